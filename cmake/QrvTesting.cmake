@@ -1,0 +1,15 @@
+# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE])
+# One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
+function(qrv_add_test name)
+  cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set(labels unit)
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    set_property(GLOBAL APPEND PROPERTY QRV_SANITIZE_TESTS ${name})
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${labels}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

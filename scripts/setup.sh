@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need.
+# Quick and offline when everything is already present.
+set -euo pipefail
+
+packages=(
+  # build tools
+  g++ cmake ninja-build pkg-config clang libclang-rt-14-dev ccache gettext
+  # libraries
+  qt6-base-dev libqscintilla2-qt6-dev
+  libluajit-5.1-dev lua-cjson-dev lua-filesystem-dev lua-sql-odbc-dev
+  libcjson-dev libtinyxml-dev libminizip-dev zlib1g-dev libsqlite3-dev
+  unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
+  # tests, peers and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  mosquitto socat tshark
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${missing[*]}"
+$sudo apt-get update -qq
+if ! $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/qrv-setup.log 2>&1; then
+  tail -n 20 /tmp/qrv-setup.log >&2
+  for p in "${missing[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = installed ] || echo "setup: package $p could not be installed" >&2
+  done
+  exit 1
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test, then the sanitizer run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs" --timeout 300
+
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
+ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --preset sanitize -L sanitize -j "$jobs" --timeout 600

@@ -4,12 +4,13 @@ function(qrv_add_test name)
   cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  set(labels unit)
+  # One label only: discovered tests take a single property value.
+  set(label unit)
   if(T_SANITIZE)
-    list(APPEND labels sanitize)
+    set(label sanitize)
     set_property(GLOBAL APPEND PROPERTY QRV_SANITIZE_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}"
+    PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()

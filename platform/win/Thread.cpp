@@ -99,9 +99,10 @@ std::string TThread::FatalException() const {
 
 namespace {
 
-// Abandoned threads stay listed for the life of the process.
+// Abandoned threads stay listed, and so reachable, for the life of the
+// process; the list itself is never destroyed.
 std::mutex abandonedMutex;
-std::vector<TThread*> abandonedThreads;
+std::vector<TThread*>* const abandonedThreads = new std::vector<TThread*>;
 
 }  // namespace
 
@@ -113,7 +114,7 @@ void TThread::Abandon(std::unique_ptr<TThread> thread) {
         if (thread->thread_.joinable()) thread->thread_.detach();
     }
     std::lock_guard lock(abandonedMutex);
-    abandonedThreads.push_back(thread.release());
+    abandonedThreads->push_back(thread.release());
 }
 
 bool TThread::SleepUnlessTerminated(uint32_t ms) {

@@ -14,3 +14,10 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --preset sanitize -L sanitize -j "$jobs" --timeout 600
+
+# Fuzz targets of the parsers of outside input, each for a bounded time.
+cmake --preset fuzz >/dev/null
+if [ -n "$(ctest --preset fuzz -N -L fuzz | grep 'Test *#')" ]; then
+  cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
+  ctest --preset fuzz -L fuzz -j "$jobs"
+fi

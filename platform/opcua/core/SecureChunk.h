@@ -1,0 +1,50 @@
+#pragma once
+// Chunks of the secure conversation: OPN with the asymmetric security
+// header, MSG and CLO with the token id; all with the sequence header.
+// Only the None policy is used, so a chunk carries no signature or padding.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/TransportMessages.h"
+#include "core/Types.h"
+
+namespace opcua {
+
+constexpr const char* kSecurityPolicyNone = "http://opcfoundation.org/UA/SecurityPolicy#None";
+
+struct AsymmetricSecurityHeader {
+    std::string securityPolicyUri = kSecurityPolicyNone;
+    ByteString senderCertificate;
+    ByteString receiverCertificateThumbprint;
+};
+
+struct SecureChunk {
+    MessageType type = MessageType::Message;
+    char chunkType = 'F';
+    uint32_t channelId = 0;
+    AsymmetricSecurityHeader asymmetric;  // OPN only
+    uint32_t tokenId = 0;                 // MSG and CLO only
+    uint32_t sequenceNumber = 0;
+    uint32_t requestId = 0;
+    std::vector<uint8_t> body;
+};
+
+// Size of everything in front of the body.
+size_t SecureChunkOverhead(const SecureChunk& chunk);
+std::vector<uint8_t> EncodeSecureChunk(const SecureChunk& chunk);
+// Takes a whole frame of type OPN, MSG or CLO.
+SecureChunk DecodeSecureChunk(std::span<const uint8_t> frame);
+
+// Splits one message body into final and intermediate chunks of at most
+// maxChunkSize bytes each, numbering them from nextSequenceNumber (which is
+// advanced). The template gives type, channel, headers and request id.
+std::vector<std::vector<uint8_t>> EncodeSecureMessage(const SecureChunk& header,
+                                                      std::span<const uint8_t> body,
+                                                      uint32_t maxChunkSize, uint32_t& nextSequenceNumber);
+
+// Sequence numbers wrap to a value below 1024 after 4294966271.
+uint32_t NextSequenceNumber(uint32_t current);
+
+}  // namespace opcua

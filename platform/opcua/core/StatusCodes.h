@@ -1,0 +1,102 @@
+#pragma once
+// Status codes the stack produces or checks.
+#include <cstdint>
+
+namespace opcua::status {
+
+constexpr uint32_t Good = 0x00000000;
+constexpr uint32_t Bad = 0x80000000;
+constexpr uint32_t BadUnexpectedError = 0x80010000;
+constexpr uint32_t BadInternalError = 0x80020000;
+constexpr uint32_t BadOutOfMemory = 0x80030000;
+constexpr uint32_t BadCommunicationError = 0x80050000;
+constexpr uint32_t BadEncodingError = 0x80060000;
+constexpr uint32_t BadDecodingError = 0x80070000;
+constexpr uint32_t BadEncodingLimitsExceeded = 0x80080000;
+constexpr uint32_t BadRequestTooLarge = 0x80B80000;
+constexpr uint32_t BadResponseTooLarge = 0x80B90000;
+constexpr uint32_t BadUnknownResponse = 0x80090000;
+constexpr uint32_t BadTimeout = 0x800A0000;
+constexpr uint32_t BadServiceUnsupported = 0x800B0000;
+constexpr uint32_t BadShutdown = 0x800C0000;
+constexpr uint32_t BadServerNotConnected = 0x800D0000;
+constexpr uint32_t BadNothingToDo = 0x800F0000;
+constexpr uint32_t BadTooManyOperations = 0x80100000;
+constexpr uint32_t BadSecurityChecksFailed = 0x80130000;
+constexpr uint32_t BadUserAccessDenied = 0x801F0000;
+constexpr uint32_t BadIdentityTokenInvalid = 0x80200000;
+constexpr uint32_t BadIdentityTokenRejected = 0x80210000;
+constexpr uint32_t BadSecureChannelIdInvalid = 0x80220000;
+constexpr uint32_t BadNonceInvalid = 0x80240000;
+constexpr uint32_t BadSessionIdInvalid = 0x80250000;
+constexpr uint32_t BadSessionClosed = 0x80260000;
+constexpr uint32_t BadSessionNotActivated = 0x80270000;
+constexpr uint32_t BadSubscriptionIdInvalid = 0x80280000;
+constexpr uint32_t BadRequestHeaderInvalid = 0x802A0000;
+constexpr uint32_t BadTimestampsToReturnInvalid = 0x802B0000;
+constexpr uint32_t BadNoCommunication = 0x80310000;
+constexpr uint32_t BadWaitingForInitialData = 0x80320000;
+constexpr uint32_t BadNodeIdInvalid = 0x80330000;
+constexpr uint32_t BadNodeIdUnknown = 0x80340000;
+constexpr uint32_t BadAttributeIdInvalid = 0x80350000;
+constexpr uint32_t BadIndexRangeInvalid = 0x80360000;
+constexpr uint32_t BadIndexRangeNoData = 0x80370000;
+constexpr uint32_t BadDataEncodingInvalid = 0x80380000;
+constexpr uint32_t BadDataEncodingUnsupported = 0x80390000;
+constexpr uint32_t BadNotReadable = 0x803A0000;
+constexpr uint32_t BadNotWritable = 0x803B0000;
+constexpr uint32_t BadOutOfRange = 0x803C0000;
+constexpr uint32_t BadNotSupported = 0x803D0000;
+constexpr uint32_t BadNotFound = 0x803E0000;
+constexpr uint32_t BadMonitoringModeInvalid = 0x80410000;
+constexpr uint32_t BadMonitoredItemIdInvalid = 0x80420000;
+constexpr uint32_t BadMonitoredItemFilterUnsupported = 0x80440000;
+constexpr uint32_t BadFilterNotAllowed = 0x80450000;
+constexpr uint32_t BadContinuationPointInvalid = 0x804A0000;
+constexpr uint32_t BadNoContinuationPoints = 0x804B0000;
+constexpr uint32_t BadReferenceTypeIdInvalid = 0x804C0000;
+constexpr uint32_t BadBrowseDirectionInvalid = 0x804D0000;
+constexpr uint32_t BadNodeNotInView = 0x804E0000;
+constexpr uint32_t BadServerUriInvalid = 0x804F0000;
+constexpr uint32_t BadBrowseNameInvalid = 0x80600000;
+constexpr uint32_t BadTypeMismatch = 0x80740000;
+constexpr uint32_t BadTooManySubscriptions = 0x80770000;
+constexpr uint32_t BadTooManyPublishRequests = 0x80780000;
+constexpr uint32_t BadNoSubscription = 0x80790000;
+constexpr uint32_t BadSequenceNumberUnknown = 0x807A0000;
+constexpr uint32_t BadMessageNotAvailable = 0x807B0000;
+constexpr uint32_t BadTcpServerTooBusy = 0x807D0000;
+constexpr uint32_t BadTcpMessageTypeInvalid = 0x807E0000;
+constexpr uint32_t BadTcpSecureChannelUnknown = 0x807F0000;
+constexpr uint32_t BadTcpMessageTooLarge = 0x80800000;
+constexpr uint32_t BadTcpNotEnoughResources = 0x80810000;
+constexpr uint32_t BadTcpInternalError = 0x80820000;
+constexpr uint32_t BadTcpEndpointUrlInvalid = 0x80830000;
+constexpr uint32_t BadRequestInterrupted = 0x80840000;
+constexpr uint32_t BadRequestTimeout = 0x80850000;
+constexpr uint32_t BadSecureChannelClosed = 0x80860000;
+constexpr uint32_t BadSecureChannelTokenUnknown = 0x80870000;
+constexpr uint32_t BadSequenceNumberInvalid = 0x80880000;
+constexpr uint32_t BadProtocolVersionUnsupported = 0x80BE0000;
+constexpr uint32_t BadNoMatch = 0x806F0000;
+constexpr uint32_t BadNoDataAvailable = 0x809B0000;
+constexpr uint32_t BadTooManySessions = 0x80560000;
+constexpr uint32_t BadTooManyMonitoredItems = 0x80DB0000;
+constexpr uint32_t BadHistoryOperationUnsupported = 0x80720000;
+constexpr uint32_t BadHistoryOperationInvalid = 0x80710000;
+constexpr uint32_t BadInvalidState = 0x80AF0000;
+constexpr uint32_t BadInvalidArgument = 0x80AB0000;
+constexpr uint32_t BadConnectionClosed = 0x80AE0000;
+constexpr uint32_t BadDisconnect = 0x80AD0000;
+constexpr uint32_t BadMaxAgeInvalid = 0x80700000;
+constexpr uint32_t BadWriteNotSupported = 0x80730000;
+constexpr uint32_t BadSecurityPolicyRejected = 0x80550000;
+constexpr uint32_t BadSecurityModeRejected = 0x80540000;
+constexpr uint32_t BadApplicationSignatureInvalid = 0x80580000;
+constexpr uint32_t GoodNoData = 0x00A50000;
+constexpr uint32_t GoodMoreData = 0x00A60000;
+constexpr uint32_t GoodSubscriptionTransferred = 0x002D0000;
+
+inline bool IsBad(uint32_t code) { return (code & 0x80000000u) != 0; }
+
+}  // namespace opcua::status

@@ -11,6 +11,7 @@ function(qrv_add_test name)
     set_property(GLOBAL APPEND PROPERTY QRV_SANITIZE_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+// Where the slave's log lines go: the handler set by the user, else stderr.
+#include <string>
+
+#include "iec104/CS104_Slave.h"
+
+namespace iec104 {
+
+class Logger {
+public:
+    void set(CS104_LogHandler handler, void* parameter);
+    void log(const std::string& message) const;
+
+private:
+    CS104_LogHandler handler_ = nullptr;
+    void* parameter_ = nullptr;
+};
+
+}  // namespace iec104

@@ -1,0 +1,51 @@
+#include "iec104/TimeTags.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TimeTags, Cp56ShowsTheCalendarFieldsOfTheTimestamp) {
+    sCP56Time2a t;
+    ASSERT_EQ(CP56Time2a_createFromMsTimestamp(&t, 1797888645123ULL), &t);  // 2026-12-21 21:30:45.123
+    EXPECT_EQ(CP56Time2a_getYear(&t), 26);
+    EXPECT_EQ(CP56Time2a_getMonth(&t), 12);
+    EXPECT_EQ(CP56Time2a_getDayOfMonth(&t), 21);
+    EXPECT_EQ(CP56Time2a_getHour(&t), 21);
+    EXPECT_EQ(CP56Time2a_getMinute(&t), 30);
+    EXPECT_EQ(CP56Time2a_getSecond(&t), 45);
+    EXPECT_EQ(CP56Time2a_getMillisecond(&t), 123);
+    EXPECT_FALSE(CP56Time2a_isInvalid(&t));
+    EXPECT_EQ(CP56Time2a_toMsTimestamp(&t), 1797888645123ULL);
+}
+
+TEST(TimeTags, Cp56RoundTripsAcrossYearsAndLeapDays) {
+    for (uint64_t ms : {946684800000ULL /* 2000-01-01 */, 951782400000ULL /* 2000-02-29 */,
+                        4102444799999ULL /* 2099-12-31 23:59:59.999 */}) {
+        sCP56Time2a t;
+        CP56Time2a_setFromMsTimestamp(&t, ms);
+        EXPECT_TRUE(iec104::isValidTime(t));
+        EXPECT_EQ(CP56Time2a_toMsTimestamp(&t), ms);
+    }
+}
+
+TEST(TimeTags, Cp24HoldsMinuteSecondAndMillisecond) {
+    sCP24Time2a t;
+    CP24Time2a_setMinute(&t, 59);
+    CP24Time2a_setSecond(&t, 58);
+    CP24Time2a_setMillisecond(&t, 999);
+    EXPECT_EQ(CP24Time2a_getMinute(&t), 59);
+    EXPECT_EQ(CP24Time2a_getSecond(&t), 58);
+    EXPECT_EQ(CP24Time2a_getMillisecond(&t), 999);
+    CP24Time2a_setMillisecond(&t, 0);
+    EXPECT_EQ(CP24Time2a_getSecond(&t), 58);
+    EXPECT_EQ(t.encodedValue[0] | (t.encodedValue[1] << 8), 58000);
+}
+
+TEST(TimeTags, HalTimeIsUtcMilliseconds) {
+    const uint64_t before = static_cast<uint64_t>(time(nullptr)) * 1000;
+    const uint64_t now = Hal_getTimeInMs();
+    EXPECT_GE(now + 1000, before);
+    EXPECT_LE(now, before + 2000);
+}
+
+}  // namespace

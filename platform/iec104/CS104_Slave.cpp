@@ -102,9 +102,10 @@ void sCS104_Slave::acceptOne() {
     auto connection =
         std::make_unique<MasterConnection>(std::move(socket), running, [this] { wake.signal(); });
     running.logger.log("connection " + connection->name() + " opened");
-    connection->start();
+    // Listed before it runs, so data enqueued once it is open reaches it.
     std::lock_guard lock(connectionsMutex);
     connections.push_back(std::move(connection));
+    connections.back()->start();
 }
 
 void sCS104_Slave::reapEnded() {

@@ -13,7 +13,7 @@ packages=(
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  mosquitto socat tshark
+  mosquitto socat tshark unzip
 )
 
 missing=()

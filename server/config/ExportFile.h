@@ -1,0 +1,27 @@
+#pragma once
+// Node (.snd) and device (.sdv) export files: one element with its subtree
+// as {"node": element}, Windows-1251 text with CR LF line ends.
+#include <string>
+
+#include "config/ObjectTree.h"
+#include "config/PastePosition.h"
+
+namespace qrv::config {
+
+// Writes the node's subtree; the old file is replaced only by a complete
+// new one. False when the file could not be written.
+bool ExportNodeFile(const std::string& path, const TreeNode* node);
+bool ExportDeviceFile(const std::string& path, const TreeNode* device);
+
+// Appends the file's element as the last child of the target, its name
+// made unique among the target's children. A file that cannot be read or
+// holds no element leaves the tree unchanged; false then.
+bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
+                    PastePosition& paste);
+bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
+                      PastePosition& paste);
+
+// SubTypeDevice of the file's element; empty when missing or unreadable.
+std::string ReadDeviceFileProtocol(const std::string& path);
+
+}  // namespace qrv::config

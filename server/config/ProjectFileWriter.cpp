@@ -1,0 +1,94 @@
+#include <string>
+
+#include "config/FileReplacement.h"
+#include "config/JsonDocument.h"
+#include "config/ProjectFile.h"
+#include "config/ScriptTextCodec.h"
+#include "config/StructuredTreeJson.h"
+#include "config/SubtreeJson.h"
+#include "config/ZipArchive.h"
+#include "win/Time.h"
+
+namespace qrv::config {
+namespace {
+
+constexpr mode_t kNewProjectMode = 0600;
+
+class ProjectSave {
+public:
+    explicit ProjectSave(ConfigContext& context) : context_(context) {}
+
+    bool Run(const std::string& path);
+
+private:
+    bool Fail(const std::string& detail) {
+        context_.Window.ShowMessageBox(
+            context_.Translator.TranslateText("Ошибка сохранения конфигурации") + detail);
+        return false;
+    }
+    bool WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode);
+
+    ConfigContext& context_;
+};
+
+std::optional<std::string> PrintAnsi(const cJSON* json) {
+    std::optional<std::string> text = PrintJson(json);
+    if (!text) return std::nullopt;
+    return Utf8ToAnsi(*text);
+}
+
+bool ProjectSave::WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode) {
+    int number = 4;
+    for (const TreeNode* node = firstNode->NextSibling(); node; node = node->NextSibling()) {
+        const std::string name = "File" + std::to_string(number++);
+        JsonPtr object = MakeJsonObject();
+        if (!object) return Fail(" root = NULL " + name);
+        AppendProjectNodeJson(node, object.get());
+        std::optional<std::string> text = PrintAnsi(object.get());
+        if (!text) return Fail(" out = NULL " + name);
+        object.reset();
+        if (!zip.AddEntry(name, *text)) return Fail(" write error " + name);
+        context_.Window.ProcessAppMessages();
+    }
+    return true;
+}
+
+bool ProjectSave::Run(const std::string& path) {
+    JsonPtr root = MakeJsonObject();
+    if (!root) return Fail(" root = NULL");
+    const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
+    TreeNode* serverRoot = context_.MainTree.GetFirst();
+    if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
+    const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
+    serverRoot->Properties().SetValue("OPT1", stamp);
+    serverRoot->Properties().SetValue("OPT2", password);
+    AppendElementPairs(serverRoot->Properties(), root.get());
+    const TreeNode* firstNode = serverRoot->FirstChild();
+    if (!firstNode) return Fail("VT->GetFirstChild 2 = NULL ");
+    AppendProjectNodeJson(firstNode, root.get());
+    std::optional<std::string> file1 = PrintAnsi(root.get());
+    if (!file1) return Fail(" FILE1 out = NULL ");
+    root.reset();
+
+    std::optional<FileReplacement> replacement =
+        FileReplacement::Begin(path, "__saveconfigqxp__", kNewProjectMode);
+    if (!replacement) return Fail("hz = NULL");
+    std::unique_ptr<ZipWriter> zip = ZipWriter::CreateFile(replacement->TempPath());
+    if (!zip) return Fail("hz = NULL");
+    if (!zip->AddEntry("File1", *file1)) return Fail(" write error File1");
+    file1.reset();
+    if (!zip->AddEntry("File2", stamp)) return Fail(" write error File2");
+    if (!zip->AddEntry("File3", password)) return Fail(" write error File3");
+    if (!WriteNodeEntries(*zip, firstNode)) return false;
+    if (!zip->Close()) return Fail(" close error");
+    if (!replacement->Commit()) return Fail(" rename error");
+    return true;
+}
+
+}  // namespace
+
+bool SaveConfigFile(ConfigContext& context, const std::string& path) {
+    return ProjectSave(context).Run(path);
+}
+
+}  // namespace qrv::config

@@ -1,0 +1,24 @@
+#pragma once
+// Pasting a list of copied subtrees, with names made unique across the paste.
+#include <vector>
+
+#include "config/ConfigHooks.h"
+#include "config/JsonDocument.h"
+#include "config/ObjectTree.h"
+#include "config/PastePosition.h"
+
+namespace qrv::config {
+
+// Inserts the objects in list order under `target` or at the paste
+// position. Stops at an object without a usable name, and after a node that
+// stands at sibling position 9999 or beyond (with a message). The list keeps
+// its objects but carries the names this paste gave them.
+void PasteNodes(ObjectTree& tree, TreeNode* target, const std::vector<JsonPtr>& list,
+                PastePosition& paste, const TextTranslator& translator, MainWindowCalls& window);
+
+// MakeJsonNameUnique with the number running across the whole paste
+// (PasteNameCounter). True: refused.
+bool MakePastedNameUnique(const ObjectTree& tree, const TreeNode* target, cJSON* object,
+                          PastePosition& paste);
+
+}  // namespace qrv::config

@@ -1,0 +1,44 @@
+#include "config/TreePermissions.h"
+
+#include "config/TextCase.h"
+
+namespace qrv::config {
+namespace {
+
+bool MissingOrTrue(const TPropertyList& list, std::string_view key) {
+    if (list.IndexOfName(key) < 0) return true;
+    return TextEquals(list.Value(key), "true");
+}
+
+bool IsTrue(const TPropertyList& list, std::string_view key) {
+    return TextEquals(list.Value(key), "true");
+}
+
+}  // namespace
+
+bool CanCopyNode(const TPropertyList& list) { return MissingOrTrue(list, "en_copy"); }
+
+bool CanDeleteNode(const TPropertyList& list) {
+    return IsTrue(list, "en_del") || IsTrue(list, "en_many");
+}
+
+bool CanRenameNode(const TPropertyList& list) { return MissingOrTrue(list, "en_ren"); }
+
+bool CanMoveNode(const TPropertyList& list) { return MissingOrTrue(list, "en_move"); }
+
+bool PluginCanExportTags(const TPropertyList& list, const PluginCatalogue& catalogue) {
+    const std::string name = list.Value("NameDevice");
+    return !name.empty() && catalogue.PluginHasExportTemplates(name);
+}
+
+bool PluginCanImportTags(const TPropertyList& list, const PluginCatalogue& catalogue) {
+    const std::string name = list.Value("NameDevice");
+    return !name.empty() && catalogue.PluginHasImportTemplates(name);
+}
+
+bool PluginCanAddTagsFromServer(const TPropertyList& list, const PluginCatalogue& catalogue) {
+    const std::string protocol = list.Value("SubTypeDevice");
+    return !protocol.empty() && catalogue.PluginUsesImportUtility(protocol);
+}
+
+}  // namespace qrv::config

@@ -1,0 +1,18 @@
+#pragma once
+// Permission keys of plug-in elements and the protocol's template offers.
+#include "config/ConfigHooks.h"
+#include "config/PropertyList.h"
+
+namespace qrv::config {
+
+bool CanCopyNode(const TPropertyList& list);
+// Needs en_del or en_many "true": a missing en_del forbids.
+bool CanDeleteNode(const TPropertyList& list);
+bool CanRenameNode(const TPropertyList& list);
+bool CanMoveNode(const TPropertyList& list);
+
+bool PluginCanExportTags(const TPropertyList& list, const PluginCatalogue& catalogue);
+bool PluginCanImportTags(const TPropertyList& list, const PluginCatalogue& catalogue);
+bool PluginCanAddTagsFromServer(const TPropertyList& list, const PluginCatalogue& catalogue);
+
+}  // namespace qrv::config

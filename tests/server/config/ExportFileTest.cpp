@@ -1,0 +1,149 @@
+#include "config/ExportFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
+#include "TreeBuilder.h"
+#include "config/JsonDocument.h"
+#include "config/TreeAccess.h"
+
+namespace qrv::config {
+namespace {
+
+using namespace testing;
+
+class ExportFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = AddElement(tree, nullptr,
+                          Server({Node("Узел", {Device("Dev1", {SubDevice("S", {Tag("T1")}),
+                                                                Group("G", {Tag("T2")}), Tag("T3")})})}));
+        node = root->Child(0);
+        device = node->Child(0);
+        device->Properties().AddLine("NodeId=ns=1;s=Dev1");
+    }
+    TempFolder folder;
+    ObjectTree tree;
+    PastePosition paste;
+    TreeNode* root = nullptr;
+    TreeNode* node = nullptr;
+    TreeNode* device = nullptr;
+};
+
+TEST_F(ExportFiles, DeviceExportedAndImportedUnderTheSameNodeGetsTheNextName) {
+    const std::string path = folder / "Dev1.sdv";
+    ASSERT_TRUE(ExportDeviceFile(path, device));
+    ASSERT_TRUE(ImportDeviceFile(path, tree, node, paste));
+    ASSERT_EQ(node->ChildCount(), 2u);
+    TreeNode* copy = node->Child(1);
+    EXPECT_EQ(GetNodeName(copy), "Dev2");
+    EXPECT_EQ(paste.FirstPastedNode, copy);
+    SetNodeName(copy, "Dev1");
+    std::vector<std::string> original = Dump(tree);
+    // Same subtree, same lines, NodeId included.
+    const int start = tree.AbsoluteIndex(device);
+    const int copyStart = tree.AbsoluteIndex(copy);
+    for (int i = 0; i < device->SubtreeCount(); ++i)
+        EXPECT_EQ(original[size_t(start + i)], original[size_t(copyStart + i)]);
+    EXPECT_EQ(copy->Properties().Value("NodeId"), "ns=1;s=Dev1");
+}
+
+TEST_F(ExportFiles, FileIsAnsiWithCrLfAndOneNodeMember) {
+    const std::string path = folder / "node.snd";
+    ASSERT_TRUE(ExportNodeFile(path, node));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("\"\xD3\xE7\xE5\xEB\""), std::string::npos);  // "Узел" in Windows-1251
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        ASSERT_EQ(bytes[i - 1], '\r') << i;
+    }
+    JsonPtr json = ParseJson(AnsiToUtf8(bytes));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(cJSON_GetArraySize(json.get()), 1);
+    EXPECT_STREQ(json->child->string, "node");
+    // Pairs first, then one "node" member per child.
+    const cJSON* element = json->child;
+    bool seenChild = false;
+    for (const cJSON* m = element->child; m; m = m->next) {
+        if (cJSON_IsObject(m)) {
+            seenChild = true;
+            continue;
+        }
+        EXPECT_FALSE(seenChild) << m->string;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ExportFiles, ReaderAcceptsBomAndAnyRootKey) {
+    struct Case {
+        std::string bytes;
+        std::string name;
+    };
+    const std::string body = R"({"device":{"Category":"Device","NameInTree":"Счётчик","SubTypeDevice":"IEC"}})";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"{\"node\":{\"NameInTree\":\"Ж\"}}")) {
+        utf16 += char(c & 0xFF);
+        utf16 += char(c >> 8);
+    }
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" + body, "Счётчик"},
+        {Utf8ToAnsi(body), "Счётчик"},
+        {utf16, "Ж"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder / "in.sdv";
+        WriteBytes(path, c.bytes);
+        TreeNode* target = AddElement(tree, root, Node("Target"));
+        PastePosition position;
+        ASSERT_TRUE(ImportDeviceFile(path, tree, target, position)) << c.name;
+        EXPECT_EQ(ChildNames(tree, target), std::vector<std::string>{c.name});
+    }
+    WriteBytes(folder / "p.sdv", "\xEF\xBB\xBF" + body);
+    EXPECT_EQ(ReadDeviceFileProtocol(folder / "p.sdv"), "IEC");
+}
+
+TEST_F(ExportFiles, MalformedFilesChangeNothing) {
+    const std::string cases[] = {
+        "",
+        "not json",
+        "[1,2]",
+        "{}",
+        R"({"node":"text"})",
+        R"({"node":{}})",
+        R"({"node":{"Category":"Device"}})",
+        R"({"node":{"NameInTree":""}})",
+        "{\"node\":{\"NameInTree\":\"x\"",
+    };
+    const std::vector<std::string> before = Dump(tree);
+    for (const std::string& bytes : cases) {
+        WriteBytes(folder / "bad.sdv", bytes);
+        PastePosition position;
+        EXPECT_FALSE(ImportDeviceFile(folder / "bad.sdv", tree, node, position)) << bytes;
+        EXPECT_EQ(ReadDeviceFileProtocol(folder / "bad.sdv"), "") << bytes;
+        EXPECT_EQ(position.FirstPastedNode, nullptr);
+    }
+    EXPECT_FALSE(ImportNodeFile(folder / "missing.snd", tree, root, paste));
+    EXPECT_EQ(Dump(tree), before);
+    WriteBytes(folder / "noproto.sdv", R"({"node":{"NameInTree":"D"}})");
+    EXPECT_EQ(ReadDeviceFileProtocol(folder / "noproto.sdv"), "");
+}
+
+TEST_F(ExportFiles, WriteErrorReportsFailureAndKeepsTheOldFile) {
+    EXPECT_FALSE(ExportNodeFile(folder / "missing/node.snd", node));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    const std::string path = folder / "node.snd";
+    WriteBytes(path, "old content");
+    EXPECT_FALSE(RunWithFileSizeLimit(64, [&] { return ExportNodeFile(path, node); }));
+    EXPECT_EQ(ReadBytes(path), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_TRUE(RunWithFileSizeLimit(1 << 20, [&] { return ExportNodeFile(path, node); }));
+    EXPECT_NE(ReadBytes(path), "old content");
+}
+
+}  // namespace
+}  // namespace qrv::config

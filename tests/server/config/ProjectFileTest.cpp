@@ -1,0 +1,251 @@
+#include "config/ProjectFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "FakeHooks.h"
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
+#include "TreeBuilder.h"
+#include "config/JsonDocument.h"
+#include "config/ScriptTextCodec.h"
+#include "config/TreeAccess.h"
+#include "config/ZipArchive.h"
+
+namespace qrv::config {
+namespace {
+
+using namespace testing;
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::unique_ptr<ZipWriter> zip = ZipWriter::CreateInMemory();
+    for (const auto& [name, data] : entries) zip->AddEntry(name, data);
+    zip->Close();
+    return zip->TakeBytes();
+}
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    ProjectFiles() : context(translator, window) {}
+
+    TreeNode* BuildProject(std::vector<Element> nodes) {
+        return AddElement(context.MainTree, nullptr, Server(std::move(nodes)));
+    }
+    std::unique_ptr<ConfigContext> FreshContext() {
+        return std::make_unique<ConfigContext>(translator, window);
+    }
+    std::string LoadError(const std::string& detail) {
+        return "[Ошибка загрузки конфигурации]" + detail;
+    }
+
+    TempFolder folder;
+    FakeTranslator translator;
+    RecordingWindow window;
+    ConfigContext context;
+};
+
+TEST_F(ProjectFiles, OneNodeRoundTripsWithExactlyThreeEntries) {
+    TreeNode* root = BuildProject({Node("Узел1", {Device("Счётчик", {Group("Группа", {Tag("Ток", "ReadOnly")}),
+                                                                     Tag("T2")})})});
+    root->Properties().AddLine("FPPrecisionKoefficient=6");
+    root->Child(0)->Properties().AddLine("Script=" + EncodeScriptText("print('Привет')\r\n"));
+    const std::string path = folder / "project.qxp";
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    EXPECT_EQ(RunCommand("zipinfo -1 '" + path + "'"), "File1\nFile2\nFile3\n");
+    // Cyrillic is stored as Windows-1251 bytes.
+    EXPECT_NE(RunCommand("unzip -p '" + path + "' File1").find("\xD3\xE7\xE5\xEB\x31"), std::string::npos);
+
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, path));
+    EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
+    EXPECT_FALSE(loaded->EditLock.CfgTampered);
+    EXPECT_FALSE(loaded->EditLock.CfgPswOn);
+    EXPECT_EQ(loaded->EditLock.CfgPsw, kNoPasswordMarker);
+    EXPECT_EQ(window.calls.back(), "ShowEditControls");
+    EXPECT_EQ(loaded->MainTree.GetFirst()->Child(0)->Child(0)->Child(0)->Child(0)->Data().IconIndex, 10);
+    EXPECT_EQ(DecodeOptText(RunCommand("unzip -p '" + path + "' File2")),
+              DecodeOptText(root->Properties().Value("OPT1")));
+    EXPECT_TRUE(window.messageBoxes.empty());
+}
+
+TEST_F(ProjectFiles, FurtherNodesGoToEntriesOfTheirOwn) {
+    BuildProject({Node("N1"), Node("N2"), Node("N3"), Node("N4"), Node("N5", {Device("D")})});
+    const std::string path = folder / "five.qxp";
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    EXPECT_EQ(RunCommand("zipinfo -1 '" + path + "'"), "File1\nFile2\nFile3\nFile4\nFile5\nFile6\nFile7\n");
+    EXPECT_EQ(window.processed, 4);
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, path));
+    EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
+}
+
+TEST_F(ProjectFiles, KnownLossesOfTheFormat) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> loaded;
+    };
+    const Case cases[] = {
+        {{"Key=1", "key=2"}, {"Key=1", "key=1"}},
+        {{"orphan line"}, {"="}},
+        {{"Name=汉字 ok"}, {"Name=?? ok"}},
+    };
+    for (const Case& c : cases) {
+        ConfigContext source(translator, window);
+        TreeNode* root = AddElement(source.MainTree, nullptr, Server({Node("N1")}));
+        for (const std::string& line : c.lines) root->Child(0)->Properties().AddLine(line);
+        const std::string path = folder / "loss.qxp";
+        ASSERT_TRUE(SaveConfigFile(source, path));
+        auto loaded = FreshContext();
+        ASSERT_TRUE(LoadConfigFile(*loaded, path));
+        const std::vector<std::string>& lines = loaded->MainTree.GetFirst()->Child(0)->Properties().Lines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.loaded) << c.lines[0];
+    }
+    // Clashing names of later nodes are renamed; the first node keeps its name.
+    ConfigContext source(translator, window);
+    AddElement(source.MainTree, nullptr, Server({Node("Node1"), Node("Node1"), Node("Node1")}));
+    ASSERT_TRUE(SaveConfigFile(source, folder / "clash.qxp"));
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, folder / "clash.qxp"));
+    EXPECT_EQ(ChildNames(loaded->MainTree, loaded->MainTree.GetFirst()),
+              (std::vector<std::string>{"Node1", "Node2", "Node3"}));
+}
+
+TEST_F(ProjectFiles, ServerRootAloneIsNotSaved) {
+    TreeNode* root = BuildProject({});
+    const std::string path = folder / "empty.qxp";
+    EXPECT_FALSE(SaveConfigFile(context, path));
+    EXPECT_EQ(window.messageBoxes,
+              std::vector<std::string>{"[Ошибка сохранения конфигурации]VT->GetFirstChild 2 = NULL "});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0);
+    EXPECT_EQ(DecodeOptText(root->Properties().Value("OPT2")), kNoPasswordMarker);
+    EXPECT_FALSE(root->Properties().Value("OPT1").empty());
+}
+
+TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {
+    const std::string file1 = Utf8ToAnsi(R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N"}})");
+    std::string corrupt = ZipBytes({{"File1", file1}, {"File2", "a"}, {"File3", "b"}});
+    corrupt[45] = char(corrupt[45] ^ 0x5A);
+    struct Case {
+        std::string name;
+        std::string bytes;  // empty: no file at all
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"missing", "", " 1"},
+        {"text file", "Category=Main\r\nNameInTree=Server\r\n", " 2"},
+        {"File2 with Category", ZipBytes({{"File1", file1}, {"File2", "Category=Bus"}, {"File3", "x"}}), " 4"},
+        {"File3 with Category", ZipBytes({{"File1", file1}, {"File2", "x"}, {"File3", "xCategoryx"}}), " 5"},
+        {"corrupt entry", corrupt, " 6"},
+        {"File1 no object", ZipBytes({{"File1", "[1,2]"}, {"File2", "x"}, {"File3", "y"}}), " 6"},
+        {"File1 no JSON", ZipBytes({{"File1", "{\"a\":"}, {"File2", "x"}, {"File3", "y"}}), " 6"},
+        {"File4 no JSON", ZipBytes({{"File1", file1}, {"File2", "x"}, {"File3", "y"}, {"File4", "{"}}), " 6"},
+        {"File4 no node", ZipBytes({{"File1", file1}, {"File2", "x"}, {"File3", "y"}, {"File4", "{\"a\":\"b\"}"}}), " 6"},
+        {"too few entries", ZipBytes({{"File1", file1}}), " 6"},
+        {"empty archive", ZipBytes({}), " 2"},
+    };
+    for (const Case& c : cases) {
+        window.messageBoxes.clear();
+        context.MainTree.Clear();
+        BuildProject({Node("Old")});
+        const std::string path = folder / "bad.qxp";
+        std::filesystem::remove(path);
+        if (!c.bytes.empty()) WriteBytes(path, c.bytes);
+        EXPECT_FALSE(LoadConfigFile(context, path)) << c.name;
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{LoadError(c.detail)}) << c.name;
+        EXPECT_EQ(context.MainTree.TotalCount(), 0) << c.name;
+    }
+}
+
+TEST_F(ProjectFiles, OversizedEntryIsRefused) {
+    BuildProject({Node("N1", {Device("D", {Tag("T")})})});
+    const std::string path = folder / "big.qxp";
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    auto loaded = FreshContext();
+    loaded->MaxProjectEntryBytes = 64;
+    EXPECT_FALSE(LoadConfigFile(*loaded, path));
+    EXPECT_EQ(window.messageBoxes.back(), LoadError(" 6"));
+    EXPECT_EQ(loaded->MainTree.TotalCount(), 0);
+}
+
+TEST_F(ProjectFiles, HandEditedCheckValueLoadsButMarksTampering) {
+    const std::string password = EncodeOptText(kNoPasswordMarker);
+    const std::string stamp = EncodeOptText("12345");
+    const std::string file1 = R"({"Category":"Main","NameInTree":"Server","OPT1":")" + stamp +
+                              R"(","OPT2":")" + EncodeOptText("other") +
+                              R"(","node":{"Category":"Bus","NameInTree":"N"}})";
+    WriteBytes(folder / "t.qxp", ZipBytes({{"File1", file1}, {"File2", stamp}, {"File3", password}}));
+    context.EditLock.CfgPsw = "kept";
+    ASSERT_TRUE(LoadConfigFile(context, folder / "t.qxp"));
+    EXPECT_EQ(context.MainTree.TotalCount(), 2);
+    EXPECT_TRUE(context.EditLock.CfgTampered);
+    EXPECT_TRUE(context.EditLock.CfgPswOn);
+    EXPECT_FALSE(context.EditLock.CfgEditEnabled);
+    EXPECT_EQ(context.EditLock.CfgPsw, "kept");
+    EXPECT_EQ(window.calls.back(), "HideEditControls");
+}
+
+TEST_F(ProjectFiles, EditPasswordTravelsAndAnUnprotectedLoadClearsIt) {
+    BuildProject({Node("N1")});
+    context.EditLock.CfgPsw = "Пароль";
+    ASSERT_TRUE(SaveConfigFile(context, folder / "locked.qxp"));
+    context.EditLock.CfgPsw = kNoPasswordMarker;
+    ASSERT_TRUE(SaveConfigFile(context, folder / "open.qxp"));
+
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, folder / "locked.qxp"));
+    EXPECT_TRUE(loaded->EditLock.CfgPswOn);
+    EXPECT_FALSE(loaded->EditLock.CfgTampered);
+    EXPECT_EQ(loaded->EditLock.CfgPsw, "Пароль");
+    EXPECT_EQ(window.calls.back(), "HideEditControls");
+    ASSERT_TRUE(LoadConfigFile(*loaded, folder / "open.qxp"));
+    EXPECT_FALSE(loaded->EditLock.CfgPswOn);
+    EXPECT_EQ(loaded->EditLock.CfgPsw, kNoPasswordMarker);
+}
+
+TEST_F(ProjectFiles, FailedWritesKeepTheOldFile) {
+    std::vector<Element> nodes;
+    for (int i = 0; i < 40; ++i) nodes.push_back(Node("N" + std::to_string(i), {Device("D", {Tag("T")})}));
+    BuildProject(nodes);
+    const std::string path = folder / "keep.qxp";
+    WriteBytes(path, "previous project bytes");
+    const std::string before = ReadBytes(path);
+
+    EXPECT_FALSE(RunWithFileSizeLimit(2048, [&] { return SaveConfigFile(context, path); }));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    EXPECT_FALSE(SaveConfigFile(context, folder / "no/such/folder.qxp"));
+    EXPECT_EQ(window.messageBoxes.back(), "[Ошибка сохранения конфигурации]hz = NULL");
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(ProjectFiles, NewFilesArePrivateAndReplacedFilesKeepTheirMode) {
+    BuildProject({Node("N1")});
+    const std::string path = folder / "mode.qxp";
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace qrv::config

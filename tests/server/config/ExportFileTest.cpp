@@ -50,6 +50,15 @@ TEST_F(ExportFiles, DeviceExportedAndImportedUnderTheSameNodeGetsTheNextName) {
     EXPECT_EQ(copy->Properties().Value("NodeId"), "ns=1;s=Dev1");
 }
 
+TEST_F(ExportFiles, NodeExportedAndImportedUnderTheServerRoot) {
+    const std::string path = folder / "node.snd";
+    ASSERT_TRUE(ExportNodeFile(path, node));
+    ASSERT_TRUE(ImportNodeFile(path, tree, root, paste));
+    EXPECT_EQ(ChildNames(tree, root), (std::vector<std::string>{"Узел", "Узел1"}));
+    EXPECT_EQ(root->Child(1)->SubtreeCount(), node->SubtreeCount());
+    EXPECT_EQ(paste.FirstPastedNode, root->Child(1));
+}
+
 TEST_F(ExportFiles, FileIsAnsiWithCrLfAndOneNodeMember) {
     const std::string path = folder / "node.snd";
     ASSERT_TRUE(ExportNodeFile(path, node));

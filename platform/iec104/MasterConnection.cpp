@@ -199,11 +199,14 @@ void MasterConnection::runHandlers() {
     while (true) {
         std::unique_lock lock(inboxMutex_);
         inboxChanged_.wait(lock, [&] { return ioEnded_ || !inbox_.empty(); });
-        if (ioEnded_) break;
+        if (inbox_.empty()) break;
         Inbound inbound = std::move(inbox_.front());
         inbox_.pop_front();
+        const bool closed = ioEnded_;
         lock.unlock();
-        handle(inbound);
+        // Once closed, requests can no longer be answered; state changes
+        // still reach the event handler, in order.
+        if (!closed || inbound.kind != SessionEventKind::Asdu) handle(inbound);
     }
     fireEvent(CS104_CON_EVENT_CONNECTION_CLOSED);
     handlersEnded_ = true;

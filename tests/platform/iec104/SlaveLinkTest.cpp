@@ -248,6 +248,17 @@ protected:
         lowQueueSize = 5;
         SlaveFixture::SetUp();
     }
+
+    // Sum of the counts in "..., N oldest ASDUs dropped" lines.
+    int loggedDrops() {
+        int total = 0;
+        for (const std::string& line : logLines()) {
+            const auto at = line.find(" oldest ASDUs dropped");
+            if (at == std::string::npos) continue;
+            total += std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+        }
+        return total;
+    }
 };
 
 TEST_F(SmallQueueTest, FullSpontaneousQueueDropsItsOldestAndLogsTheCount) {
@@ -263,7 +274,7 @@ TEST_F(SmallQueueTest, FullSpontaneousQueueDropsItsOldestAndLogsTheCount) {
         EXPECT_EQ(measuredAddress(*data), expected);
     }
     EXPECT_FALSE(master.receive(300ms));
-    EXPECT_TRUE(logContains("3 oldest ASDUs dropped"));
+    EXPECT_EQ(loggedDrops(), 3);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
-#include "config/ZipArchive.h"
+#include "config/ZipReader.h"
 #include "win/Files.h"
 
 namespace qrv::config {

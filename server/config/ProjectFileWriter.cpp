@@ -6,7 +6,7 @@
 #include "config/ScriptTextCodec.h"
 #include "config/StructuredTreeJson.h"
 #include "config/SubtreeJson.h"
-#include "config/ZipArchive.h"
+#include "config/ZipWriter.h"
 #include "win/Time.h"
 
 namespace qrv::config {

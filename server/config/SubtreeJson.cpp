@@ -61,12 +61,7 @@ const cJSON* JsonNameMember(const cJSON* object) {
 void SetJsonName(cJSON* object, const std::string& name) {
     cJSON* member = cJSON_GetObjectItem(object, "NameInTree");
     if (!cJSON_IsString(member)) member = const_cast<cJSON*>(JsonNameMember(object));
-    if (!member) return;
-    if (cJSON_IsString(member)) {
-        cJSON_SetValuestring(member, name.c_str());
-        return;
-    }
-    cJSON_ReplaceItemInObjectCaseSensitive(object, "NameInTree", cJSON_CreateString(name.c_str()));
+    if (cJSON_IsString(member)) cJSON_SetValuestring(member, name.c_str());
 }
 
 bool MakeJsonNameUnique(const ObjectTree& tree, const TreeNode* parent, cJSON* object) {

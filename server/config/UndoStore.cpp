@@ -6,7 +6,8 @@
 #include "config/StructuredTreeJson.h"
 #include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
-#include "config/ZipArchive.h"
+#include "config/ZipReader.h"
+#include "config/ZipWriter.h"
 
 namespace qrv::config {
 namespace {

@@ -13,7 +13,8 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
-#include "config/ZipArchive.h"
+#include "config/ZipReader.h"
+#include "config/ZipWriter.h"
 
 namespace qrv::config {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
-#include "config/ZipArchive.h"
+#include "config/ZipWriter.h"
 
 namespace {
 

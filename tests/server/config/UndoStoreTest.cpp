@@ -12,7 +12,7 @@
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
 #include "config/UndoReplay.h"
-#include "config/ZipArchive.h"
+#include "config/ZipReader.h"
 
 namespace qrv::config {
 namespace {

@@ -2,6 +2,7 @@
 # Installs every Debian package the build and the tests need.
 # Quick and offline when everything is already present.
 set -euo pipefail
+bash "$(dirname "$0")/setup-peers.sh"
 
 packages=(
   # build tools
@@ -14,6 +15,7 @@ packages=(
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mosquitto socat tshark unzip
+  locales
 )
 
 missing=()

@@ -1,0 +1,54 @@
+#pragma once
+// Settings of one server instance, with the limits that guard it against
+// peers. Every limit is a setting with a sane default.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace opcua {
+
+struct ServerLimits {
+    uint32_t receiveBufferSize = 65536;
+    uint32_t sendBufferSize = 65536;
+    uint32_t maxMessageSize = 16u << 20;
+    uint32_t maxChunkCount = 512;
+    uint32_t maxConnections = 64;
+    uint32_t maxSessions = 50;
+    uint32_t maxSubscriptionsPerSession = 20;
+    uint32_t maxMonitoredItemsPerSubscription = 100000;
+    uint32_t maxPublishRequestsPerSession = 20;
+    uint32_t maxReferencesPerBrowse = 1000;
+    uint32_t maxContinuationPointsPerSession = 20;
+    uint32_t maxNodesPerRequest = 100000;
+    uint32_t maxRetransmissionQueue = 20;
+    uint32_t maxQueueSizePerItem = 1000;
+    uint32_t helloTimeoutMs = 10000;
+    uint32_t minSessionTimeoutMs = 10000;
+    uint32_t maxSessionTimeoutMs = 3600000;
+    uint32_t minChannelLifetimeMs = 10000;
+    uint32_t maxChannelLifetimeMs = 3600000;
+    double minPublishingIntervalMs = 10;
+    double minSamplingIntervalMs = 0;
+};
+
+// Called by the server on its own threads; the name is the full dotted tag
+// name, the value its text. Returns non-zero when the write was taken.
+using WriteCallback = std::function<int(const std::string& name, const std::string& value)>;
+using LogSink = std::function<void(const std::string& line)>;
+
+struct ServerConfig {
+    std::string listenHost;  // empty: all addresses
+    uint16_t port = 4840;    // 0 picks a free port
+    std::string endpointHost = "localhost";
+    std::string applicationUri = "urn:qrv:QXUAServer";
+    std::string productUri = "urn:qrv:qxopcua";
+    std::string applicationName = "QXUAServer";
+    bool authentication = false;
+    std::string userName;
+    std::string password;
+    ServerLimits limits;
+    WriteCallback onWrite;
+    LogSink log;
+};
+
+}  // namespace opcua

@@ -1,0 +1,140 @@
+// Test peer: a node-opcua client driven by one JSON argument. Prints one
+// JSON line per step; exits 0 when every asked step worked.
+//   node ua-client.js <endpointUrl> '<json>'
+// json: { user, password, browsePath: [names from Root], read: nodeId,
+//         write: {nodeId, dataType, value}, subscribe: {nodeId, count, timeoutMs},
+//         history: {nodeId, start, end, perCall} }
+"use strict";
+const opcua = require("node-opcua");
+
+function out(obj) {
+  process.stdout.write(JSON.stringify(obj) + "\n");
+}
+
+async function browsePath(session, names) {
+  let nodeId = "RootFolder";
+  const trail = [];
+  for (const name of names) {
+    const result = await session.browse({
+      nodeId, browseDirection: opcua.BrowseDirection.Forward,
+      referenceTypeId: "HierarchicalReferences", includeSubtypes: true, resultMask: 63,
+    });
+    const ref = result.references.find((r) => r.browseName.name === name);
+    if (!ref) throw new Error(`no child ${name} below ${nodeId}: ${result.references.map((r) => r.browseName.name)}`);
+    nodeId = ref.nodeId.toString();
+    trail.push({ name, nodeId, nodeClass: opcua.NodeClass[ref.nodeClass] });
+  }
+  return trail;
+}
+
+async function subscribe(session, spec) {
+  const sub = opcua.ClientSubscription.create(session, {
+    requestedPublishingInterval: 50, requestedLifetimeCount: 600, requestedMaxKeepAliveCount: 10,
+    maxNotificationsPerPublish: 1000, publishingEnabled: true, priority: 1,
+  });
+  const values = [];
+  await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`only ${values.length} changes`)), spec.timeoutMs || 10000);
+    const item = opcua.ClientMonitoredItem.create(sub,
+      { nodeId: spec.nodeId, attributeId: opcua.AttributeIds.Value },
+      { samplingInterval: 0, discardOldest: true, queueSize: 10 }, opcua.TimestampsToReturn.Both);
+    item.on("initialized", () => out({ step: "subscribed" }));
+    item.on("err", (e) => reject(new Error(String(e))));
+    item.on("changed", (dv) => {
+      values.push({ value: String(dv.value.value), status: dv.statusCode.value >>> 0,
+        sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null });
+      if (values.length >= spec.count) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+  await sub.terminate();
+  return values;
+}
+
+async function history(session, spec) {
+  const values = [];
+  let continuationPoint = null;
+  let calls = 0;
+  do {
+    const details = new opcua.ReadRawModifiedDetails({
+      isReadModified: false, startTime: new Date(spec.start), endTime: new Date(spec.end),
+      numValuesPerNode: spec.perCall, returnBounds: false,
+    });
+    const resp = await session.performMessageTransaction(new opcua.HistoryReadRequest({
+      historyReadDetails: details, timestampsToReturn: opcua.TimestampsToReturn.Both,
+      releaseContinuationPoints: false,
+      nodesToRead: [{ nodeId: spec.nodeId, continuationPoint }],
+    }));
+    const r = resp.results[0];
+    if (r.statusCode.isNotGood() && r.statusCode.value !== 0) throw new Error(`history: ${r.statusCode.toString()}`);
+    for (const dv of r.historyData.dataValues)
+      values.push({ value: String(dv.value.value), status: dv.statusCode.value >>> 0,
+        sourceTimestamp: dv.sourceTimestamp.toISOString() });
+    continuationPoint = r.continuationPoint && r.continuationPoint.length ? r.continuationPoint : null;
+    calls += 1;
+  } while (continuationPoint && calls < 100);
+  return { values, calls };
+}
+
+async function main() {
+  const url = process.argv[2];
+  const spec = JSON.parse(process.argv[3] || "{}");
+  const client = opcua.OPCUAClient.create({
+    applicationName: "qrv-test-client",
+    securityMode: opcua.MessageSecurityMode.None,
+    securityPolicy: opcua.SecurityPolicy.None,
+    endpointMustExist: false,
+    connectionStrategy: { maxRetry: 0, initialDelay: 100, maxDelay: 200 },
+    requestedSessionTimeout: 60000,
+  });
+  let step = "connect";
+  try {
+    await client.connect(url);
+    out({ step: "connect", ok: true });
+    step = "session";
+    const identity = spec.user !== undefined
+      ? { type: opcua.UserTokenType.UserName, userName: spec.user, password: spec.password }
+      : { type: opcua.UserTokenType.Anonymous };
+    const session = await client.createSession(identity);
+    out({ step: "session", ok: true });
+    if (spec.browsePath) {
+      step = "browse";
+      out({ step, trail: await browsePath(session, spec.browsePath) });
+    }
+    if (spec.read) {
+      step = "read";
+      const dv = await session.read({ nodeId: spec.read, attributeId: opcua.AttributeIds.Value });
+      out({ step, value: dv.value.value === null ? null : String(dv.value.value),
+        dataType: opcua.DataType[dv.value.dataType], status: dv.statusCode.value >>> 0,
+        sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null });
+    }
+    if (spec.write) {
+      step = "write";
+      const w = spec.write;
+      const sc = await session.write({ nodeId: w.nodeId, attributeId: opcua.AttributeIds.Value,
+        value: { value: { dataType: opcua.DataType[w.dataType], value: w.value } } });
+      out({ step, status: sc.value >>> 0 });
+    }
+    if (spec.subscribe) {
+      step = "subscribe";
+      out({ step, values: await subscribe(session, spec.subscribe) });
+    }
+    if (spec.history) {
+      step = "history";
+      out({ step, ...(await history(session, spec.history)) });
+    }
+    step = "close";
+    await session.close();
+    await client.disconnect();
+    out({ step: "done" });
+    process.exit(0);
+  } catch (e) {
+    out({ step, error: String(e && e.message ? e.message : e) });
+    try { await client.disconnect(); } catch (_) { /* already gone */ }
+    process.exit(1);
+  }
+}
+
+main();

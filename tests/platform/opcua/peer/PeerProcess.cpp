@@ -1,0 +1,143 @@
+#include "PeerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+extern char** environ;
+
+namespace {
+
+std::string FindNode() {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/node";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string PeerProcess::MissingNode() {
+    if (FindNode().empty()) return "node is not installed: run scripts/setup.sh";
+    if (!std::filesystem::exists(std::string(QRV_PEERS_DIR) + "/node_modules/node-opcua"))
+        return "node-opcua is not installed in " QRV_PEERS_DIR ": run scripts/setup.sh";
+    return {};
+}
+
+PeerProcess::~PeerProcess() { Kill(); }
+
+bool PeerProcess::Start(const std::string& script, const std::vector<std::string>& args) {
+    std::string node = FindNode();
+    if (node.empty()) return false;
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
+    std::string scriptPath = std::string(QRV_PEERS_DIR) + "/" + script;
+    std::vector<std::string> all = {node, scriptPath};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&pid_, node.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(pipefd[1]);
+    if (rc != 0) {
+        ::close(pipefd[0]);
+        pid_ = -1;
+        return false;
+    }
+    out_ = pipefd[0];
+    return true;
+}
+
+bool PeerProcess::ReadLine(std::string& line, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        size_t nl = pending_.find('\n');
+        if (nl != std::string::npos) {
+            line = pending_.substr(0, nl);
+            pending_.erase(0, nl + 1);
+            lines_.push_back(line);
+            return true;
+        }
+        if (out_ < 0) return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) continue;
+        char buf[4096];
+        ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n <= 0) {
+            ::close(out_);
+            out_ = -1;
+            continue;
+        }
+        pending_.append(buf, size_t(n));
+    }
+}
+
+int PeerProcess::Finish(int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    while (out_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        ReadLine(line, int(std::max<long>(1, left.count())));
+    }
+    if (out_ >= 0 || pid_ < 0) {
+        Kill();
+        return -1;
+    }
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::usleep(10000);
+    }
+    Kill();
+    return -1;
+}
+
+std::string PeerProcess::LineWith(std::initializer_list<const char*> fragments) const {
+    for (const auto& l : lines_) {
+        bool all = true;
+        for (const char* f : fragments) all = all && l.find(f) != std::string::npos;
+        if (all) return l;
+    }
+    return {};
+}
+
+void PeerProcess::Kill() {
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Starts a test peer (node with a script from tests/peers) and collects its
+// output lines. The process is ended when the object goes.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class PeerProcess {
+public:
+    PeerProcess() = default;
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // Empty when node or the installed peers are missing, else the reason.
+    static std::string MissingNode();
+    // Runs "node <peers>/<script> args..."; false when it cannot start.
+    bool Start(const std::string& script, const std::vector<std::string>& args);
+    // Next output line, or false when none arrives within timeoutMs or the
+    // process closed its output.
+    bool ReadLine(std::string& line, int timeoutMs);
+    // Reads lines until the process ends or timeoutMs passes; returns the
+    // exit status (-1 when it had to be stopped).
+    int Finish(int timeoutMs);
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // The first collected line that contains every fragment.
+    std::string LineWith(std::initializer_list<const char*> fragments) const;
+
+private:
+    void Kill();
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    std::vector<std::string> lines_;
+};

@@ -42,6 +42,7 @@ private:
 
 bool ProjectLoad::Fail(const std::string& detail) {
     context_.Window.ForgetSelection();
+    context_.Paste = PastePosition{};
     context_.MainTree.Clear();
     context_.Window.ShowMessageBox(
         context_.Translator.TranslateText("Ошибка загрузки конфигурации") + detail);
@@ -126,6 +127,7 @@ bool ProjectLoad::Run(std::string bytes) {
     zip.reset();
     UpdateItemImages(loaded_);
     context_.Window.ForgetSelection();
+    context_.Paste = PastePosition{};  // its nodes are about to be freed
     context_.MainTree.BeginUpdate();
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();

@@ -71,8 +71,10 @@ TEST_F(ProjectFiles, OneNodeRoundTripsWithExactlyThreeEntries) {
     EXPECT_NE(RunCommand("unzip -p '" + path + "' File1").find("\xD3\xE7\xE5\xEB\x31"), std::string::npos);
 
     auto loaded = FreshContext();
+    loaded->Paste.FirstPastedNode = AddElement(loaded->MainTree, nullptr, Tag("stale"));
     ASSERT_TRUE(LoadConfigFile(*loaded, path));
     EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
+    EXPECT_EQ(loaded->Paste.FirstPastedNode, nullptr);
     EXPECT_FALSE(loaded->EditLock.CfgTampered);
     EXPECT_FALSE(loaded->EditLock.CfgPswOn);
     EXPECT_EQ(loaded->EditLock.CfgPsw, kNoPasswordMarker);
@@ -226,7 +228,11 @@ TEST_F(ProjectFiles, FailedWritesKeepTheOldFile) {
     WriteBytes(path, "previous project bytes");
     const std::string before = ReadBytes(path);
 
-    EXPECT_FALSE(RunWithFileSizeLimit(2048, [&] { return SaveConfigFile(context, path); }));
+    // The child answers true when the save failed and said so.
+    EXPECT_TRUE(RunWithFileSizeLimit(2048, [&] {
+        return !SaveConfigFile(context, path) && window.messageBoxes.size() == 1 &&
+               window.messageBoxes[0].rfind("[Ошибка сохранения конфигурации]", 0) == 0;
+    }));
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 

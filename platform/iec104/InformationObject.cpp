@@ -24,7 +24,6 @@ InformationObject withValue(InformationObject self, TypeID type, int ioa, int va
 }  // namespace
 
 int InformationObject_getObjectAddress(InformationObject self) { return self->objectAddress; }
-TypeID InformationObject_getTypeID(InformationObject self) { return self->type; }
 
 void InformationObject_destroy(InformationObject self) {
     if (self != nullptr && self->heapAllocated) delete self;
@@ -102,17 +101,11 @@ ClockSynchronizationCommand ClockSynchronizationCommand_create(ClockSynchronizat
 }
 
 bool SinglePointInformation_getValue(SinglePointInformation self) { return self->intValue != 0; }
-DoublePointValue DoublePointInformation_getValue(DoublePointInformation self) {
-    return static_cast<DoublePointValue>(self->intValue & 3);
-}
 float MeasuredValueShort_getValue(MeasuredValueShort self) { return self->floatValue; }
 QualityDescriptor InformationObject_getQuality(InformationObject self) { return self->quality; }
-CP24Time2a InformationObject_getTimestamp24(InformationObject self) { return &self->time24; }
-CP56Time2a InformationObject_getTimestamp56(InformationObject self) { return &self->time56; }
 
 bool SingleCommand_getState(SingleCommand self) { return self->intValue != 0; }
 bool SingleCommand_isSelect(SingleCommand self) { return self->select; }
-int SingleCommand_getQU(SingleCommand self) { return (self->qualifier >> 2) & 0x1f; }
 int DoubleCommand_getState(DoubleCommand self) { return self->intValue; }
 bool DoubleCommand_isSelect(DoubleCommand self) { return self->select; }
 StepCommandValue StepCommand_getState(StepCommand self) {

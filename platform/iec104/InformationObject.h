@@ -16,7 +16,8 @@ struct sInformationObject {
     // Measured value, normalized or short floating-point set-point.
     float floatValue = 0.0f;
     QualityDescriptor quality = IEC60870_QUALITY_GOOD;
-    // Command qualifier: the low bits of SCO/DCO/RCO/QOS without S/E; QOI.
+    // Qualifier bits in their wire positions, S/E apart: QU (bits 2..6) of
+    // SCO/DCO/RCO, QL (bits 0..6) of QOS; for C_IC_NA_1 the QOI.
     uint8_t qualifier = 0;
     bool select = false;
     sCP24Time2a time24;
@@ -49,7 +50,6 @@ using InterrogationCommand = InformationObject;
 using ClockSynchronizationCommand = InformationObject;
 
 int InformationObject_getObjectAddress(InformationObject self);
-TypeID InformationObject_getTypeID(InformationObject self);
 // Frees an object made by a create function with nullptr or by
 // CS101_ASDU_getElement; an object in the caller's storage is left alone.
 void InformationObject_destroy(InformationObject self);
@@ -86,16 +86,12 @@ ClockSynchronizationCommand ClockSynchronizationCommand_create(ClockSynchronizat
                                                                const sCP56Time2a* newTime);
 
 bool SinglePointInformation_getValue(SinglePointInformation self);
-DoublePointValue DoublePointInformation_getValue(DoublePointInformation self);
 float MeasuredValueShort_getValue(MeasuredValueShort self);
 QualityDescriptor InformationObject_getQuality(InformationObject self);
-CP24Time2a InformationObject_getTimestamp24(InformationObject self);
-CP56Time2a InformationObject_getTimestamp56(InformationObject self);
 
 // Command getters; the ..._WithCP56Time2a kinds share them.
 bool SingleCommand_getState(SingleCommand self);
 bool SingleCommand_isSelect(SingleCommand self);
-int SingleCommand_getQU(SingleCommand self);
 int DoubleCommand_getState(DoubleCommand self);
 bool DoubleCommand_isSelect(DoubleCommand self);
 StepCommandValue StepCommand_getState(StepCommand self);

@@ -63,7 +63,6 @@ int CP24Time2a_getSecond(const sCP24Time2a* self) {
 int CP24Time2a_getMillisecond(const sCP24Time2a* self) {
     return millisecondsField(self->encodedValue) % 1000;
 }
-bool CP24Time2a_isInvalid(const sCP24Time2a* self) { return (self->encodedValue[2] & 0x80) != 0; }
 
 CP56Time2a CP56Time2a_createFromMsTimestamp(CP56Time2a self, uint64_t timestamp) {
     if (self != nullptr) CP56Time2a_setFromMsTimestamp(self, timestamp);
@@ -102,7 +101,6 @@ int CP56Time2a_getHour(const sCP56Time2a* self) { return self->encodedValue[3] &
 int CP56Time2a_getDayOfMonth(const sCP56Time2a* self) { return self->encodedValue[4] & 0x1f; }
 int CP56Time2a_getMonth(const sCP56Time2a* self) { return self->encodedValue[5] & 0x0f; }
 int CP56Time2a_getYear(const sCP56Time2a* self) { return self->encodedValue[6] & 0x7f; }
-bool CP56Time2a_isInvalid(const sCP56Time2a* self) { return (self->encodedValue[2] & 0x80) != 0; }
 
 namespace iec104 {
 

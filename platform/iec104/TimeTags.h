@@ -22,7 +22,6 @@ void CP24Time2a_setMillisecond(CP24Time2a self, int millisecond);
 int CP24Time2a_getMinute(const sCP24Time2a* self);
 int CP24Time2a_getSecond(const sCP24Time2a* self);
 int CP24Time2a_getMillisecond(const sCP24Time2a* self);
-bool CP24Time2a_isInvalid(const sCP24Time2a* self);
 
 // Writes the calendar fields of the timestamp (no time-zone shift: a
 // timestamp counted from local midnight shows local time). self must point
@@ -38,7 +37,6 @@ int CP56Time2a_getDayOfMonth(const sCP56Time2a* self);
 int CP56Time2a_getMonth(const sCP56Time2a* self);
 // Two-digit year, 0..99, counted from 2000.
 int CP56Time2a_getYear(const sCP56Time2a* self);
-bool CP56Time2a_isInvalid(const sCP56Time2a* self);
 
 namespace iec104 {
 

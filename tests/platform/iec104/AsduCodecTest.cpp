@@ -117,7 +117,7 @@ TEST(AsduCodec, DecodesCommands) {
         {"C_SC_NA_1 select on", {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x81}, C_SC_NA_1, 10, true,
          [](InformationObject o) { EXPECT_TRUE(SingleCommand_getState(o)); }},
         {"C_SC_NA_1 execute off with QU 1", {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x04}, C_SC_NA_1, 10, false,
-         [](InformationObject o) { EXPECT_FALSE(SingleCommand_getState(o)); EXPECT_EQ(SingleCommand_getQU(o), 1); }},
+         [](InformationObject o) { EXPECT_FALSE(SingleCommand_getState(o)); EXPECT_EQ(o->qualifier, 0x04); }},
         {"C_DC_NA_1 state 2", {0x2e, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02}, C_DC_NA_1, 256, false,
          [](InformationObject o) { EXPECT_EQ(DoubleCommand_getState(o), 2); }},
         {"C_RC_NA_1 higher", {0x2f, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x82}, C_RC_NA_1, 65536, true,

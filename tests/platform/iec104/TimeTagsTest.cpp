@@ -14,7 +14,6 @@ TEST(TimeTags, Cp56ShowsTheCalendarFieldsOfTheTimestamp) {
     EXPECT_EQ(CP56Time2a_getMinute(&t), 30);
     EXPECT_EQ(CP56Time2a_getSecond(&t), 45);
     EXPECT_EQ(CP56Time2a_getMillisecond(&t), 123);
-    EXPECT_FALSE(CP56Time2a_isInvalid(&t));
     EXPECT_EQ(CP56Time2a_toMsTimestamp(&t), 1797888645123ULL);
 }
 

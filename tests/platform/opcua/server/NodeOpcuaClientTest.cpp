@@ -113,3 +113,39 @@ TEST_F(NodeOpcuaClient, SubscriptionReceivesDataChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LoginCase {
+    const char* name;
+    const char* configuredUser;
+    const char* spec;
+    const char* expected;  // in the session line
+};
+
+class NodeOpcuaLogin : public NodeOpcuaClient, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(NodeOpcuaLogin, FollowsTheAuthenticationSettings) {
+    TestServer server(true, GetParam().configuredUser, "s3cret");
+    PeerProcess peer;
+    RunClient(server, GetParam().spec, peer);
+    EXPECT_NE(peer.LineWith({"\"step\":\"session\"", GetParam().expected}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeOpcuaLogin,
+    ::testing::Values(LoginCase{"RightPassword", "operator", R"({"user":"operator","password":"s3cret"})", "\"ok\":true"},
+                      LoginCase{"WrongPassword", "operator", R"({"user":"operator","password":"nope"})", "BadUserAccessDenied"},
+                      LoginCase{"WrongUser", "operator", R"({"user":"other","password":"s3cret"})", "BadUserAccessDenied"},
+                      LoginCase{"OnlyUserNameOffered", "operator", R"({})", "ANONYMOUS user token policy"},
+                      LoginCase{"NoConfiguredUser", "", R"({"user":"","password":"s3cret"})", "BadIdentityTokenRejected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NodeOpcuaClient, AnonymousWorksWithAuthenticationOff) {
+    TestServer server;
+    PeerProcess peer;
+    ASSERT_EQ(RunClient(server, R"({})", peer), 0);
+    EXPECT_NE(peer.LineWith({"\"step\":\"session\"", "\"ok\":true"}), "");
+}
+
+}  // namespace

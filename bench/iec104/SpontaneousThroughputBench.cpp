@@ -3,6 +3,7 @@
 // queue holds, so nothing should be lost; losses (gaps in the addresses the
 // master sees) and the slave's logged drops are counted all the same.
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -14,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "iec104/ApciCodec.h"
 #include "iec104/AsduCodec.h"
@@ -109,7 +108,8 @@ private:
             InformationObject io = CS101_ASDU_getElement(&decoded.asdu, i);
             const int ioa = InformationObject_getObjectAddress(io);
             InformationObject_destroy(io);
-            if (ioa != nextIoa_) lost_ += static_cast<uint64_t>((ioa - nextIoa_ + (1 << 24)) % (1 << 24));
+            if (ioa != nextIoa_)
+                lost_ += static_cast<uint64_t>((ioa - nextIoa_ + (1 << 24)) % (1 << 24));
             nextIoa_ = (ioa + 1) % (1 << 24);
         }
         points_ += static_cast<uint64_t>(decoded.asdu.numberOfElements);
@@ -163,11 +163,13 @@ void BM_SpontaneousMeasuredValuesToOneMaster(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int run = 0; run < kPointsPerRun;) {
-            while (sentAsdus - master.asdus() >= static_cast<uint64_t>(kInFlightLimit)) std::this_thread::yield();
+            while (sentAsdus - master.asdus() >= static_cast<uint64_t>(kInFlightLimit))
+                std::this_thread::yield();
             CS101_ASDU_initializeStatic(&asdu, CS104_Slave_getAppLayerParameters(slave), false,
                                         CS101_COT_SPONTANEOUS, 0, 1, false, false);
             while (CS101_ASDU_addInformationObject(
-                &asdu, MeasuredValueShort_create(&io, ioa, static_cast<float>(run), IEC60870_QUALITY_GOOD))) {
+                &asdu, MeasuredValueShort_create(&io, ioa, static_cast<float>(run),
+                                                 IEC60870_QUALITY_GOOD))) {
                 ioa = (ioa + 1) % (1 << 24);
                 ++run;
             }
@@ -176,9 +178,11 @@ void BM_SpontaneousMeasuredValuesToOneMaster(benchmark::State& state) {
             ++sentAsdus;
         }
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (master.points() + master.lost() < sentPoints && std::chrono::steady_clock::now() < deadline)
+        while (master.points() + master.lost() < sentPoints &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(static_cast<int64_t>(master.points()));
     state.counters["points_sent"] = static_cast<double>(sentPoints);

@@ -42,7 +42,8 @@ FrameDecodeResult decodeControl(const uint8_t* c, size_t length) {
     }
     if (length != kControlSize) return malformed("S- or U-frame with ASDU");
     if ((c[0] & 0x03) == 0x01) {
-        if (c[0] != 0x01 || c[1] != 0 || (c[2] & 0x01) != 0) return malformed("bad S-frame control field");
+        if (c[0] != 0x01 || c[1] != 0 || (c[2] & 0x01) != 0)
+            return malformed("bad S-frame control field");
         frame.format = FrameFormat::S;
         frame.receiveSeq = sequenceAt(c + 2);
         return result;
@@ -67,7 +68,8 @@ FrameDecodeResult decodeFrame(std::span<const uint8_t> bytes) {
     if (bytes.size() < length + 2) return {};
     FrameDecodeResult result = decodeControl(bytes.data() + 2, length);
     if (result.status != FrameDecodeStatus::Frame) return result;
-    if (result.frame.format == FrameFormat::I) result.frame.asdu = bytes.subspan(kApciSize, length - kControlSize);
+    if (result.frame.format == FrameFormat::I)
+        result.frame.asdu = bytes.subspan(kApciSize, length - kControlSize);
     result.consumed = length + 2;
     return result;
 }
@@ -87,7 +89,9 @@ void encodeSFrame(uint16_t receiveSeq, std::vector<uint8_t>& out) {
 }
 
 void encodeUFrame(UFunction function, std::vector<uint8_t>& out) {
-    out.insert(out.end(), {kStartByte, 0x04, static_cast<uint8_t>(static_cast<uint8_t>(function) | 0x03), 0x00, 0x00, 0x00});
+    out.insert(out.end(),
+               {kStartByte, 0x04, static_cast<uint8_t>(static_cast<uint8_t>(function) | 0x03), 0x00,
+                0x00, 0x00});
 }
 
 }  // namespace iec104

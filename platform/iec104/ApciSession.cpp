@@ -13,7 +13,11 @@ uint16_t next(uint16_t seq) { return static_cast<uint16_t>((seq + 1) % kSeqModul
 }  // namespace
 
 ApciSession::ApciSession(const sCS104_APCIParameters& p, int64_t nowMs)
-    : k_(p.k), w_(p.w), t1_(p.t1 * 1000LL), t2_(p.t2 * 1000LL), t3_(p.t3 * 1000LL),
+    : k_(p.k),
+      w_(p.w),
+      t1_(p.t1 * 1000LL),
+      t2_(p.t2 * 1000LL),
+      t3_(p.t3 * 1000LL),
       lastReceivedAt_(nowMs) {}
 
 void ApciSession::onFrame(const ApciFrame& frame, int64_t nowMs, SessionOutput& out) {
@@ -67,8 +71,8 @@ void ApciSession::onUFrame(UFunction function, SessionOutput& out) {
 bool ApciSession::acknowledge(uint16_t receiveSeq, SessionOutput& out) {
     const int acked = distance(ackedSeq_, receiveSeq);
     if (acked > distance(ackedSeq_, sendSeq_)) {
-        out.closeReason = "sequence error: N(R) " + std::to_string(receiveSeq) +
-                          " acknowledges frames not sent";
+        out.closeReason =
+            "sequence error: N(R) " + std::to_string(receiveSeq) + " acknowledges frames not sent";
         return false;
     }
     sentAt_.erase(sentAt_.begin(), sentAt_.begin() + acked);
@@ -103,8 +107,8 @@ void ApciSession::sendAsdu(std::span<const uint8_t> asdu, int64_t nowMs, Session
 
 void ApciSession::onTime(int64_t nowMs, SessionOutput& out) {
     if (!sentAt_.empty() && nowMs - sentAt_.front() >= t1_) {
-        out.closeReason = "t1 expired: " + std::to_string(sentAt_.size()) +
-                          " I-frames not acknowledged";
+        out.closeReason =
+            "t1 expired: " + std::to_string(sentAt_.size()) + " I-frames not acknowledged";
         return;
     }
     if (testFrSentAt_ && nowMs - *testFrSentAt_ >= t1_) {
@@ -121,8 +125,10 @@ void ApciSession::onTime(int64_t nowMs, SessionOutput& out) {
 int64_t ApciSession::nextDeadline() const {
     int64_t deadline = std::numeric_limits<int64_t>::max();
     if (!sentAt_.empty()) deadline = std::min(deadline, sentAt_.front() + t1_);
-    if (testFrSentAt_) deadline = std::min(deadline, *testFrSentAt_ + t1_);
-    else deadline = std::min(deadline, lastReceivedAt_ + t3_);
+    if (testFrSentAt_)
+        deadline = std::min(deadline, *testFrSentAt_ + t1_);
+    else
+        deadline = std::min(deadline, lastReceivedAt_ + t3_);
     if (receivedUnacked_ > 0) deadline = std::min(deadline, firstReceivedUnackedAt_ + t2_);
     return deadline;
 }

@@ -59,9 +59,9 @@ private:
     const int64_t t2_;
     const int64_t t3_;
 
-    uint16_t sendSeq_ = 0;     // V(S)
-    uint16_t receiveSeq_ = 0;  // V(R)
-    uint16_t ackedSeq_ = 0;    // oldest of our I-frames not yet acknowledged
+    uint16_t sendSeq_ = 0;        // V(S)
+    uint16_t receiveSeq_ = 0;     // V(R)
+    uint16_t ackedSeq_ = 0;       // oldest of our I-frames not yet acknowledged
     std::deque<int64_t> sentAt_;  // send times of unacknowledged I-frames
     int receivedUnacked_ = 0;
     int64_t firstReceivedUnackedAt_ = 0;

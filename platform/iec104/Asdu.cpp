@@ -28,7 +28,8 @@ CS101_ASDU CS101_ASDU_initializeStatic(CS101_StaticASDU self, CS101_AppLayerPara
     self->isTest = isTest;
     self->isNegative = isNegative;
     if (parameters != nullptr)
-        self->maxSize = std::clamp(parameters->maxSizeOfASDU, kAsduHeaderSize, iec104::kMaxAsduSize);
+        self->maxSize =
+            std::clamp(parameters->maxSizeOfASDU, kAsduHeaderSize, iec104::kMaxAsduSize);
     return self;
 }
 

@@ -31,7 +31,8 @@ bool elementsValid(sCS101_ASDU& asdu) {
 }  // namespace
 
 AsduDecodeResult decodeAsdu(std::span<const uint8_t> bytes) {
-    if (bytes.size() < static_cast<size_t>(kAsduHeaderSize)) return malformed("ASDU header too short");
+    if (bytes.size() < static_cast<size_t>(kAsduHeaderSize))
+        return malformed("ASDU header too short");
     if (bytes.size() > static_cast<size_t>(kMaxAsduSize)) return malformed("ASDU too long");
     const uint8_t cot = bytes[2] & 0x3f;
     if (bytes[0] == 0) return malformed("type identification 0");
@@ -66,7 +67,8 @@ AsduDecodeResult decodeAsdu(std::span<const uint8_t> bytes) {
 
 void encodeAsdu(const sCS101_ASDU& asdu, std::vector<uint8_t>& out) {
     out.push_back(asdu.typeId);
-    out.push_back(static_cast<uint8_t>((asdu.isSequence ? 0x80 : 0) | (asdu.numberOfElements & 0x7f)));
+    out.push_back(
+        static_cast<uint8_t>((asdu.isSequence ? 0x80 : 0) | (asdu.numberOfElements & 0x7f)));
     out.push_back(static_cast<uint8_t>((asdu.isTest ? 0x80 : 0) | (asdu.isNegative ? 0x40 : 0) |
                                        (asdu.cot & 0x3f)));
     out.push_back(static_cast<uint8_t>(asdu.oa & 0xff));

@@ -137,8 +137,10 @@ void sCS104_Slave::enqueue(const sCS101_ASDU& asdu) {
 
 CS104_Slave CS104_Slave_create(int maxLowPrioQueueSize, int maxHighPrioQueueSize) {
     auto* slave = new sCS104_Slave;
-    slave->settings.lowQueueSize = static_cast<size_t>(maxLowPrioQueueSize > 0 ? maxLowPrioQueueSize : kDefaultQueueSize);
-    slave->settings.highQueueSize = static_cast<size_t>(maxHighPrioQueueSize > 0 ? maxHighPrioQueueSize : kDefaultQueueSize);
+    slave->settings.lowQueueSize =
+        static_cast<size_t>(maxLowPrioQueueSize > 0 ? maxLowPrioQueueSize : kDefaultQueueSize);
+    slave->settings.highQueueSize =
+        static_cast<size_t>(maxHighPrioQueueSize > 0 ? maxHighPrioQueueSize : kDefaultQueueSize);
     return slave;
 }
 

@@ -34,18 +34,16 @@ SinglePointInformation SinglePointInformation_create(SinglePointInformation self
     return withValue(self, M_SP_NA_1, ioa, value ? 1 : 0, quality);
 }
 
-SinglePointWithCP24Time2a SinglePointWithCP24Time2a_create(SinglePointWithCP24Time2a self,
-                                                           int ioa, bool value,
-                                                           QualityDescriptor quality,
+SinglePointWithCP24Time2a SinglePointWithCP24Time2a_create(SinglePointWithCP24Time2a self, int ioa,
+                                                           bool value, QualityDescriptor quality,
                                                            const sCP24Time2a* timestamp) {
     self = withValue(self, M_SP_TA_1, ioa, value ? 1 : 0, quality);
     self->time24 = *timestamp;
     return self;
 }
 
-SinglePointWithCP56Time2a SinglePointWithCP56Time2a_create(SinglePointWithCP56Time2a self,
-                                                           int ioa, bool value,
-                                                           QualityDescriptor quality,
+SinglePointWithCP56Time2a SinglePointWithCP56Time2a_create(SinglePointWithCP56Time2a self, int ioa,
+                                                           bool value, QualityDescriptor quality,
                                                            const sCP56Time2a* timestamp) {
     self = withValue(self, M_SP_TB_1, ioa, value ? 1 : 0, quality);
     self->time56 = *timestamp;
@@ -58,8 +56,8 @@ DoublePointInformation DoublePointInformation_create(DoublePointInformation self
     return withValue(self, M_DP_NA_1, ioa, value & 3, quality);
 }
 
-DoublePointWithCP24Time2a DoublePointWithCP24Time2a_create(DoublePointWithCP24Time2a self,
-                                                           int ioa, DoublePointValue value,
+DoublePointWithCP24Time2a DoublePointWithCP24Time2a_create(DoublePointWithCP24Time2a self, int ioa,
+                                                           DoublePointValue value,
                                                            QualityDescriptor quality,
                                                            const sCP24Time2a* timestamp) {
     self = withValue(self, M_DP_TA_1, ioa, value & 3, quality);
@@ -67,8 +65,8 @@ DoublePointWithCP24Time2a DoublePointWithCP24Time2a_create(DoublePointWithCP24Ti
     return self;
 }
 
-DoublePointWithCP56Time2a DoublePointWithCP56Time2a_create(DoublePointWithCP56Time2a self,
-                                                           int ioa, DoublePointValue value,
+DoublePointWithCP56Time2a DoublePointWithCP56Time2a_create(DoublePointWithCP56Time2a self, int ioa,
+                                                           DoublePointValue value,
                                                            QualityDescriptor quality,
                                                            const sCP56Time2a* timestamp) {
     self = withValue(self, M_DP_TB_1, ioa, value & 3, quality);

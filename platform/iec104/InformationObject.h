@@ -56,23 +56,21 @@ void InformationObject_destroy(InformationObject self);
 
 SinglePointInformation SinglePointInformation_create(SinglePointInformation self, int ioa,
                                                      bool value, QualityDescriptor quality);
-SinglePointWithCP24Time2a SinglePointWithCP24Time2a_create(SinglePointWithCP24Time2a self,
-                                                           int ioa, bool value,
-                                                           QualityDescriptor quality,
+SinglePointWithCP24Time2a SinglePointWithCP24Time2a_create(SinglePointWithCP24Time2a self, int ioa,
+                                                           bool value, QualityDescriptor quality,
                                                            const sCP24Time2a* timestamp);
-SinglePointWithCP56Time2a SinglePointWithCP56Time2a_create(SinglePointWithCP56Time2a self,
-                                                           int ioa, bool value,
-                                                           QualityDescriptor quality,
+SinglePointWithCP56Time2a SinglePointWithCP56Time2a_create(SinglePointWithCP56Time2a self, int ioa,
+                                                           bool value, QualityDescriptor quality,
                                                            const sCP56Time2a* timestamp);
 DoublePointInformation DoublePointInformation_create(DoublePointInformation self, int ioa,
                                                      DoublePointValue value,
                                                      QualityDescriptor quality);
-DoublePointWithCP24Time2a DoublePointWithCP24Time2a_create(DoublePointWithCP24Time2a self,
-                                                           int ioa, DoublePointValue value,
+DoublePointWithCP24Time2a DoublePointWithCP24Time2a_create(DoublePointWithCP24Time2a self, int ioa,
+                                                           DoublePointValue value,
                                                            QualityDescriptor quality,
                                                            const sCP24Time2a* timestamp);
-DoublePointWithCP56Time2a DoublePointWithCP56Time2a_create(DoublePointWithCP56Time2a self,
-                                                           int ioa, DoublePointValue value,
+DoublePointWithCP56Time2a DoublePointWithCP56Time2a_create(DoublePointWithCP56Time2a self, int ioa,
+                                                           DoublePointValue value,
                                                            QualityDescriptor quality,
                                                            const sCP56Time2a* timestamp);
 MeasuredValueShort MeasuredValueShort_create(MeasuredValueShort self, int ioa, float value,
@@ -82,8 +80,7 @@ MeasuredValueShortWithCP56Time2a MeasuredValueShortWithCP56Time2a_create(
     const sCP56Time2a* timestamp);
 // The answer of a clock synchronisation carries the (possibly changed) time.
 ClockSynchronizationCommand ClockSynchronizationCommand_create(ClockSynchronizationCommand self,
-                                                               int ioa,
-                                                               const sCP56Time2a* newTime);
+                                                               int ioa, const sCP56Time2a* newTime);
 
 bool SinglePointInformation_getValue(SinglePointInformation self);
 float MeasuredValueShort_getValue(MeasuredValueShort self);

@@ -66,7 +66,8 @@ void putFloat(float value, uint8_t* out) {
 }
 
 float getFloat(const uint8_t* in) {
-    const uint32_t bits = in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);
+    const uint32_t bits =
+        in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -88,13 +89,19 @@ int normalizedToRaw(float value) {
 
 void encodeValue(const sInformationObject& o, Value value, uint8_t* out) {
     switch (value) {
-        case Value::Single: out[0] = static_cast<uint8_t>((o.quality & 0xf0) | (o.intValue & 1)); break;
-        case Value::Double: out[0] = static_cast<uint8_t>((o.quality & 0xf0) | (o.intValue & 3)); break;
+        case Value::Single:
+            out[0] = static_cast<uint8_t>((o.quality & 0xf0) | (o.intValue & 1));
+            break;
+        case Value::Double:
+            out[0] = static_cast<uint8_t>((o.quality & 0xf0) | (o.intValue & 3));
+            break;
         case Value::Measured:
             putFloat(o.floatValue, out);
             out[4] = static_cast<uint8_t>(o.quality & 0xf1);
             break;
-        case Value::Command: out[0] = commandByte(o, o.type == C_SC_NA_1 || o.type == C_SC_TA_1 ? 1 : 3); break;
+        case Value::Command:
+            out[0] = commandByte(o, o.type == C_SC_NA_1 || o.type == C_SC_TA_1 ? 1 : 3);
+            break;
         case Value::Step: out[0] = commandByte(o, 3); break;
         case Value::Normalized:
         case Value::Scaled:
@@ -135,7 +142,9 @@ void decodeValue(sInformationObject& o, Value value, const uint8_t* in) {
             o.floatValue = getFloat(in);
             o.quality = in[4] & 0xf1;
             break;
-        case Value::Command: decodeCommandByte(o, in[0], o.type == C_SC_NA_1 || o.type == C_SC_TA_1 ? 1 : 3); break;
+        case Value::Command:
+            decodeCommandByte(o, in[0], o.type == C_SC_NA_1 || o.type == C_SC_TA_1 ? 1 : 3);
+            break;
         case Value::Step: decodeCommandByte(o, in[0], 3); break;
         case Value::Normalized:
             o.floatValue = static_cast<float>(getInt16(in)) / 32768.0f;

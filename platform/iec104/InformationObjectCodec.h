@@ -23,8 +23,7 @@ void encodeElement(const sInformationObject& object, std::span<uint8_t> out);
 
 // Reads an element of the type (without address); nullopt when a field is
 // out of its range (time tags).
-std::optional<sInformationObject> decodeElement(TypeID type, int ioa,
-                                                std::span<const uint8_t> in);
+std::optional<sInformationObject> decodeElement(TypeID type, int ioa, std::span<const uint8_t> in);
 
 void encodeAddress(int ioa, std::span<uint8_t> out);
 int decodeAddress(std::span<const uint8_t> in);

@@ -100,8 +100,9 @@ std::string MasterConnection::ioLoop() {
         if (!flush()) return std::string("send failed: ") + std::strerror(errno);
 
         const int64_t wait = std::clamp<int64_t>(session_.nextDeadline() - now, 0, kMaxPollMs);
-        pollfd fds[2] = {{fd_.get(), static_cast<short>(POLLIN | (tx_.size() > txSent_ ? POLLOUT : 0)), 0},
-                         {wake_.fd(), POLLIN, 0}};
+        pollfd fds[2] = {
+            {fd_.get(), static_cast<short>(POLLIN | (tx_.size() > txSent_ ? POLLOUT : 0)), 0},
+            {wake_.fd(), POLLIN, 0}};
         if (::poll(fds, 2, static_cast<int>(wait)) < 0 && errno != EINTR)
             return std::string("poll failed: ") + std::strerror(errno);
         if (fds[1].revents & POLLIN) wake_.drain();
@@ -146,7 +147,8 @@ std::optional<std::string> MasterConnection::apply(SessionOutput& out) {
             continue;
         }
         AsduDecodeResult decoded = decodeAsdu(event.asdu);
-        if (decoded.status == AsduDecodeStatus::Malformed) return "malformed ASDU: " + decoded.error;
+        if (decoded.status == AsduDecodeStatus::Malformed)
+            return "malformed ASDU: " + decoded.error;
         deliver({event.kind, decoded.asdu, decoded.status == AsduDecodeStatus::Ok});
     }
     if (!out.closeReason.empty()) return out.closeReason;
@@ -165,7 +167,8 @@ void MasterConnection::fillFromQueues(int64_t nowMs) {
 
 bool MasterConnection::flush() {
     while (txSent_ < tx_.size()) {
-        const ssize_t sent = ::send(fd_.get(), tx_.data() + txSent_, tx_.size() - txSent_, MSG_NOSIGNAL);
+        const ssize_t sent =
+            ::send(fd_.get(), tx_.data() + txSent_, tx_.size() - txSent_, MSG_NOSIGNAL);
         if (sent > 0) {
             txSent_ += static_cast<size_t>(sent);
             continue;
@@ -230,7 +233,9 @@ void MasterConnection::fireEvent(CS104_PeerConnectionEvent event) {
 
 }  // namespace iec104
 
-bool IMasterConnection_sendASDU(IMasterConnection self, CS101_ASDU asdu) { return self->send(*asdu); }
+bool IMasterConnection_sendASDU(IMasterConnection self, CS101_ASDU asdu) {
+    return self->send(*asdu);
+}
 
 bool IMasterConnection_sendACT_CON(IMasterConnection self, CS101_ASDU asdu, bool negative) {
     asdu->cot = CS101_COT_ACTIVATION_CON;

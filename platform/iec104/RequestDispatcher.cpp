@@ -9,7 +9,8 @@ namespace {
 bool isStationRequest(uint8_t typeId) { return typeId == C_IC_NA_1 || typeId == C_CS_NA_1; }
 
 // The request mirrored with P/N set; the originator address stays.
-void refuse(IMasterConnection connection, const sCS101_ASDU& asdu, CS101_CauseOfTransmission cause) {
+void refuse(IMasterConnection connection, const sCS101_ASDU& asdu,
+            CS101_CauseOfTransmission cause) {
     sCS101_ASDU answer = asdu;
     answer.cot = cause;
     answer.isNegative = true;
@@ -44,7 +45,8 @@ bool handleClockSync(const SlaveHandlers& h, IMasterConnection connection, sCS10
     CS101_ASDU_initializeStatic(&answer, nullptr, false, CS101_COT_ACTIVATION_CON, asdu.oa, asdu.ca,
                                 asdu.isTest, false);
     sInformationObject command;
-    CS101_ASDU_addInformationObject(&answer, ClockSynchronizationCommand_create(&command, ioa, &newTime));
+    CS101_ASDU_addInformationObject(&answer,
+                                    ClockSynchronizationCommand_create(&command, ioa, &newTime));
     connection->send(answer);
     return true;
 }
@@ -59,8 +61,8 @@ bool callHandler(const SlaveHandlers& h, IMasterConnection connection, sCS101_AS
 
 }  // namespace
 
-void dispatchRequest(const SlaveSettings& settings, IMasterConnection connection,
-                     sCS101_ASDU& asdu, bool knownType) {
+void dispatchRequest(const SlaveSettings& settings, IMasterConnection connection, sCS101_ASDU& asdu,
+                     bool knownType) {
     const sCS101_ASDU request = asdu;  // a handler may change asdu before refusing it
     if (knownType && isStationRequest(asdu.typeId) && asdu.cot != CS101_COT_ACTIVATION) {
         refuse(connection, request,

@@ -8,7 +8,7 @@
 namespace iec104 {
 
 // knownType is false for a type the layer cannot decode.
-void dispatchRequest(const SlaveSettings& settings, IMasterConnection connection,
-                     sCS101_ASDU& asdu, bool knownType);
+void dispatchRequest(const SlaveSettings& settings, IMasterConnection connection, sCS101_ASDU& asdu,
+                     bool knownType);
 
 }  // namespace iec104

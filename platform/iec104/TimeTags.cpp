@@ -42,8 +42,7 @@ uint64_t Hal_getTimeInMs() {
 }
 
 void CP24Time2a_setMinute(CP24Time2a self, int minute) {
-    self->encodedValue[2] =
-        static_cast<uint8_t>((self->encodedValue[2] & 0xc0) | (minute & 0x3f));
+    self->encodedValue[2] = static_cast<uint8_t>((self->encodedValue[2] & 0xc0) | (minute & 0x3f));
 }
 
 void CP24Time2a_setSecond(CP24Time2a self, int second) {

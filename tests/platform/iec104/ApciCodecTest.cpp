@@ -1,8 +1,8 @@
-#include "iec104/ApciCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "iec104/ApciCodec.h"
 
 namespace iec104 {
 namespace {
@@ -56,7 +56,8 @@ TEST(ApciCodec, DecodesSAndUFrames) {
 }
 
 TEST(ApciCodec, WaitsForTheRestOfAFrame) {
-    for (const Bytes& partial : {Bytes{}, Bytes{0x68}, Bytes{0x68, 0x04, 0x07}, Bytes{0x68, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x64}}) {
+    for (const Bytes& partial : {Bytes{}, Bytes{0x68}, Bytes{0x68, 0x04, 0x07},
+                                 Bytes{0x68, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x64}}) {
         EXPECT_EQ(decodeFrame(partial).status, FrameDecodeStatus::NeedMore) << partial.size();
     }
 }

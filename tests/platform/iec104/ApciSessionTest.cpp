@@ -1,8 +1,8 @@
-#include "iec104/ApciSession.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "iec104/ApciSession.h"
 
 namespace iec104 {
 namespace {
@@ -165,7 +165,7 @@ TEST_F(SessionTest, AnIFrameSentCarriesTheAcknowledgement) {
     feed(iFrame(0, 0));
     SessionOutput out;
     session.sendAsdu(kAsdu, 0, out);
-    EXPECT_EQ(out.toSend[4], 0x02);  // N(R) 1
+    EXPECT_EQ(out.toSend[4], 0x02);          // N(R) 1
     EXPECT_TRUE(tick(1500).toSend.empty());  // no S-frame after t2
 }
 
@@ -196,10 +196,13 @@ TEST_F(SessionTest, SequenceNumbersWrapAt32768) {
     start();
     for (int i = 0; i < 40000; ++i) {
         send(1);
-        ASSERT_TRUE(feed(sFrame(static_cast<uint16_t>((i + 1) % kSeqModulo))).closeReason.empty()) << i;
+        ASSERT_TRUE(feed(sFrame(static_cast<uint16_t>((i + 1) % kSeqModulo))).closeReason.empty())
+            << i;
     }
     for (int i = 0; i < 40000; ++i)
-        ASSERT_TRUE(feed(iFrame(static_cast<uint16_t>(i % kSeqModulo), 40000 % kSeqModulo)).closeReason.empty()) << i;
+        ASSERT_TRUE(feed(iFrame(static_cast<uint16_t>(i % kSeqModulo), 40000 % kSeqModulo))
+                        .closeReason.empty())
+            << i;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "iec104/AsduCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "iec104/Asdu.h"
+#include "iec104/AsduCodec.h"
 #include "iec104/InformationObject.h"
 
 namespace iec104 {
@@ -22,7 +21,8 @@ Bytes encoded(const sCS101_ASDU& asdu) {
 TEST(AsduCodec, EncodesMeasuredValueWithHeaderSizes) {
     sCS101_AppLayerParameters parameters;
     sCS101_ASDU asdu;
-    CS101_ASDU_initializeStatic(&asdu, &parameters, false, CS101_COT_SPONTANEOUS, 0, 1, false, false);
+    CS101_ASDU_initializeStatic(&asdu, &parameters, false, CS101_COT_SPONTANEOUS, 0, 1, false,
+                                false);
     sInformationObject io;
     ASSERT_TRUE(CS101_ASDU_addInformationObject(
         &asdu, MeasuredValueShort_create(&io, 100, 12.5f, IEC60870_QUALITY_INVALID)));
@@ -49,17 +49,41 @@ TEST(AsduCodec, EncodesPointsWithTimeTags) {
         return head;
     };
     const std::vector<std::pair<std::function<InformationObject()>, Bytes>> cases = {
-        {[&] { return SinglePointInformation_create(&io, 1, true, IEC60870_QUALITY_GOOD); }, {0x01, 0x01}},
-        {[&] { return SinglePointWithCP24Time2a_create(&io, 1, true, IEC60870_QUALITY_INVALID, &t24); }, with({0x02, 0x81}, cp24)},
-        {[&] { return SinglePointWithCP56Time2a_create(&io, 1, false, IEC60870_QUALITY_GOOD, &t56); }, with({0x1e, 0x00}, cp56)},
-        {[&] { return DoublePointInformation_create(&io, 1, IEC60870_DOUBLE_POINT_ON, IEC60870_QUALITY_GOOD); }, {0x03, 0x02}},
-        {[&] { return DoublePointWithCP24Time2a_create(&io, 1, IEC60870_DOUBLE_POINT_OFF, IEC60870_QUALITY_GOOD, &t24); }, with({0x04, 0x01}, cp24)},
-        {[&] { return DoublePointWithCP56Time2a_create(&io, 1, IEC60870_DOUBLE_POINT_ON, IEC60870_QUALITY_INVALID, &t56); }, with({0x1f, 0x82}, cp56)},
-        {[&] { return MeasuredValueShortWithCP56Time2a_create(&io, 1, -1.0f, IEC60870_QUALITY_GOOD, &t56); }, with({0x24, 0x00, 0x00, 0x80, 0xbf, 0x00}, cp56)},
+        {[&] { return SinglePointInformation_create(&io, 1, true, IEC60870_QUALITY_GOOD); },
+         {0x01, 0x01}},
+        {[&] {
+             return SinglePointWithCP24Time2a_create(&io, 1, true, IEC60870_QUALITY_INVALID, &t24);
+         },
+         with({0x02, 0x81}, cp24)},
+        {[&] {
+             return SinglePointWithCP56Time2a_create(&io, 1, false, IEC60870_QUALITY_GOOD, &t56);
+         },
+         with({0x1e, 0x00}, cp56)},
+        {[&] {
+             return DoublePointInformation_create(&io, 1, IEC60870_DOUBLE_POINT_ON,
+                                                  IEC60870_QUALITY_GOOD);
+         },
+         {0x03, 0x02}},
+        {[&] {
+             return DoublePointWithCP24Time2a_create(&io, 1, IEC60870_DOUBLE_POINT_OFF,
+                                                     IEC60870_QUALITY_GOOD, &t24);
+         },
+         with({0x04, 0x01}, cp24)},
+        {[&] {
+             return DoublePointWithCP56Time2a_create(&io, 1, IEC60870_DOUBLE_POINT_ON,
+                                                     IEC60870_QUALITY_INVALID, &t56);
+         },
+         with({0x1f, 0x82}, cp56)},
+        {[&] {
+             return MeasuredValueShortWithCP56Time2a_create(&io, 1, -1.0f, IEC60870_QUALITY_GOOD,
+                                                            &t56);
+         },
+         with({0x24, 0x00, 0x00, 0x80, 0xbf, 0x00}, cp56)},
     };
     for (const auto& [make, element] : cases) {
         sCS101_ASDU asdu;
-        CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false, false);
+        CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false,
+                                    false);
         ASSERT_TRUE(CS101_ASDU_addInformationObject(&asdu, make()));
         Bytes expected{element[0], 0x01, 0x03, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
         expected.insert(expected.end(), element.begin() + 1, element.end());
@@ -76,14 +100,17 @@ TEST(AsduCodec, RefusesObjectsBeyond249Octets) {
     CP56Time2a_createFromMsTimestamp(&t56, 0);
     for (const Case c : {Case{M_ME_NC_1, 30}, Case{M_ME_TF_1, 16}, Case{M_SP_NA_1, 60}}) {
         sCS101_ASDU asdu;
-        CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false, false);
+        CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false,
+                                    false);
         sInformationObject io;
         auto make = [&](int ioa) {
             if (c.type == M_ME_NC_1) return MeasuredValueShort_create(&io, ioa, 1.0f, 0);
-            if (c.type == M_ME_TF_1) return MeasuredValueShortWithCP56Time2a_create(&io, ioa, 1.0f, 0, &t56);
+            if (c.type == M_ME_TF_1)
+                return MeasuredValueShortWithCP56Time2a_create(&io, ioa, 1.0f, 0, &t56);
             return SinglePointInformation_create(&io, ioa, true, 0);
         };
-        for (int i = 0; i < c.fitting; ++i) ASSERT_TRUE(CS101_ASDU_addInformationObject(&asdu, make(i + 1)));
+        for (int i = 0; i < c.fitting; ++i)
+            ASSERT_TRUE(CS101_ASDU_addInformationObject(&asdu, make(i + 1)));
         EXPECT_FALSE(CS101_ASDU_addInformationObject(&asdu, make(1000)));
         EXPECT_EQ(CS101_ASDU_getNumberOfElements(&asdu), c.fitting);
         EXPECT_LE(encoded(asdu).size(), 249u);
@@ -95,7 +122,8 @@ TEST(AsduCodec, RefusesAnObjectOfAnotherType) {
     CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false, false);
     sInformationObject io;
     ASSERT_TRUE(CS101_ASDU_addInformationObject(&asdu, MeasuredValueShort_create(&io, 1, 1.0f, 0)));
-    EXPECT_FALSE(CS101_ASDU_addInformationObject(&asdu, SinglePointInformation_create(&io, 2, true, 0)));
+    EXPECT_FALSE(
+        CS101_ASDU_addInformationObject(&asdu, SinglePointInformation_create(&io, 2, true, 0)));
 }
 
 struct CommandCase {
@@ -114,36 +142,84 @@ TEST(AsduCodec, DecodesCommands) {
         return b;
     };
     const std::vector<CommandCase> cases = {
-        {"C_SC_NA_1 select on", {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x81}, C_SC_NA_1, 10, true,
+        {"C_SC_NA_1 select on",
+         {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x81},
+         C_SC_NA_1,
+         10,
+         true,
          [](InformationObject o) { EXPECT_TRUE(SingleCommand_getState(o)); }},
-        {"C_SC_NA_1 execute off with QU 1", {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x04}, C_SC_NA_1, 10, false,
-         [](InformationObject o) { EXPECT_FALSE(SingleCommand_getState(o)); EXPECT_EQ(o->qualifier, 0x04); }},
-        {"C_DC_NA_1 state 2", {0x2e, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02}, C_DC_NA_1, 256, false,
+        {"C_SC_NA_1 execute off with QU 1",
+         {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x04},
+         C_SC_NA_1,
+         10,
+         false,
+         [](InformationObject o) {
+             EXPECT_FALSE(SingleCommand_getState(o));
+             EXPECT_EQ(o->qualifier, 0x04);
+         }},
+        {"C_DC_NA_1 state 2",
+         {0x2e, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02},
+         C_DC_NA_1,
+         256,
+         false,
          [](InformationObject o) { EXPECT_EQ(DoubleCommand_getState(o), 2); }},
-        {"C_RC_NA_1 higher", {0x2f, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x82}, C_RC_NA_1, 65536, true,
+        {"C_RC_NA_1 higher",
+         {0x2f, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x82},
+         C_RC_NA_1,
+         65536,
+         true,
          [](InformationObject o) { EXPECT_EQ(StepCommand_getState(o), IEC60870_STEP_HIGHER); }},
-        {"C_SE_NA_1 -0.5", {0x30, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xc0, 0x00}, C_SE_NA_1, 1, false,
-         [](InformationObject o) { EXPECT_FLOAT_EQ(SetpointCommandNormalized_getValue(o), -0.5f); }},
-        {"C_SE_NB_1 -2", {0x31, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xfe, 0xff, 0x80}, C_SE_NB_1, 1, true,
+        {"C_SE_NA_1 -0.5",
+         {0x30, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xc0, 0x00},
+         C_SE_NA_1,
+         1,
+         false,
+         [](InformationObject o) {
+             EXPECT_FLOAT_EQ(SetpointCommandNormalized_getValue(o), -0.5f);
+         }},
+        {"C_SE_NB_1 -2",
+         {0x31, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xfe, 0xff, 0x80},
+         C_SE_NB_1,
+         1,
+         true,
          [](InformationObject o) { EXPECT_EQ(SetpointCommandScaled_getValue(o), -2); }},
-        {"C_SE_NC_1 12.5", {0x32, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x48, 0x41, 0x00}, C_SE_NC_1, 1, false,
+        {"C_SE_NC_1 12.5",
+         {0x32, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x48, 0x41, 0x00},
+         C_SE_NC_1,
+         1,
+         false,
          [](InformationObject o) { EXPECT_FLOAT_EQ(SetpointCommandShort_getValue(o), 12.5f); }},
-        {"C_SC_TA_1", withTime({0x3a, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}), C_SC_TA_1, 1, false,
-         [](InformationObject o) { EXPECT_TRUE(SingleCommand_getState(o)); }},
-        {"C_DC_TA_1", withTime({0x3b, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x81}), C_DC_TA_1, 1, true,
-         [](InformationObject o) { EXPECT_EQ(DoubleCommand_getState(o), 1); }},
-        {"C_RC_TA_1", withTime({0x3c, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}), C_RC_TA_1, 1, false,
+        {"C_SC_TA_1", withTime({0x3a, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}),
+         C_SC_TA_1, 1, false, [](InformationObject o) { EXPECT_TRUE(SingleCommand_getState(o)); }},
+        {"C_DC_TA_1", withTime({0x3b, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x81}),
+         C_DC_TA_1, 1, true, [](InformationObject o) { EXPECT_EQ(DoubleCommand_getState(o), 1); }},
+        {"C_RC_TA_1", withTime({0x3c, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}),
+         C_RC_TA_1, 1, false,
          [](InformationObject o) { EXPECT_EQ(StepCommand_getState(o), IEC60870_STEP_LOWER); }},
-        {"C_SE_TA_1", withTime({0x3d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x40, 0x00}), C_SE_TA_1, 1, false,
+        {"C_SE_TA_1",
+         withTime({0x3d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x40, 0x00}),
+         C_SE_TA_1, 1, false,
          [](InformationObject o) { EXPECT_FLOAT_EQ(SetpointCommandNormalized_getValue(o), 0.5f); }},
-        {"C_SE_TB_1", withTime({0x3e, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x39, 0x30, 0x00}), C_SE_TB_1, 1, false,
+        {"C_SE_TB_1",
+         withTime({0x3e, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x39, 0x30, 0x00}),
+         C_SE_TB_1, 1, false,
          [](InformationObject o) { EXPECT_EQ(SetpointCommandScaled_getValue(o), 12345); }},
-        {"C_SE_TC_1", withTime({0x3f, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0xbf, 0x80}), C_SE_TC_1, 1, true,
+        {"C_SE_TC_1",
+         withTime(
+             {0x3f, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0xbf, 0x80}),
+         C_SE_TC_1, 1, true,
          [](InformationObject o) { EXPECT_FLOAT_EQ(SetpointCommandShort_getValue(o), -1.0f); }},
-        {"C_IC_NA_1 QOI 20", {0x64, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x14}, C_IC_NA_1, 0, false,
+        {"C_IC_NA_1 QOI 20",
+         {0x64, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x14},
+         C_IC_NA_1,
+         0,
+         false,
          [](InformationObject o) { EXPECT_EQ(InterrogationCommand_getQOI(o), 20); }},
-        {"C_CS_NA_1", withTime({0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}), C_CS_NA_1, 0, false,
-         [](InformationObject o) { EXPECT_EQ(CP56Time2a_getYear(ClockSynchronizationCommand_getTime(o)), 26); }},
+        {"C_CS_NA_1", withTime({0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}), C_CS_NA_1,
+         0, false,
+         [](InformationObject o) {
+             EXPECT_EQ(CP56Time2a_getYear(ClockSynchronizationCommand_getTime(o)), 26);
+         }},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +239,8 @@ TEST(AsduCodec, DecodesCommands) {
 }
 
 TEST(AsduCodec, DecodesHeaderFlags) {
-    AsduDecodeResult r = decodeAsdu(Bytes{0x2d, 0x01, 0xc6, 0x07, 0x34, 0x12, 0x01, 0x00, 0x00, 0x01});
+    AsduDecodeResult r =
+        decodeAsdu(Bytes{0x2d, 0x01, 0xc6, 0x07, 0x34, 0x12, 0x01, 0x00, 0x00, 0x01});
     ASSERT_EQ(r.status, AsduDecodeStatus::Ok);
     EXPECT_TRUE(CS101_ASDU_isTest(&r.asdu));
     EXPECT_TRUE(CS101_ASDU_isNegative(&r.asdu));
@@ -172,7 +249,8 @@ TEST(AsduCodec, DecodesHeaderFlags) {
 }
 
 TEST(AsduCodec, ReadsSequencesOfObjects) {
-    AsduDecodeResult r = decodeAsdu(Bytes{0x01, 0x83, 0x14, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x01, 0x00, 0x81});
+    AsduDecodeResult r =
+        decodeAsdu(Bytes{0x01, 0x83, 0x14, 0x00, 0x01, 0x00, 0x0a, 0x00, 0x00, 0x01, 0x00, 0x81});
     ASSERT_EQ(r.status, AsduDecodeStatus::Ok) << r.error;
     ASSERT_EQ(CS101_ASDU_getNumberOfElements(&r.asdu), 3);
     InformationObject last = CS101_ASDU_getElement(&r.asdu, 2);
@@ -200,8 +278,10 @@ TEST(AsduCodec, RefusesMalformedAsdus) {
         {"element long", {0x2d, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00}},
         {"count says two", {0x2d, 0x02, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}},
         {"month 13", {0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0, 1, 13, 26}},
-        {"minute 60", {0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0, 0, 60, 0, 1, 1, 26}},
-        {"February 30", {0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0, 30, 2, 26}},
+        {"minute 60",
+         {0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0, 0, 60, 0, 1, 1, 26}},
+        {"February 30",
+         {0x67, 0x01, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0, 30, 2, 26}},
     };
     for (const auto& [name, bytes] : cases) {
         const AsduDecodeResult r = decodeAsdu(bytes);

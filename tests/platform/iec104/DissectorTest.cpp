@@ -1,14 +1,14 @@
 // The master's traffic, turned into a capture with text2pcap, must decode in
 // tshark's IEC 104 dissector with the expected types and causes and no
 // malformed packet: an independent check of our encoding.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "SlaveFixture.h"
 
@@ -49,19 +49,22 @@ void writeHexLog(const std::vector<LogEntry>& log, const fs::path& path) {
     }
 }
 
-std::vector<Row> dissect(const fs::path& dir, const std::vector<LogEntry>& log, int slavePort, int masterPort) {
+std::vector<Row> dissect(const fs::path& dir, const std::vector<LogEntry>& log, int slavePort,
+                         int masterPort) {
     writeHexLog(log, dir / "master.txt");
     const std::string ports = std::to_string(slavePort) + "," + std::to_string(masterPort);
     const std::string text2pcap = "text2pcap -q -D -4 127.0.0.1,127.0.0.1 -T " + ports + " '" +
-                                  (dir / "master.txt").string() + "' '" + (dir / "master.pcapng").string() +
-                                  "' 2>'" + (dir / "text2pcap.err").string() + "'";
+                                  (dir / "master.txt").string() + "' '" +
+                                  (dir / "master.pcapng").string() + "' 2>'" +
+                                  (dir / "text2pcap.err").string() + "'";
     EXPECT_EQ(std::system(text2pcap.c_str()), 0) << text2pcap;
-    const std::string tshark = "tshark -r '" + (dir / "master.pcapng").string() + "' -d tcp.port==" +
-                               std::to_string(slavePort) +
-                               ",iec60870_104 -T fields -e _ws.col.Info -e iec60870_asdu.typeid"
-                               " -e iec60870_asdu.causetx -e iec60870_asdu.nega -e iec60870_asdu.float"
-                               " -e _ws.malformed -e _ws.expert.severity >'" +
-                               (dir / "fields.txt").string() + "' 2>'" + (dir / "tshark.err").string() + "'";
+    const std::string tshark =
+        "tshark -r '" + (dir / "master.pcapng").string() +
+        "' -d tcp.port==" + std::to_string(slavePort) +
+        ",iec60870_104 -T fields -e _ws.col.Info -e iec60870_asdu.typeid"
+        " -e iec60870_asdu.causetx -e iec60870_asdu.nega -e iec60870_asdu.float"
+        " -e _ws.malformed -e _ws.expert.severity >'" +
+        (dir / "fields.txt").string() + "' 2>'" + (dir / "tshark.err").string() + "'";
     EXPECT_EQ(std::system(tshark.c_str()), 0) << tshark;
     std::vector<Row> rows;
     std::ifstream in(dir / "fields.txt");
@@ -82,10 +85,12 @@ protected:
             if (CS101_ASDU_getCA(request) != 1) return false;
             IMasterConnection_sendACT_CON(c, request, false);
             sCS101_ASDU asdu;
-            CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_INTERROGATED_BY_STATION, 0, 1, false, false);
+            CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_INTERROGATED_BY_STATION, 0,
+                                        1, false, false);
             sInformationObject io;
             for (int ioa = 1; ioa <= 3; ++ioa)
-                CS101_ASDU_addInformationObject(&asdu, MeasuredValueShort_create(&io, ioa, 1.0f, IEC60870_QUALITY_GOOD));
+                CS101_ASDU_addInformationObject(
+                    &asdu, MeasuredValueShort_create(&io, ioa, 1.0f, IEC60870_QUALITY_GOOD));
             IMasterConnection_sendASDU(c, &asdu);
             IMasterConnection_sendACT_TERM(c, request);
             return true;
@@ -117,17 +122,35 @@ protected:
         sInformationObject io;
         const std::vector<std::function<InformationObject()>> makers = {
             [&] { return SinglePointInformation_create(&io, 1, true, IEC60870_QUALITY_GOOD); },
-            [&] { return SinglePointWithCP56Time2a_create(&io, 2, false, IEC60870_QUALITY_INVALID, &t56); },
-            [&] { return SinglePointWithCP24Time2a_create(&io, 3, true, IEC60870_QUALITY_GOOD, &t24); },
-            [&] { return DoublePointInformation_create(&io, 4, IEC60870_DOUBLE_POINT_ON, IEC60870_QUALITY_GOOD); },
-            [&] { return DoublePointWithCP56Time2a_create(&io, 5, IEC60870_DOUBLE_POINT_OFF, IEC60870_QUALITY_GOOD, &t56); },
-            [&] { return DoublePointWithCP24Time2a_create(&io, 6, IEC60870_DOUBLE_POINT_ON, IEC60870_QUALITY_INVALID, &t24); },
+            [&] {
+                return SinglePointWithCP56Time2a_create(&io, 2, false, IEC60870_QUALITY_INVALID,
+                                                        &t56);
+            },
+            [&] {
+                return SinglePointWithCP24Time2a_create(&io, 3, true, IEC60870_QUALITY_GOOD, &t24);
+            },
+            [&] {
+                return DoublePointInformation_create(&io, 4, IEC60870_DOUBLE_POINT_ON,
+                                                     IEC60870_QUALITY_GOOD);
+            },
+            [&] {
+                return DoublePointWithCP56Time2a_create(&io, 5, IEC60870_DOUBLE_POINT_OFF,
+                                                        IEC60870_QUALITY_GOOD, &t56);
+            },
+            [&] {
+                return DoublePointWithCP24Time2a_create(&io, 6, IEC60870_DOUBLE_POINT_ON,
+                                                        IEC60870_QUALITY_INVALID, &t24);
+            },
             [&] { return MeasuredValueShort_create(&io, 7, 2.5f, IEC60870_QUALITY_GOOD); },
-            [&] { return MeasuredValueShortWithCP56Time2a_create(&io, 8, 12.5f, IEC60870_QUALITY_GOOD, &t56); },
+            [&] {
+                return MeasuredValueShortWithCP56Time2a_create(&io, 8, 12.5f, IEC60870_QUALITY_GOOD,
+                                                               &t56);
+            },
         };
         for (const auto& make : makers) {
             sCS101_ASDU asdu;
-            CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false, false);
+            CS101_ASDU_initializeStatic(&asdu, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false,
+                                        false);
             CS101_ASDU_addInformationObject(&asdu, make());
             CS104_Slave_enqueueASDU(slave, &asdu);
         }
@@ -140,22 +163,30 @@ TEST_F(DissectorTest, TsharkDecodesTheMastersTrafficWithoutMalformedPackets) {
     start();
     auto master = startedMaster();
     master->sendI(asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, {IEC60870_QOI_STATION}));
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isI(r, C_IC_NA_1, CS101_COT_ACTIVATION_TERMINATION); }, 2s));
+    ASSERT_TRUE(master->receiveUntil(
+        [](const Received& r) { return isI(r, C_IC_NA_1, CS101_COT_ACTIVATION_TERMINATION); }, 2s));
     master->sendI(asduBytes(C_SC_NA_1, CS101_COT_ACTIVATION, 1, 100, {0x01}));
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isI(r, C_SC_NA_1, CS101_COT_ACTIVATION_TERMINATION); }, 2s));
+    ASSERT_TRUE(master->receiveUntil(
+        [](const Received& r) { return isI(r, C_SC_NA_1, CS101_COT_ACTIVATION_TERMINATION); }, 2s));
     sCP56Time2a now;
     CP56Time2a_setFromMsTimestamp(&now, Hal_getTimeInMs());
-    master->sendI(asduBytes(C_CS_NA_1, CS101_COT_ACTIVATION, 1, 0, Bytes(now.encodedValue, now.encodedValue + 7)));
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isI(r, C_CS_NA_1, CS101_COT_ACTIVATION_CON); }, 2s));
+    master->sendI(asduBytes(C_CS_NA_1, CS101_COT_ACTIVATION, 1, 0,
+                            Bytes(now.encodedValue, now.encodedValue + 7)));
+    ASSERT_TRUE(master->receiveUntil(
+        [](const Received& r) { return isI(r, C_CS_NA_1, CS101_COT_ACTIVATION_CON); }, 2s));
     master->sendI(asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 5, 0, {IEC60870_QOI_STATION}));
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return r.format == FrameFormat::I; }, 2s));
+    ASSERT_TRUE(
+        master->receiveUntil([](const Received& r) { return r.format == FrameFormat::I; }, 2s));
     enqueueEveryMonitorType();
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isI(r, M_ME_TF_1, CS101_COT_SPONTANEOUS); }, 2s));
+    ASSERT_TRUE(master->receiveUntil(
+        [](const Received& r) { return isI(r, M_ME_TF_1, CS101_COT_SPONTANEOUS); }, 2s));
     master->sendS();
     master->sendU(UFunction::TestFrAct);
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isU(r, UFunction::TestFrCon); }, 2s));
+    ASSERT_TRUE(
+        master->receiveUntil([](const Received& r) { return isU(r, UFunction::TestFrCon); }, 2s));
     master->sendU(UFunction::StopDtAct);
-    ASSERT_TRUE(master->receiveUntil([](const Received& r) { return isU(r, UFunction::StopDtCon); }, 2s));
+    ASSERT_TRUE(
+        master->receiveUntil([](const Received& r) { return isU(r, UFunction::StopDtCon); }, 2s));
 
     const std::vector<Row> rows = dissect(dir, master->log(), port, master->localPort());
     ASSERT_EQ(rows.size(), master->log().size());
@@ -163,22 +194,25 @@ TEST_F(DissectorTest, TsharkDecodesTheMastersTrafficWithoutMalformedPackets) {
     for (const Row& row : rows) {
         EXPECT_TRUE(row.malformed.empty()) << row.info;
         EXPECT_EQ(row.severity.find("8388608"), std::string::npos) << row.info;  // error level
-        if (!row.typeId.empty()) asdus.push_back(row.typeId + "/" + row.cause + (row.negative == "1" ? "-" : ""));
+        if (!row.typeId.empty())
+            asdus.push_back(row.typeId + "/" + row.cause + (row.negative == "1" ? "-" : ""));
     }
     const std::vector<std::string> expected = {
-        "100/6", "100/7", "13/20", "100/10",            // station interrogation
-        "45/6", "45/7", "45/10",                        // single command
-        "103/6", "103/7",                               // clock synchronisation
-        "100/6", "100/46-",                             // another station
-        "1/3", "30/3", "2/3", "3/3", "31/3", "4/3", "13/3", "36/3",
+        "100/6", "100/7",   "13/20", "100/10",  // station interrogation
+        "45/6",  "45/7",    "45/10",            // single command
+        "103/6", "103/7",                       // clock synchronisation
+        "100/6", "100/46-",                     // another station
+        "1/3",   "30/3",    "2/3",   "3/3",    "31/3", "4/3", "13/3", "36/3",
     };
     EXPECT_EQ(asdus, expected);
     std::string infos;
     for (const Row& row : rows) infos += row.info + "\n";
-    for (const char* u : {"STARTDT act", "STARTDT con", "TESTFR act", "TESTFR con", "STOPDT act", "STOPDT con"})
+    for (const char* u :
+         {"STARTDT act", "STARTDT con", "TESTFR act", "TESTFR con", "STOPDT act", "STOPDT con"})
         EXPECT_NE(infos.find(u), std::string::npos) << u;
     EXPECT_NE(infos.find("S ("), std::string::npos);
-    const auto measured = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.typeId == "36"; });
+    const auto measured =
+        std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.typeId == "36"; });
     ASSERT_NE(measured, rows.end());
     EXPECT_EQ(measured->floatValue, "12.5");
 }

@@ -65,7 +65,8 @@ protected:
         CS101_ASDU_initializeStatic(&asdu, CS104_Slave_getAppLayerParameters(slave), false,
                                     CS101_COT_SPONTANEOUS, 0, 1, false, false);
         sInformationObject io;
-        CS101_ASDU_addInformationObject(&asdu, MeasuredValueShort_create(&io, ioa, value, IEC60870_QUALITY_GOOD));
+        CS101_ASDU_addInformationObject(
+            &asdu, MeasuredValueShort_create(&io, ioa, value, IEC60870_QUALITY_GOOD));
         CS104_Slave_enqueueASDU(slave, &asdu);
     }
 
@@ -119,7 +120,9 @@ private:
     std::vector<std::string> lines;
 };
 
-inline bool isU(const Received& r, UFunction f) { return r.format == FrameFormat::U && r.function == f; }
+inline bool isU(const Received& r, UFunction f) {
+    return r.format == FrameFormat::U && r.function == f;
+}
 
 inline bool isI(const Received& r, TypeID type, CS101_CauseOfTransmission cot) {
     return r.format == FrameFormat::I && r.asdu.typeId == type && r.asdu.cot == cot;

@@ -1,8 +1,8 @@
 // The link layer over loopback: STARTDT, the k window, the timers, and how
 // connections open, close and share spontaneous data.
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>

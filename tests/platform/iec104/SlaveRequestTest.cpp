@@ -14,7 +14,8 @@ constexpr int kPoints = 5000;
 
 // Answers a station interrogation with kPoints measured values, as the
 // point table does: confirmation, the values with cause 20, termination.
-bool answerStation(CS104_Slave slave, IMasterConnection connection, CS101_ASDU request, uint8_t qoi) {
+bool answerStation(CS104_Slave slave, IMasterConnection connection, CS101_ASDU request,
+                   uint8_t qoi) {
     if (qoi != IEC60870_QOI_STATION) {
         IMasterConnection_sendACT_CON(connection, request, true);
         return true;
@@ -23,12 +24,14 @@ bool answerStation(CS104_Slave slave, IMasterConnection connection, CS101_ASDU r
     CS101_AppLayerParameters parameters = CS104_Slave_getAppLayerParameters(slave);
     sCS101_ASDU asdu;
     sInformationObject io;
-    CS101_ASDU_initializeStatic(&asdu, parameters, false, CS101_COT_INTERROGATED_BY_STATION, 0, 1, false, false);
+    CS101_ASDU_initializeStatic(&asdu, parameters, false, CS101_COT_INTERROGATED_BY_STATION, 0, 1,
+                                false, false);
     for (int ioa = 1; ioa <= kPoints; ++ioa) {
         MeasuredValueShort_create(&io, ioa, static_cast<float>(ioa) / 4, IEC60870_QUALITY_GOOD);
         if (CS101_ASDU_addInformationObject(&asdu, &io)) continue;
         if (!IMasterConnection_sendASDU(connection, &asdu)) return true;
-        CS101_ASDU_initializeStatic(&asdu, parameters, false, CS101_COT_INTERROGATED_BY_STATION, 0, 1, false, false);
+        CS101_ASDU_initializeStatic(&asdu, parameters, false, CS101_COT_INTERROGATED_BY_STATION, 0,
+                                    1, false, false);
         CS101_ASDU_addInformationObject(&asdu, &io);
     }
     IMasterConnection_sendASDU(connection, &asdu);
@@ -36,13 +39,16 @@ bool answerStation(CS104_Slave slave, IMasterConnection connection, CS101_ASDU r
     return true;
 }
 
-const Bytes kInterrogation = asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, {IEC60870_QOI_STATION});
+const Bytes kInterrogation =
+    asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, {IEC60870_QOI_STATION});
 
 class SlaveRequestTest : public SlaveFixture {
 protected:
     void SetUp() override {
         SlaveFixture::SetUp();
-        onInterrogation = [this](IMasterConnection c, CS101_ASDU a, uint8_t qoi) { return answerStation(slave, c, a, qoi); };
+        onInterrogation = [this](IMasterConnection c, CS101_ASDU a, uint8_t qoi) {
+            return answerStation(slave, c, a, qoi);
+        };
     }
 };
 
@@ -80,7 +86,8 @@ TEST_F(SlaveRequestTest, GroupInterrogationGetsANegativeConfirmationAndNoData) {
     auto con = master->receive(2s);
     ASSERT_TRUE(con && isI(*con, C_IC_NA_1, CS101_COT_ACTIVATION_CON));
     EXPECT_TRUE(con->asdu.isNegative);
-    EXPECT_FALSE(master->receiveUntil([](const Received& r) { return r.format == FrameFormat::I; }, 300ms));
+    EXPECT_FALSE(
+        master->receiveUntil([](const Received& r) { return r.format == FrameFormat::I; }, 300ms));
 }
 
 TEST_F(SlaveRequestTest, SingleCommandReachesTheAsduHandlerAndIsConfirmed) {
@@ -88,7 +95,8 @@ TEST_F(SlaveRequestTest, SingleCommandReachesTheAsduHandlerAndIsConfirmed) {
     std::atomic<bool> seenState{false};
     std::atomic<bool> seenSelect{true};
     onAsdu = [&](IMasterConnection c, CS101_ASDU a) {
-        if (CS101_ASDU_getTypeID(a) != C_SC_NA_1 || CS101_ASDU_getCOT(a) != CS101_COT_ACTIVATION) return false;
+        if (CS101_ASDU_getTypeID(a) != C_SC_NA_1 || CS101_ASDU_getCOT(a) != CS101_COT_ACTIVATION)
+            return false;
         InformationObject io = CS101_ASDU_getElement(a, 0);
         seenAddress = InformationObject_getObjectAddress(io);
         seenState = SingleCommand_getState(io);
@@ -145,13 +153,22 @@ TEST_F(SlaveRequestTest, RefusedRequestsAreMirroredAsNegativeConfirmations) {
     auto master = startedMaster();
     const std::vector<Refusal> cases = {
         {"interrogation refused", kInterrogation, CS101_COT_UNKNOWN_IOA},
-        {"interrogation for another station", asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 7, 0, {20}, 9), CS101_COT_UNKNOWN_CA},
-        {"interrogation deactivation", asduBytes(C_IC_NA_1, CS101_COT_DEACTIVATION, 1, 0, {20}), CS101_COT_UNKNOWN_COT},
-        {"command refused", asduBytes(C_SC_NA_1, CS101_COT_ACTIVATION, 1, 99, {0x01}, 5), CS101_COT_UNKNOWN_IOA},
-        {"command for another station", asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 2, 99, {0, 0, 0x48, 0x41, 0}), CS101_COT_UNKNOWN_CA},
-        {"monitor type from the master", asduBytes(M_SP_NA_1, CS101_COT_SPONTANEOUS, 1, 1, {0x01}), CS101_COT_UNKNOWN_TYPE_ID},
-        {"bitstring command", asduBytes(51, CS101_COT_ACTIVATION, 1, 1, {1, 2, 3, 4}), CS101_COT_UNKNOWN_TYPE_ID},
-        {"clock sync without handler", asduBytes(C_CS_NA_1, CS101_COT_ACTIVATION, 1, 0, {0, 0, 0, 0, 1, 1, 26}), CS101_COT_UNKNOWN_IOA},
+        {"interrogation for another station",
+         asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 7, 0, {20}, 9), CS101_COT_UNKNOWN_CA},
+        {"interrogation deactivation", asduBytes(C_IC_NA_1, CS101_COT_DEACTIVATION, 1, 0, {20}),
+         CS101_COT_UNKNOWN_COT},
+        {"command refused", asduBytes(C_SC_NA_1, CS101_COT_ACTIVATION, 1, 99, {0x01}, 5),
+         CS101_COT_UNKNOWN_IOA},
+        {"command for another station",
+         asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 2, 99, {0, 0, 0x48, 0x41, 0}),
+         CS101_COT_UNKNOWN_CA},
+        {"monitor type from the master", asduBytes(M_SP_NA_1, CS101_COT_SPONTANEOUS, 1, 1, {0x01}),
+         CS101_COT_UNKNOWN_TYPE_ID},
+        {"bitstring command", asduBytes(51, CS101_COT_ACTIVATION, 1, 1, {1, 2, 3, 4}),
+         CS101_COT_UNKNOWN_TYPE_ID},
+        {"clock sync without handler",
+         asduBytes(C_CS_NA_1, CS101_COT_ACTIVATION, 1, 0, {0, 0, 0, 0, 1, 1, 26}),
+         CS101_COT_UNKNOWN_IOA},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,14 @@
 namespace iec104::test {
 
 Bytes asduBytes(uint8_t type, uint8_t cot, int ca, int ioa, const Bytes& element, uint8_t oa) {
-    Bytes b{type, 0x01, cot, oa, static_cast<uint8_t>(ca & 0xff), static_cast<uint8_t>(ca >> 8),
-            static_cast<uint8_t>(ioa & 0xff), static_cast<uint8_t>((ioa >> 8) & 0xff),
+    Bytes b{type,
+            0x01,
+            cot,
+            oa,
+            static_cast<uint8_t>(ca & 0xff),
+            static_cast<uint8_t>(ca >> 8),
+            static_cast<uint8_t>(ioa & 0xff),
+            static_cast<uint8_t>((ioa >> 8) & 0xff),
             static_cast<uint8_t>((ioa >> 16) & 0xff)};
     for (uint8_t byte : element) b.push_back(byte);
     return b;
@@ -58,7 +64,9 @@ TestMaster::~TestMaster() {
 }
 
 void TestMaster::write(const Bytes& bytes) {
-    log_.push_back({true, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(), bytes});
+    log_.push_back(
+        {true, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
+         bytes});
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -105,16 +113,23 @@ bool TestMaster::fill(milliseconds timeout) {
 
 std::optional<Received> TestMaster::takeFrame() {
     const FrameDecodeResult r = decodeFrame(rx_);
-    if (r.status == FrameDecodeStatus::Malformed) throw std::runtime_error("slave sent: " + r.error);
+    if (r.status == FrameDecodeStatus::Malformed)
+        throw std::runtime_error("slave sent: " + r.error);
     if (r.status == FrameDecodeStatus::NeedMore) return std::nullopt;
-    Received frame{r.frame.format, r.frame.function, r.frame.sendSeq, r.frame.receiveSeq,
-                   Bytes(r.frame.asdu.begin(), r.frame.asdu.end()), {}};
-    log_.push_back({false, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
-                    Bytes(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(r.consumed))});
+    Received frame{r.frame.format,
+                   r.frame.function,
+                   r.frame.sendSeq,
+                   r.frame.receiveSeq,
+                   Bytes(r.frame.asdu.begin(), r.frame.asdu.end()),
+                   {}};
+    log_.push_back(
+        {false, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
+         Bytes(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(r.consumed))});
     rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(r.consumed));
     if (frame.format == FrameFormat::I) {
         const AsduDecodeResult asdu = decodeAsdu(frame.asduBytes);
-        if (asdu.status == AsduDecodeStatus::Malformed) throw std::runtime_error("slave sent a bad ASDU: " + asdu.error);
+        if (asdu.status == AsduDecodeStatus::Malformed)
+            throw std::runtime_error("slave sent a bad ASDU: " + asdu.error);
         frame.asdu = asdu.asdu;
         receiveSeq_ = static_cast<uint16_t>((receiveSeq_ + 1) % kSeqModulo);
         if (ackEvery_ > 0 && ++unacked_ >= ackEvery_) sendS();
@@ -127,7 +142,8 @@ std::optional<Received> TestMaster::receive(milliseconds timeout) {
     while (true) {
         if (auto frame = takeFrame()) return frame;
         if (closed_) return std::nullopt;
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !fill(left)) return std::nullopt;
     }
 }
@@ -135,7 +151,8 @@ std::optional<Received> TestMaster::receive(milliseconds timeout) {
 bool TestMaster::waitClosed(milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!closed_) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         fill(left);
         while (takeFrame()) {

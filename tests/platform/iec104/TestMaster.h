@@ -82,7 +82,8 @@ template <typename Pred>
 std::optional<Received> TestMaster::receiveUntil(Pred pred, milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         auto frame = receive(left);
         if (!frame) return std::nullopt;

@@ -1,12 +1,13 @@
-#include "iec104/TimeTags.h"
-
 #include <gtest/gtest.h>
+
+#include "iec104/TimeTags.h"
 
 namespace {
 
 TEST(TimeTags, Cp56ShowsTheCalendarFieldsOfTheTimestamp) {
     sCP56Time2a t;
-    ASSERT_EQ(CP56Time2a_createFromMsTimestamp(&t, 1797888645123ULL), &t);  // 2026-12-21 21:30:45.123
+    ASSERT_EQ(CP56Time2a_createFromMsTimestamp(&t, 1797888645123ULL),
+              &t);  // 2026-12-21 21:30:45.123
     EXPECT_EQ(CP56Time2a_getYear(&t), 26);
     EXPECT_EQ(CP56Time2a_getMonth(&t), 12);
     EXPECT_EQ(CP56Time2a_getDayOfMonth(&t), 21);

@@ -65,12 +65,15 @@ protected:
         edit();
         const std::vector<std::string> after = Dump(tree);
         ASSERT_NE(before, after) << label;
-        ASSERT_TRUE(store.CanUndo()) << label;
-        Replay(store.UndoState(), true);
-        EXPECT_EQ(Dump(tree), before) << label;
-        ASSERT_TRUE(store.CanRedo()) << label;
-        Replay(store.RedoState(), false);
-        EXPECT_EQ(Dump(tree), after) << label;
+        // Twice, so that a record replays again after its first round.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(store.CanUndo()) << label;
+            Replay(store.UndoState(), true);
+            EXPECT_EQ(Dump(tree), before) << label << " round " << round;
+            ASSERT_TRUE(store.CanRedo()) << label;
+            Replay(store.RedoState(), false);
+            EXPECT_EQ(Dump(tree), after) << label << " round " << round;
+        }
     }
     void SnapshotEdit(const std::string& name) {
         store.SaveUndoSnapshot(tree);
@@ -106,12 +109,10 @@ protected:
             store.SaveMoveUpUndo(tree, last, prev);
         });
         CheckUndoRedo("move down", [&] {
-            TreeNode* m = Find("M");
             TreeNode* n = Find("N");
-            tree.MoveBefore(m, n);
-            tree.SetFocusedNode(n);
-            store.SaveMoveDownUndo(tree, n, m);
-            tree.MoveAfter(n, m);
+            TreeNode* next = n->NextSibling();
+            tree.MoveAfter(n, next);
+            store.SaveMoveDownUndo(tree, n, next);
         });
     }
 

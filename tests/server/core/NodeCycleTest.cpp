@@ -103,6 +103,8 @@ struct TCycleCase {
     Calls expected;
 };
 
+void PrintTo(const TCycleCase& c, std::ostream* out) { *out << c.name; }
+
 class NodeCycleCases : public NodeCycle, public ::testing::WithParamInterface<TCycleCase> {};
 
 const TCycleCase kCycleCases[] = {

@@ -2,6 +2,7 @@
 // check, and stopping the threads of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,15 +88,16 @@ TEST_F(Scheduler, ThreadsQueuedAtDifferentTimesAreReleasedByOnePass) {
         LogPasses(driver, i);
     }
     StartNodeThreads(context, threads);
-    ASSERT_TRUE(WaitUntil([&] {
-        return passes.Of(0).size() >= 3 && passes.Of(1).size() >= 3 && passes.Of(2).size() >= 3;
-    }));
-    for (size_t exchange = 1; exchange < 3; ++exchange) {
-        const uint64_t pass = passes.Of(0)[exchange];
-        EXPECT_EQ(passes.Of(1)[exchange], pass);
-        EXPECT_EQ(passes.Of(2)[exchange], pass);
-        EXPECT_EQ(pass, passes.Of(0)[exchange - 1] + 1);  // one release per exchange
-    }
+    // Whether a thread queues before the very first release is a matter of
+    // start-up timing; from the second pass on, every pass releases all
+    // three, although they queued up to 60 ms apart.
+    const auto hasPasses = [&](size_t driver) {
+        const auto seen = passes.Of(driver);
+        for (const uint64_t pass : {2, 3, 4})
+            if (std::find(seen.begin(), seen.end(), pass) == seen.end()) return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return hasPasses(0) && hasPasses(1) && hasPasses(2); }, 3000));
 }
 
 TEST_F(Scheduler, ThreadWithPendingWritesIsNotHeld) {

@@ -1,0 +1,137 @@
+// TranslateText through a catalogue made by msgfmt, and Cp1251ToUtf16.
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempFolder.h"
+#include "core/Cp1251ToUtf16.h"
+#include "core/MoCatalogue.h"
+#include "core/TextCatalogue.h"
+#include "win/Process.h"
+#include "win/TextCodec.h"
+
+using namespace qrv;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kPo = R"(msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"Plural-Forms: nplurals=2; plural=(n != 1);\n"
+
+msgid "Узел включен"
+msgstr "Node switched on"
+
+msgid "Узел отключен.Подключения сброшены"
+msgstr "Node switched off. Connections reset"
+
+msgid "тег"
+msgid_plural "теги"
+msgstr[0] "tag"
+msgstr[1] "tags"
+
+msgid "не переведено"
+msgstr ""
+)";
+
+// Compiles the .po text into <folder>/locale/<language>/LC_MESSAGES/default.mo.
+void MakeCatalogue(const TTempFolder& folder, const std::string& language, const std::string& po) {
+    const std::string messages = folder.Path() + "/locale/" + language + "/LC_MESSAGES";
+    fs::create_directories(messages);
+    std::ofstream(folder / "default.po", std::ios::binary) << po;
+    win::TProcess msgfmt;
+    ASSERT_EQ(msgfmt.Start({QRV_MSGFMT, {"msgfmt", "-o", messages + "/default.mo", folder / "default.po"}, "", {}}), 0);
+    const auto exit = msgfmt.Wait(20000);
+    ASSERT_TRUE(exit);
+    ASSERT_EQ(exit->code, 0);
+}
+
+void WriteLanguageFile(const TTempFolder& folder, const std::string& text) {
+    fs::create_directories(folder.Path() + "/locale");
+    std::ofstream(folder.Path() + "/locale/LNG.LNG", std::ios::binary) << text;
+}
+
+class Translate : public ::testing::Test {
+protected:
+    // A fresh Debian has only the C.UTF-8 locale; the catalogue must not
+    // need any other.
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override { setlocale(LC_ALL, "C"); }
+    TTempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(Translate, CatalogueOfTheLanguageFileTranslatesAndFallsBack) {
+    MakeCatalogue(folder, "en", kPo);
+    WriteLanguageFile(folder, "en\r\nignored second line\n");
+    TTextCatalogue catalogue;
+    ASSERT_TRUE(catalogue.LoadForProgram(folder.Path()));
+    EXPECT_EQ(catalogue.Language(), "en");
+    EXPECT_EQ(catalogue.TranslateText("Узел включен"), u"Node switched on");
+    EXPECT_EQ(catalogue.TranslateTextUtf8("Узел отключен.Подключения сброшены"),
+              "Node switched off. Connections reset");
+    EXPECT_EQ(catalogue.TranslateText("тег"), u"tag");
+    EXPECT_EQ(catalogue.TranslateText("не переведено"), u"не переведено");
+    EXPECT_EQ(catalogue.TranslateText("нет в каталоге"), u"нет в каталоге");
+}
+
+TEST_F(Translate, Windows1251CatalogueIsConverted) {
+    MakeCatalogue(folder, "en",
+                  win::Utf8ToWindows1251("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n\n"
+                                         "msgid \"Ошибка\"\nmsgstr \"Ошибка (ru)\"\n"));
+    WriteLanguageFile(folder, "en");
+    TTextCatalogue catalogue;
+    ASSERT_TRUE(catalogue.LoadForProgram(folder.Path()));
+    EXPECT_EQ(catalogue.TranslateText("Ошибка"), u"Ошибка (ru)");
+}
+
+TEST_F(Translate, LanguageDefaultsToRussianAndRefusesPaths) {
+    EXPECT_EQ(ReadUiLanguage(folder.Path()), "ru");  // no file
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "ru"}, {"\n", "ru"}, {"en", "en"}, {"\xEF\xBB\xBF" "de \n", "de"}, {"pt_BR", "pt_BR"},
+        {"../../etc", "ru"}, {"a/b", "ru"}, {"..", "ru"}};
+    for (const auto& [text, language] : cases) {
+        WriteLanguageFile(folder, text);
+        EXPECT_EQ(ReadUiLanguage(folder.Path()), language) << text;
+    }
+    TTextCatalogue catalogue;
+    EXPECT_FALSE(catalogue.LoadForProgram(folder.Path()));  // no "ru" catalogue
+    EXPECT_EQ(catalogue.TranslateText("Узел включен"), u"Узел включен");
+}
+
+TEST(MoCatalogue, MalformedDataGivesNoCatalogue) {
+    std::string valid;
+    {
+        // A minimal catalogue of one entry: "a" -> "b".
+        auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+        valid = word(0x950412DE) + word(0) + word(1) + word(28) + word(36) + word(0) + word(0) +
+                word(1) + word(44) + word(1) + word(46) + "a" + std::string(1, '\0') + "b" + std::string(1, '\0');
+        const auto texts = ParseMoCatalogue(valid);
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->at("a"), "b");
+    }
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"empty", ""},
+        {"short header", valid.substr(0, 20)},
+        {"wrong magic", "XXXX" + valid.substr(4)},
+        {"table past the end", valid.substr(0, 30)},
+        {"string past the end", valid.substr(0, valid.size() - 2)},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(ParseMoCatalogue(c.data)) << c.what;
+}
+
+TEST(Cp1251ToUtf16, FollowsTheSystemsOwnRules) {
+    EXPECT_EQ(Cp1251ToUtf16("plain ASCII"), u"plain ASCII");
+    EXPECT_EQ(Cp1251ToUtf16("\xD3\xE7\xE5\xEB"), u"Узел");  // Windows-1251 bytes
+    EXPECT_EQ(Cp1251ToUtf16("\xA8\xB8"), u"Ёё");
+    EXPECT_EQ(Cp1251ToUtf16("\xAB"), u"\u04FB");  // the general rule, not the guillemet
+    EXPECT_EQ(Cp1251ToUtf16("\xC0\xFF"), u"Ая");
+    EXPECT_EQ(Cp1251ToUtf16(std::string_view("ab\0cd", 5)), u"ab");
+}

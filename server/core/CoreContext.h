@@ -2,14 +2,15 @@
 // TCoreContext: the process-wide state of the run-time core in one object:
 // the settings and shell flags it reads, the locks it shares with the write
 // dispatch and the history, the services of the neighbouring subsystems,
-// the name registries, the scheduler of the run and DebugServer.log. The
-// program makes one; tests make a fresh one each.
+// the text catalogue, the name registries, the scheduler of the run and
+// DebugServer.log. The program makes one; tests make a fresh one each.
 #include <memory>
 
 #include "core/CoreTypes.h"
 #include "core/DebugServerLog.h"
 #include "core/NameRegistries.h"
 #include "core/RunSettings.h"
+#include "core/TextCatalogue.h"
 #include "win/Sync.h"
 
 namespace qrv {
@@ -56,6 +57,10 @@ public:
     win::TCriticalSection HdaHistoryLock;
     void LockHdaHistory() { HdaHistoryLock.Enter(); }
     void UnlockHdaHistory() { HdaHistoryLock.Leave(); }
+
+    // The user-interface language's catalogue, loaded once at program start
+    // (LoadForProgram) before other threads translate.
+    TTextCatalogue Texts;
 
     TNameRegistries Registries;
     TDebugServerLog DebugServerLog{Shell, Settings};

@@ -1,10 +1,7 @@
 #include "core/Log.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "core/LogFileWrite.h"

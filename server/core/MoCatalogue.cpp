@@ -88,9 +88,10 @@ std::optional<std::unordered_map<std::string, std::string>> ParseMoCatalogue(std
             windows1251 = HeaderNamesWindows1251(*translation);
             continue;
         }
+        const std::string_view key = Singular(*original);
         const std::string_view text = Singular(*translation);
-        if (text.empty()) continue;
-        texts.emplace(Singular(*original), text);
+        if (key.empty() || text.empty()) continue;
+        texts.emplace(key, text);
     }
     if (!windows1251) return texts;
     std::unordered_map<std::string, std::string> converted;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TempFolder.h"
 #include "core/Cp1251ToUtf16.h"
@@ -103,17 +104,40 @@ TEST_F(Translate, LanguageDefaultsToRussianAndRefusesPaths) {
     EXPECT_EQ(catalogue.TranslateText("Узел включен"), u"Узел включен");
 }
 
-TEST(MoCatalogue, MalformedDataGivesNoCatalogue) {
-    std::string valid;
-    {
-        // A minimal catalogue of one entry: "a" -> "b".
-        auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-        valid = word(0x950412DE) + word(0) + word(1) + word(28) + word(36) + word(0) + word(0) +
-                word(1) + word(44) + word(1) + word(46) + "a" + std::string(1, '\0') + "b" + std::string(1, '\0');
-        const auto texts = ParseMoCatalogue(valid);
-        ASSERT_TRUE(texts);
-        EXPECT_EQ(texts->at("a"), "b");
+namespace {
+
+// A little-endian catalogue of the given entries, without a hash table.
+std::string MakeMo(const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const uint32_t count = uint32_t(entries.size());
+    std::string tables, strings;
+    uint32_t offset = 28 + 16 * count;
+    std::string originals, translations;
+    for (const auto& [original, translation] : entries) {
+        originals += word(uint32_t(original.size())) + word(offset + uint32_t(strings.size()));
+        strings += original + std::string(1, '\0');
+        translations += word(uint32_t(translation.size())) + word(offset + uint32_t(strings.size()));
+        strings += translation + std::string(1, '\0');
     }
+    return word(0x950412DE) + word(0) + word(count) + word(28) + word(28 + 8 * count) + word(0) +
+           word(0) + originals + translations + strings;
+}
+
+}  // namespace
+
+TEST(MoCatalogue, EntriesWithoutAnOriginalOrATranslationAreLeftOut) {
+    const auto texts = ParseMoCatalogue(MakeMo({{"", "header"},
+                                                {"a", "b"},
+                                                {std::string("\0plural", 7), "x"},
+                                                {"untranslated", ""}}));
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->size(), 1u);
+    EXPECT_EQ(texts->at("a"), "b");
+}
+
+TEST(MoCatalogue, MalformedDataGivesNoCatalogue) {
+    const std::string valid = MakeMo({{"a", "b"}});
+    ASSERT_TRUE(ParseMoCatalogue(valid));
     const struct {
         const char* what;
         std::string data;
@@ -123,6 +147,7 @@ TEST(MoCatalogue, MalformedDataGivesNoCatalogue) {
         {"wrong magic", "XXXX" + valid.substr(4)},
         {"table past the end", valid.substr(0, 30)},
         {"string past the end", valid.substr(0, valid.size() - 2)},
+        {"entry count past the tables", valid.substr(0, 8) + std::string("\xFF\xFF\xFF\x0F", 4) + valid.substr(12)},
     };
     for (const auto& c : cases) EXPECT_FALSE(ParseMoCatalogue(c.data)) << c.what;
 }

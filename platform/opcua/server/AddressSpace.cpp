@@ -35,6 +35,16 @@ const UaNode* AddressSpace::FindByHandle(int32_t handle) const {
     return it == byHandle_.end() ? nullptr : Find(it->second);
 }
 
+UaNode* AddressSpace::FindByHandle(int32_t handle) {
+    auto it = byHandle_.find(handle);
+    return it == byHandle_.end() ? nullptr : Find(it->second);
+}
+
+void AddressSpace::SetHandle(UaNode& node, int32_t handle) {
+    node.handle = handle;
+    byHandle_[handle] = node.id;
+}
+
 bool AddressSpace::IsSubtypeOf(const NodeId& type, const NodeId& base) const {
     NodeId current = type;
     std::set<NodeId> seen;

@@ -105,6 +105,8 @@ public:
     const UaNode* Find(const NodeId& id) const;
     UaNode* Find(const NodeId& id);
     const UaNode* FindByHandle(int32_t handle) const;
+    UaNode* FindByHandle(int32_t handle);
+    void SetHandle(UaNode& node, int32_t handle);
     // True when type is base or one of its subtypes (by HasSubtype).
     bool IsSubtypeOf(const NodeId& type, const NodeId& base) const;
     NodeId TypeDefinition(const UaNode& node) const;

@@ -1,0 +1,155 @@
+// libQXOPCUA.so loaded by path, started with the files and lists the data
+// server prepares, and used by node-opcua.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "../peer/PeerProcess.h"
+#include "LoadedLibrary.h"
+#include "ServerFiles.h"
+
+namespace {
+
+constexpr int kPeerTimeoutMs = 60000;
+
+std::mutex gWritesMutex;
+std::vector<std::pair<std::string, std::string>> gWrites;
+
+int RecordWrite(const char* name, const char* value) {
+    std::lock_guard lock(gWritesMutex);
+    gWrites.emplace_back(name, value);
+    return 1;
+}
+
+class QxOpcUaLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = (std::filesystem::temp_directory_path() / ("qrv-qxopcua-" + std::to_string(::getpid()))).string() + "/";
+        std::filesystem::create_directories(folder_);
+        port_ = FreePort();
+        WriteServerFiles(folder_, port_);
+        ASSERT_TRUE(lib_.Complete()) << ::dlerror();
+        std::lock_guard lock(gWritesMutex);
+        gWrites.clear();
+    }
+    void TearDown() override {
+        if (lib_.serverstop) lib_.serverstop();
+        std::filesystem::remove_all(folder_);
+    }
+    int Start(bool authentication = false) {
+        return lib_.serverstart(folder_.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, nullptr, &lists_.folderList,
+                                &lists_.variableList, authentication ? 1 : 0, authentication ? "op" : nullptr,
+                                authentication ? "pw" : nullptr);
+    }
+    int WriteOne(const char* node, const char* value, int handle, uint32_t status, uint64_t fileTime) {
+        USStringList update;
+        update.Add(node, 0);
+        update.Add(value, 0);
+        USStringList* p = &update;
+        return lib_.writeonetag(&p, handle, status, uint32_t(fileTime), uint32_t(fileTime >> 32));
+    }
+    int RunClient(const std::string& spec, PeerProcess& peer) {
+        std::string missing = PeerProcess::MissingNode();
+        EXPECT_TRUE(missing.empty()) << missing;
+        EXPECT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port_), spec}));
+        int rc = peer.Finish(kPeerTimeoutMs);
+        for (const auto& l : peer.Lines()) std::cout << "  peer: " << l << '\n';
+        return rc;
+    }
+    int Handle(int variable) const { return lists_.variables->Items[variable * 10]->Value; }
+
+    std::string folder_;
+    int port_ = 0;
+    LoadedLibrary lib_;
+    NodeListsFixture lists_;
+};
+
+TEST_F(QxOpcUaLibrary, StartWritesHandlesIntoTheVariableList) {
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(lib_.getrawsocket(), port_);
+    EXPECT_EQ(Handle(0), 1);
+    EXPECT_EQ(Handle(1), 2);
+    EXPECT_EQ(Handle(2), 3);
+    EXPECT_EQ(lists_.variables->Items[9]->Value, 0) << "the value record entry is left alone";
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "server_cert.der"));
+}
+
+TEST_F(QxOpcUaLibrary, WriteOneTagResolvesHandles) {
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(WriteOne("ns=1;s=Node1.Dev1.T1", "1.5", 1, 0, 0), 1);
+    EXPECT_EQ(WriteOne("ns=1;s=Node1.Dev1.Name", "x", -1, 0, 0), 3);
+    EXPECT_EQ(WriteOne("ns=1;s=Node1.Dev1.Name", "x", 77, 0, 0), 3);
+    EXPECT_EQ(WriteOne("ns=1;s=Node1.Dev1.Flag", "true", 1, 0, 0), 2) << "a handle of another node";
+    EXPECT_EQ(WriteOne("ns=1;s=No.Such", "1", -1, 0, 0), -1);
+    EXPECT_EQ(WriteOne("garbage", "1", -1, 0, 0), -1);
+}
+
+TEST_F(QxOpcUaLibrary, NodeOpcuaBrowsesReadsAndWritesThroughTheLibrary) {
+    ASSERT_EQ(Start(), 0);
+    const uint64_t fileTime = 133444736000000000ULL;  // 2023-11-14 22:13:20 UTC
+    ASSERT_EQ(WriteOne("ns=1;s=Node1.Dev1.T1", "21.25", Handle(0), 0x808D0000, fileTime), 1);
+    ASSERT_EQ(WriteOne("i=2259", "4", -1, 0, fileTime), 0);
+    PeerProcess peer;
+    ASSERT_EQ(RunClient(R"({"browsePath":["Objects","Data","Node1","Dev1","T1"],"read":"ns=1;s=Node1.Dev1.T1",)"
+                        R"("write":{"nodeId":"ns=1;s=Node1.Dev1.Name","dataType":"String","value":"Ёж"}})",
+                        peer),
+              0);
+    std::string read = peer.LineWith({"\"step\":\"read\""});
+    EXPECT_NE(read.find("\"value\":\"21.25\""), std::string::npos) << read;
+    EXPECT_NE(read.find("\"status\":2156724224"), std::string::npos) << read;  // 0x808D0000
+    EXPECT_NE(read.find("2023-11-14T22:13:20.000Z"), std::string::npos) << read;
+    std::lock_guard lock(gWritesMutex);
+    ASSERT_EQ(gWrites.size(), 1u);
+    EXPECT_EQ(gWrites[0].first, "Node1.Dev1.Name");
+    EXPECT_EQ(gWrites[0].second, "Ёж");
+}
+
+TEST_F(QxOpcUaLibrary, ServerStateFollowsWritesToItsNode) {
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(WriteOne("i=2259", "4", -1, 0, 0), 0);
+    PeerProcess peer;
+    ASSERT_EQ(RunClient(R"({"read":"i=2259"})", peer), 0);
+    EXPECT_NE(peer.LineWith({"\"step\":\"read\"", "\"value\":\"4\""}), "");
+}
+
+TEST_F(QxOpcUaLibrary, WritesWithoutTheWriteBitAreRefused) {
+    ASSERT_EQ(Start(), 0);
+    PeerProcess peer;
+    ASSERT_EQ(RunClient(R"({"write":{"nodeId":"ns=1;s=Node1.Dev1.Flag","dataType":"Boolean","value":true}})", peer), 0);
+    EXPECT_NE(peer.LineWith({"\"step\":\"write\"", "\"status\":2151350272"}), "");  // BadNotWritable
+    std::lock_guard lock(gWritesMutex);
+    EXPECT_TRUE(gWrites.empty());
+}
+
+TEST_F(QxOpcUaLibrary, StopJoinsAndFreesThePortAndUpdatesThenFail) {
+    ASSERT_EQ(Start(), 0);
+    lib_.serverstop();
+    EXPECT_EQ(lib_.getrawsocket(), -1);
+    EXPECT_EQ(WriteOne("ns=1;s=Node1.Dev1.T1", "1", 1, 0, 0), -1);
+    ASSERT_EQ(Start(), 0) << "the port is free again";
+}
+
+TEST_F(QxOpcUaLibrary, LoadStartStopUnloadAndLoadAgain) {
+    ASSERT_EQ(Start(), 0);
+    lib_.serverstop();
+    for (int round = 0; round < 2; ++round) {
+        LoadedLibrary again;
+        ASSERT_TRUE(again.Complete());
+        ASSERT_EQ(again.serverstart(folder_.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, nullptr, &lists_.folderList,
+                                    &lists_.variableList, 0, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(again.getrawsocket(), port_);
+        again.serverstop();
+    }
+}
+
+TEST_F(QxOpcUaLibrary, MissingConfigurationFailsWithALogLine) {
+    std::filesystem::remove(folder_ + "ConfigOPCUA.xml");
+    EXPECT_EQ(Start(), -1);
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "qxopcua.log"));
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TextCase.h"
+#include "win/TextCase.h"
 
 namespace qrv {
 
@@ -26,7 +26,7 @@ public:
     void Add(const std::string& key, T* object) {
         auto& bucket = BucketOf(key);
         for (auto& pair : bucket) {
-            if (SameTextIgnoringCase(pair.first, key)) {
+            if (win::TextEqualsNoCase(pair.first, key)) {
                 pair.second = object;
                 return;
             }

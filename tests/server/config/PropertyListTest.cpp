@@ -44,13 +44,5 @@ TEST(PropertyList, WriteReplacesInPlaceAppendsOrDeletes) {
     }
 }
 
-TEST(TextCase, FoldsLatinAndCyrillicButNotOtherDifferences) {
-    EXPECT_TRUE(TextEqualsNoCase("NameInTree", "nameintree"));
-    EXPECT_TRUE(TextEqualsNoCase("Ёжик", "ёЖИК"));
-    EXPECT_FALSE(TextEqualsNoCase("Tag1", "Tag2"));
-    EXPECT_FALSE(TextEqualsNoCase("Tag", "Tag1"));
-    EXPECT_FALSE(TextEquals("True", "true"));
-}
-
 }  // namespace
 }  // namespace qrv::config

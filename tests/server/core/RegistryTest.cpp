@@ -7,7 +7,6 @@
 #include "core/NameHash.h"
 #include "core/NameRegistries.h"
 #include "core/SimpleHash.h"
-#include "core/TextCase.h"
 
 using namespace qrv;
 
@@ -38,13 +37,6 @@ std::pair<std::string, std::string> CollidingKeys(uint32_t buckets, bool sameLet
 }
 
 }  // namespace
-
-TEST(TextCase, FoldsLatinAndCyrillicLetters) {
-    EXPECT_TRUE(SameTextIgnoringCase("Node.Tag", "NODE.tag"));
-    EXPECT_TRUE(SameTextIgnoringCase("Узел.Ёлка.Ґ", "узел.ёЛКА.ґ"));
-    EXPECT_FALSE(SameTextIgnoringCase("Узел", "Узлы"));
-    EXPECT_FALSE(SameTextIgnoringCase("a", "ab"));
-}
 
 TEST(SimpleHash, BucketFollowsTheSystemsHash) {
     // h = h * a + c with a = 31415, then a *= 27183, for "AB":

@@ -1,8 +1,8 @@
-#include "config/TextCase.h"
+#include "win/TextCase.h"
 
 #include <cstdint>
 
-namespace qrv::config {
+namespace win {
 namespace {
 
 // Reads one code point; a malformed byte stands for itself, so the
@@ -63,4 +63,4 @@ bool TextEqualsNoCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-}  // namespace qrv::config
+}  // namespace win

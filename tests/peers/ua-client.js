@@ -3,7 +3,7 @@
 //   node ua-client.js <endpointUrl> '<json>'
 // json: { user, password, browsePath: [names from Root], read: nodeId,
 //         write: {nodeId, dataType, value}, subscribe: {nodeId, count, timeoutMs},
-//         history: {nodeId, start, end, perCall} }
+//         history: {nodeId, start, end, perCall, bogusContinuation} }
 "use strict";
 const opcua = require("node-opcua");
 
@@ -55,7 +55,7 @@ async function subscribe(session, spec) {
 
 async function history(session, spec) {
   const values = [];
-  let continuationPoint = null;
+  let continuationPoint = spec.bogusContinuation ? Buffer.from("bogus") : null;
   let calls = 0;
   do {
     const details = new opcua.ReadRawModifiedDetails({

@@ -82,6 +82,7 @@ std::unique_ptr<UaServer> QxUaLibrary::Build(const StartArguments& args) {
             return onWrite(name.c_str(), value.c_str());
         };
     }
+    if (args.onHistoryRead) cfg.onHistoryRead = HistoryAdapter(args.onHistoryRead);
     auto server = std::make_unique<UaServer>(cfg);
     AddressSpace& space = server->Core().Space();
     ServerIdentity identity;
@@ -115,6 +116,34 @@ std::unique_ptr<UaServer> QxUaLibrary::Build(const StartArguments& args) {
 
     server->Core().SetKeyPair(ServerKeyPair::LoadOrCreate(folder, cfg.applicationUri, cfg.applicationName));
     return server;
+}
+
+HistoryReader QxUaLibrary::HistoryAdapter(OnHistoryReadCallback callback) {
+    return [this, callback](const std::string& name, const DateTime* start, const DateTime* end, bool bounds,
+                            uint32_t maximum, std::string& continuation, std::vector<HistoryRecord>& records) {
+        std::lock_guard lock(historyMutex_);
+        win::FILETIME s = win::UInt64ToFileTime(start ? uint64_t(*start) : 0);
+        win::FILETIME e = win::UInt64ToFileTime(end ? uint64_t(*end) : 0);
+        char buffer[QXUA_CONTINUATION_SIZE] = {};
+        continuation.copy(buffer, sizeof buffer - 1);
+        USStringList* result = nullptr;
+        int ok = callback(name.c_str(), start ? &s : nullptr, end ? &e : nullptr, bounds ? 1 : 0, maximum, buffer,
+                          &result);
+        buffer[sizeof buffer - 1] = 0;
+        continuation = buffer;
+        if (!ok || !result) return false;
+        for (int i = 0; i + 5 <= result->Count; i += 5) {
+            HistoryRecord r;
+            r.value = Entry(result, i);
+            uint64_t high = std::strtoull(Entry(result, i + 1).c_str(), nullptr, 10);
+            uint64_t low = std::strtoull(Entry(result, i + 2).c_str(), nullptr, 10);
+            r.fileTime = (high << 32) | (low & 0xFFFFFFFFu);
+            r.quality = uint32_t(std::strtoul(Entry(result, i + 3).c_str(), nullptr, 10));
+            r.typeCode = uint32_t(std::strtoul(Entry(result, i + 4).c_str(), nullptr, 10));
+            records.push_back(std::move(r));
+        }
+        return true;
+    };
 }
 
 int QxUaLibrary::Start(const StartArguments& args) {

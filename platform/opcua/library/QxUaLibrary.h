@@ -46,6 +46,7 @@ public:
 private:
     QxUaLibrary() = default;
     std::unique_ptr<UaServer> Build(const StartArguments& args);
+    HistoryReader HistoryAdapter(OnHistoryReadCallback callback);
     int32_t WriteLocked(const std::string& nodeText, const std::string& value, int32_t handle, uint32_t status,
                         uint64_t fileTime);
 
@@ -53,7 +54,8 @@ private:
     std::unique_ptr<UaServer> server_;
     std::mutex logMutex_;  // guards logPath_ and the log file
     std::string logPath_;
-    std::mutex writeMutex_;  // client writes reach the callback one at a time
+    std::mutex writeMutex_;    // client writes reach the callback one at a time
+    std::mutex historyMutex_;  // so do history reads; each result list is copied under it
 };
 
 }  // namespace opcua

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/Types.h"
 
 namespace opcua {
 
@@ -36,6 +39,21 @@ struct ServerLimits {
 using WriteCallback = std::function<int(const std::string& name, const std::string& value)>;
 using LogSink = std::function<void(const std::string& line)>;
 
+// One raw history value as the library's caller hands it over.
+struct HistoryRecord {
+    std::string value;     // value text
+    uint64_t fileTime = 0;  // UTC
+    uint32_t quality = 0;   // OPC quality
+    uint32_t typeCode = 0;  // the caller's data-type code
+};
+
+// Reads raw history of a tag (full dotted name): null times mean "not
+// given". continuation holds the previous read's continuation text on entry
+// and the new one on return. False when the tag keeps no history.
+using HistoryReader = std::function<bool(const std::string& name, const DateTime* start, const DateTime* end,
+                                         bool bounds, uint32_t maximum, std::string& continuation,
+                                         std::vector<HistoryRecord>& records)>;
+
 struct ServerConfig {
     std::string listenHost;  // empty: all addresses
     uint16_t port = 4840;    // 0 picks a free port
@@ -48,6 +66,7 @@ struct ServerConfig {
     std::string password;
     ServerLimits limits;
     WriteCallback onWrite;
+    HistoryReader onHistoryRead;
     LogSink log;
 };
 

@@ -21,7 +21,7 @@ constexpr Route kRoutes[] = {
     {787, HandleCreateSubscription},  {793, HandleModifySubscription},    {847, HandleDeleteSubscriptions},
     {799, HandleSetPublishingMode},   {751, HandleCreateMonitoredItems},  {763, HandleModifyMonitoredItems},
     {781, HandleDeleteMonitoredItems}, {769, HandleSetMonitoringMode},    {826, HandlePublish},
-    {832, HandleRepublish},
+    {832, HandleRepublish},           {664, HandleHistoryRead},
 };
 
 ServiceHandler FindRoute(const NodeId& type) {

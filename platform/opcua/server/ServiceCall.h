@@ -8,6 +8,7 @@
 #include "core/BinaryReader.h"
 #include "core/CodecError.h"
 #include "server/ServerCore.h"
+#include "services/AttributeServices.h"
 #include "services/Headers.h"
 #include "services/Structure.h"
 
@@ -118,6 +119,7 @@ ServiceResult HandleModifyMonitoredItems(ServiceCall& call);
 ServiceResult HandleDeleteMonitoredItems(ServiceCall& call);
 ServiceResult HandleSetMonitoringMode(ServiceCall& call);
 ServiceResult HandlePublish(ServiceCall& call);
+ServiceResult HandleHistoryRead(ServiceCall& call);
 ServiceResult HandleRepublish(ServiceCall& call);
 
 }  // namespace opcua

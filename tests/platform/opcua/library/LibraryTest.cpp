@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,48 @@ int RecordWrite(const char* name, const char* value) {
     return 1;
 }
 
+// Five values 10..14 one second apart from 2023-11-14 22:13:20 UTC, read
+// forward as the data server's raw reader does: the end is excluded and the
+// continuation text is "<high>l,<low>l" of the time to go on from.
+constexpr uint64_t kHistoryStart = 133444736000000000ULL;
+constexpr uint64_t kSecond = 10000000ULL;
+std::atomic<int> gHistoryCalls{0};
+
+uint64_t ContinuationTime(const char* text) {
+    std::string t = text;
+    size_t comma = t.rfind(',');
+    uint64_t high = std::strtoul(t.substr(0, comma).c_str(), nullptr, 10);
+    uint64_t low = std::strtoul(t.substr(comma + 1).c_str(), nullptr, 10);
+    return (high << 32) | low;
+}
+
+int ReadHistory(const char* name, win::FILETIME* start, win::FILETIME* end, uint8_t, uint32_t maximum,
+                char* continuation, USStringList** result) {
+    ++gHistoryCalls;
+    static USStringList list;
+    list.Clear();
+    *result = nullptr;
+    if (std::string(name) != "Node1.Dev1.T1") return 0;
+    uint64_t from = start ? win::FileTimeToUInt64(*start) : kHistoryStart;
+    uint64_t to = end ? win::FileTimeToUInt64(*end) : kHistoryStart + 5 * kSecond;
+    if (continuation[0]) from = ContinuationTime(continuation);
+    uint32_t n = 0;
+    uint64_t t = kHistoryStart;
+    for (int i = 0; i < 5; ++i, t += kSecond) {
+        if (t < from || t >= to) continue;
+        if (maximum && n == maximum) break;
+        list.Add(std::to_string(10 + i).c_str(), 0);
+        list.Add(std::to_string(uint32_t(t >> 32)).c_str(), 0);
+        list.Add(std::to_string(uint32_t(t)).c_str(), 0);
+        list.Add(i == 4 ? "68" : "192", 0);
+        list.Add("11", 0);
+        ++n;
+    }
+    std::snprintf(continuation, QXUA_CONTINUATION_SIZE, "%ul,%ul", uint32_t(t >> 32), uint32_t(t));
+    *result = &list;
+    return 1;
+}
+
 class QxOpcUaLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +83,7 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     int Start(bool authentication = false) {
-        return lib_.serverstart(folder_.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, nullptr, &lists_.folderList,
+        return lib_.serverstart(folder_.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, ReadHistory, &lists_.folderList,
                                 &lists_.variableList, authentication ? 1 : 0, authentication ? "op" : nullptr,
                                 authentication ? "pw" : nullptr);
     }
@@ -122,6 +165,46 @@ TEST_F(QxOpcUaLibrary, WritesWithoutTheWriteBitAreRefused) {
     EXPECT_NE(peer.LineWith({"\"step\":\"write\"", "\"status\":2151350272"}), "");  // BadNotWritable
     std::lock_guard lock(gWritesMutex);
     EXPECT_TRUE(gWrites.empty());
+}
+
+TEST_F(QxOpcUaLibrary, RawHistoryComesInPagesWithContinuationPoints) {
+    ASSERT_EQ(Start(), 0);
+    gHistoryCalls = 0;
+    PeerProcess peer;
+    ASSERT_EQ(RunClient(R"({"history":{"nodeId":"ns=1;s=Node1.Dev1.T1","start":"2023-11-14T22:13:20Z",)"
+                        R"("end":"2023-11-14T22:14:20Z","perCall":2}})",
+                        peer),
+              0);
+    std::string h = peer.LineWith({"\"step\":\"history\""});
+    EXPECT_NE(h.find("\"calls\":3"), std::string::npos) << h;
+    EXPECT_EQ(gHistoryCalls.load(), 3);
+    for (const char* v : {"10", "11", "12", "13"}) {
+        std::string expected = std::string(R"({"value":")") + v + R"(","status":0)";
+        EXPECT_NE(h.find(expected), std::string::npos) << v << " in " << h;
+    }
+    EXPECT_NE(h.find(R"({"value":"14","status":1083179008,"sourceTimestamp":"2023-11-14T22:13:24.000Z"})"),
+              std::string::npos)
+        << h;
+}
+
+TEST_F(QxOpcUaLibrary, HistoryOfATagWithoutHistoryIsRefused) {
+    ASSERT_EQ(Start(), 0);
+    PeerProcess peer;
+    EXPECT_EQ(RunClient(R"({"history":{"nodeId":"ns=1;s=Node1.Dev1.Name","start":"2023-11-14T22:13:20Z",)"
+                        R"("end":"2023-11-14T22:14:20Z","perCall":2}})",
+                        peer),
+              1);
+    EXPECT_NE(peer.LineWith({"\"step\":\"history\"", "BadHistoryOperationUnsupported"}), "");
+}
+
+TEST_F(QxOpcUaLibrary, UnknownHistoryContinuationPointIsInvalid) {
+    ASSERT_EQ(Start(), 0);
+    PeerProcess peer;
+    EXPECT_EQ(RunClient(R"({"history":{"nodeId":"ns=1;s=Node1.Dev1.T1","start":"2023-11-14T22:13:20Z",)"
+                        R"("end":"2023-11-14T22:14:20Z","perCall":2,"bogusContinuation":true}})",
+                        peer),
+              1);
+    EXPECT_NE(peer.LineWith({"\"step\":\"history\"", "BadContinuationPointInvalid"}), "");
 }
 
 TEST_F(QxOpcUaLibrary, StopJoinsAndFreesThePortAndUpdatesThenFail) {

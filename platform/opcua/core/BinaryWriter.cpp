@@ -16,6 +16,14 @@ void BinaryWriter::Float(float v) { UInt32(std::bit_cast<uint32_t>(v)); }
 void BinaryWriter::Double(double v) { UInt64(std::bit_cast<uint64_t>(v)); }
 
 void BinaryWriter::String(std::string_view v) {
+    if (v.empty()) {
+        NullString();
+        return;
+    }
+    StringValue(v);
+}
+
+void BinaryWriter::StringValue(std::string_view v) {
     if (v.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw CodecError(status::BadEncodingLimitsExceeded, "string too long to encode");
     Int32(int32_t(v.size()));

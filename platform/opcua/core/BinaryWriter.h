@@ -22,8 +22,11 @@ public:
     void Int64(int64_t v) { Little(uint64_t(v), 8); }
     void Float(float v);
     void Double(double v);
-    // Empty text is written with length 0; NullString writes length -1.
+    // Empty text is written as null (length -1), which peers read as "no
+    // text" (an empty index range, for one, is not a range of length 0).
     void String(std::string_view v);
+    // Keeps an empty text as length 0, for values whose emptiness matters.
+    void StringValue(std::string_view v);
     void NullString() { Int32(-1); }
     // An empty byte string is written as null (length -1).
     void Bytes(std::span<const uint8_t> v);

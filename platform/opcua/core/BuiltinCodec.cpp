@@ -111,7 +111,7 @@ void EncodeElement(BinaryWriter& w, VariantType type, const VariantElement& e) {
     case VariantType::Float: return Encode(w, Element<float>(e));
     case VariantType::Double: return Encode(w, Element<double>(e));
     case VariantType::String:
-    case VariantType::XmlElement: return Encode(w, Element<std::string>(e));
+    case VariantType::XmlElement: return w.StringValue(Element<std::string>(e));
     case VariantType::Guid: return Encode(w, Element<Guid>(e));
     case VariantType::ByteString: return Encode(w, Element<ByteString>(e));
     case VariantType::NodeId: return Encode(w, Element<NodeId>(e));

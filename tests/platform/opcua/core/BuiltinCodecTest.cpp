@@ -106,6 +106,7 @@ TEST(VariantCodec, Scalars) {
     EXPECT_EQ(Bytes(Variant::Scalar(VariantType::Boolean, true)), Hex("01 01"));
     EXPECT_EQ(Bytes(Variant::Scalar(VariantType::Double, 1.5)), Hex("0B 00 00 00 00 00 00 F8 3F"));
     EXPECT_EQ(Bytes(Variant::Scalar(VariantType::String, std::string("ab"))), Hex("0C 02 00 00 00 61 62"));
+    EXPECT_EQ(Bytes(Variant::Scalar(VariantType::String, std::string())), Hex("0C 00 00 00 00"));
     EXPECT_EQ(Bytes(Variant::Scalar(VariantType::StatusCode, uint32_t(0x808D0000))), Hex("13 00 00 8D 80"));
     EXPECT_EQ(Bytes(Variant()), Hex("00"));
 }
@@ -207,10 +208,12 @@ TEST(DiagnosticInfoCodec, LocaleComesBeforeLocalizedTextAndInnerNests) {
 TEST(StringCodec, NullAndEmpty) {
     BinaryWriter w;
     w.String("");
+    w.StringValue("");
     w.NullString();
     w.Bytes(ByteString{});
-    EXPECT_EQ(w.Data(), Hex("00 00 00 00 FF FF FF FF FF FF FF FF"));
+    EXPECT_EQ(w.Data(), Hex("FF FF FF FF 00 00 00 00 FF FF FF FF FF FF FF FF"));
     BinaryReader r(w.Data());
+    EXPECT_EQ(r.String(), "");
     EXPECT_EQ(r.String(), "");
     EXPECT_EQ(r.String(), "");
     EXPECT_TRUE(r.Bytes().empty());

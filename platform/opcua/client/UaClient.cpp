@@ -1,0 +1,265 @@
+#include "client/UaClient.h"
+
+#include <charconv>
+
+#include "client/PasswordEncryption.h"
+#include "core/SecureChunk.h"
+#include "core/TransportMessages.h"
+#include "win/Time.h"
+
+namespace opcua {
+namespace {
+
+constexpr uint32_t kMaxMessageSize = 64u << 20;
+constexpr uint32_t kMaxChunks = 4096;
+constexpr uint32_t kServiceFaultId = 397;
+constexpr const char* kBasic256Sha256 = "http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256";
+
+DateTime Now() { return DateTime(win::FileTimeToUInt64(win::GetSystemTimeAsFileTime())); }
+
+}  // namespace
+
+bool ParseEndpointUrl(const std::string& url, EndpointAddress& out) {
+    std::string rest = url;
+    if (rest.starts_with("opc.tcp://")) rest = rest.substr(10);
+    rest = rest.substr(0, rest.find('/'));
+    if (rest.empty()) return false;
+    EndpointAddress a;
+    size_t colon = rest.rfind(':');
+    a.host = rest.substr(0, colon);
+    if (colon != std::string::npos) {
+        std::string p = rest.substr(colon + 1);
+        unsigned v = 0;
+        auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v);
+        if (ec != std::errc() || end != p.data() + p.size() || v == 0 || v > 65535) return false;
+        a.port = uint16_t(v);
+    }
+    if (a.host.empty()) return false;
+    out = a;
+    return true;
+}
+
+UaClient::~UaClient() { Disconnect(); }
+
+StatusCode UaClient::Connect(const std::string& endpointUrl) {
+    Disconnect();
+    EndpointAddress a;
+    if (!ParseEndpointUrl(endpointUrl, a)) return status::BadTcpEndpointUrlInvalid;
+    url_ = endpointUrl.starts_with("opc.tcp://") ? endpointUrl : "opc.tcp://" + endpointUrl;
+    if (net::Connect(a.host, a.port, timeoutMs_, socket_) != net::IoResult::Ok) return kNotReached;
+    HelloMessage hello;
+    hello.receiveBufferSize = receiveBufferSize_;
+    hello.sendBufferSize = sendBufferSize_;
+    hello.maxMessageSize = kMaxMessageSize;
+    hello.maxChunkCount = kMaxChunks;
+    hello.endpointUrl = url_;
+    auto frame = EncodeHello(hello);
+    if (net::WriteAll(socket_, frame, timeoutMs_) != net::IoResult::Ok) return kNotReached;
+    std::vector<uint8_t> reply;
+    StatusCode sc = ReadFrame(reply);
+    if (status::IsBad(sc)) return sc;
+    try {
+        FrameHeader h = DecodeFrameHeader(reply, uint32_t(reply.size()));
+        if (h.type == MessageType::Error) return DecodeError(reply).error;
+        AcknowledgeMessage ack = DecodeAcknowledge(reply);
+        sendBufferSize_ = std::min(sendBufferSize_, ack.receiveBufferSize);
+        receiveBufferSize_ = std::min(receiveBufferSize_, ack.sendBufferSize);
+    } catch (const CodecError& e) {
+        Disconnect();
+        return e.Code();
+    }
+    return OpenChannel();
+}
+
+StatusCode UaClient::ReadFrame(std::vector<uint8_t>& frame) {
+    frame.resize(kFrameHeaderSize);
+    net::IoResult r = net::ReadExact(socket_, frame, timeoutMs_);
+    if (r == net::IoResult::Timeout) return status::BadTimeout;
+    if (r != net::IoResult::Ok) return status::BadConnectionClosed;
+    try {
+        FrameHeader h = DecodeFrameHeader(frame, std::max(receiveBufferSize_, kMinBufferSize));
+        frame.resize(h.size);
+    } catch (const CodecError& e) {
+        return e.Code();
+    }
+    std::span<uint8_t> rest(frame.data() + kFrameHeaderSize, frame.size() - kFrameHeaderSize);
+    if (!rest.empty() && net::ReadExact(socket_, rest, timeoutMs_) != net::IoResult::Ok) return status::BadConnectionClosed;
+    return status::Good;
+}
+
+StatusCode UaClient::SendChunks(MessageType type, const std::vector<uint8_t>& body, uint32_t requestId) {
+    SecureChunk header;
+    header.type = type;
+    header.channelId = channelId_;
+    header.tokenId = tokenId_;
+    header.requestId = requestId;
+    auto frames = EncodeSecureMessage(header, body, sendBufferSize_, sequenceNumber_);
+    for (const auto& f : frames)
+        if (net::WriteAll(socket_, f, timeoutMs_) != net::IoResult::Ok) return status::BadConnectionClosed;
+    return status::Good;
+}
+
+StatusCode UaClient::Exchange(const std::vector<uint8_t>& requestBody, uint32_t responseId, std::vector<uint8_t>& body) {
+    if (!socket_.Valid()) return kNotReached;
+    uint32_t requestId = ++requestId_;
+    MessageType type = responseId == 449 ? MessageType::Open : MessageType::Message;
+    StatusCode sc = SendChunks(type, requestBody, requestId);
+    if (status::IsBad(sc)) return sc;
+    ChunkAssembler assembler(kMaxMessageSize, kMaxChunks);
+    std::vector<uint8_t> frame;
+    for (;;) {
+        sc = ReadFrame(frame);
+        if (status::IsBad(sc)) return sc;
+        try {
+            FrameHeader h = DecodeFrameHeader(frame, uint32_t(frame.size()));
+            if (h.type == MessageType::Error) return DecodeError(frame).error;
+            auto message = assembler.Add(DecodeSecureChunk(frame));
+            if (!message || message->requestId != requestId) continue;  // an answer to an older request
+            BinaryReader r(message->body);
+            NodeId id = DecodeValue<NodeId>(r);
+            if (id == NodeId(0, kServiceFaultId)) {
+                ResponseHeader fault;
+                Decode(r, fault);
+                return status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse;
+            }
+            if (id != NodeId(0, responseId)) return status::BadUnknownResponse;
+            body = std::move(message->body);
+            return status::Good;
+        } catch (const CodecError& e) {
+            return e.Code();
+        }
+    }
+}
+
+StatusCode UaClient::OpenChannel() {
+    OpenSecureChannelRequest req;
+    req.requestHeader.timestamp = Now();
+    req.requestHeader.timeoutHint = uint32_t(timeoutMs_);
+    req.requestType = SecurityTokenRequestType::Issue;
+    req.securityMode = MessageSecurityMode::None;
+    req.requestedLifetime = 3600000;
+    std::vector<uint8_t> body;
+    StatusCode sc = Exchange(EncodeMessageBody(req), OpenSecureChannelResponse::kBinaryEncodingId, body);
+    if (status::IsBad(sc)) return sc;
+    try {
+        BinaryReader r(body);
+        DecodeValue<NodeId>(r);
+        auto resp = DecodeValue<OpenSecureChannelResponse>(r);
+        channelId_ = resp.securityToken.channelId;
+        tokenId_ = resp.securityToken.tokenId;
+        return resp.responseHeader.serviceResult;
+    } catch (const CodecError& e) {
+        return e.Code();
+    }
+}
+
+StatusCode UaClient::GetEndpoints(std::vector<EndpointDescription>& out) {
+    GetEndpointsRequest req;
+    req.endpointUrl = url_;
+    GetEndpointsResponse resp;
+    StatusCode sc = Call(req, resp);
+    out = std::move(resp.endpoints);
+    return sc;
+}
+
+StatusCode UaClient::FindServers(std::vector<ApplicationDescription>& out) {
+    FindServersRequest req;
+    req.endpointUrl = url_;
+    FindServersResponse resp;
+    StatusCode sc = Call(req, resp);
+    out = std::move(resp.servers);
+    return sc;
+}
+
+ExtensionObject UaClient::IdentityToken(const EndpointDescription& e, const char* user, const char* password,
+                                        const ByteString& nonce, StatusCode& sc) {
+    sc = status::Good;
+    UserTokenType wanted = user ? UserTokenType::UserName : UserTokenType::Anonymous;
+    const UserTokenPolicy* policy = nullptr;
+    for (const auto& p : e.userIdentityTokens)
+        if (p.tokenType == wanted && !policy) policy = &p;
+    if (!policy) {
+        sc = status::BadIdentityTokenInvalid;
+        return {};
+    }
+    if (wanted == UserTokenType::Anonymous) return ToExtensionObject(AnonymousIdentityToken{policy->policyId});
+    UserNameIdentityToken t;
+    t.policyId = policy->policyId;
+    t.userName = user;
+    std::string pw = password ? password : "";
+    std::string policyUri = policy->securityPolicyUri.empty() ? e.securityPolicyUri : policy->securityPolicyUri;
+    if (policyUri == kSecurityPolicyNone) {
+        // The server asked for the password in the clear on an open channel.
+        sc = status::BadSecurityPolicyRejected;
+        return {};
+    }
+    if (policyUri != kBasic256Sha256 && policyUri.find("Basic256") == std::string::npos) {
+        sc = status::BadSecurityPolicyRejected;
+        return {};
+    }
+    auto cipher = EncryptPassword(e.serverCertificate, pw, nonce);
+    if (!cipher) {
+        sc = status::BadCertificateInvalid;
+        return {};
+    }
+    t.password = std::move(*cipher);
+    t.encryptionAlgorithm = "http://www.w3.org/2001/04/xmlenc#rsa-oaep";
+    return ToExtensionObject(t);
+}
+
+StatusCode UaClient::OpenSession(const char* user, const char* password) {
+    std::vector<EndpointDescription> endpoints;
+    StatusCode sc = GetEndpoints(endpoints);
+    if (status::IsBad(sc)) return sc;
+    auto none = std::find_if(endpoints.begin(), endpoints.end(), [](const auto& e) {
+        return e.securityMode == MessageSecurityMode::None && e.securityPolicyUri == kSecurityPolicyNone;
+    });
+    if (none == endpoints.end()) return status::BadSecurityPolicyRejected;
+    EndpointDescription endpoint = *none;
+
+    CreateSessionRequest create;
+    create.clientDescription.applicationUri = "urn:qrv:qrvuaclient";
+    create.clientDescription.applicationName = LocalizedText{"", "qrvuaclient"};
+    create.clientDescription.applicationType = ApplicationType::Client;
+    create.endpointUrl = url_;
+    create.sessionName = "qrvuaclient";
+    create.clientNonce = ByteString(32, 0x5A);
+    create.requestedSessionTimeout = 600000;
+    create.maxResponseMessageSize = kMaxMessageSize;
+    CreateSessionResponse created;
+    sc = Call(create, created);
+    if (status::IsBad(sc)) return sc;
+    authenticationToken_ = created.authenticationToken;
+    if (endpoint.serverCertificate.empty()) endpoint.serverCertificate = created.serverCertificate;
+
+    ActivateSessionRequest activate;
+    activate.userIdentityToken = IdentityToken(endpoint, user, password, created.serverNonce, sc);
+    if (status::IsBad(sc)) return sc;
+    ActivateSessionResponse activated;
+    sc = Call(activate, activated);
+    sessionOpen_ = !status::IsBad(sc);
+    return sc;
+}
+
+StatusCode UaClient::CloseSession() {
+    if (!sessionOpen_) return status::Good;
+    CloseSessionRequest req;
+    CloseSessionResponse resp;
+    StatusCode sc = Call(req, resp);
+    sessionOpen_ = false;
+    authenticationToken_ = NodeId();
+    return sc;
+}
+
+void UaClient::Disconnect() {
+    if (!socket_.Valid()) return;
+    CloseSession();
+    CloseSecureChannelRequest req;
+    req.requestHeader.timestamp = Now();
+    SendChunks(MessageType::Close, EncodeMessageBody(req), ++requestId_);
+    socket_.Close();
+    channelId_ = tokenId_ = 0;
+    sequenceNumber_ = 1;
+}
+
+}  // namespace opcua

@@ -1,0 +1,147 @@
+#include "clientlib/ClientLibrary.h"
+
+#include "clientlib/BrowseTexts.h"
+#include "clientlib/ChildBrowser.h"
+
+namespace opcua {
+namespace {
+
+constexpr int kDefaultTimeoutMs = 10000;
+constexpr int kServerNotFound = -1;
+
+std::string StatusText(StatusCode sc) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", sc);
+    return buf;
+}
+
+}  // namespace
+
+ClientLibrary& ClientLibrary::Instance() {
+    static ClientLibrary instance;
+    return instance;
+}
+
+int ClientLibrary::Fail(TPStringList& list, const std::string& message) {
+    list.Clear();
+    list.Add(message.c_str(), 0);
+    return -1;
+}
+
+bool ClientLibrary::AddEndpoints(UaClient& client, TPStringList& list, StatusCode& sc) {
+    std::vector<EndpointDescription> endpoints;
+    sc = client.GetEndpoints(endpoints);
+    if (status::IsBad(sc)) return false;
+    for (const auto& e : endpoints) {
+        list.Add(e.endpointUrl.c_str(), TokenMask(e.userIdentityTokens));
+        list.Add(PolicyName(e.securityPolicyUri).c_str(), 0);
+        list.Add(ModeName(e.securityMode).c_str(), 0);
+    }
+    return true;
+}
+
+int ClientLibrary::FindServerEndpoints(const std::string& host, TPStringList** list) {
+    if (list) *list = &endpoints_;
+    endpoints_.Clear();
+    UaClient discovery(kDefaultTimeoutMs);
+    StatusCode sc = discovery.Connect(host);
+    if (status::IsBad(sc)) return Fail(endpoints_, "No discovery server at " + host + " (" + StatusText(sc) + ")");
+    std::vector<ApplicationDescription> servers;
+    sc = discovery.FindServers(servers);
+    if (status::IsBad(sc)) return Fail(endpoints_, "FindServers failed (" + StatusText(sc) + ")");
+    for (const auto& server : servers) {
+        if (server.applicationType == ApplicationType::DiscoveryServer) continue;
+        for (const auto& url : server.discoveryUrls) {
+            UaClient c(kDefaultTimeoutMs);
+            if (status::IsBad(c.Connect(url))) continue;
+            AddEndpoints(c, endpoints_, sc);
+        }
+    }
+    return endpoints_.count / 3;
+}
+
+int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
+    if (list) *list = &endpoints_;
+    endpoints_.Clear();
+    UaClient c(kDefaultTimeoutMs);
+    StatusCode sc = c.Connect(url);
+    if (status::IsBad(sc)) return Fail(endpoints_, "Server " + url + " not reached (" + StatusText(sc) + ")");
+    if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "GetEndpoints failed (" + StatusText(sc) + ")");
+    return endpoints_.count / 3;
+}
+
+int ClientLibrary::TestConnection(const std::string& endpoint, int identity, const char* user, const char* password) {
+    std::string url, policy;
+    SplitEndpointText(endpoint, url, policy);
+    if (policy != "None") return int(status::BadSecurityPolicyRejected);
+    if (identity != 0 && identity != 1) return int(status::BadIdentityTokenInvalid);
+    UaClient c(kDefaultTimeoutMs);
+    StatusCode sc = c.Connect(url);
+    if (sc == kNotReached || sc == status::BadTcpEndpointUrlInvalid) return kServerNotFound;
+    if (status::IsBad(sc)) return int(sc);
+    sc = c.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
+    return status::IsBad(sc) ? int(sc) : 0;
+}
+
+uint32_t ClientLibrary::Open(const std::string& server, int32_t* status, int readGroup, int identity,
+                             const char* user, const char* password, int timeoutMs, int referencesPerBrowse) {
+    auto set = [status](int32_t v) {
+        if (status) *status = v;
+    };
+    if (identity != 0 && identity != 1) {
+        set(-1);
+        return 0;
+    }
+    std::string url, policy;
+    SplitEndpointText(server, url, policy);
+    if (policy != "None") {
+        set(int32_t(status::BadSecurityPolicyRejected));
+        return 0;
+    }
+    auto s = std::make_unique<ClientSession>(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
+    s->readGroup = readGroup > 0 ? uint32_t(readGroup) : 100;
+    s->referencesPerBrowse = referencesPerBrowse > 0 ? uint32_t(referencesPerBrowse) : 0;
+    StatusCode sc = s->client.Connect(url);
+    if (!status::IsBad(sc)) sc = s->client.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
+    set(int32_t(sc));
+    if (status::IsBad(sc)) return 0;
+    std::lock_guard lock(mutex_);
+    uint32_t handle = ++lastHandle_;
+    sessions_.emplace(handle, std::move(s));
+    return handle;
+}
+
+int ClientLibrary::Browse(uint32_t handle, int32_t* status, const std::string& nodeId, TPStringList** references,
+                          TPStringList** attributes, TPStringList** descriptions) {
+    ClientSession* s = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sessions_.find(handle);
+        if (it != sessions_.end()) s = it->second.get();
+    }
+    if (!s) {
+        if (status) *status = int32_t(status::BadSessionIdInvalid);
+        return kOtherFailure;
+    }
+    StatusCode sc = status::Good;
+    int result = BrowseChildren(*s, nodeId, sc);
+    if (status) *status = int32_t(sc);
+    if (references) *references = &s->references;
+    if (attributes) *attributes = &s->attributes;
+    if (descriptions) *descriptions = &s->descriptions;
+    return result;
+}
+
+void ClientLibrary::Close(uint32_t handle) {
+    std::unique_ptr<ClientSession> s;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sessions_.find(handle);
+        if (it == sessions_.end()) return;
+        s = std::move(it->second);
+        sessions_.erase(it);
+    }
+    s->client.Disconnect();
+}
+
+}  // namespace opcua

@@ -53,11 +53,9 @@ void* TDevicePluginCalls::InitDevicePlugin(IPluginDevice& device) {
         UnloadPluginLibrary(module);
         throw;
     }
-    device.SetInitEntryPoint(init);
-    device.SetCloseEntryPoint(FindEntryPoint<OpcQX_EntryPoint>(module, "OPCQX_PLUGIN_CLOSE"));
     try {
         FillRecord(device, module);
-        RunFirstInit(device);
+        RunFirstInit(device, init);
     } catch (...) {
     }
     return module;
@@ -81,12 +79,12 @@ void TDevicePluginCalls::FillRecord(IPluginDevice& device, void* module) {
         record, FindEntryPoint<OpcQX_EntryPoint>(module, "OPCQX_PLUGIN_SLAVEPROCESSING"));
 }
 
-void TDevicePluginCalls::RunFirstInit(IPluginDevice& device) {
+void TDevicePluginCalls::RunFirstInit(IPluginDevice& device, OpcQX_EntryPoint init) {
     if (!device.IsNodeEnabled() || !device.IsEnabled()) return;
     device.SetPluginRunning(true);
     device.LogMessage(Info, "QRV plugin init");
     bool raised = false;
-    Guarded(device.InitEntryPoint(), device.PluginRecord(), 0, raised);
+    Guarded(init, device.PluginRecord(), 0, raised);
     if (raised) {
         device.LogMessage(Error, "QRV plugin init BAD");
         return;
@@ -102,7 +100,7 @@ void TDevicePluginCalls::ApplyPluginRepeatCounts(IPluginDevice& device) {
 }
 
 int TDevicePluginCalls::ReinitDevicePlugin(IPluginDevice& device) {
-    OpcQX_EntryPoint init = device.InitEntryPoint();
+    auto init = FindEntryPoint<OpcQX_EntryPoint>(device.PluginModule(), "OPCQX_PLUGIN_INIT");
     if (!init) return -1;
     device.SetPluginRunning(true);
     device.LogMessage(Info, "QRV plugin work init");

@@ -26,7 +26,8 @@ public:
     // no entry points). An exception of OPCQX_PLUGIN_GLOBAL_INIT goes on to
     // the caller, the global init then counting as not done.
     void* InitDevicePlugin(IPluginDevice& device);
-    // init's result; -1 without init entry point or when init raises.
+    // init's result; -1 without init entry point (no module of the device)
+    // or when init raises.
     int ReinitDevicePlugin(IPluginDevice& device);
     // read's result; -3 without read entry point, -2 when it raises.
     int ReadDevicePlugin(IPluginDevice& device);
@@ -48,7 +49,7 @@ public:
 private:
     static void RunGlobalInit(_PluginProperties& entry);
     static void FillRecord(IPluginDevice& device, void* module);
-    static void RunFirstInit(IPluginDevice& device);
+    static void RunFirstInit(IPluginDevice& device, OpcQX_EntryPoint init);
 
     const TPluginCatalogue& catalogue_;
 };

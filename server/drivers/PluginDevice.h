@@ -24,10 +24,9 @@ public:
 
     // The plug-in-initialised flag (`PluginRunning`).
     virtual void SetPluginRunning(bool running) = 0;
-    // The init and close entry points the device keeps.
-    virtual OpcQX_EntryPoint InitEntryPoint() const = 0;
-    virtual void SetInitEntryPoint(OpcQX_EntryPoint entry) = 0;
-    virtual void SetCloseEntryPoint(OpcQX_EntryPoint entry) = 0;
+    // The device's own load of its library, as the node driver kept it
+    // from InitDevicePlugin; its entry points are the device's.
+    virtual void* PluginModule() const = 0;
     virtual void SetRepeatCounts(int forReads, int forWrites) = 0;
 
     // A device message at the level word ("inf", "err").

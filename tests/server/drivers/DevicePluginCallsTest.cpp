@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DevicePluginCallsTest, InitLoadsTheLibraryFillsTheRecordAndRunsInit) {
     TFakePluginDevice device = Device("Modbus");
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(device.log, (Log{"inf: QRV plugin init", "inf: QRV plugin init OK"}));
     EXPECT_TRUE(device.pluginRunning);
@@ -49,7 +49,6 @@ TEST_F(DevicePluginCallsTest, InitLoadsTheLibraryFillsTheRecordAndRunsInit) {
     EXPECT_STREQ(qrv_getPluginID(record), "D1");
     EXPECT_NE(qrv_getPluginMethodRead(record), nullptr);
     EXPECT_NE(qrv_getPluginMethodSlaveProcessing(record), nullptr);
-    EXPECT_NE(device.close, nullptr);
     EXPECT_EQ(device.repeatCount, 5);
     EXPECT_EQ(device.repeatCountForWrite, 7);
 
@@ -66,7 +65,7 @@ TEST_F(DevicePluginCallsTest, InitLoadsTheLibraryFillsTheRecordAndRunsInit) {
 
 TEST_F(DevicePluginCallsTest, LibraryWithoutReadOrWriteAnswersMinusThree) {
     TFakePluginDevice device = Device("minimal");
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     ASSERT_NE(module, nullptr);
     device.log.clear();
     EXPECT_EQ(calls.ReadDevicePlugin(device), -3);
@@ -100,7 +99,7 @@ TEST_F(DevicePluginCallsTest, LibraryThatWillNotLoadIsLogged) {
 TEST_F(DevicePluginCallsTest, DisabledNodeGetsEntryPointsButInitWaitsForReinit) {
     TFakePluginDevice device = Device("modbus");
     device.nodeEnabled = false;
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(device.log.empty());
     EXPECT_EQ(state->inits, 0);
@@ -116,7 +115,7 @@ TEST_F(DevicePluginCallsTest, DisabledNodeGetsEntryPointsButInitWaitsForReinit) 
 TEST_F(DevicePluginCallsTest, EntryPointsThatRaiseGiveTheBadLinesAndCodes) {
     TFakePluginDevice device = Device("modbus");
     state->raise = true;
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     EXPECT_NE(module, nullptr);
     EXPECT_EQ(device.log, (Log{"inf: QRV plugin init", "err: QRV plugin init BAD"}));
     EXPECT_TRUE(device.pluginRunning);
@@ -142,7 +141,7 @@ TEST_F(DevicePluginCallsTest, GlobalInitOncePerRunAcrossTwoNodeThreads) {
     std::latch start(2);
     auto open = [&](TFakePluginDevice& device, void*& module) {
         start.arrive_and_wait();
-        module = calls.InitDevicePlugin(device);
+        module = device.module = calls.InitDevicePlugin(device);
     };
     std::thread a(open, std::ref(first), std::ref(modules[0]));
     std::thread b(open, std::ref(second), std::ref(modules[1]));
@@ -158,7 +157,7 @@ TEST_F(DevicePluginCallsTest, GlobalInitOncePerRunAcrossTwoNodeThreads) {
     EXPECT_FALSE(calls.CallPluginGlobalClose("absent"));
 
     for (void* module : modules) TDevicePluginCalls::UnloadPluginDll(module);
-    void* again = calls.InitDevicePlugin(first);
+    void* again = first.module = calls.InitDevicePlugin(first);
     EXPECT_EQ(state->globalInits, 2);
     EXPECT_TRUE(calls.CallPluginGlobalClose("MODBUS"));
     TDevicePluginCalls::UnloadPluginDll(again);
@@ -183,7 +182,7 @@ OpcQX_Int32 GetFromBuffer(OpcQX_plugin_t*, void* buffer, OpcQX_Int32 size) {
 
 TEST_F(DevicePluginCallsTest, SlaveProcessingPutsTheRequestInTheBufferAndTakesTheAnswer) {
     TFakePluginDevice device = Device("modbus");
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     OpcQX_plugin_t* record = device.PluginRecord();
     MyMBBuf request(16);
     MyMBBuf response(16);

@@ -116,6 +116,7 @@ inline bool IsLoaded(const std::string& path) {
 }
 
 // A plug-in device with its own record; log lines are "level: text".
+// The test keeps the module InitDevicePlugin returned, as a node driver does.
 class TFakePluginDevice : public IPluginDevice {
 public:
     TFakePluginDevice(std::string protocol, const std::string& dllPath)
@@ -132,9 +133,7 @@ public:
     bool IsNodeEnabled() const override { return nodeEnabled; }
     OpcQX_plugin_t* PluginRecord() const override { return record_; }
     void SetPluginRunning(bool running) override { pluginRunning = running; }
-    OpcQX_EntryPoint InitEntryPoint() const override { return init; }
-    void SetInitEntryPoint(OpcQX_EntryPoint entry) override { init = entry; }
-    void SetCloseEntryPoint(OpcQX_EntryPoint entry) override { close = entry; }
+    void* PluginModule() const override { return module; }
     void SetRepeatCounts(int forReads, int forWrites) override {
         repeatCount = forReads;
         repeatCountForWrite = forWrites;
@@ -147,8 +146,8 @@ public:
     bool enabled = true;
     bool nodeEnabled = true;
     bool pluginRunning = false;
-    OpcQX_EntryPoint init = nullptr;
-    OpcQX_EntryPoint close = nullptr;
+    // Kept from InitDevicePlugin, as the node driver does.
+    void* module = nullptr;
     int repeatCount = 3;
     int repeatCountForWrite = 3;
     std::vector<std::string> log;

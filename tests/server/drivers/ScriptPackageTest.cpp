@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ScriptWriteTest, ScriptDeviceInitialisesReadsWithoutErrorsAndConfirmsWrites) {
     TFakePluginDevice device("SCRIPT", catalogue.GetPluginDllPath("SCRIPT"));
-    void* module = calls.InitDevicePlugin(device);
+    void* module = device.module = calls.InitDevicePlugin(device);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(device.log, (Log{"inf: QRV plugin init", "inf: QRV plugin init OK"}));
 

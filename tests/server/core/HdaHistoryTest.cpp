@@ -178,7 +178,7 @@ TEST(ArchiveDateTimeTest, SecondsCountAndItsInverse) {
     EXPECT_EQ(DateTimeRecToSeconds(origin), 0u);
     ArchiveDateTime back{};
     SecondsToDateTimeRec(0, back);
-    EXPECT_EQ(back.Year, 1971);
+    EXPECT_EQ(int(back.Year), 1971);
     EXPECT_EQ(back.Month, 6);
     EXPECT_EQ(back.Day, 16);
     ArchiveDateTime leap{0, 59, 59, 23, 29, 2, 2024};

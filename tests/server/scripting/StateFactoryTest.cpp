@@ -1,0 +1,109 @@
+#include <clocale>
+#include <string>
+
+#include "ScriptTestState.h"
+#include "scripting/ScriptBinding.h"
+#include "win/Sync.h"
+
+namespace {
+
+using StateFactory = ScriptStateTest;
+
+TEST_F(StateFactory, LibraryTablesAndFunctionsExist) {
+    for (const char* name : {"server", "time", "others", "lfs", "sqlite3", "bit", "json"})
+        EXPECT_EQ(Run(std::string("return type(") + name + ")"), "table") << name;
+    for (const char* name : {"time.TimeNow", "string.split", "bit.BitAnd", "json.Encode",
+                             "server.TableToString", "server.BitToData", "lfs.attributes", "sqlite3.open",
+                             "bit.tobit"})
+        EXPECT_EQ(Run(std::string("return type(") + name + ")"), "function") << name;
+}
+
+TEST_F(StateFactory, ConstantsAndFolderGlobals) {
+    EXPECT_EQ(Run("return OPC_QUALITY_BAD, OPC_QUALITY_UNCERTAIN, OPC_QUALITY_GOOD, OPC_QUALITY_COMM_FAILURE,"
+                  "OPC_QUALITY_OUT_OF_SERVICE, OPC_QUALITY_DEVICE_FAILURE, OPC_QUALITY_SENSOR_FAILURE,"
+                  "OPC_QUALITY_LAST_KNOWN, bit.bits"),
+              "0|64|192|24|28|12|16|20|32");
+    const std::string data = core_.Shell.DataFolder;
+    EXPECT_EQ(Run("return DOLUAFILESPATH"), data + "/MODULES/");
+    EXPECT_EQ(Run("return GLOBALPROGRAMDATAFOLDER"), data);
+    EXPECT_EQ(Run("return APPLICATIONDIR"), "/opt/qrv/");
+    EXPECT_EQ(Run("return LUA_MODULES, C_MODULES"), data + "/MODULES|" + data + "/CMODULES");
+}
+
+TEST_F(StateFactory, SearchPathsEndWithTheDataFolderPatterns) {
+    const std::string data = core_.Shell.DataFolder;
+    const std::string path = Run("return package.path");
+    const std::string cpath = Run("return package.cpath");
+    const std::string pathEnd = ";" + data + "/MODULES/?.lua";
+    const std::string cpathEnd = ";" + data + "/CMODULES/?.so";
+    ASSERT_GE(path.size(), pathEnd.size());
+    ASSERT_GE(cpath.size(), cpathEnd.size());
+    EXPECT_EQ(path.substr(path.size() - pathEnd.size()), pathEnd);
+    EXPECT_EQ(cpath.substr(cpath.size() - cpathEnd.size()), cpathEnd);
+}
+
+TEST_F(StateFactory, AFolderNameIsNeverReadAsScriptText) {
+    core_.Shell.DataFolder = "/tmp/a';os.exit(3)--";
+    lua_State* other = qrv::CreateLuaState(*context_);
+    ASSERT_NE(other, nullptr);
+    lua_getglobal(other, "package");
+    lua_getfield(other, -1, "path");
+    const std::string path = lua_tostring(other, -1);
+    EXPECT_TRUE(path.ends_with(";/tmp/a';os.exit(3)--/MODULES/?.lua")) << path;
+    qrv::CloseLuaState(other);
+}
+
+TEST_F(StateFactory, SharedFunctionsAreTheSameValue) {
+    EXPECT_EQ(Run("return server.TimeToTimeStamp == time.TimeToTimeStamp,"
+                  "server.StringToTimeStamp == time.StringToTimeStamp,"
+                  "server.TimeStampToString == time.TimeStampToString,"
+                  "server.TimeStampToTime == time.TimeStampToTime"),
+              "true|true|true|true");
+}
+
+TEST_F(StateFactory, AFreshStateIsBoundToNothing) {
+    EXPECT_EQ(qrv::GetScriptNode(L), nullptr);
+    EXPECT_EQ(qrv::GetScriptDevice(L), nullptr);
+    EXPECT_EQ(qrv::GetScriptSubDevice(L), nullptr);
+    EXPECT_EQ(qrv::GetScriptTag(L), nullptr);
+    EXPECT_EQ(qrv::GetScriptCritSection(L), nullptr);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(StateFactory, BindingsLiveOutsideTheScript) {
+    win::TCriticalSection section;
+    qrv::SetScriptCritSection(L, &section);
+    EXPECT_EQ(Run("for k in pairs(_G) do if k:find('{:::}', 1, true) then return k end end return 'none'"),
+              "none");
+    EXPECT_EQ(Run("_G['{:::}CRITSECTION{:::}'] = 12345"), "");
+    EXPECT_EQ(qrv::GetScriptCritSection(L), &section);
+    qrv::SetScriptCritSection(L, nullptr);
+    EXPECT_EQ(qrv::GetScriptCritSection(L), nullptr);
+}
+
+TEST_F(StateFactory, ErrorTextThroughPcall) {
+    EXPECT_EQ(Run("return pcall(time.TimeToString, 'x')"),
+              "false|TimeToString : первый аргумент должен быть числом os.time()");
+}
+
+TEST_F(StateFactory, MakingAStateLeavesTheLocaleAlone) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+    const std::string changed = std::setlocale(LC_ALL, nullptr);
+    qrv::CloseLuaState(qrv::CreateLuaState(*context_));
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), changed);
+    std::setlocale(LC_ALL, before.c_str());
+}
+
+TEST_F(StateFactory, SetScriptLocaleSetsC) {
+    qrv::SetScriptLocale();
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+}
+
+TEST_F(StateFactory, TranslatedCatalogueEntriesReachTheMessages) {
+    // Without a catalogue every entry stays its source text.
+    EXPECT_EQ(context_->Messages.Text(qrv::TScriptMessage::StringLength8), "длина строки должна быть 8 символов");
+    EXPECT_EQ(context_->Messages.ArgumentMust(2, qrv::TScriptMessage::String), "второй аргумент должен быть строкой");
+}
+
+}  // namespace

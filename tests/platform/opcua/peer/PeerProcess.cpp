@@ -43,27 +43,47 @@ PeerProcess::~PeerProcess() { Kill(); }
 bool PeerProcess::Start(const std::string& script, const std::vector<std::string>& args) {
     std::string node = FindNode();
     if (node.empty()) return false;
-    int pipefd[2];
-    if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
+    std::vector<std::string> all = {std::string(QRV_PEERS_DIR) + "/" + script};
+    all.insert(all.end(), args.begin(), args.end());
+    return StartProgram(node, all);
+}
+
+bool PeerProcess::StartProgram(const std::string& path, const std::vector<std::string>& args) {
+    int outPipe[2], inPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    if (::pipe2(inPipe, O_CLOEXEC) != 0) {
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return false;
+    }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
-    std::string scriptPath = std::string(QRV_PEERS_DIR) + "/" + script;
-    std::vector<std::string> all = {node, scriptPath};
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
+    std::vector<std::string> all = {path};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, node.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
-    ::close(pipefd[1]);
+    ::close(outPipe[1]);
+    ::close(inPipe[0]);
     if (rc != 0) {
-        ::close(pipefd[0]);
+        ::close(outPipe[0]);
+        ::close(inPipe[1]);
         pid_ = -1;
         return false;
     }
-    out_ = pipefd[0];
+    out_ = outPipe[0];
+    in_ = inPipe[1];
     return true;
+}
+
+bool PeerProcess::WriteLine(const std::string& line) {
+    if (in_ < 0) return false;
+    std::string text = line + "\n";
+    return ::write(in_, text.data(), text.size()) == ssize_t(text.size());
 }
 
 bool PeerProcess::ReadLine(std::string& line, int timeoutMs) {
@@ -128,6 +148,8 @@ std::string PeerProcess::LineWith(std::initializer_list<const char*> fragments) 
 void PeerProcess::Kill() {
     if (out_ >= 0) ::close(out_);
     out_ = -1;
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     for (int i = 0; i < 100; ++i) {

@@ -17,6 +17,11 @@ public:
     static std::string MissingNode();
     // Runs "node <peers>/<script> args..."; false when it cannot start.
     bool Start(const std::string& script, const std::vector<std::string>& args);
+    // Runs any program with its standard input and output on pipes.
+    bool StartProgram(const std::string& path, const std::vector<std::string>& args);
+    // Sends one line to the process's standard input.
+    bool WriteLine(const std::string& line);
+    pid_t Pid() const { return pid_; }
     // Next output line, or false when none arrives within timeoutMs or the
     // process closed its output.
     bool ReadLine(std::string& line, int timeoutMs);
@@ -31,6 +36,7 @@ private:
     void Kill();
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     std::string pending_;
     std::vector<std::string> lines_;
 };

@@ -107,6 +107,7 @@ public:
 
     // Links
     TCommNode* const Node;
+    // The node thread serving the device; set through SetThread.
     std::atomic<TCommands*> Thread{nullptr};
     TDevice* ParentDevice = nullptr;
     TSubDevice* ParentSubDevice = nullptr;

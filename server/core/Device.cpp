@@ -92,7 +92,6 @@ void TDevice::CopySettings(const std::string& dllPath, win::TCriticalSection* pr
     qrv_setPluginRepeatConnection(PluginRecord, RepeatConnection);
     qrv_setPluginReinitNode(PluginRecord, ReinitNode);
     qrv_setPluginEnableDebugMessages(PluginRecord, EnableDebugMessages);
-    qrv_setPluginNodeType(PluginRecord, 0);
     qrv_setPluginNodeType(PluginRecord, PluginNodeType(Node));
 }
 

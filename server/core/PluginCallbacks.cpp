@@ -1,5 +1,7 @@
 #include "core/PluginCallbacks.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "core/BaseDevice.h"
@@ -28,6 +30,20 @@ TBaseDevice* OwnerOf(OpcQX_plugin_t* plugin) {
 
 // The device should stop: switched off, or its plug-in closed.
 bool Stopped(const TBaseDevice& device) { return !device.Enabled || !device.PluginRunning; }
+
+// Sleeps in short slices, so that a switch-off ends the sleep as promptly as
+// a stop of the thread does.
+void SleepUnlessStopped(const TBaseDevice& device, qrv::TCommands& thread, int32_t milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration kSlice = std::chrono::milliseconds(50);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    while (!thread.GetTerminated() && !Stopped(device)) {
+        const Clock::duration left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        const auto slice = std::chrono::ceil<std::chrono::milliseconds>(std::min(left, kSlice));
+        thread.SleepUnlessTerminated(uint32_t(slice.count()));
+    }
+}
 
 bool IsNetworkNode(const qrv::TCommNode& node) {
     return node.TypeNode == "TCPIP" || node.TypeNode == "UDP";
@@ -62,8 +78,7 @@ bool DeviceSleep(OpcQX_plugin_t* plugin, OpcQX_Int32 milliseconds) {
         if (Stopped(*device)) return true;
         qrv::TCommands* thread = device->Thread;
         if (!thread) return false;
-        if (thread->GetTerminated()) return true;
-        if (milliseconds > 0) thread->SleepUnlessTerminated(uint32_t(milliseconds));
+        SleepUnlessStopped(*device, *thread, milliseconds);
         return thread->GetTerminated() || Stopped(*device);
     } catch (...) {
         return false;

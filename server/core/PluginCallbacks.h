@@ -11,9 +11,9 @@
 
 extern "C" {
 
-// Sleeps on the node thread unless it is stopping; true when the device
-// should stop (switched off, or its node thread terminating). False for a
-// missing device or thread.
+// Sleeps on the node thread; true when the device should stop (switched off,
+// or its node thread terminating), which also ends the sleep at once. False
+// for a missing device or thread.
 bool DeviceSleep(OpcQX_plugin_t* plugin, OpcQX_Int32 milliseconds);
 // The node thread's transaction on the node's port; -1 on failure.
 OpcQX_Int32 DeviceSendAndReceive(OpcQX_plugin_t* plugin, const void* request,

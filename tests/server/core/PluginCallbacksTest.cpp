@@ -59,7 +59,7 @@ TEST_F(PluginCallbacksTest, PluginReachesTheHostThroughEveryCallback) {
     EXPECT_EQ(results.sendAndReceive, 4);
     EXPECT_EQ(std::string(results.answer, 4), "pong");
     EXPECT_TRUE(device.StartNow);
-    EXPECT_EQ(results.dataReady, 1);
+    EXPECT_EQ(results.dataReady, 0);
     EXPECT_EQ(results.isTerminated, 0);
     EXPECT_EQ(results.syncWithTags, 1);
     EXPECT_EQ(results.syncWithoutTags, 0);
@@ -174,6 +174,23 @@ TEST_F(PluginCallbacksTest, SleepAndTerminatedFollowTheDeviceAndItsThread) {
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_TRUE(plugin_terminated(device.PluginRecord));
+}
+
+TEST_F(PluginCallbacksTest, SleepEndsWhenTheDeviceIsSwitchedOff) {
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        device.SetOnOff(false);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(DeviceSleep(device.PluginRecord, 60000));
+    other.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(PluginCallbacksTest, ShortSleepSleepsItsTime) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DeviceSleep(device.PluginRecord, 120));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(120));
 }
 
 TEST(ServerExports, FoundInTheProgram) {

@@ -46,7 +46,7 @@ OPCQX_PLUGIN_API OpcQX_status_t OPCQX_PLUGIN_READ(OpcQX_plugin_t *plugin) {
     results->sleep = qrv_getPluginMethodSleep(plugin)(plugin, 1);
     results->sendAndReceive =
         qrv_getSendAndReceive(plugin)(plugin, "ping", 4, results->answer, sizeof results->answer);
-    results->dataReady = qrv_setDataReady(plugin, 1);
+    results->dataReady = qrv_getPluginMethodDataReady(plugin)(plugin, 1);
     qrv_Message(plugin, "hello from the plug-in");
     results->isTerminated = qrv_isTerminated(plugin);
     results->syncWithTags = qrv_getPluginMethodSyncDriverData(plugin)(plugin, tags, 2);

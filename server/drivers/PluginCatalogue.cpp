@@ -47,6 +47,7 @@ std::vector<TPluginCatalogue::TScannedLibrary> TPluginCatalogue::ScanPluginFolde
 
 void TPluginCatalogue::LoadPluginCatalogue(const std::string& dataFolder) {
     FreePluginCatalogue();
+    folderPath_.clear();
     const std::vector<TScannedLibrary> libraries = ScanPluginFolder(dataFolder);
     if (libraries.empty()) return;
     loaded_ = true;

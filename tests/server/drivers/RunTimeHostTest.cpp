@@ -220,6 +220,27 @@ TEST_F(RunTimeHostTest, MissingReadAndMissingProtocolOnARunTimeDevice) {
               lines.end());
 }
 
+TEST_F(RunTimeHostTest, SlaveRequestGoesThroughTheNodesCommandBuffer) {
+    folder.AddPackage(QRV_PLUGIN_FULL, "qrvplugin-Modbus");
+    catalogue.LoadPluginCatalogue(folder.Data());
+    TCommNode& node = AddNode("N1");
+    TDevice& device = AddDevice(node, "MODBUS");
+    device.PluginModule = host.InitDevicePlugin(device);
+    ASSERT_NE(device.PluginModule, nullptr);
+    const uint8_t bytes[] = {0x01, 0x03, 0x10};
+    MyMBBuf request(8);
+    request.Append(bytes, 3);
+    MyMBBuf response(8);
+    node.SendToBuffer(bytes, 2);
+    EXPECT_TRUE(TDevicePluginCalls::ProcessPluginSlaveRequest(device.PluginRecord, request, response));
+    EXPECT_EQ(std::vector<uint8_t>(response.data, response.data + response.length),
+              (std::vector<uint8_t>{0x10, 0x03, 0x01}));
+    EXPECT_EQ(node.GetFromBuffer(nullptr, 0), 0);
+    host.CloseDevicePlugin(device);
+    TDevicePluginCalls::UnloadPluginDll(device.PluginModule);
+    device.PluginModule = nullptr;
+}
+
 TEST_F(RunTimeHostTest, ScriptDeviceOnAProgramNodeThroughTheScriptPackage) {
     ASSERT_TRUE(InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, folder.Data()));
     catalogue.LoadPluginCatalogue(folder.Data());

@@ -67,7 +67,10 @@ TEST_F(PluginCallbacksTest, PluginReachesTheHostThroughEveryCallback) {
     EXPECT_EQ(results.sendToBuffer, 4);
     EXPECT_EQ(results.getFromBuffer, 4);
     EXPECT_EQ(std::string(results.fromBuffer, 4), "abcd");
+    // Asking for more than is waiting copies all and keeps it.
+    EXPECT_EQ(results.waiting, 4);
     EXPECT_EQ(results.getFromBufferAgain, 4);
+    EXPECT_EQ(std::string(results.fromBufferAgain, 4), "abcd");
     EXPECT_EQ(results.ports[0], 19200);
     EXPECT_EQ(results.ports[3], 1);
     EXPECT_EQ(results.exportsFound, 1);

@@ -35,7 +35,9 @@ static void CallBuffers(OpcQX_plugin_t *plugin, CallbackResults *results) {
     results->sendToBuffer = qrv_getPluginMethodSendToBuffer(plugin)(plugin, "abcd", 4);
     results->getFromBuffer =
         qrv_getPluginMethodGetFromBuffer(plugin)(plugin, results->fromBuffer, 10);
-    results->getFromBufferAgain = qrv_getPluginMethodGetFromBuffer(plugin)(plugin, NULL, 0);
+    results->waiting = qrv_getPluginMethodGetFromBuffer(plugin)(plugin, NULL, 0);
+    results->getFromBufferAgain =
+        qrv_getPluginMethodGetFromBuffer(plugin)(plugin, results->fromBufferAgain, 10);
 }
 
 OPCQX_PLUGIN_API OpcQX_status_t OPCQX_PLUGIN_READ(OpcQX_plugin_t *plugin) {

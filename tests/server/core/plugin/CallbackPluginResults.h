@@ -16,7 +16,9 @@ typedef struct CallbackResults {
     int sendToBuffer;
     int getFromBuffer;
     char fromBuffer[16];
+    int waiting;
     int getFromBufferAgain;
+    char fromBufferAgain[16];
     int32_t ports[4];
     int exportsFound;
     int terminatedExport;

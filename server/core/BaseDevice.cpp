@@ -188,7 +188,8 @@ void TBaseDevice::UpdateTagsOutOfService(const std::vector<_ZaprosFT*>& records)
 }
 
 bool TBaseDevice::WriteLog(int level, const std::string& text) {
-    return WriteObjectLog(Devices.Core, Log, CreateLogFile, win::Utf16ToUtf8(FullName), level, text);
+    return WriteObjectLog(Devices.Core, Log, CreateLogFile, win::Utf16ToUtf8(FullName), level,
+                          text);
 }
 
 void CompletePendingSwitchOffs(TCommNode& node) {

@@ -47,7 +47,8 @@ void TDevice::SetupPlugin(const std::string& dllPath, win::TCriticalSection* pro
     TBaseDevice* parentRecordOwner =
         ParentSubDevice ? static_cast<TBaseDevice*>(ParentSubDevice) : ParentDevice;
     if (PluginRecord) {
-        if (parentRecordOwner) qrv_delPluginSubDevice(parentRecordOwner->PluginRecord, PluginRecord);
+        if (parentRecordOwner)
+            qrv_delPluginSubDevice(parentRecordOwner->PluginRecord, PluginRecord);
         FreePluginData();
     }
     PluginRecord = qrv_initPluginData();

@@ -145,7 +145,8 @@ std::string FormatDisplayFloat(double value, int decimals) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     char text[400];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return "0";
     return std::string(text, result.ptr);
 }

@@ -36,7 +36,8 @@ bool Stopped(const TBaseDevice& device) { return !device.Enabled || !device.Plug
 void SleepUnlessStopped(const TBaseDevice& device, qrv::TCommands& thread, int32_t milliseconds) {
     using Clock = std::chrono::steady_clock;
     constexpr Clock::duration kSlice = std::chrono::milliseconds(50);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
     while (!thread.GetTerminated() && !Stopped(device)) {
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) return;

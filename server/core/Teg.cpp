@@ -56,7 +56,9 @@ void TTeg::RememberValue() {
     win::CriticalSectionLock lock(RequestRecord->Lock);
     switch (r.TypeCode) {
         case 1: remembered_.Bool = r.ValueBool; break;
-        case 2: case 3: case 4: case 5: case 6: case 7: remembered_.UInt32 = Slot32(r, r.TypeCode); break;
+        case 2: case 3: case 4: case 5: case 6: case 7:
+            remembered_.UInt32 = Slot32(r, r.TypeCode);
+            break;
         case 8: remembered_.Int64 = r.ValueInt64; break;
         case 9: remembered_.UInt64 = r.ValueUInt64; break;
         case 10: remembered_.Float = r.ValueFloat; break;
@@ -77,7 +79,9 @@ bool TTeg::IsValueChanged() const {
     bool same = false;
     switch (r.TypeCode) {
         case 1: same = r.ValueBool == remembered_.Bool; break;
-        case 2: case 3: case 4: case 5: case 6: case 7: same = Slot32(r, r.TypeCode) == remembered_.UInt32; break;
+        case 2: case 3: case 4: case 5: case 6: case 7:
+            same = Slot32(r, r.TypeCode) == remembered_.UInt32;
+            break;
         case 8: same = r.ValueInt64 == remembered_.Int64; break;
         case 9: same = r.ValueUInt64 == remembered_.UInt64; break;
         case 10: same = r.ValueFloat == remembered_.Float; break;
@@ -104,7 +108,8 @@ void TTeg::StoreHistory() {
 
 bool TTeg::WriteLog(int level, const std::string& text) {
     if (!Node) return false;
-    return WriteObjectLog(Node->Context, Log, CreateLogFile, win::Utf16ToUtf8(FullName), level, text);
+    return WriteObjectLog(Node->Context, Log, CreateLogFile, win::Utf16ToUtf8(FullName), level,
+                          text);
 }
 
 }  // namespace qrv

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "core/ArchiveDateTime.h"
 #include "core/ZaprosFT.h"
@@ -98,13 +99,17 @@ HDARecord MakeHDARecord(_ZaprosFT& record) {
 }
 
 int AddHDARecord(_ZaprosFT& record) {
-    win::CriticalSectionLock recordLock(record.Lock);
-    if (!record.KeepsHistory()) return 0;
-    HDARecord made = MakeHDARecord(record);
-    THdaHistory& history = *record.History;
-    win::CriticalSectionLock lock(history.Lock());
-    history.Insert(std::move(made), record.HistoryMax);
-    return 1;
+    try {
+        win::CriticalSectionLock recordLock(record.Lock);
+        if (!record.KeepsHistory()) return 0;
+        HDARecord made = MakeHDARecord(record);
+        THdaHistory& history = *record.History;
+        win::CriticalSectionLock lock(history.Lock());
+        history.Insert(std::move(made), record.HistoryMax);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 int ReadHDARecordFromTime(_ZaprosFT& record, const win::FILETIME& start,
@@ -175,29 +180,37 @@ std::optional<std::string> FormatHdaValue(const HDARecord& r, int displayDecimal
 
 int FormatHDARecordText(const HDARecord& record, std::string& value, std::string& quality,
                         std::string& time, bool utc, int displayDecimals) {
-    win::SYSTEMTIME shown;
-    if (!ToSystemTime(record.TimeStamp, utc, shown)) return 0;
-    time = FormatCalendar(shown);
-    if (auto text = FormatHdaValue(record, displayDecimals, false)) value = std::move(*text);
-    quality = Decimal(record.Quality);
-    return 1;
+    try {
+        win::SYSTEMTIME shown;
+        if (!ToSystemTime(record.TimeStamp, utc, shown)) return 0;
+        time = FormatCalendar(shown);
+        if (auto text = FormatHdaValue(record, displayDecimals, false)) value = std::move(*text);
+        quality = Decimal(record.Quality);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 void FormatHDARecord(const THdaHistory& list, int index, std::string& value, std::string& quality,
                      std::string& time, int displayDecimals) {
     win::CriticalSectionLock lock(list.Lock());
     if (index < 0 || size_t(index) >= list.Records.size()) return;
-    const HDARecord& record = list.Records[size_t(index)];
-    ArchiveDateTime date;
-    date.Milliseconds = record.Milliseconds;
-    SecondsToDateTimeRec(record.Seconds, date);
-    win::SYSTEMTIME utcTime;
-    DateTimeRecToSystemTime(date, utcTime);
-    win::SYSTEMTIME local;
-    if (!SystemTimeUtcToLocal(utcTime, local)) return;
-    time += FormatCalendar(local) + " ";
-    if (auto text = FormatHdaValue(record, displayDecimals, true)) value = std::move(*text);
-    quality = HdaQualityName(record.Quality);
+    try {
+        const HDARecord& record = list.Records[size_t(index)];
+        ArchiveDateTime date;
+        date.Milliseconds = record.Milliseconds;
+        SecondsToDateTimeRec(record.Seconds, date);
+        win::SYSTEMTIME utcTime;
+        DateTimeRecToSystemTime(date, utcTime);
+        win::SYSTEMTIME local;
+        if (!SystemTimeUtcToLocal(utcTime, local)) return;
+        time += FormatCalendar(local) + " ";
+        if (auto text = FormatHdaValue(record, displayDecimals, true)) value = std::move(*text);
+        quality = HdaQualityName(record.Quality);
+    } catch (...) {
+        // The view shows what was formatted so far.
+    }
 }
 
 std::string HdaQualityName(uint32_t quality) {

@@ -13,7 +13,6 @@ public:
     void Load(const std::string& path);
     // True without a list; else true when a line names the package.
     bool IsPluginTrusted(const std::string& packageName) const;
-    bool Present() const { return present_; }
 
 private:
     bool present_ = false;

@@ -1,0 +1,224 @@
+// Services of our server driven through our own client, for what the
+// node-opcua tests do not reach.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestServer.h"
+#include "client/UaClient.h"
+#include "services/AttributeServices.h"
+#include "services/SubscriptionServices.h"
+
+using namespace opcua;
+
+namespace {
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(client_.Connect(server_.Url()), status::Good);
+        ASSERT_EQ(client_.OpenSession(nullptr, nullptr), status::Good);
+    }
+    TestServer server_;
+    UaClient client_;
+};
+
+TEST_F(ServiceTest, ReadGivesPerNodeStatusesInsideAGoodAnswer) {
+    ReadRequest req;
+    req.nodesToRead = {{NodeId(1, std::string("Node1.Dev1.T1")), AttrValue, "", {}},
+                       {NodeId(1, std::string("No.Such")), AttrValue, "", {}},
+                       {NodeId(1, std::string("Node1.Dev1.T1")), AttrIsAbstract, "", {}},
+                       {NodeId(1, std::string("Node1.Dev1.T1")), AttrAccessLevel, "", {}},
+                       {NodeId(0, ids::ServerStatus), AttrValue, "", {}},
+                       {NodeId(0, ids::NamespaceArray), AttrValue, "1", {}}};
+    ReadResponse resp;
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    ASSERT_EQ(resp.results.size(), 6u);
+    EXPECT_EQ(resp.results[0].value.As<double>(), 0.0);
+    EXPECT_EQ(resp.results[1].status, status::BadNodeIdUnknown);
+    EXPECT_EQ(resp.results[2].status, status::BadAttributeIdInvalid);
+    EXPECT_EQ(resp.results[3].value.As<uint8_t>(), kAccessRead | kAccessWrite);
+    EXPECT_EQ(resp.results[4].value.type, VariantType::ExtensionObject);
+    ASSERT_EQ(resp.results[5].value.elements.size(), 1u);
+    EXPECT_EQ(resp.results[5].value.As<std::string>(), "urn:qrv:test");
+}
+
+TEST_F(ServiceTest, EmptyRequestsAreNothingToDo) {
+    ReadRequest req;
+    ReadResponse resp;
+    EXPECT_EQ(client_.Call(req, resp), status::BadNothingToDo);
+}
+
+TEST_F(ServiceTest, BrowseNextPagesAndReleases) {
+    BrowseRequest req;
+    req.requestedMaxReferencesPerNode = 1;
+    BrowseDescription d;
+    d.nodeId = NodeId(1, 3);  // Dev1: T1, RO, S and its type definition
+    d.referenceTypeId = NodeId(0, ids::HierarchicalReferences);
+    req.nodesToBrowse = {d};
+    BrowseResponse resp;
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    std::vector<std::string> names = {resp.results[0].references.at(0).browseName.name};
+    ByteString cp = resp.results[0].continuationPoint;
+    while (!cp.empty()) {
+        BrowseNextRequest next;
+        next.continuationPoints = {cp};
+        BrowseNextResponse nextResp;
+        ASSERT_EQ(client_.Call(next, nextResp), status::Good);
+        for (const auto& r : nextResp.results[0].references) names.push_back(r.browseName.name);
+        cp = nextResp.results[0].continuationPoint;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"T1", "RO", "S"}));
+
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    BrowseNextRequest release;
+    release.releaseContinuationPoints = true;
+    release.continuationPoints = {resp.results[0].continuationPoint, ByteString{1, 2, 3}};
+    BrowseNextResponse released;
+    ASSERT_EQ(client_.Call(release, released), status::Good);
+    EXPECT_EQ(released.results[0].statusCode, status::Good);
+    EXPECT_TRUE(released.results[0].references.empty());
+    EXPECT_EQ(released.results[1].statusCode, status::BadContinuationPointInvalid);
+}
+
+TEST_F(ServiceTest, BrowseOfUnknownNodesAndReferenceTypes) {
+    BrowseRequest req;
+    BrowseDescription unknown;
+    unknown.nodeId = NodeId(1, 999);
+    BrowseDescription badType;
+    badType.nodeId = NodeId(0, ids::RootFolder);
+    badType.referenceTypeId = NodeId(0, ids::RootFolder);
+    req.nodesToBrowse = {unknown, badType};
+    BrowseResponse resp;
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    EXPECT_EQ(resp.results[0].statusCode, status::BadNodeIdUnknown);
+    EXPECT_EQ(resp.results[1].statusCode, status::BadReferenceTypeIdInvalid);
+}
+
+TEST_F(ServiceTest, TranslateBrowsePathsFindsTheTag) {
+    TranslateBrowsePathsToNodeIdsRequest req;
+    BrowsePath path;
+    path.startingNode = NodeId(0, ids::ObjectsFolder);
+    for (auto [ns, name] : std::vector<std::pair<uint16_t, const char*>>{{0, "Data"}, {0, "Node1"}, {0, "Dev1"}, {1, "T1"}})
+        path.relativePath.elements.push_back({NodeId(), false, true, QualifiedName{ns, name}});
+    BrowsePath missing = path;
+    missing.relativePath.elements.back().targetName.name = "Nope";
+    req.browsePaths = {path, missing};
+    TranslateBrowsePathsToNodeIdsResponse resp;
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    ASSERT_EQ(resp.results[0].targets.size(), 1u);
+    EXPECT_EQ(resp.results[0].targets[0].targetId.nodeId, NodeId(1, std::string("Node1.Dev1.T1")));
+    EXPECT_EQ(resp.results[1].statusCode, status::BadNoMatch);
+}
+
+TEST_F(ServiceTest, RegisterNodesHandsTheIdsBack) {
+    RegisterNodesRequest req;
+    req.nodesToRegister = {NodeId(1, std::string("Node1.Dev1.T1"))};
+    RegisterNodesResponse resp;
+    ASSERT_EQ(client_.Call(req, resp), status::Good);
+    EXPECT_EQ(resp.registeredNodeIds, req.nodesToRegister);
+}
+
+TEST_F(ServiceTest, SubscriptionLifecycle) {
+    CreateSubscriptionRequest create;
+    create.requestedPublishingInterval = 20;
+    create.requestedMaxKeepAliveCount = 5;
+    create.requestedLifetimeCount = 100;
+    CreateSubscriptionResponse created;
+    ASSERT_EQ(client_.Call(create, created), status::Good);
+    EXPECT_EQ(created.revisedPublishingInterval, 20.0);
+
+    CreateMonitoredItemsRequest items;
+    items.subscriptionId = created.subscriptionId;
+    MonitoredItemCreateRequest item;
+    item.itemToMonitor.nodeId = NodeId(1, std::string("Node1.Dev1.T1"));
+    item.requestedParameters.clientHandle = 7;
+    item.requestedParameters.queueSize = 5;
+    MonitoredItemCreateRequest unknown = item;
+    unknown.itemToMonitor.nodeId = NodeId(1, std::string("No.Such"));
+    MonitoredItemCreateRequest deadband = item;
+    deadband.requestedParameters.filter = ExtensionObject{NodeId(0, 724), ExtensionObject::Encoding::Binary,
+                                                          {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}};
+    items.itemsToCreate = {item, unknown, deadband};
+    CreateMonitoredItemsResponse made;
+    ASSERT_EQ(client_.Call(items, made), status::Good);
+    ASSERT_EQ(made.results.size(), 3u);
+    EXPECT_EQ(made.results[0].statusCode, status::Good);
+    EXPECT_EQ(made.results[0].revisedQueueSize, 5u);
+    EXPECT_EQ(made.results[1].statusCode, status::BadNodeIdUnknown);
+    EXPECT_EQ(made.results[2].statusCode, status::BadMonitoredItemFilterUnsupported);
+
+    PublishRequest publish;
+    PublishResponse first;
+    ASSERT_EQ(client_.Call(publish, first), status::Good);
+    EXPECT_EQ(first.subscriptionId, created.subscriptionId);
+    ASSERT_EQ(first.notificationMessage.notificationData.size(), 1u) << "the initial value";
+
+    RepublishRequest again;
+    again.subscriptionId = created.subscriptionId;
+    again.retransmitSequenceNumber = first.notificationMessage.sequenceNumber;
+    RepublishResponse republished;
+    ASSERT_EQ(client_.Call(again, republished), status::Good);
+    EXPECT_EQ(republished.notificationMessage.sequenceNumber, first.notificationMessage.sequenceNumber);
+
+    SetMonitoringModeRequest disable;
+    disable.subscriptionId = created.subscriptionId;
+    disable.monitoringMode = MonitoringMode::Disabled;
+    disable.monitoredItemIds = {made.results[0].monitoredItemId, 999};
+    SetMonitoringModeResponse disabled;
+    ASSERT_EQ(client_.Call(disable, disabled), status::Good);
+    EXPECT_EQ(disabled.results, (std::vector<StatusCode>{status::Good, status::BadMonitoredItemIdInvalid}));
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 9.0));
+
+    publish.subscriptionAcknowledgements = {{created.subscriptionId, first.notificationMessage.sequenceNumber},
+                                            {created.subscriptionId, 12345}};
+    PublishResponse keepAlive;
+    ASSERT_EQ(client_.Call(publish, keepAlive), status::Good);
+    EXPECT_TRUE(keepAlive.notificationMessage.notificationData.empty()) << "a disabled item reports nothing";
+    EXPECT_EQ(keepAlive.results, (std::vector<StatusCode>{status::Good, status::BadSequenceNumberUnknown}));
+    again.retransmitSequenceNumber = first.notificationMessage.sequenceNumber;
+    EXPECT_EQ(client_.Call(again, republished), status::BadMessageNotAvailable) << "acknowledged";
+
+    ModifySubscriptionRequest modify;
+    modify.subscriptionId = created.subscriptionId;
+    modify.requestedPublishingInterval = 0.5;
+    modify.requestedMaxKeepAliveCount = 0;
+    ModifySubscriptionResponse modified;
+    ASSERT_EQ(client_.Call(modify, modified), status::Good);
+    EXPECT_EQ(modified.revisedPublishingInterval, 10.0);
+    EXPECT_EQ(modified.revisedMaxKeepAliveCount, 1u);
+
+    DeleteMonitoredItemsRequest drop;
+    drop.subscriptionId = created.subscriptionId;
+    drop.monitoredItemIds = {made.results[0].monitoredItemId};
+    DeleteMonitoredItemsResponse dropped;
+    ASSERT_EQ(client_.Call(drop, dropped), status::Good);
+    EXPECT_EQ(dropped.results, std::vector<StatusCode>{status::Good});
+    EXPECT_EQ(server_.Core().MonitoredItemCount(), 0u);
+
+    SetPublishingModeRequest mode;
+    mode.subscriptionIds = {created.subscriptionId, 4242};
+    SetPublishingModeResponse moded;
+    ASSERT_EQ(client_.Call(mode, moded), status::Good);
+    EXPECT_EQ(moded.results, (std::vector<StatusCode>{status::Good, status::BadSubscriptionIdInvalid}));
+
+    DeleteSubscriptionsRequest del;
+    del.subscriptionIds = {created.subscriptionId};
+    DeleteSubscriptionsResponse deleted;
+    ASSERT_EQ(client_.Call(del, deleted), status::Good);
+    PublishResponse none;
+    EXPECT_EQ(client_.Call(publish, none), status::BadNoSubscription);
+}
+
+TEST_F(ServiceTest, SessionLimitIsASetting) {
+    std::vector<std::unique_ptr<UaClient>> clients;
+    StatusCode last = status::Good;
+    for (uint32_t i = 0; i < server_.Core().Config().limits.maxSessions + 1 && !status::IsBad(last); ++i) {
+        clients.push_back(std::make_unique<UaClient>());
+        last = clients.back()->Connect(server_.Url());
+        if (!status::IsBad(last)) last = clients.back()->OpenSession(nullptr, nullptr);
+    }
+    EXPECT_EQ(last, status::BadTooManySessions);
+}
+
+}  // namespace

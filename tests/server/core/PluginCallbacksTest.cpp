@@ -197,12 +197,16 @@ TEST_F(PluginCallbacksTest, ShortSleepSleepsItsTime) {
 }
 
 TEST(ServerExports, FoundInTheProgram) {
-    auto terminated = reinterpret_cast<bool (*)(OpcQX_plugin_t*)>(dlsym(RTLD_DEFAULT, "plugin_terminated"));
-    auto writed = reinterpret_cast<bool (*)(OpcQX_plugin_t*)>(dlsym(RTLD_DEFAULT, "plugin_writed"));
+    using Export = bool (*)(OpcQX_plugin_t*);
+    auto terminated = reinterpret_cast<Export>(dlsym(RTLD_DEFAULT, "plugin_terminated"));
+    auto writed = reinterpret_cast<Export>(dlsym(RTLD_DEFAULT, "plugin_writed"));
     ASSERT_NE(terminated, nullptr);
     ASSERT_NE(writed, nullptr);
     EXPECT_FALSE(terminated(nullptr));
     EXPECT_TRUE(writed(nullptr));
+    // The callbacks themselves are not exported.
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "DeviceSleep"), nullptr);
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "DeviceMessage"), nullptr);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ enum class Server { Ours, NodeOpcua };
 
 struct Outcome {
     double delivered = 0;
-    bool lossless = false;
+    double rssMb = 0;
+    bool keptUp = false;  // every change delivered, at 95 % of the offered rate or more
 };
 std::map<std::pair<Server, long>, Outcome> gOutcomes;
 
@@ -114,7 +115,8 @@ void Run(benchmark::State& state, Server kind) {
         state.counters["client_cpu_cores"] = clientCpu;
         std::string saturated = clientCpu > 0.9 ? "client" : serverCpu > 0.9 ? "server" : "none";
         state.SetLabel(std::string(kind == Server::Ours ? "ours" : "node-opcua") + ", saturated: " + saturated);
-        gOutcomes[{kind, rate}] = {delivered, lost == 0 && received == fed};
+        gOutcomes[{kind, rate}] = {delivered, PeakRssMb(server.Pid()),
+                                   lost == 0 && received == fed && delivered >= 0.95 * double(rate)};
     }
 }
 
@@ -132,10 +134,12 @@ BENCHMARK(NodeOpcua)->Apply(Rates);
 void Summary() {
     for (Server kind : {Server::Ours, Server::NodeOpcua}) {
         long best = 0;
+        Outcome at;
         for (const auto& [key, o] : gOutcomes)
-            if (key.first == kind && o.lossless) best = std::max(best, key.second);
-        std::printf("%s: highest offered rate delivered without loss: %ld changes/s\n",
-                    kind == Server::Ours ? "ours" : "node-opcua", best);
+            if (key.first == kind && o.keptUp && key.second > best) best = key.second, at = o;
+        std::printf("%s: highest rate delivered in time without loss: %ld changes/s (%.0f/s measured, "
+                    "server peak RSS %.1f MB)\n",
+                    kind == Server::Ours ? "ours" : "node-opcua", best, at.delivered, at.rssMb);
     }
 }
 

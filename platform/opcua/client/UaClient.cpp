@@ -1,5 +1,6 @@
 #include "client/UaClient.h"
 
+#include <chrono>
 #include <charconv>
 
 #include "client/PasswordEncryption.h"
@@ -16,6 +17,11 @@ constexpr uint32_t kServiceFaultId = 397;
 constexpr const char* kBasic256Sha256 = "http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256";
 
 DateTime Now() { return DateTime(win::FileTimeToUInt64(win::GetSystemTimeAsFileTime())); }
+
+uint64_t MonotonicNowMs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace
 
@@ -68,7 +74,7 @@ StatusCode UaClient::Connect(const std::string& endpointUrl) {
         Disconnect();
         return e.Code();
     }
-    return OpenChannel();
+    return OpenChannel(false);
 }
 
 StatusCode UaClient::ReadFrame(std::vector<uint8_t>& frame) {
@@ -131,13 +137,18 @@ StatusCode UaClient::Exchange(const std::vector<uint8_t>& requestBody, uint32_t 
     }
 }
 
-StatusCode UaClient::OpenChannel() {
+StatusCode UaClient::RenewIfDue() {
+    if (!socket_.Valid() || !renewAtMs_ || MonotonicNowMs() < renewAtMs_) return status::Good;
+    return OpenChannel(true);
+}
+
+StatusCode UaClient::OpenChannel(bool renew) {
     OpenSecureChannelRequest req;
     req.requestHeader.timestamp = Now();
     req.requestHeader.timeoutHint = uint32_t(timeoutMs_);
-    req.requestType = SecurityTokenRequestType::Issue;
+    req.requestType = renew ? SecurityTokenRequestType::Renew : SecurityTokenRequestType::Issue;
     req.securityMode = MessageSecurityMode::None;
-    req.requestedLifetime = 3600000;
+    req.requestedLifetime = requestedLifetimeMs_;
     std::vector<uint8_t> body;
     StatusCode sc = Exchange(EncodeMessageBody(req), OpenSecureChannelResponse::kBinaryEncodingId, body);
     if (status::IsBad(sc)) return sc;
@@ -147,6 +158,7 @@ StatusCode UaClient::OpenChannel() {
         auto resp = DecodeValue<OpenSecureChannelResponse>(r);
         channelId_ = resp.securityToken.channelId;
         tokenId_ = resp.securityToken.tokenId;
+        renewAtMs_ = MonotonicNowMs() + uint64_t(resp.securityToken.revisedLifetime) * 3 / 4;
         return resp.responseHeader.serviceResult;
     } catch (const CodecError& e) {
         return e.Code();
@@ -259,6 +271,7 @@ void UaClient::Disconnect() {
     SendChunks(MessageType::Close, EncodeMessageBody(req), ++requestId_);
     socket_.Close();
     channelId_ = tokenId_ = 0;
+    renewAtMs_ = 0;
     sequenceNumber_ = 1;
 }
 

@@ -47,6 +47,8 @@ public:
     // ServiceFault gives its status.
     template <typename Req, typename Resp>
     StatusCode Call(Req& req, Resp& resp) {
+        StatusCode renewal = RenewIfDue();
+        if (status::IsBad(renewal)) return renewal;
         req.requestHeader.authenticationToken = authenticationToken_;
         req.requestHeader.requestHandle = ++requestHandle_;
         req.requestHeader.timeoutHint = uint32_t(timeoutMs_);
@@ -64,13 +66,17 @@ public:
     }
 
     bool Connected() const { return socket_.Valid(); }
+    // Lifetime asked for the channel's security tokens; renewed at 75 %.
+    void SetChannelLifetime(uint32_t ms) { requestedLifetimeMs_ = ms; }
+    uint32_t TokenId() const { return tokenId_; }
     const std::string& Url() const { return url_; }
 
 private:
     StatusCode Exchange(const std::vector<uint8_t>& requestBody, uint32_t responseId, std::vector<uint8_t>& body);
     StatusCode SendChunks(MessageType type, const std::vector<uint8_t>& body, uint32_t requestId);
     StatusCode ReadFrame(std::vector<uint8_t>& frame);
-    StatusCode OpenChannel();
+    StatusCode OpenChannel(bool renew);
+    StatusCode RenewIfDue();
     ExtensionObject IdentityToken(const EndpointDescription& e, const char* user, const char* password,
                                   const ByteString& nonce, StatusCode& sc);
 
@@ -81,6 +87,8 @@ private:
     uint32_t receiveBufferSize_ = 65536;
     uint32_t channelId_ = 0;
     uint32_t tokenId_ = 0;
+    uint32_t requestedLifetimeMs_ = 3600000;
+    uint64_t renewAtMs_ = 0;
     uint32_t sequenceNumber_ = 1;
     uint32_t requestId_ = 0;
     uint32_t requestHandle_ = 0;

@@ -6,6 +6,7 @@
 
 #include "TestServer.h"
 #include "client/UaClient.h"
+#include "server/Namespace0.h"
 #include "services/AttributeServices.h"
 #include "services/SubscriptionServices.h"
 
@@ -219,6 +220,59 @@ TEST_F(ServiceTest, SessionLimitIsASetting) {
         if (!status::IsBad(last)) last = clients.back()->OpenSession(nullptr, nullptr);
     }
     EXPECT_EQ(last, status::BadTooManySessions);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChannelRenewal, ClientRenewsAndTheServerKeepsTheChannel) {
+    ServerConfig cfg;
+    cfg.listenHost = "127.0.0.1";
+    cfg.port = 0;
+    cfg.limits.minChannelLifetimeMs = 200;
+    cfg.log = [](const std::string&) {};
+    UaServer server(cfg);
+    BuildNamespace0(server.Core().Space(), ServerIdentity{});
+    server.Start();
+    UaClient client;
+    client.SetChannelLifetime(200);
+    ASSERT_EQ(client.Connect("opc.tcp://127.0.0.1:" + std::to_string(server.Port())), status::Good);
+    ASSERT_EQ(client.OpenSession(nullptr, nullptr), status::Good);
+    uint32_t firstToken = client.TokenId();
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ReadRequest read;
+        read.nodesToRead = {{NodeId(0, ids::ServerStatusState), AttrValue, "", {}}};
+        ReadResponse resp;
+        ASSERT_EQ(client.Call(read, resp), status::Good) << "round " << i;
+    }
+    EXPECT_GT(client.TokenId(), firstToken);
+}
+
+TEST(ChannelRenewal, ServerDropsAChannelThatIsNotRenewed) {
+    ServerConfig cfg;
+    cfg.listenHost = "127.0.0.1";
+    cfg.port = 0;
+    cfg.limits.minChannelLifetimeMs = 200;
+    std::vector<std::string> log;
+    std::mutex m;
+    cfg.log = [&](const std::string& l) {
+        std::lock_guard lock(m);
+        log.push_back(l);
+    };
+    UaServer server(cfg);
+    BuildNamespace0(server.Core().Space(), ServerIdentity{});
+    server.Start();
+    UaClient client;
+    client.SetChannelLifetime(200);
+    ASSERT_EQ(client.Connect("opc.tcp://127.0.0.1:" + std::to_string(server.Port())), status::Good);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    server.Stop();
+    std::lock_guard lock(m);
+    bool dropped = false;
+    for (const auto& l : log) dropped |= l.find("not renewed") != std::string::npos;
+    EXPECT_TRUE(dropped);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scripting/BitDataFunctions.h"
 #include "scripting/BitLibrary.h"
 #include "scripting/JsonModule.h"
+#include "scripting/OdbcModule.h"
 #include "scripting/PanicHandler.h"
 #include "scripting/ProtectedCall.h"
 #include "scripting/ScriptBinding.h"
@@ -138,6 +139,7 @@ lua_State* CreateLuaState(TScriptContext& context) {
         OpenModule(state, luaopen_lfs, "lfs");
         OpenModule(state, OpenSqlite3Module, "sqlite3");
         OpenBitLibrary(state);
+        OpenOdbcModule(state);
         OpenJsonModule(state);
         SetConstants(state, context);
     };

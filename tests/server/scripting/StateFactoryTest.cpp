@@ -10,9 +10,9 @@ namespace {
 using StateFactory = ScriptStateTest;
 
 TEST_F(StateFactory, LibraryTablesAndFunctionsExist) {
-    for (const char* name : {"server", "time", "others", "lfs", "sqlite3", "bit", "json"})
+    for (const char* name : {"server", "time", "others", "lfs", "sqlite3", "bit", "odbc", "json"})
         EXPECT_EQ(Run(std::string("return type(") + name + ")"), "table") << name;
-    for (const char* name : {"time.TimeNow", "string.split", "bit.BitAnd", "json.Encode",
+    for (const char* name : {"time.TimeNow", "string.split", "bit.BitAnd", "json.Encode", "odbc.env_create",
                              "server.TableToString", "server.BitToData", "lfs.attributes", "sqlite3.open",
                              "bit.tobit"})
         EXPECT_EQ(Run(std::string("return type(") + name + ")"), "function") << name;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/MessageRouter.h"
@@ -91,6 +92,8 @@ void TCommands::RunPasses() {
             WaitForScheduler(true);
             continue;
         }
+        // Devices switched off from other threads are closed here, on their own thread.
+        CompletePendingSwitchOffs(*Node);
         if (Context.Settings.OPCDANotActiveTags && Node->ConfiguredEnabled) {
             if (!ActiveTagPass()) continue;
         } else if (!Node->Enabled) {

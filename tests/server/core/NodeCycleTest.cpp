@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Passes, NodeCycleCases, ::testing::ValuesIn(kCycleCases
 
 TEST_F(NodeCycle, SwitchedOffNodeClosesOnceThenOnlyWaitsUntilSwitchedOn) {
     node.Enabled = false;
-    Device(1).enabled = false;
+    Device(1).enabled = false;  // configured off: its plug-in never ran
+    Device(1).pluginRunning = false;
     Start();
     ASSERT_TRUE(trace.WaitFor("Distribute 2"));
     EXPECT_TRUE(node.Idle);
@@ -281,6 +282,18 @@ TEST_F(NodeCycle, NodeConfiguredOffIsNotUnderActiveTagControl) {
     EXPECT_FALSE(node.Enabled);
     EXPECT_EQ(trace.Count("PrepareCycle"), 0u);
     EXPECT_EQ(trace.Count(kNodeOff), 1u);
+}
+
+TEST_F(NodeCycle, DeviceSwitchedOffElsewhereIsClosedByTheNextPass) {
+    Start();
+    ASSERT_TRUE(trace.WaitFor("FinishCycle"));
+    Device(1).enabled = false;
+    ASSERT_TRUE(trace.WaitFor("MarkAllTagsUnread D2"));
+    EXPECT_FALSE(Device(1).pluginRunning);
+    EXPECT_TRUE(Device(0).pluginRunning);
+    WaitPasses(2);
+    EXPECT_EQ(trace.Count("CloseDevicePlugin D2"), 1u);
+    EXPECT_EQ(trace.Count("CloseDevicePlugin D1"), 0u);
 }
 
 TEST_F(NodeCycle, RunModeInactiveOnlyWaits) {

@@ -43,13 +43,14 @@ void UaServer::Stop() {
     stopping_ = true;
     wake_.notify_all();
     if (acceptThread_.joinable()) acceptThread_.join();
-    if (publishThread_.joinable()) publishThread_.join();
     std::vector<Connection> all;
     {
         std::lock_guard lock(connectionsMutex_);
         all.swap(connections_);
     }
+    // Sockets first, so that a publish blocked on a slow peer returns.
     for (auto& c : all) c.connection->Stop();
+    if (publishThread_.joinable()) publishThread_.join();
     for (auto& c : all)
         if (c.thread.joinable()) c.thread.join();
     listener_.Close();

@@ -150,6 +150,34 @@ TEST_F(QxOpcUaLibrary, NodeOpcuaBrowsesReadsAndWritesThroughTheLibrary) {
     EXPECT_EQ(gWrites[0].second, "Ёж");
 }
 
+TEST_F(QxOpcUaLibrary, SubscriberSeesWriteOneTagChanges) {
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(WriteOne("ns=1;s=Node1.Dev1.T1", "1", Handle(0), 0, 0), 1);
+    std::string missing = PeerProcess::MissingNode();
+    ASSERT_TRUE(missing.empty()) << missing;
+    PeerProcess peer;
+    ASSERT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port_),
+                                            R"({"subscribe":{"nodeId":"ns=1;s=Node1.Dev1.T1","count":2}})"}));
+    std::string line;
+    while (peer.ReadLine(line, kPeerTimeoutMs) && line.find("subscribed") == std::string::npos) {
+    }
+    ASSERT_EQ(WriteOne("ns=1;s=Node1.Dev1.T1", "2.75", Handle(0), 0x00960000, 133444736000000000ULL), 1);
+    ASSERT_EQ(peer.Finish(kPeerTimeoutMs), 0);
+    std::string values = peer.LineWith({"\"step\":\"subscribe\""});
+    EXPECT_NE(values.find(R"({"value":"2.75","status":9830400,"sourceTimestamp":"2023-11-14T22:13:20.000Z"})"),
+              std::string::npos)
+        << values;  // GoodLocalOverride passed on unchanged
+}
+
+TEST_F(QxOpcUaLibrary, UserNameAndPasswordWithAuthentication) {
+    ASSERT_EQ(Start(true), 0);
+    PeerProcess right, wrong;
+    EXPECT_EQ(RunClient(R"({"user":"op","password":"pw","read":"ns=1;s=Node1.Dev1.T1"})", right), 0);
+    EXPECT_NE(right.LineWith({"\"step\":\"read\""}), "");
+    EXPECT_EQ(RunClient(R"({"user":"op","password":"nope"})", wrong), 1);
+    EXPECT_NE(wrong.LineWith({"\"step\":\"session\"", "BadUserAccessDenied"}), "");
+}
+
 TEST_F(QxOpcUaLibrary, ServerStateFollowsWritesToItsNode) {
     ASSERT_EQ(Start(), 0);
     ASSERT_EQ(WriteOne("i=2259", "4", -1, 0, 0), 0);

@@ -38,8 +38,12 @@ StatusCode QualityToStatus(uint32_t quality) {
 DataValue ToDataValue(const AddressSpace& space, const UaNode& node, const HistoryRecord& r, TimestampsToReturn ts) {
     DataValue d;
     d.hasValue = true;
-    if (!TextToVariant(r.value, BuiltinTypeOf(space, node.dataType), d.value))
-        d.value = Variant::Scalar(VariantType::String, r.value);
+    // The node's type first; the record's own type code names the same
+    // built-in types (1 to 13 and 15); a text that fits neither stays text.
+    bool parsed = TextToVariant(r.value, BuiltinTypeOf(space, node.dataType), d.value);
+    if (!parsed && r.typeCode >= 1 && r.typeCode <= 15 && r.typeCode != 14)
+        parsed = TextToVariant(r.value, VariantType(r.typeCode), d.value);
+    if (!parsed) d.value = Variant::Scalar(VariantType::String, r.value);
     d.status = QualityToStatus(r.quality);
     d.hasStatus = d.status != 0;
     if (ts != TimestampsToReturn::Server) d.sourceTimestamp = DateTime(r.fileTime);

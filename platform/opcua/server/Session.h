@@ -28,7 +28,6 @@ struct Session {
     double timeoutMs = 0;
     uint64_t lastActivityMs = 0;
     bool activated = false;
-    std::string userName;  // empty for anonymous
     uint32_t channelId = 0;
     std::weak_ptr<ResponseSink> sink;
     ByteString serverNonce;

@@ -63,10 +63,10 @@ ServiceResult HandleActivateSession(ServiceCall& call) {
         s->channelId = call.sink->ChannelId();
         s->sink = call.sink;
         s->activated = true;
-        s->userName = user;
         s->lastActivityMs = MonotonicMs();
         s->serverNonce = RandomBytes(kNonceSize);
         resp.serverNonce = s->serverNonce;
+        core.Log("session \"" + s->name + "\" activated " + (user.empty() ? "anonymously" : "for user \"" + user + "\""));
         return status::Good;
     });
 }

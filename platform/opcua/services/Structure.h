@@ -95,10 +95,6 @@ bool FromExtensionObject(const ExtensionObject& x, T& out, DecodeLimits limits =
     return true;
 }
 
-}  // namespace opcua
-
-namespace opcua {
-
 // A service message body: the encoding id, then the structure.
 template <Structure T>
 std::vector<uint8_t> EncodeMessageBody(const T& s) {

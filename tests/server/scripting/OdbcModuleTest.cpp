@@ -1,9 +1,16 @@
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ScriptTestState.h"
+
+// unixODBC's libodbcinst, which the driver manager loads and unloads again,
+// keeps the ini entries it read (a plain C client shows the same). It is
+// kept loaded so the leak sanitizer can name it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\n"; }
 
 namespace {
 
@@ -23,6 +30,7 @@ protected:
                                              << "/test.db\n";
         setenv("ODBCSYSINI", folder_.c_str(), 1);
         setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
+        dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     }
     static void TearDownTestSuite() {
         unsetenv("ODBCSYSINI");

@@ -45,7 +45,7 @@ void TDeviceScript::SetEventFlags(int event) {
     InOnClose = event == DeviceScriptEvent::OnClose;
 }
 
-std::u16string TDeviceScript::RunScriptEvent(int event) {
+std::string TDeviceScript::RunScriptEvent(int event) {
     if (!device_.EnableScript) return {};
     if (!Script.HasState() && !CreateScriptState()) return {};
     SetEventFlags(event);
@@ -54,8 +54,8 @@ std::u16string TDeviceScript::RunScriptEvent(int event) {
         win::CriticalSectionLock lock(Script.Lock);
         Bind();
         bool called = false;
-        return win::Utf8ToUtf16(Script.LoadAndCall(device_.ScriptText, kLoad, kEvents[event],
-                                                   win::Utf16ToUtf8(device_.Name), called));
+        return Script.LoadAndCall(device_.ScriptText, kLoad, kEvents[event], win::Utf16ToUtf8(device_.Name),
+                                  called);
     } catch (...) {
         return {};
     }

@@ -24,10 +24,10 @@ class TDeviceScript {
 public:
     TDeviceScript(TScriptContext& context, TBaseDevice& device) : context_(context), device_(device) {}
 
-    // The error text, empty when nothing failed or nothing ran. Runs on the
-    // node thread of the device's node, holding the script's lock for the
-    // whole call.
-    std::u16string RunScriptEvent(int event);
+    // The error text (UTF-8), empty when nothing failed or nothing ran.
+    // Runs on the node thread of the device's node, holding the script's
+    // lock for the whole call.
+    std::string RunScriptEvent(int event);
 
     bool IsInOnInit() const { return InOnInit; }
     bool IsInOnClose() const { return InOnClose; }

@@ -75,7 +75,7 @@ std::string TTagScripts::Run(TObjectScript& script, const std::string& source, b
     return script.LoadAndCall(source, load, init, name, called);
 }
 
-std::u16string TTagScripts::RunReadScript(int event) {
+std::string TTagScripts::RunReadScript(int event) {
     const bool historyStep = event == TagScriptEvent::OnReadOrWrite;
     if (!tag_.EnableProgramAfterTagRead) {
         if (historyStep) tag_.StoreHistory();
@@ -90,15 +90,15 @@ std::u16string TTagScripts::RunReadScript(int event) {
     }
     try {
         bool called = false;
-        const std::string error = Run(Read, tag_.SourceCodeRead, false, event, called);
+        std::string error = Run(Read, tag_.SourceCodeRead, false, event, called);
         if (called && historyStep) tag_.StoreHistory();
-        return win::Utf8ToUtf16(error);
+        return error;
     } catch (...) {
         return {};
     }
 }
 
-std::u16string TTagScripts::RunWriteScript(int event) {
+std::string TTagScripts::RunWriteScript(int event) {
     const bool historyStep = event == TagScriptEvent::OnReadOrWrite;
     if (!tag_.EnableProgramBeforeTagWrite) {
         if (historyStep) tag_.StoreHistory();
@@ -113,9 +113,9 @@ std::u16string TTagScripts::RunWriteScript(int event) {
     }
     try {
         bool called = false;
-        const std::string error = Run(Write, tag_.SourceCodeWrite, true, event, called);
+        std::string error = Run(Write, tag_.SourceCodeWrite, true, event, called);
         if (called && historyStep) tag_.StoreHistory();
-        return win::Utf8ToUtf16(error);
+        return error;
     } catch (...) {
         return {};
     }

@@ -25,10 +25,10 @@ class TTagScripts {
 public:
     TTagScripts(TScriptContext& context, TTeg& tag) : context_(context), tag_(tag) {}
 
-    // The error text, empty when nothing failed or nothing ran. Run on the
+    // The error text (UTF-8), empty when nothing failed or nothing ran. Run on the
     // node thread of the tag's node, each holding its script's lock.
-    std::u16string RunReadScript(int event);
-    std::u16string RunWriteScript(int event);
+    std::string RunReadScript(int event);
+    std::string RunWriteScript(int event);
 
     // Makes the missing states that are asked for; false when one cannot be
     // made.

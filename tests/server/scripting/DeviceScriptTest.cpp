@@ -12,7 +12,7 @@ TEST_F(DeviceScript, EventsRunTheirFunctionsAndKeepTheirFlags) {
     device_.ScriptText = kRecordingScript;
     qrv::TDeviceScript script(context_, device_);
     for (int event : {Event::OnInit, Event::OnBeforeReading, Event::OnAfterReading, Event::OnClose})
-        EXPECT_EQ(script.RunScriptEvent(event), u"") << event;
+        EXPECT_EQ(script.RunScriptEvent(event), "") << event;
     EXPECT_EQ(Calls(script.Script.Lua()), "ibac");
     EXPECT_TRUE(script.IsInOnClose());
     script.RunScriptEvent(Event::OnAfterReading);
@@ -26,10 +26,10 @@ TEST_F(DeviceScript, MissingOnBeforeReadingFailsOnceThenNothingRuns) {
     device_.ScriptText = "calls = '' function OnInit() calls = calls .. 'i' end "
                          "function OnClose() calls = calls .. 'c' end";
     qrv::TDeviceScript script(context_, device_);
-    EXPECT_EQ(script.RunScriptEvent(Event::OnInit), u"");
-    EXPECT_EQ(script.RunScriptEvent(Event::OnBeforeReading), u"Function OnBeforeReading not found:D1");
-    EXPECT_EQ(script.RunScriptEvent(Event::OnBeforeReading), u"");
-    EXPECT_EQ(script.RunScriptEvent(Event::OnClose), u"");
+    EXPECT_EQ(script.RunScriptEvent(Event::OnInit), "");
+    EXPECT_EQ(script.RunScriptEvent(Event::OnBeforeReading), "Function OnBeforeReading not found:D1");
+    EXPECT_EQ(script.RunScriptEvent(Event::OnBeforeReading), "");
+    EXPECT_EQ(script.RunScriptEvent(Event::OnClose), "");
     EXPECT_EQ(Calls(script.Script.Lua()), "i");
 }
 
@@ -37,23 +37,23 @@ TEST_F(DeviceScript, CompileAndRunErrorsAreReturnedOnce) {
     device_.EnableScript = true;
     device_.ScriptText = "function OnInit(";
     qrv::TDeviceScript broken(context_, device_);
-    const std::u16string error = broken.RunScriptEvent(Event::OnInit);
-    EXPECT_NE(error.find(u"expected"), std::u16string::npos);
-    EXPECT_EQ(broken.RunScriptEvent(Event::OnInit), u"");
+    const std::string error = broken.RunScriptEvent(Event::OnInit);
+    EXPECT_NE(error.find("expected"), std::string::npos);
+    EXPECT_EQ(broken.RunScriptEvent(Event::OnInit), "");
 
     device_.ScriptText = "function OnInit() error('port closed', 0) end";
     qrv::TDeviceScript failing(context_, device_);
-    EXPECT_EQ(failing.RunScriptEvent(Event::OnInit), u"port closed");
+    EXPECT_EQ(failing.RunScriptEvent(Event::OnInit), "port closed");
     EXPECT_TRUE(failing.Script.Failed);
 }
 
 TEST_F(DeviceScript, DisabledOrEmptyScriptRunsNothing) {
     qrv::TDeviceScript disabled(context_, device_);
-    EXPECT_EQ(disabled.RunScriptEvent(Event::OnInit), u"");
+    EXPECT_EQ(disabled.RunScriptEvent(Event::OnInit), "");
     EXPECT_FALSE(disabled.Script.HasState());
     device_.EnableScript = true;
     qrv::TDeviceScript empty(context_, device_);
-    EXPECT_EQ(empty.RunScriptEvent(Event::OnInit), u"");
+    EXPECT_EQ(empty.RunScriptEvent(Event::OnInit), "");
     EXPECT_TRUE(empty.Script.HasState());
     EXPECT_TRUE(empty.IsInOnInit());
 }

@@ -27,10 +27,10 @@ TEST_F(TagScripts, ReadScriptEvents) {
     tag_.SourceCodeRead = kRecordingScript;
     qrv::TTagScripts scripts(context_, tag_);
     for (int event : {Event::OnInit, Event::OnReadOrWrite, Event::OnReadOrWrite, Event::OnClose})
-        EXPECT_EQ(scripts.RunReadScript(event), u"") << event;
+        EXPECT_EQ(scripts.RunReadScript(event), "") << event;
     EXPECT_EQ(Calls(scripts.Read.Lua()), "irrc");
     EXPECT_EQ(scripts.Read.Step, "OnClose(Read)");
-    EXPECT_EQ(scripts.RunReadScript(1), u"");
+    EXPECT_EQ(scripts.RunReadScript(1), "");
 }
 
 TEST_F(TagScripts, MissingReadFunctionBlocksEveryLaterEvent) {
@@ -38,9 +38,9 @@ TEST_F(TagScripts, MissingReadFunctionBlocksEveryLaterEvent) {
     tag_.SourceCodeRead = "calls = '' function OnInit() calls = calls .. 'i' end "
                           "function OnClose() calls = calls .. 'c' end";
     qrv::TTagScripts scripts(context_, tag_);
-    EXPECT_EQ(scripts.RunReadScript(Event::OnInit), u"");
-    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), u"Function OnRead not found:T1");
-    EXPECT_EQ(scripts.RunReadScript(Event::OnClose), u"");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnInit), "");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), "Function OnRead not found:T1");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnClose), "");
     EXPECT_EQ(Calls(scripts.Read.Lua()), "i");
 }
 
@@ -50,10 +50,10 @@ TEST_F(TagScripts, WriteScriptStillClosesAfterAFailedWrite) {
                            "function OnWrite() error('bad value', 0) end "
                            "function OnClose() calls = calls .. 'c' end";
     qrv::TTagScripts scripts(context_, tag_);
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnInit), u"");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), u"bad value");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), u"");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnClose), u"");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnInit), "");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), "bad value");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), "");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnClose), "");
     EXPECT_EQ(Calls(scripts.Write.Lua()), "ic");
 }
 
@@ -61,19 +61,19 @@ TEST_F(TagScripts, WriteScriptTexts) {
     tag_.EnableProgramBeforeTagWrite = true;
     tag_.SourceCodeWrite = "function OnWrite() end";
     qrv::TTagScripts scripts(context_, tag_);
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnInit), u"Не найдена функция OnInit");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnInit), "Не найдена функция OnInit");
     EXPECT_EQ(scripts.Write.Step, "Script initialization(Write)");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), u"");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnClose), u"Function OnClose not found:T1");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), "");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnClose), "Function OnClose not found:T1");
 }
 
 TEST_F(TagScripts, CompileErrorOfTheWriteScriptIsCompiledAgainAtInitAndClose) {
     tag_.EnableProgramBeforeTagWrite = true;
     tag_.SourceCodeWrite = "function OnInit(";
     qrv::TTagScripts scripts(context_, tag_);
-    EXPECT_NE(scripts.RunWriteScript(Event::OnInit), u"");
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), u"");
-    EXPECT_NE(scripts.RunWriteScript(Event::OnClose), u"");
+    EXPECT_NE(scripts.RunWriteScript(Event::OnInit), "");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), "");
+    EXPECT_NE(scripts.RunWriteScript(Event::OnClose), "");
 }
 
 TEST_F(TagScripts, StatesAreBoundToTheTag) {
@@ -98,7 +98,7 @@ TEST_F(TagScripts, StatesAreBoundToTheTag) {
 TEST_F(TagScriptsHistory, EmptyReadScriptStillRecordsHistory) {
     tag_.EnableProgramAfterTagRead = true;
     qrv::TTagScripts scripts(context_, tag_);
-    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), u"");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), "");
     EXPECT_EQ(HistorySize(), 1u);
 }
 
@@ -107,24 +107,24 @@ TEST_F(TagScriptsHistory, HistoryOnlyAfterASuccessfulEvent) {
     tag_.SourceCodeRead = "n = 0 function OnRead() n = n + 1 if n == 2 then error('x') end end";
     qrv::TTagScripts scripts(context_, tag_);
     NextReading();
-    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), u"");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), "");
     EXPECT_EQ(HistorySize(), 1u);
     NextReading();
-    EXPECT_NE(scripts.RunReadScript(Event::OnReadOrWrite), u"");
+    EXPECT_NE(scripts.RunReadScript(Event::OnReadOrWrite), "");
     EXPECT_EQ(HistorySize(), 1u);
     // The failed script now only passes the readings on to the history.
     NextReading();
-    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), u"");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), "");
     EXPECT_EQ(HistorySize(), 2u);
 }
 
 TEST_F(TagScriptsHistory, DisabledScriptsPassEveryReadingAndWriteToTheHistory) {
     qrv::TTagScripts scripts(context_, tag_);
     NextReading();
-    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), u"");
+    EXPECT_EQ(scripts.RunWriteScript(Event::OnReadOrWrite), "");
     NextReading();
-    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), u"");
-    EXPECT_EQ(scripts.RunReadScript(Event::OnInit), u"");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnReadOrWrite), "");
+    EXPECT_EQ(scripts.RunReadScript(Event::OnInit), "");
     EXPECT_FALSE(scripts.Read.HasState());
     EXPECT_EQ(HistorySize(), 2u);
 }

@@ -1,4 +1,7 @@
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScriptTestState.h"
@@ -51,6 +54,26 @@ TEST_F(StateFactory, AFolderNameIsNeverReadAsScriptText) {
     const std::string path = lua_tostring(other, -1);
     EXPECT_TRUE(path.ends_with(";/tmp/a';os.exit(3)--/MODULES/?.lua")) << path;
     qrv::CloseLuaState(other);
+}
+
+TEST_F(StateFactory, ModulesOfTheDataFolderAreFound) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qrvmodules.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::create_directory(pattern + "/MODULES");
+    std::ofstream(pattern + "/MODULES/qrvtestmodule.lua") << "return { answer = 42 }";
+    core_.Shell.DataFolder = pattern;
+    context_->SetModuleSearchEnvironment();
+    EXPECT_EQ(std::string(std::getenv("LUA_PATH")), pattern + "/MODULES/?.lua");
+    EXPECT_EQ(std::string(std::getenv("LUA_CPATH")), pattern + "/CMODULES/?.so");
+    lua_State* other = qrv::CreateLuaState(*context_);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(luaL_dostring(other, "return require('qrvtestmodule').answer, package.path"), 0);
+    EXPECT_EQ(lua_tonumber(other, 1), 42);
+    EXPECT_EQ(std::string(lua_tostring(other, 2)), pattern + "/MODULES/?.lua;" + pattern + "/MODULES/?.lua");
+    qrv::CloseLuaState(other);
+    unsetenv("LUA_PATH");
+    unsetenv("LUA_CPATH");
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(StateFactory, SharedFunctionsAreTheSameValue) {

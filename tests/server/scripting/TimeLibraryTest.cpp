@@ -109,6 +109,15 @@ TEST_F(TimeLibrary, ErrorTexts) {
             << c.call;
 }
 
+TEST_F(TimeLibrary, MalformedStampTexts) {
+    for (const char* text : {"", "2024", "2024-01", "2024-01-02", "2024-01-02 03", "2024-01-02 03:04",
+                             "2024-01-02 03:04:05.", "2024-01-02 03:04:05.x", "a-b-c d:e:f.g", "2024-01-02T03:04:05.6",
+                             "2024--01-02 03:04:05.6", "2024-01-02 03:04:05.6.7", "99999999999-1-1 0:0:0.0"})
+        EXPECT_EQ(Run(std::string("return pcall(time.StringToTimeStamp, '") + text + "')"),
+                  "false|StringToTimeStamp : ошибка в формате строки")
+            << text;
+}
+
 TEST_F(TimeLibrary, StringAndStampRoundTrip) {
     UseZone("Europe/Moscow");
     EXPECT_EQ(Run("return time.TimeStampToString(time.StringToTimeStamp('2024-01-02 03:04:05.678'))"),

@@ -124,7 +124,7 @@ void Ours(benchmark::State& state) { Run(state, Server::Ours); }
 void NodeOpcua(benchmark::State& state) { Run(state, Server::NodeOpcua); }
 
 void Rates(benchmark::internal::Benchmark* b) {
-    for (long rate : {10000, 20000, 40000, 80000, 160000, 320000}) b->Arg(rate);
+    for (long rate : {10000, 20000, 40000, 80000, 160000, 320000, 640000}) b->Arg(rate);
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 }
 

@@ -42,7 +42,10 @@ StatusCode CheckUserName(const ServerCore& core, const UserNameIdentityToken& t,
     std::string password;
     StatusCode sc = ExtractPassword(*plain, nonce, password);
     if (status::IsBad(sc)) return sc;
-    bool ok = SameSecret(t.userName, cfg.userName) & SameSecret(password, cfg.password);
+    // Both compared in full, so the time taken does not tell which one differs.
+    const bool userOk = SameSecret(t.userName, cfg.userName);
+    const bool passwordOk = SameSecret(password, cfg.password);
+    const bool ok = userOk && passwordOk;
     if (!ok) core.Log("user \"" + t.userName + "\" refused: wrong user name or password");
     return ok ? status::Good : status::BadUserAccessDenied;
 }

@@ -146,20 +146,23 @@ std::string PeerProcess::LineWith(std::initializer_list<const char*> fragments) 
 }
 
 void PeerProcess::Kill() {
+    // Pipes stay open while the process ends, so its last output has a reader.
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        bool ended = false;
+        for (int i = 0; i < 200 && !ended; ++i) {
+            std::string line;
+            if (!ReadLine(line, 10) && out_ < 0) ::usleep(10000);
+            ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+        }
+        if (!ended) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
     if (out_ >= 0) ::close(out_);
     out_ = -1;
     if (in_ >= 0) ::close(in_);
     in_ = -1;
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        ::usleep(10000);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
 }

@@ -1,5 +1,6 @@
 // What the bound objects give the texts of a state: path macros in tag
 // names and the source of panic messages.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
 };
 
 using BindingTexts = ObjectScriptTest;
+
+// The state's own allocation, refusing blocks above 1 MB.
+void* SmallBlocksOnly(void*, void* block, size_t, size_t size) {
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return size > (1u << 20) ? nullptr : std::realloc(block, size);
+}
 
 TEST_F(BindingTexts, PathMacrosInADeviceScript) {
     device_.EnableScript = true;
@@ -76,6 +86,24 @@ TEST_F(BindingTexts, PanicIsLoggedWithTheBoundObjectsAndTheStep) {
     EXPECT_EQ(router.messages[0].Text, "At panic -> not enough memory");
     EXPECT_EQ(router.messages[0].Level, "script");
     EXPECT_EQ(router.messages[0].Source, "(node)N1:(device)D1:(subdevice)S1:(teg)T1:(OnRead)");
+    core_.Router = nullptr;
+}
+
+TEST_F(BindingTexts, OutOfMemoryIsReportedAsAPanic) {
+    TServerMessages router;
+    core_.Router = &router;
+    device_.EnableScript = true;
+    device_.ScriptText = "function OnInit() local s = string.rep('x', 4 * 1024 * 1024) end";
+    qrv::TDeviceScript script(context_, device_);
+    ASSERT_TRUE(script.CreateScriptState());
+    void* data = nullptr;
+    lua_getallocf(script.Script.Lua(), &data);
+    lua_setallocf(script.Script.Lua(), SmallBlocksOnly, data);
+    EXPECT_EQ(script.RunScriptEvent(qrv::DeviceScriptEvent::OnInit), "LUA at panic (OnInit)");
+    ASSERT_EQ(router.messages.size(), 1u);
+    EXPECT_EQ(router.messages[0].Text, "At panic -> not enough memory");
+    EXPECT_EQ(router.messages[0].Source, "(node)N1:(device)D1:(OnInit)");
+    EXPECT_EQ(script.RunScriptEvent(qrv::DeviceScriptEvent::OnInit), "");
     core_.Router = nullptr;
 }
 

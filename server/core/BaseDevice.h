@@ -26,6 +26,7 @@
 #include "core/NodeDevice.h"
 #include "core/WriteQueue.h"
 #include "qrvPlugin.h"
+#include "win/Sync.h"
 
 namespace qrv {
 
@@ -149,6 +150,10 @@ public:
     std::atomic<bool> Enabled{true};
     TWriteQueue WriteList;  // node thread only
     bool HasWrites = false;
+    // Held by the node thread through its read and write passes of a
+    // top-level device (its subdevices included), and by a copy pass that a
+    // plug-in starts from a thread of its own.
+    win::TCriticalSection PassLock;
     std::atomic<bool> OffByCommand{false};
     std::atomic<bool> PluginRunning{false};
     bool Invisible = false;

@@ -20,6 +20,7 @@
 #include "core/CoreTypes.h"
 #include "core/DebugLog.h"
 #include "core/WriteQueue.h"
+#include "qrvPlugin.h"
 #include "win/Sync.h"
 #include "win/Thread.h"
 
@@ -72,6 +73,42 @@ public:
     // Publishes every tag of the node's enabled devices (and their enabled
     // subdevices) as never read; nothing on a script node.
     void MarkNodeTagsUnread();
+
+    // Read path (CommandsReadPath.cpp, CommandsCopyPass.cpp). All run on
+    // the node thread, except a copy pass that a plug-in starts from a
+    // thread of its own (through TNodeReadPath, under the device's
+    // PassLock).
+    // One read of a due plug-in device; -1 when it stopped because the
+    // thread is terminating, else 0.
+    int HandlePluginDevice(TBaseDevice& device);
+    // The copy pass of plug-in tag records into their tags: -1 when the
+    // array is missing or the thread is terminating, else 0.
+    int HandleReadFromDevice(TBaseDevice& device, OpcQX_tag_t** tags, int count);
+    // Fills the read lists of the device's due subdevices (depth first) and
+    // appends their tag records; -1 when the thread is terminating.
+    int PrepareSubDevicesRead(TBaseDevice& device, std::vector<OpcQX_tag_t*>& tags);
+    // The subdevices' second OnRead step and after-read scripts; -1 when the
+    // thread is terminating.
+    int FinishSubDevicesRead(TBaseDevice& device);
+    // Init and close of the tag and subdevice scripts of a "SCRIPT" device.
+    void InitDeviceScripts(TBaseDevice& device);
+    void CloseDeviceScripts(TBaseDevice& device);
+    // Gives up the rest of the time slice while in run mode.
+    void YieldSlice();
+    bool IsTerminated() const { return Terminated(); }
+    bool CheckTerminated() const { return Terminated(); }
+
+    // Write path (CommandsWriteQueue.cpp, PluginDeviceWrite.cpp), node
+    // thread only. The caller of TakeWriteQueue holds the write-request
+    // lock.
+    void TakeWriteQueue();
+    // Applies the taken writes to their tags and fills the devices' write
+    // lists and the plug-in records' write lists.
+    void ProcessWriteQueue();
+    // Writes the device's WriteList through its plug-in and distributes the
+    // outcome; 0, or -1 when the pass failed outside its handover and
+    // result steps.
+    int HandleDeviceForWrite(TBaseDevice& device);
 
     // Hand (text, level word, source, object) to the message router;
     // failures are swallowed.

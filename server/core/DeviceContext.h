@@ -13,6 +13,7 @@
 namespace qrv {
 
 class TCoreContext;
+class IObjectScriptEvents;
 
 // The node thread's read path, as the plug-in callbacks and the switch-on of
 // a device call it. Runs on the calling thread.
@@ -50,6 +51,9 @@ public:
     IDayClock* Clock = &systemClock_;
     IDeviceReadPath* ReadPath = nullptr;
     ITagPluginProperties* TagProperties = nullptr;
+    // The runners of device and tag scripts; without them no script runs
+    // and a tag's reading or write only takes its history step.
+    IObjectScriptEvents* ScriptEvents = nullptr;
 
 private:
     TSystemDayClock systemClock_;

@@ -36,6 +36,9 @@ struct TShellState {
     // The window setting DebugLog: node threads keep debug files and
     // DebugServer.log is written.
     std::atomic<bool> DebugLogEnabled{false};
+    // N of the display format of floating-point values, "0." + N zeros: the
+    // window setting fpPrecisionKoefficient when it lies in 5 to 15, else 6.
+    std::atomic<int> DisplayFloatDecimals{6};
     // Fixed at program start, before any node thread exists: the data
     // folder (its SERVERLOGS holds every log) and the program's folder,
     // both without a trailing separator.

@@ -59,14 +59,15 @@ std::optional<uint64_t> TruncUnsigned64(Real v) { return TruncUnsigned(v); }
 
 // Types 2 to 7: a decimal number truncated into a 32-bit slot, scaled and
 // bounded as a signed or unsigned 32-bit number.
-std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool isSigned) {
+std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool isSigned,
+                                  bool scale) {
     auto number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
     auto whole = TruncSigned(Real(*number));
     if (!whole) return std::nullopt;
     const uint32_t low = uint32_t(uint64_t(*whole));
     int64_t v = isSigned ? int64_t(int32_t(low)) : int64_t(low);
-    if (tag.TegCalculation) {
+    if (scale) {
         auto scaled = TruncSigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
         if (!scaled) return std::nullopt;
         v = *scaled;
@@ -76,9 +77,9 @@ std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool
     return uint32_t(uint64_t(*bounded));
 }
 
-std::optional<int64_t> ConvertInt64(const std::string& text, const TTeg& tag) {
+std::optional<int64_t> ConvertInt64(const std::string& text, const TTeg& tag, bool scale) {
     int64_t v = int64_t(ParseInt64Prefix(text));
-    if (tag.TegCalculation) {
+    if (scale) {
         auto scaled = TruncSigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
         if (!scaled) return std::nullopt;
         v = *scaled;
@@ -86,9 +87,9 @@ std::optional<int64_t> ConvertInt64(const std::string& text, const TTeg& tag) {
     return BoundInteger<int64_t>(v, tag, TruncSigned64);
 }
 
-std::optional<uint64_t> ConvertUInt64(const std::string& text, const TTeg& tag) {
+std::optional<uint64_t> ConvertUInt64(const std::string& text, const TTeg& tag, bool scale) {
     uint64_t v = ParseInt64Prefix(text);
-    if (tag.TegCalculation) {
+    if (scale) {
         auto scaled = TruncUnsigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
         if (!scaled) return std::nullopt;
         v = *scaled;
@@ -108,15 +109,15 @@ std::optional<Real> RoundToPrecision(Real x, int precision) {
 
 bool Overflows(Real v, Real maxValue) { return std::isfinite(v) && std::fabs(v) > maxValue; }
 
-// Float and double: the number, scaled with R() when TegCalculation is on,
+// Float and double: the number, scaled with R() when `scale` is set,
 // then bounded; none on a conversion error or when the result does not fit
 // the type (`maxValue`).
 std::optional<Real> ConvertReal(const std::string& text, const TTeg& tag, int precision,
-                                Real maxValue, bool asFloat) {
+                                Real maxValue, bool asFloat, bool scale) {
     auto number = ParseDecimalNumber(text);
     if (!number || Overflows(Real(*number), maxValue)) return std::nullopt;
     Real v = asFloat ? Real(float(*number)) : Real(*number);
-    if (tag.TegCalculation) {
+    if (scale) {
         auto rv = RoundToPrecision(v, precision);
         auto ra = RoundToPrecision(Real(tag.KoffA), precision);
         auto rb = RoundToPrecision(Real(tag.KoffB), precision);
@@ -158,7 +159,7 @@ TSlot32 Slot32Of(_ZaprosFT& r, int type) {
     }
 }
 
-void ConvertByType(TTeg& tag, _ZaprosFT& r, int precision) {
+void ConvertByType(TTeg& tag, _ZaprosFT& r, int precision, bool scale) {
     const std::string& text = r.ValueText;
     switch (tag.Type) {
         case 1:
@@ -169,26 +170,26 @@ void ConvertByType(TTeg& tag, _ZaprosFT& r, int precision) {
             TSlot32 slot = Slot32Of(r, tag.Type);
             *slot.Prev = *slot.Value;
             const bool isSigned = tag.Type == 2 || tag.Type == 4 || tag.Type == 6;
-            *slot.Value = Convert32(text, tag, isSigned).value_or(*slot.Prev);
+            *slot.Value = Convert32(text, tag, isSigned, scale).value_or(*slot.Prev);
             return;
         }
         case 8:
             r.PrevInt64 = int32_t(uint32_t(uint64_t(r.ValueInt64)));
-            r.ValueInt64 = ConvertInt64(text, tag).value_or(int64_t(r.PrevInt64));
+            r.ValueInt64 = ConvertInt64(text, tag, scale).value_or(int64_t(r.PrevInt64));
             return;
         case 9:
             r.PrevUInt64 = uint32_t(r.ValueUInt64);
-            r.ValueUInt64 = ConvertUInt64(text, tag).value_or(uint64_t(r.PrevUInt64));
+            r.ValueUInt64 = ConvertUInt64(text, tag, scale).value_or(uint64_t(r.PrevUInt64));
             return;
         case 10: {
             r.PrevFloat = r.ValueFloat;
-            auto v = ConvertReal(text, tag, precision, Real(FLT_MAX), true);
+            auto v = ConvertReal(text, tag, precision, Real(FLT_MAX), true, scale);
             r.ValueFloat = v ? float(*v) : r.PrevFloat;
             return;
         }
         case 11: {
             r.PrevDouble = r.ValueDouble;
-            auto v = ConvertReal(text, tag, precision, Real(DBL_MAX), false);
+            auto v = ConvertReal(text, tag, precision, Real(DBL_MAX), false, scale);
             r.ValueDouble = v ? double(*v) : r.PrevDouble;
             return;
         }
@@ -226,7 +227,13 @@ void SetTagValueFromText(TTeg& tag, int precision, const win::FILETIME& now) {
     r.PrevQuality = r.Quality;
     r.Quality = quality;
     r.TimeStamp = time;
-    ConvertByType(tag, r, EffectivePrecision(precision));
+    ConvertByType(tag, r, EffectivePrecision(precision), tag.TegCalculation);
+}
+
+void ConvertValueText(TTeg& tag, int precision, bool scale) {
+    if (!tag.RequestRecord) return;
+    win::CriticalSectionLock lock(tag.RequestRecord->Lock);
+    ConvertByType(tag, *tag.RequestRecord, EffectivePrecision(precision), scale);
 }
 
 void SetTagValueFromText(TTeg& tag) {

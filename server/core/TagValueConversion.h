@@ -17,6 +17,9 @@ namespace qrv {
 void SetTagValueFromText(TTeg& tag, int precision, const win::FILETIME& now);
 // The same with P of the tag's run settings and the current time.
 void SetTagValueFromText(TTeg& tag);
+// The typed conversion of ValueText alone (no stamp), with the KoffA/KoffB
+// scaling only when `scale` is set; bounds as always.
+void ConvertValueText(TTeg& tag, int precision, bool scale);
 
 // Puts the text into the request record's slot of its TypeCode without
 // scaling, bounds or stamp; a text that does not read stores 0.

@@ -1,0 +1,265 @@
+// The read of a due plug-in device through the paths test plug-in: read
+// lists, the copy pass with its skips and its two distributions, the OnRead
+// steps, the after-read scripts, termination, and the copy pass that a
+// plug-in starts from a thread of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "PathsFixture.h"
+#include "core/PluginCallbacks.h"
+#include "win/TextCodec.h"
+
+namespace qrv::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> Names(const TPublication& publication) {
+    std::vector<std::string> names;
+    for (const auto& record : publication.Records) names.push_back(record.Name);
+    return names;
+}
+
+class ReadPathTest : public ::testing::Test {
+protected:
+    TPathsFixture f;
+    TDevice& device = f.AddDevice("D1");
+};
+
+TEST_F(ReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
+    TTeg& value = f.AddTag(device, "T1", OPCQX_TYPE_DOUBLE);
+    value.IsHDA = true;
+    TTeg& skipped = f.AddTag(device, "T2", OPCQX_TYPE_INT32, "skipT2");
+    f.AddTag(device, "T3", OPCQX_TYPE_INT32, "unreadT3");
+    TTeg& markedUnread = f.AddTag(device, "T4", OPCQX_TYPE_INT32);
+    TTeg& writeOnly = f.AddTag(device, "T5", OPCQX_TYPE_INT32);
+    writeOnly.Access = TagAccess::WriteOnly;
+    TTeg& disabled = f.AddTag(device, "T6", OPCQX_TYPE_INT32);
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& subTag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
+    subTag.EnableProgramAfterTagRead = true;
+    TTeg& subDisabled = f.AddTag(sub, "S1T2", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    sub.EnableScript = true;
+    f.Start();
+    disabled.SetEnabled(false);
+    subDisabled.SetEnabled(false);
+    qrv_setTagAsDouble(value.PluginRecord, 1.23456789, 192, nullptr);
+    qrv_setTagAsInt(skipped.PluginRecord, 99, 192, nullptr);
+    qrv_setTagAsInt(subTag.PluginRecord, 17, 192, nullptr);
+    qrv_setTagAsInt(subDisabled.PluginRecord, 18, 192, nullptr);
+    skipped.RequestRecord->ValueInt32 = 7;
+    skipped.RequestRecord->Quality = 192;
+    f.scripts.onRead = [&](TTeg& tag) {
+        if (&tag == &markedUnread) tag.RequestRecord->Quality = kQualityNeverRead;
+    };
+    f.state.readQuality = 64;
+
+    EXPECT_EQ(f.driver->GetDataFromController(), 0);
+
+    EXPECT_THAT(f.PluginLines(),
+                ElementsAre("read N1.D1.T1", "read N1.D1.T2", "read N1.D1.T3", "read N1.D1.T4",
+                            "read N1.D1.S1.S1T1", "read N1.D1.S1.S1T2"));
+    EXPECT_THAT(f.TraceWith("device "), ElementsAre("device D1 1", "device S1 1", "device D1 2",
+                                                    "device S1 2"));
+    EXPECT_THAT(f.TraceWith("read "),
+                ElementsAre("read N1.D1.T1 4", "read N1.D1.T3 4", "read N1.D1.T4 4",
+                            "read N1.D1.S1.S1T1 4", "read N1.D1.S1.S1T1 4"));
+    ASSERT_EQ(f.distribution.publications.size(), 2u);
+    const TPublication& unread = f.distribution.publications[0];
+    EXPECT_TRUE(unread.OutOfService);
+    EXPECT_THAT(Names(unread), ElementsAre("N1.D1.T3", "N1.D1.T4"));
+    const TPublication& updated = f.distribution.publications[1];
+    EXPECT_FALSE(updated.OutOfService);
+    EXPECT_THAT(Names(updated), ElementsAre("N1.D1.T1", "N1.D1.S1.S1T1"));
+
+    const _ZaprosFT& r = *value.RequestRecord;
+    EXPECT_EQ(r.ValueText, "1.234568");
+    EXPECT_DOUBLE_EQ(r.ValueDouble, 1.234568);
+    EXPECT_EQ(r.Quality, 64);
+    EXPECT_EQ(r.TimeStamp.dwHighDateTime, 30000000u);
+    EXPECT_EQ(r.TimeStamp.dwLowDateTime, 1000u);
+    EXPECT_TRUE(r.StampSupplied);
+    EXPECT_EQ(r.SuppliedQuality, 64);
+    EXPECT_EQ(r.History->Records.size(), 1u);
+    EXPECT_EQ(subTag.RequestRecord->ValueInt32, 17);
+    EXPECT_EQ(subDisabled.RequestRecord->ValueInt32, 0);
+    EXPECT_EQ(skipped.RequestRecord->ValueInt32, 7);
+    EXPECT_EQ(skipped.RequestRecord->Quality, 192);
+}
+
+// Each copy by type: value, quality and time stamp of the tag record.
+TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
+    TTeg& text = f.AddTag(device, "Str", OPCQX_TYPE_STRING);
+    TTeg& empty = f.AddTag(device, "Empty", OPCQX_TYPE_STRING);
+    TTeg& date = f.AddTag(device, "Date", OPCQX_TYPE_DATETIME);
+    TTeg& flag = f.AddTag(device, "Flag", OPCQX_TYPE_BOOL);
+    TTeg& scaled = f.AddTag(device, "Scaled", OPCQX_TYPE_INT32);
+    scaled.TegCalculation = true;
+    scaled.KoffA = 2;
+    scaled.KoffB = 1;
+    TTeg& real = f.AddTag(device, "Real", OPCQX_TYPE_FLOAT);
+    f.Start();
+    qrv_setTagAsString(text.PluginRecord, "abc", 192, nullptr);
+    const win::FILETIME noon = FileTimeOf(2023, 3, 15, 12, 0, 0);
+    const OpcQX_FILETIME noonStamp{noon.dwLowDateTime, noon.dwHighDateTime};
+    qrv_setTagAsDateTime(date.PluginRecord, &noonStamp, 192, nullptr);
+    qrv_setTagAsBoolean(flag.PluginRecord, true, 192, nullptr);
+    qrv_setTagAsInt(scaled.PluginRecord, 10, 192, nullptr);
+    qrv_setTagAsFloat(real.PluginRecord, 2.5f, 192, nullptr);
+    f.state.readQuality = 24;
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_EQ(text.RequestRecord->ValueString, u"abc");
+    EXPECT_EQ(empty.RequestRecord->ValueString, u"");
+    EXPECT_EQ(date.RequestRecord->ValueDateText, u"2023-03-15 12:00:00.000");
+    EXPECT_DOUBLE_EQ(date.RequestRecord->ValueDate, 45000.5);
+    EXPECT_EQ(flag.RequestRecord->ValueBool, 1);
+    EXPECT_EQ(scaled.RequestRecord->ValueInt32, 21);
+    EXPECT_FLOAT_EQ(real.RequestRecord->ValueFloat, 2.5f);
+    for (TTeg* tag : {&text, &empty, &date, &flag, &scaled, &real}) {
+        SCOPED_TRACE(win::Utf16ToUtf8(tag->Name));
+        EXPECT_EQ(tag->RequestRecord->Quality, 24);
+        EXPECT_EQ(tag->RequestRecord->TimeStamp.dwHighDateTime, 30000000u);
+    }
+}
+
+TEST_F(ReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& subTag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
+    subTag.EnableProgramAfterTagRead = true;
+    sub.EnableScript = true;
+    sub.ReadingIntervalTakt = 2;
+    sub.StartNow = false;
+    f.Start();
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_FALSE(qrv_getPluginNeedScan(sub.PluginRecord));
+    EXPECT_THAT(f.PluginLines(), ElementsAre("read N1.D1.T1"));
+    EXPECT_THAT(f.TraceWith("read "), ElementsAre("read N1.D1.T1 4"));
+    EXPECT_TRUE(f.TraceWith("device ").empty());
+}
+
+TEST_F(ReadPathTest, TerminationDuringTheCopyPassDistributesNothing) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.AddTag(device, "T2", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    f.Start();
+    f.scripts.onRead = [&](TTeg&) { f.driver->Terminate(); };
+
+    EXPECT_EQ(f.driver->HandlePluginDevice(device), -1);
+
+    EXPECT_TRUE(f.distribution.publications.empty());
+    EXPECT_THAT(f.TraceWith("read "), ElementsAre("read N1.D1.T1 4"));
+    EXPECT_THAT(f.TraceWith("device "), ElementsAre("device D1 1"));
+}
+
+TEST_F(ReadPathTest, ScriptFailuresAreLoggedAndTheReadGoesOn) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    f.Start();
+    f.scripts.errors = {{"device D1 1", "before"}, {"device D1 2", "after"},
+                        {"read N1.D1.T1 4", "onread"}};
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_THAT(f.TraceWith("device script"),
+                ElementsAre("device script N1.D1: before", "device script N1.D1: D1 >> after"));
+    EXPECT_THAT(f.TraceWith("tag script"), ElementsAre("tag script T1: N1.D1.T1 >> onread"));
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+}
+
+TEST_F(ReadPathTest, AnEscapedExceptionRemovesTheReadEntryButRunsTheAfterReadScript) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    f.Start();
+    f.host.throwOnRead = true;
+
+    f.driver->HandlePluginDevice(device);
+    EXPECT_THAT(f.TraceWith("device "),
+                ElementsAre("device D1 1", "device script N1.D1: error plugin read ", "device D1 2"));
+    EXPECT_TRUE(f.distribution.publications.empty());
+
+    f.driver->HandlePluginDevice(device);
+    EXPECT_TRUE(f.trace.Contains("QRV read function == NULL"));
+    EXPECT_EQ(f.state.reads, 0);
+}
+
+TEST_F(ReadPathTest, CopyPassFromAPluginThreadWaitsForTheDevicePass) {
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.Start();
+    qrv_setTagAsInt(tag.PluginRecord, 5, 192, nullptr);
+    OpcQX_tag_t* records[] = {tag.PluginRecord};
+    std::atomic<bool> done{false};
+    std::thread plugin;
+    {
+        win::CriticalSectionLock pass(device.PassLock);
+        plugin = std::thread([&] {
+            EXPECT_TRUE(qrv_getPluginMethodSyncDriverData(device.PluginRecord)(device.PluginRecord,
+                                                                               records, 1));
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(f.distribution.publications.empty());
+    }
+    plugin.join();
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    EXPECT_EQ(tag.RequestRecord->ValueInt32, 5);
+}
+
+TEST_F(ReadPathTest, SwitchedOffNodeMarksItsTagsNeverRead) {
+    TTeg& first = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& second = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
+    f.Start();
+    first.RequestRecord->Quality = 192;
+    second.RequestRecord->Quality = 192;
+
+    f.driver->MarkNodeTagsUnread();
+
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    const TPublication& published = f.distribution.publications[0];
+    EXPECT_FALSE(published.OutOfService);
+    EXPECT_THAT(Names(published), ElementsAre("N1.D1.T1", "N1.D1.S1.S1T1"));
+    for (const auto& record : published.Records) EXPECT_EQ(record.Quality, kQualityNeverRead);
+}
+
+TEST_F(ReadPathTest, ScriptDeviceInitialisesAndClosesItsScriptsOnce) {
+    device.ProtocolName = "SCRIPT";
+    device.EnableScript = true;
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    tag.EnableProgramAfterTagRead = true;
+    tag.EnableProgramBeforeTagWrite = true;
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    sub.EnableScript = true;
+    f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    f.Start();
+
+    f.driver->InitDeviceScripts(device);
+    f.driver->CloseDeviceScripts(device);
+    f.driver->CloseDeviceScripts(device);
+
+    EXPECT_THAT(f.trace.Calls(),
+                ElementsAre("read N1.D1.T1 0", "write N1.D1.T1 0", "device S1 0",
+                            "read N1.D1.S1.S1T1 0", "device D1 3", "read N1.D1.T1 3",
+                            "write N1.D1.T1 3", "device S1 3", "read N1.D1.S1.S1T1 3"));
+}
+
+TEST_F(ReadPathTest, OtherDevicesInitialiseNoScripts) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    f.Start();
+    f.driver->InitDeviceScripts(device);
+    EXPECT_FALSE(device.ScriptsInitialised);
+    EXPECT_TRUE(f.trace.Calls().empty());
+}
+
+}  // namespace
+}  // namespace qrv::test

@@ -1,0 +1,287 @@
+// Writes through the node thread's write step to the paths test plug-in:
+// conversion into the device's units, confirmation and read-back, failed
+// attempts counted and queued again, refused values, one distribution per
+// pass, and the add-or-replace of queued writes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PathsFixture.h"
+#include "core/TagValueFromWrite.h"
+#include "core/TagWriteQueueing.h"
+
+namespace qrv::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class WritePathTest : public ::testing::Test {
+protected:
+    TTeg& ScaledFloat(const std::string& id) {
+        TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_FLOAT, id);
+        tag.TegCalculation = true;
+        tag.KoffA = 2;
+        tag.KoffB = 10;
+        return tag;
+    }
+    void WriteStep() { f.driver->SetDataToController(); }
+    void NextStep() {
+        f.trace.Clear();
+        f.distribution.publications.clear();
+        f.state.lineCount = 0;
+    }
+
+    TPathsFixture f;
+    TDevice& device = f.AddDevice("D1");
+};
+
+TEST_F(WritePathTest, ConfirmedWriteReachesThePluginInDeviceUnitsAndReadsBack) {
+    TTeg& tag = ScaledFloat("T1");
+    f.Start();
+    ASSERT_TRUE(QueueOperatorWrite(tag, "30"));
+    EXPECT_TRUE(f.driver->HasWrites);
+
+    WriteStep();
+
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write T1 10.000000"));
+    EXPECT_FLOAT_EQ(tag.RequestRecord->ValueFloat, 30);
+    EXPECT_EQ(tag.RequestRecord->ValueText, "10");
+    EXPECT_THAT(f.TraceWith("tag write"), ElementsAre("tag write T1: Запись в N1.D1.T1 значения 10"));
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    const TPublishedRecord& published = f.distribution.publications[0].Records.at(0);
+    EXPECT_EQ(published.Quality, 192);
+    EXPECT_FLOAT_EQ(published.ValueFloat, 30);
+    EXPECT_FALSE(device.HasWrites);
+    EXPECT_TRUE(device.WriteList.Empty());
+    EXPECT_FALSE(f.driver->HasWrites);
+}
+
+TEST_F(WritePathTest, RefusedAttemptsAreQueuedAgainUntilTheLimit) {
+    TTeg& tag = ScaledFloat("refuseT1");
+    ASSERT_EQ(device.RepeatCountForWrite, 3);
+    f.Start();
+    ASSERT_TRUE(QueueOperatorWrite(tag, "30"));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        NextStep();
+        WriteStep();
+        const bool last = attempt == 3;
+        EXPECT_THAT(f.PluginLines(), ElementsAre("write refuseT1 10.000000"));
+        EXPECT_THAT(f.TraceWith("tag write"),
+                    ElementsAre("tag write T1: Ошибка в процедуре записи N1.D1.T1 значения 30"));
+        EXPECT_EQ(qrv_getTagRepeatCountForWrite(tag.PluginRecord), last ? 0 : attempt);
+        ASSERT_EQ(f.distribution.publications.size(), 1u);
+        const TPublishedRecord& published = f.distribution.publications[0].Records.at(0);
+        EXPECT_EQ(published.Quality, last ? 0 : 192);
+        EXPECT_FLOAT_EQ(published.ValueFloat, 30);
+        ASSERT_EQ(f.driver->IncomingWrites.Size(), last ? 0u : 1u);
+        EXPECT_EQ(f.driver->HasWrites, !last);
+        if (!last) {
+            EXPECT_EQ(f.driver->IncomingWrites[0].ValueText, "30");
+        }
+    }
+}
+
+TEST_F(WritePathTest, EveryOutcomeOfAPassIsDistributedAtOnceAfterItsMessages) {
+    TTeg& written = f.AddTag(device, "T1", OPCQX_TYPE_INT16);
+    TTeg& refused = f.AddTag(device, "T2", OPCQX_TYPE_INT32, "refuseT2");
+    TTeg& bounded = f.AddTag(device, "T3", OPCQX_TYPE_INT32);
+    bounded.IsBoundMax = true;
+    bounded.BoundMax = 100;
+    f.Start();
+    const OpcQX_FILETIME stamp{77, 88};
+    qrv_setTagAsInt(bounded.PluginRecord, 42, 192, &stamp);
+    QueueOperatorWrite(written, "12.7");
+    QueueOperatorWrite(refused, "6");
+    QueueOperatorWrite(bounded, "100.5");
+
+    WriteStep();
+
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write T1 12", "write refuseT2 6"));
+    EXPECT_THAT(f.TraceWith("tag write"),
+                ElementsAre("tag write T1: Запись в N1.D1.T1 значения 12",
+                            "tag write T2: Ошибка в процедуре записи N1.D1.T2 значения 6",
+                            "tag write T3: Ошибка в процедуре записи N1.D1.T3 значения 100.5"));
+    const auto calls = f.trace.Calls();
+    ASSERT_EQ(calls.back(), "Distribute 3");
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    const auto& records = f.distribution.publications[0].Records;
+    // The refused value is never published: the tag record's value comes back.
+    EXPECT_EQ(records.at(2).ValueInt32, 42);
+    EXPECT_EQ(records.at(2).Quality, 192);
+    EXPECT_EQ(records.at(2).TimeStamp.dwLowDateTime, 77u);
+    EXPECT_EQ(records.at(2).TimeStamp.dwHighDateTime, 88u);
+    EXPECT_EQ(qrv_getTagRepeatCountForWrite(bounded.PluginRecord), 0);
+    // Only the refused attempt of T2 is queued again.
+    ASSERT_EQ(f.driver->IncomingWrites.Size(), 1u);
+    EXPECT_EQ(f.driver->IncomingWrites[0].Tag, &refused);
+}
+
+// Texts that give no value in the device's terms are never handed over.
+TEST_F(WritePathTest, ValuesThatCannotBeWrittenFailForGood) {
+    struct TCase {
+        const char* name;
+        int type;
+        const char* text;
+    };
+    const TCase cases[] = {{"A", OPCQX_TYPE_INT32, "abc"}, {"B", OPCQX_TYPE_INT32, ""},
+                           {"C", OPCQX_TYPE_INT32, "inf"}, {"D", OPCQX_TYPE_DATETIME, "12,x"},
+                           {"E", OPCQX_TYPE_INT32, "9.5"}};
+    std::vector<TTeg*> tags;
+    for (const TCase& c : cases) tags.push_back(&f.AddTag(device, c.name, c.type));
+    tags.back()->IsBoundMin = true;
+    tags.back()->BoundMin = 10;
+    TTeg& fine = f.AddTag(device, "F", OPCQX_TYPE_INT32);
+    fine.IsBoundMax = true;
+    fine.BoundMax = 100;
+    f.Start();
+    qrv_setTagAsInt(tags.back()->PluginRecord, 42, 192, nullptr);
+    for (size_t i = 0; i < tags.size(); ++i) QueueOperatorWrite(*tags[i], cases[i].text);
+    QueueOperatorWrite(fine, "100");
+
+    WriteStep();
+
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write F 100"));
+    std::vector<std::string> expected;
+    for (const TCase& c : cases)
+        expected.push_back(std::string("tag write ") + c.name + ": Ошибка в процедуре записи N1.D1." +
+                           c.name + " значения " + c.text);
+    expected.push_back("tag write F: Запись в N1.D1.F значения 100");
+    EXPECT_EQ(f.TraceWith("tag write"), expected);
+    EXPECT_TRUE(f.driver->IncomingWrites.Empty());
+    EXPECT_EQ(tags.back()->RequestRecord->ValueInt32, 42);
+}
+
+TEST_F(WritePathTest, NothingHandedOverCallsNoPlugin) {
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    tag.IsBoundMax = true;
+    tag.BoundMax = 1;
+    f.Start();
+    QueueOperatorWrite(tag, "2");
+    WriteStep();
+    EXPECT_EQ(f.state.writes, 0);
+    EXPECT_EQ(qrv_getPluginNumberWriteTags(device.PluginRecord), 0);
+    EXPECT_EQ(f.distribution.publications.size(), 1u);
+}
+
+TEST_F(WritePathTest, TwoQueuedWritesOfATagLeaveOneEntryAndOneWrite) {
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.Start();
+    QueueOperatorWrite(tag, "5");
+    QueueOperatorWrite(tag, "7");
+    ASSERT_EQ(f.driver->IncomingWrites.Size(), 1u);
+    EXPECT_EQ(f.driver->IncomingWrites[0].ValueText, "7");
+
+    WriteStep();
+
+    EXPECT_EQ(f.state.writes, 1);
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write T1 7"));
+}
+
+TEST_F(WritePathTest, QueuedStampIsTheWritersAndNeverComesFromTheText) {
+    TTeg& number = f.AddTag(device, "N", OPCQX_TYPE_INT32);
+    TTeg& text = f.AddTag(device, "S", OPCQX_TYPE_STRING);
+    f.Start();
+    {
+        win::CriticalSectionLock lock(f.core.WriteTagsLock);
+        TWriteEntry entry;
+        entry.ValueText = "12";
+        entry.Stamped = true;
+        entry.Quality = 24;
+        entry.TimeStamp = win::FILETIME{1000, 30000000};
+        entry.FromScript = true;
+        ASSERT_TRUE(QueueTagWrite(number, entry));
+    }
+    QueueOperatorWrite(text, "5{:}0{:}1,2{:}1");
+    {
+        win::CriticalSectionLock lock(f.core.WriteTagsLock);
+        f.driver->TakeWriteQueue();
+    }
+    f.driver->ProcessWriteQueue();
+
+    const _ZaprosFT& n = *number.RequestRecord;
+    EXPECT_EQ(n.ValueInt32, 12);
+    EXPECT_EQ(n.Quality, 24);
+    EXPECT_EQ(n.TimeStamp.dwHighDateTime, 30000000u);
+    EXPECT_EQ(n.TimeStamp.dwLowDateTime, 1000u);
+    EXPECT_TRUE(n.TimeStampSet);
+    EXPECT_TRUE(number.WrittenByScript);
+    const _ZaprosFT& s = *text.RequestRecord;
+    EXPECT_EQ(s.ValueString, u"5{:}0{:}1,2{:}1");
+    EXPECT_EQ(s.Quality, 192);
+    EXPECT_FALSE(text.WrittenByScript);
+    EXPECT_THAT(f.TraceWith("write "), ElementsAre("write N1.D1.N 4", "write N1.D1.S 4"));
+
+    f.driver->HandleDeviceForWrite(device);
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write N 12", "write S 5{:}0{:}1,2{:}1"));
+}
+
+TEST_F(WritePathTest, SubDeviceTagIsListedOnItsDeviceAndWrittenThroughItsOwnRecord) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& tag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
+    f.Start();
+    QueueOperatorWrite(tag, "3");
+    {
+        win::CriticalSectionLock lock(f.core.WriteTagsLock);
+        f.driver->TakeWriteQueue();
+    }
+    f.driver->ProcessWriteQueue();
+
+    EXPECT_TRUE(sub.HasWrites);
+    EXPECT_TRUE(device.HasWrites);
+    ASSERT_EQ(device.WriteList.Size(), 1u);
+    EXPECT_EQ(device.WriteList[0].Tag, &tag);
+    EXPECT_EQ(qrv_getPluginNumberWriteTags(device.PluginRecord), 0);
+    EXPECT_EQ(qrv_getPluginNumberWriteTags(sub.PluginRecord), 1);
+    EXPECT_TRUE(qrv_getPluginNeedWrite(sub.PluginRecord));
+
+    f.driver->HandleDeviceForWrite(device);
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write S1T1 3"));
+    EXPECT_THAT(f.TraceWith("tag write"),
+                ElementsAre("tag write S1T1: Запись в N1.D1.S1.S1T1 значения 3"));
+}
+
+TEST_F(WritePathTest, EmptyWriteListCallsNothingAndClearsTheFlag) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.Start();
+    device.HasWrites = true;
+    EXPECT_EQ(f.driver->HandleDeviceForWrite(device), 0);
+    EXPECT_EQ(f.state.writes, 0);
+    EXPECT_TRUE(f.distribution.publications.empty());
+    EXPECT_FALSE(device.HasWrites);
+}
+
+TEST_F(WritePathTest, WritesOfSwitchedOffOrReadOnlyTagsAreNotQueued) {
+    TTeg& readOnly = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    readOnly.Access = TagAccess::ReadOnly;
+    TTeg& other = f.AddTag(device, "T2", OPCQX_TYPE_INT32);
+    f.Start();
+    EXPECT_FALSE(QueueOperatorWrite(readOnly, "1"));
+    device.Enabled = false;
+    EXPECT_FALSE(QueueOperatorWrite(other, "1"));
+    device.Enabled = true;
+    f.node.Enabled = false;
+    EXPECT_FALSE(QueueOperatorWrite(other, "1"));
+    EXPECT_TRUE(f.driver->IncomingWrites.Empty());
+}
+
+// Queue entries are applied in engineering units; the scripts' local writes
+// keep the read-direction scaling.
+TEST_F(WritePathTest, WrittenValueIsAppliedUnscaledWithItsBounds) {
+    TTeg& tag = ScaledFloat("T1");
+    tag.IsBoundMax = true;
+    tag.BoundMax = 50;
+    f.Start();
+    const win::FILETIME now = win::GetSystemTimeAsFileTime();
+    SetTagValueFromWrite(tag, "30", 192, now, false, TWriteScaling::Unscaled);
+    EXPECT_FLOAT_EQ(tag.RequestRecord->ValueFloat, 30);
+    SetTagValueFromWrite(tag, "60", 192, now, false, TWriteScaling::Unscaled);
+    EXPECT_FLOAT_EQ(tag.RequestRecord->ValueFloat, 50);
+    SetTagValueFromWrite(tag, "15", 192, now, true, TWriteScaling::Scaled);
+    EXPECT_FLOAT_EQ(tag.RequestRecord->ValueFloat, 40);
+    EXPECT_TRUE(tag.WrittenByScript);
+}
+
+}  // namespace
+}  // namespace qrv::test

@@ -1,6 +1,7 @@
 // The copy pass of the read path: the values, qualities and time stamps of
 // plug-in tag records into their tags' request records, each tag's OnRead
 // step, and one distribution of the unread and then of the updated records.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ namespace {
 
 // The pass yields its time slice at most this often.
 constexpr uint32_t kYieldIntervalMs = 10;
+// How far ahead of the entry in hand its tag record, its tag object and its
+// request record are fetched.
+constexpr int kRecordAhead = 8;
+constexpr int kTagAhead = 4;
+constexpr int kRequestAhead = 2;
+
+void FetchBytes(const void* object, size_t size) {
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
 // Text buffers of the copies, as the plug-ins know them.
 constexpr int kValueTextBuffer = 2046;
 constexpr size_t kDateTextBuffer = 254;
@@ -41,6 +52,9 @@ public:
     int Run(OpcQX_tag_t** tags, int count);
 
 private:
+    // The records, tags and request records of a pass lie all over the
+    // heap; fetching them a few entries ahead hides most of the wait.
+    void FetchAhead(OpcQX_tag_t** tags, int count, int i);
     bool Terminated() const { return thread_.IsTerminated(); }
     // -1 when the thread is terminating.
     int CopyEntry(OpcQX_tag_t* record);
@@ -63,7 +77,21 @@ private:
     const win::FILETIME now_;
     std::vector<_ZaprosFT*> updated_;
     std::vector<_ZaprosFT*> unread_;
+    // Tags found ahead, by entry index modulo the ring size.
+    std::array<TTeg*, kTagAhead> ahead_{};
 };
+
+void TCopyPass::FetchAhead(OpcQX_tag_t** tags, int count, int i) {
+    if (i + kRecordAhead < count && tags[i + kRecordAhead]) FetchBytes(tags[i + kRecordAhead], 256);
+    TTeg*& slot = ahead_[size_t(i % kTagAhead)];
+    slot = nullptr;
+    if (i + kTagAhead < count && tags[i + kTagAhead]) {
+        slot = device_.Devices.Tags.Find(qrv_getTagInternalNumber(tags[i + kTagAhead]));
+        if (slot) FetchBytes(slot, sizeof(TTeg));
+    }
+    const TTeg* soon = ahead_[size_t((i + kRequestAhead) % kTagAhead)];
+    if (soon && soon->RequestRecord) FetchBytes(soon->RequestRecord.get(), sizeof(_ZaprosFT));
+}
 
 int TCopyPass::Run(OpcQX_tag_t** tags, int count) {
     uint32_t noted = win::GetTickCount();
@@ -74,6 +102,7 @@ int TCopyPass::Run(OpcQX_tag_t** tags, int count) {
             if (Terminated()) return -1;
             noted = win::GetTickCount();
         }
+        FetchAhead(tags, count, i);
         if (tags[i] && CopyEntry(tags[i]) == -1) return -1;
     }
     // Out-of-service records always go out first.

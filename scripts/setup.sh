@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev ccache gettext
   # libraries
   qt6-base-dev libqscintilla2-qt6-dev
-  libluajit-5.1-dev lua-cjson-dev lua-filesystem-dev lua-sql-odbc-dev
+  libluajit-5.1-dev lua-cjson-dev lua-filesystem-dev
   libcjson-dev libtinyxml-dev libminizip-dev zlib1g-dev libsqlite3-dev
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
   # tests, peers and benchmarks

@@ -197,16 +197,19 @@ TEST_F(ReadPathTest, CopyPassFromAPluginThreadWaitsForTheDevicePass) {
     f.Start();
     qrv_setTagAsInt(tag.PluginRecord, 5, 192, nullptr);
     OpcQX_tag_t* records[] = {tag.PluginRecord};
+    std::atomic<bool> started{false};
     std::atomic<bool> done{false};
     std::thread plugin;
     {
         win::CriticalSectionLock pass(device.PassLock);
         plugin = std::thread([&] {
+            started = true;
             EXPECT_TRUE(qrv_getPluginMethodSyncDriverData(device.PluginRecord)(device.PluginRecord,
                                                                                records, 1));
             done = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(WaitUntil([&] { return started.load(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(done);
         EXPECT_TRUE(f.distribution.publications.empty());
     }

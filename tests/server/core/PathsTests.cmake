@@ -9,9 +9,10 @@ qrv_add_test(server_core_paths_tests SANITIZE
     Fakes.cpp
     PathsFixture.cpp
     ReadPathTest.cpp
+    ScriptedPathsTest.cpp
     WritePathTest.cpp
     WriteValueConversionTest.cpp
-  LIBS qrv::core)
+  LIBS qrv::core qrv::scripting)
 target_include_directories(server_core_paths_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(server_core_paths_tests qrvplugin-paths)
 target_compile_definitions(server_core_paths_tests PRIVATE

@@ -256,6 +256,19 @@ TEST_F(ReadPathTest, ScriptDeviceInitialisesAndClosesItsScriptsOnce) {
                             "write N1.D1.T1 3", "device S1 3", "read N1.D1.S1.S1T1 3"));
 }
 
+TEST_F(ReadPathTest, SwitchingAScriptDeviceOnInitialisesItsScriptsThroughItsNodeThread) {
+    device.ProtocolName = "SCRIPT";
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    f.Start();
+    device.SetOnOff(false);
+    f.trace.Clear();
+
+    device.SetOnOff(true);
+
+    EXPECT_THAT(f.TraceWith("read "), ElementsAre("read N1.D1.T1 0"));
+    EXPECT_TRUE(device.ScriptsInitialised);
+}
+
 TEST_F(ReadPathTest, OtherDevicesInitialiseNoScripts) {
     f.AddTag(device, "T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
     f.Start();

@@ -78,6 +78,7 @@ public:
     std::atomic<int> ActiveTags{0};
     std::atomic<TCommands*> Thread{nullptr};
     TModbus* Model = nullptr;
+    void* TreeNode = nullptr;  // the element's node in the object tree
     std::vector<std::unique_ptr<INodeDevice>> Devices;
     std::vector<TTeg*> AllTags;  // not owned
     std::string ProtocolName;

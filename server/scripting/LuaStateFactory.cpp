@@ -12,6 +12,7 @@
 #include "scripting/DeviceControlFunctions.h"
 #include "scripting/JsonModule.h"
 #include "scripting/MaskFunctions.h"
+#include "scripting/MaskFunctions.h"
 #include "scripting/OdbcModule.h"
 #include "scripting/PanicHandler.h"
 #include "scripting/ProtectedCall.h"
@@ -23,6 +24,7 @@
 #include "scripting/TagsByNumber.h"
 #include "scripting/TableLibrary.h"
 #include "scripting/TimeLibrary.h"
+#include "scripting/TransactionFunctions.h"
 #include "scripting/TransactionFunctions.h"
 
 namespace qrv {
@@ -68,6 +70,8 @@ void OpenSystemTables(lua_State* L) {
     static const luaL_Reg kNone[] = {{nullptr, nullptr}};
     RegisterFunctions(L, "server", TableFunctions());
     RegisterFunctions(L, "server", BitDataFunctionsOfServer());
+    RegisterFunctions(L, "server", TransactionFunctionsOfServer());
+    RegisterFunctions(L, "server", MaskFunctionsOfServer());
     RegisterFunctions(L, "server", TagReadWriteFunctions());
     RegisterFunctions(L, "server", TagsByNumberFunctions());
     RegisterFunctions(L, "server", TagAttributeFunctions());

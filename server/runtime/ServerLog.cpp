@@ -1,0 +1,23 @@
+#include "runtime/ServerLog.h"
+
+#include "runtime/Modbus.h"
+
+namespace qrv {
+
+std::string ServerLogPath(const std::string& dataFolder) {
+    return dataFolder + "/SERVERLOGS/Server.log";
+}
+
+void TServerLog::Open(const TModbus* model, const std::string& dataFolder, bool copyAfterFall) {
+    Close();
+    if (!model || !model->CreateLogFile) return;
+    auto log = std::make_unique<TLog>(copyAfterFall);
+    log->CapKB = model->MaxSizeRecords;
+    log->Enabled = true;
+    log->SetFileName(ServerLogPath(dataFolder));
+    log_ = std::move(log);
+}
+
+void TServerLog::Close() { log_.reset(); }
+
+}  // namespace qrv

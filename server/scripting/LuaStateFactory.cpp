@@ -9,9 +9,7 @@
 #include "scripting/lsqlite/Sqlite3Module.h"
 #include "scripting/BitDataFunctions.h"
 #include "scripting/BitLibrary.h"
-#include "scripting/DeviceControlFunctions.h"
 #include "scripting/JsonModule.h"
-#include "scripting/MaskFunctions.h"
 #include "scripting/MaskFunctions.h"
 #include "scripting/OdbcModule.h"
 #include "scripting/PanicHandler.h"
@@ -19,12 +17,8 @@
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptContext.h"
 #include "scripting/StringSplit.h"
-#include "scripting/TagAttributes.h"
-#include "scripting/TagReadWriteFunctions.h"
-#include "scripting/TagsByNumber.h"
 #include "scripting/TableLibrary.h"
 #include "scripting/TimeLibrary.h"
-#include "scripting/TransactionFunctions.h"
 #include "scripting/TransactionFunctions.h"
 
 namespace qrv {
@@ -72,19 +66,9 @@ void OpenSystemTables(lua_State* L) {
     RegisterFunctions(L, "server", BitDataFunctionsOfServer());
     RegisterFunctions(L, "server", TransactionFunctionsOfServer());
     RegisterFunctions(L, "server", MaskFunctionsOfServer());
-    RegisterFunctions(L, "server", TagReadWriteFunctions());
-    RegisterFunctions(L, "server", TagsByNumberFunctions());
-    RegisterFunctions(L, "server", TagAttributeFunctions());
-    RegisterFunctions(L, "server", DeviceControlFunctions());
-    RegisterFunctions(L, "server", TransactionFunctionsOfServer());
-    RegisterFunctions(L, "server", MaskFunctionsOfServer());
     RegisterFunctions(L, "time", TimeFunctions());
     ShareTimeFunctionsWithServer(L);
     RegisterFunctions(L, "others", kNone);
-    lua_getglobal(L, "others");
-    lua_pushcfunction(L, SleepEntry);
-    lua_setfield(L, -2, "Sleep");
-    lua_pop(L, 1);
     lua_getglobal(L, "string");
     lua_pushcfunction(L, StringSplitEntry);
     lua_setfield(L, -2, "split");

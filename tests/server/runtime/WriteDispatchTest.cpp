@@ -1,0 +1,184 @@
+#include "runtime/WriteDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/CommNode.h"
+#include "core/Commands.h"
+#include "core/Device.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "RuntimeFixture.h"
+
+namespace qrv {
+namespace {
+
+class WriteDispatchTest : public testing::RuntimeTest {
+protected:
+    WriteDispatchTest() {
+        node.NameInTree = "N";
+        device = std::make_unique<TDevice>(Devices, &node, nullptr);
+        thread = std::make_unique<TCommands>(Core, 0, &node);
+        Core.Registries.CreateTagRegistry(16);
+        Core.Registries.CreateUANodeRegistry(16);
+        Core.Registries.CreateMQTTTopicRegistry(16);
+    }
+
+    TTeg& MakeTag(const std::string& name) {
+        tags.push_back(std::make_unique<TTeg>(&node, device.get()));
+        TTeg& tag = *tags.back();
+        tag.FullName = u"N.D." + std::u16string(name.begin(), name.end());
+        tag.CreateRequestRecord();
+        Core.Registries.AddTagToRegistry("N.D." + name, &tag);
+        Core.Registries.AddUANode("ns=1;s=" + name, &tag);
+        Core.Registries.AddMQTTTopic("topic/" + name, tag.RequestRecord.get());
+        return tag;
+    }
+
+    std::vector<std::string> Queued() const {
+        std::vector<std::string> texts;
+        for (const TWriteEntry& entry : thread->IncomingWrites)
+            texts.push_back(std::string(entry.Tag == tags[0].get() ? "A=" : "B=") +
+                            entry.ValueText);
+        return texts;
+    }
+
+    TCommNode node{Core};
+    std::unique_ptr<TDevice> device;
+    std::unique_ptr<TCommands> thread;
+    std::vector<std::unique_ptr<TTeg>> tags;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(WriteDispatchTest, OneEntryPerTagWithTheLastTextInItsPlace) {
+    TTeg& a = MakeTag("A");
+    TTeg& b = MakeTag("B");
+    SetWriteTagsFromInput(&a, "1");
+    SetWriteTagsFromInput(&b, "2");
+    EXPECT_TRUE(thread->HasWrites);
+    SetWriteTagsFromInput(&a, "3");
+    EXPECT_EQ(Queued(), (Texts{"A=3", "B=2"}));
+    EXPECT_FALSE(thread->IncomingWrites[0].Stamped);
+}
+
+TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFromUA) {
+    struct Case {
+        const char* path;
+        bool scriptDevice;
+        bool queued;
+    };
+    const Case cases[] = {{"input", false, false}, {"input", true, true},
+                          {"iec104", false, false}, {"iec104", true, true},
+                          {"mqtt", false, false},   {"mqtt", true, true},
+                          {"ua", false, false},     {"ua", true, false}};
+    for (const auto& c : cases) {
+        tags.clear();
+        thread->IncomingWrites.Clear();
+        TTeg& tag = MakeTag("A");
+        tag.Access = TagAccess::ReadOnly;
+        tag.OnScriptDevice = c.scriptDevice;
+        const std::string path = c.path;
+        if (path == "input") SetWriteTagsFromInput(&tag, "7");
+        if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "7");
+        if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "7");
+        if (path == "ua") SetWriteTagsFromUA(Core, "ns=1;s=A", "7");
+        EXPECT_EQ(thread->IncomingWrites.Size(), c.queued ? 1u : 0u)
+            << c.path << " script device " << c.scriptDevice;
+    }
+}
+
+TEST_F(WriteDispatchTest, ScriptWrittenTagPassesADisabledDeviceAndNode) {
+    TTeg& scripted = MakeTag("A");
+    scripted.OnScriptDevice = true;
+    scripted.EnableProgramBeforeTagWrite = true;
+    TTeg& plain = MakeTag("B");
+    device->Enabled = false;
+    node.Enabled = false;
+    SetWriteTagsFromInput(&scripted, "1");
+    SetWriteTagsFromInput(&plain, "2");
+    EXPECT_EQ(Queued(), (Texts{"A=1"}));
+}
+
+TEST_F(WriteDispatchTest, RefusedWithoutRecordEnabledOrThread) {
+    TTeg& tag = MakeTag("A");
+    tag.Enabled = false;
+    SetWriteTagsFromInput(&tag, "1");
+    tag.Enabled = true;
+    tag.RequestRecord.reset();
+    SetWriteTagsFromIEC104(Core, "N.D.A", "1");
+    SetWriteTagsFromInput(&tag, "1");
+    SetWriteTagsFromInput(nullptr, "1");
+    EXPECT_TRUE(thread->IncomingWrites.Empty());
+    TTeg& other = MakeTag("B");
+    thread.reset();
+    SetWriteTagsFromInput(&other, "1");
+    EXPECT_EQ(node.Thread.load(), nullptr);
+}
+
+TEST_F(WriteDispatchTest, UnknownNamesQueueNothing) {
+    MakeTag("A");
+    SetWriteTagsFromIEC104(Core, "N.D.X", "1");
+    SetWriteTagsFromUA(Core, "ns=1;s=X", "1");
+    SetWriteTagsFromMQTT(Core, "topic/X", "1");
+    EXPECT_TRUE(thread->IncomingWrites.Empty());
+    EXPECT_FALSE(thread->HasWrites);
+}
+
+TEST_F(WriteDispatchTest, DAWriteTexts) {
+    struct Case {
+        int code;
+        TDAWriteValue value;
+        std::optional<std::string> text;
+    };
+    auto with = [](auto set) {
+        TDAWriteValue v;
+        set(v);
+        return v;
+    };
+    const Case cases[] = {
+        {0, with([](auto& v) { v.Bool = true; }), "1"},
+        {0, with([](auto& v) { v.Bool = false; }), "0"},
+        {1, with([](auto& v) { v.Int32 = -5; }), "-5"},
+        {2, with([](auto& v) { v.UInt32 = 4294967295u; }), "4294967295"},
+        {3, with([](auto& v) { v.Float = 1.5f; }), "1.500000"},
+        {4, with([](auto& v) { v.Double = -2.25; }), "-2.250000"},
+        {5, with([](auto& v) { v.Text = "abc{:}192"; }), "abc{:}192"},
+        {6, with([](auto& v) { v.Double = 45000.5; }), "45000.50000000"},
+        {10, with([](auto& v) { v.Int64 = std::numeric_limits<int64_t>::min(); }),
+         "-9223372036854775808"},
+        {11, with([](auto& v) { v.UInt64 = std::numeric_limits<uint64_t>::max(); }),
+         "18446744073709551615"},
+        {7, TDAWriteValue{}, std::nullopt},
+        {8, TDAWriteValue{}, std::nullopt},
+        {-1, TDAWriteValue{}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DAWriteText(c.code, c.value, 6), c.text) << c.code;
+    EXPECT_EQ(DAWriteText(4, with([](auto& v) { v.Double = 2.5; }), 0), "2");
+}
+
+TEST_F(WriteDispatchTest, DAWriteOfAnUnknownCodeQueuesNothing) {
+    TTeg& tag = MakeTag("A");
+    TDAWriteValue value;
+    value.Int32 = 9;
+    win::CriticalSectionLock lock(Core.WriteTagsLock);
+    EXPECT_TRUE(SetWriteTagsFromDA(&tag, 8, value));
+    EXPECT_TRUE(thread->IncomingWrites.Empty());
+    EXPECT_TRUE(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value));
+    EXPECT_EQ(Queued(), (Texts{"A=9"}));
+}
+
+TEST_F(WriteDispatchTest, WrittenTextNeverSetsQualityOrTime) {
+    TTeg& tag = MakeTag("A");
+    SetWriteTagsFromMQTT(Core, "topic/A", "5{:}0{:}1,2{:}1");
+    ASSERT_EQ(thread->IncomingWrites.Size(), 1u);
+    const TWriteEntry& entry = thread->IncomingWrites[0];
+    EXPECT_EQ(entry.ValueText, "5{:}0{:}1,2{:}1");
+    EXPECT_FALSE(entry.Stamped);
+    EXPECT_FALSE(entry.FromScript);
+    EXPECT_EQ(entry.Tag, &tag);
+}
+
+}  // namespace
+}  // namespace qrv

@@ -13,6 +13,7 @@
 #include "scripting/MaskFunctions.h"
 #include "scripting/OdbcModule.h"
 #include "scripting/PanicHandler.h"
+#include "scripting/ProcessFunctions.h"
 #include "scripting/ProtectedCall.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptContext.h"
@@ -66,9 +67,11 @@ void OpenSystemTables(lua_State* L) {
     RegisterFunctions(L, "server", BitDataFunctionsOfServer());
     RegisterFunctions(L, "server", TransactionFunctionsOfServer());
     RegisterFunctions(L, "server", MaskFunctionsOfServer());
+    RegisterFunctions(L, "server", ProcessFunctionsOfServer());
     RegisterFunctions(L, "time", TimeFunctions());
     ShareTimeFunctionsWithServer(L);
     RegisterFunctions(L, "others", kNone);
+    RegisterFunctions(L, "others", ProcessFunctionsOfOthers());
     lua_getglobal(L, "string");
     lua_pushcfunction(L, StringSplitEntry);
     lua_setfield(L, -2, "split");

@@ -1,6 +1,9 @@
 qrv_add_test(server_scripting_transaction_tests SANITIZE
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MaskCodecTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessFunctionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransactionChecksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransactionFunctionsTest.cpp
   LIBS qrv::scripting)

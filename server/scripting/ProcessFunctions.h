@@ -1,0 +1,22 @@
+#pragma once
+// The script functions that reach beyond their device, in the
+// tables `server` (Message, SendSMS, CreateProcess, TerminateProcess,
+// OpenConnection, CloseConnection) and `others` (CreateProcess,
+// TerminateProcess, Ping, SendSMS).
+#include <lua.hpp>
+
+namespace qrv {
+
+const luaL_Reg* ProcessFunctionsOfServer();
+const luaL_Reg* ProcessFunctionsOfOthers();
+
+// The implementations in their own files.
+int CreateProcessFunction(lua_State* L);
+int TerminateProcessFunction(lua_State* L);
+int PingFunction(lua_State* L);
+int SendSmsFunction(lua_State* L);
+int MessageFunction(lua_State* L);
+int OpenConnectionFunction(lua_State* L);
+int CloseConnectionFunction(lua_State* L);
+
+}  // namespace qrv

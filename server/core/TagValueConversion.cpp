@@ -174,12 +174,12 @@ void ConvertByType(TTeg& tag, _ZaprosFT& r, int precision, bool scale) {
             return;
         }
         case 8:
-            r.PrevInt64 = int32_t(uint32_t(uint64_t(r.ValueInt64)));
-            r.ValueInt64 = ConvertInt64(text, tag, scale).value_or(int64_t(r.PrevInt64));
+            r.PrevInt64 = r.ValueInt64;
+            r.ValueInt64 = ConvertInt64(text, tag, scale).value_or(r.PrevInt64);
             return;
         case 9:
-            r.PrevUInt64 = uint32_t(r.ValueUInt64);
-            r.ValueUInt64 = ConvertUInt64(text, tag, scale).value_or(uint64_t(r.PrevUInt64));
+            r.PrevUInt64 = r.ValueUInt64;
+            r.ValueUInt64 = ConvertUInt64(text, tag, scale).value_or(r.PrevUInt64);
             return;
         case 10: {
             r.PrevFloat = r.ValueFloat;

@@ -63,15 +63,16 @@ struct _ZaprosFT {
     std::u16string ValueDateText;  // datetime values
 
     win::FILETIME PrevTimeStamp{};
-    // Previous-value slots; the 64-bit ones keep the low word only.
+    // Previous-value slots; the 64-bit ones keep the whole value, so an undo
+    // restores it exactly.
     int32_t PrevSByte = 0;
     uint32_t PrevByte = 0;
     int32_t PrevInt16 = 0;
     uint32_t PrevUInt16 = 0;
     int32_t PrevInt32 = 0;
     uint32_t PrevUInt32 = 0;
-    int32_t PrevInt64 = 0;
-    uint32_t PrevUInt64 = 0;
+    int64_t PrevInt64 = 0;
+    uint64_t PrevUInt64 = 0;
     float PrevFloat = 0;
     double PrevDouble = 0;
     int32_t PrevBool = 0;

@@ -153,11 +153,11 @@ TEST_F(ConversionTest, DatetimeKeepsItsDateAndStringKeepsThePrevious) {
     EXPECT_EQ(text.RequestRecord->PrevString, u"x");
 }
 
-TEST_F(ConversionTest, Int64PreviousKeepsTheLowWord) {
+TEST_F(ConversionTest, Int64PreviousKeepsTheWholeValue) {
     TTeg& tag = Tag(8);
     Convert(tag, "5000000000");
     Convert(tag, "1");
-    EXPECT_EQ(tag.RequestRecord->PrevInt64, int32_t(uint32_t(5000000000ull)));
+    EXPECT_EQ(tag.RequestRecord->PrevInt64, 5000000000);
 }
 
 TEST_F(ConversionTest, PrecisionComesFromTheRunSettings) {

@@ -9,6 +9,8 @@
 #include "scripting/lsqlite/Sqlite3Module.h"
 #include "scripting/BitDataFunctions.h"
 #include "scripting/BitLibrary.h"
+#include "scripting/CrossObjectCalls.h"
+#include "scripting/DeviceControlFunctions.h"
 #include "scripting/JsonModule.h"
 #include "scripting/MaskFunctions.h"
 #include "scripting/OdbcModule.h"
@@ -18,6 +20,9 @@
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptContext.h"
 #include "scripting/StringSplit.h"
+#include "scripting/TagAttributes.h"
+#include "scripting/TagReadWriteFunctions.h"
+#include "scripting/TagsByNumber.h"
 #include "scripting/TableLibrary.h"
 #include "scripting/TimeLibrary.h"
 #include "scripting/TransactionFunctions.h"
@@ -65,6 +70,11 @@ void OpenSystemTables(lua_State* L) {
     static const luaL_Reg kNone[] = {{nullptr, nullptr}};
     RegisterFunctions(L, "server", TableFunctions());
     RegisterFunctions(L, "server", BitDataFunctionsOfServer());
+    RegisterFunctions(L, "server", TagReadWriteFunctions());
+    RegisterFunctions(L, "server", TagsByNumberFunctions());
+    RegisterFunctions(L, "server", TagAttributeFunctions());
+    RegisterFunctions(L, "server", DeviceControlFunctions());
+    RegisterFunctions(L, "server", CrossObjectFunctions());
     RegisterFunctions(L, "server", TransactionFunctionsOfServer());
     RegisterFunctions(L, "server", MaskFunctionsOfServer());
     RegisterFunctions(L, "server", ProcessFunctionsOfServer());
@@ -72,6 +82,10 @@ void OpenSystemTables(lua_State* L) {
     ShareTimeFunctionsWithServer(L);
     RegisterFunctions(L, "others", kNone);
     RegisterFunctions(L, "others", ProcessFunctionsOfOthers());
+    lua_getglobal(L, "others");
+    lua_pushcfunction(L, SleepEntry);
+    lua_setfield(L, -2, "Sleep");
+    lua_pop(L, 1);
     lua_getglobal(L, "string");
     lua_pushcfunction(L, StringSplitEntry);
     lua_setfield(L, -2, "split");

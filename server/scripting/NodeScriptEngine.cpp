@@ -29,12 +29,18 @@ public:
     bool HasFunction(const std::string& name) override { return state_.HasFunction(name); }
     TScriptResult CallFunction(const std::string& name) override { return state_.CallFunction(name); }
     void ClearStack() override { state_.ClearStack(); }
+    lua_State* Lua() const { return state_.State(); }
 
 private:
     TLuaScriptState state_;
 };
 
 }  // namespace
+
+lua_State* NodeLuaState(const TCommNode& node) {
+    const auto* state = dynamic_cast<const TLuaNodeScriptState*>(node.LuaState.get());
+    return state ? state->Lua() : nullptr;
+}
 
 std::unique_ptr<INodeScriptState> TLuaScriptEngine::CreateNodeState(TCommNode& node,
                                                                     win::TCriticalSection& lock) {

@@ -1,6 +1,8 @@
 #pragma once
 // The script engine that TCommNode runs its own script with: a state from
 // CreateLuaState bound to the node and its script lock.
+#include <lua.hpp>
+
 #include <memory>
 
 #include "core/NodeScript.h"
@@ -18,5 +20,9 @@ public:
 private:
     TScriptContext& context_;
 };
+
+// The Lua state of a node's script made by TLuaScriptEngine; null when the
+// node has none.
+lua_State* NodeLuaState(const TCommNode& node);
 
 }  // namespace qrv

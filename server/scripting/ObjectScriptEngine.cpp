@@ -16,6 +16,12 @@ TTagScripts& TLuaObjectScriptEvents::ScriptsOf(TTeg& tag) {
     return *scripts;
 }
 
+TObjectScript* TLuaObjectScriptEvents::FindDeviceScript(const TBaseDevice& device) {
+    std::lock_guard lock(lock_);
+    const auto found = devices_.find(&device);
+    return found != devices_.end() && found->second ? &found->second->Script : nullptr;
+}
+
 std::string TLuaObjectScriptEvents::RunScriptEvent(TBaseDevice& device, int event) {
     return ScriptOf(device).RunScriptEvent(event);
 }

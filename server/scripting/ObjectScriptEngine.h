@@ -24,6 +24,10 @@ public:
     std::string RunReadScript(TTeg& tag, int event) override;
     std::string RunWriteScript(TTeg& tag, int event) override;
 
+    // The script of the device or subdevice once its first event made it;
+    // null before.
+    TObjectScript* FindDeviceScript(const TBaseDevice& device);
+
 private:
     TDeviceScript& ScriptOf(TBaseDevice& device);
     TTagScripts& ScriptsOf(TTeg& tag);

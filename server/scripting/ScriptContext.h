@@ -7,6 +7,7 @@
 
 #include "core/CoreContext.h"
 #include "scripting/ScriptMessages.h"
+#include "scripting/StateLockChain.h"
 
 namespace qrv {
 
@@ -19,6 +20,8 @@ public:
 
     TCoreContext& Core;
     TScriptMessages Messages;
+    // The script state locks taken by cross-object calls and their waits.
+    TStateLockTable StateLocks;
 
     // The data folder and the program folder as fixed at program start.
     const std::string& DataFolder() const { return Core.Shell.DataFolder; }

@@ -1,0 +1,158 @@
+#pragma once
+// TCP61850: the node thread of a "TCPIP" or "UDP" node. In client mode it
+// polls the node's devices through one MBSOCKET towards IPAddress:IPPort
+// (a TCP connection kept open and made again when lost, or UDP datagrams);
+// with ConnectOfSlave it listens on that address instead and runs a slave
+// handler thread beside itself (TcpServerMode.cpp, TcpSlaveThread.cpp,
+// UdpSlaveThread.cpp) that answers outside masters through the devices'
+// plug-ins and keeps what connected peers sent in the node's peer table.
+//
+// Thread use: everything but the handler runs on the node thread. The
+// handler and the node thread share the node's peer table and command
+// buffer under the node's PeerLock; the handler's record (ServerInfo)
+// is written by the node thread only while no handler runs, except the
+// listening socket, which the handler replaces after socket errors.
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/Commands.h"
+#include "drivers/MBSOCKET.h"
+#include "win/Sync.h"
+
+namespace qrv {
+class MyMBBuf;
+}
+
+namespace qrv::drivers {
+
+class ITransferTrace;
+class TCP61850;
+
+// The node's server-mode record, with the device the node thread is
+// handling.
+struct TSockInfoServer {
+    TCP61850* Owner = nullptr;
+    std::atomic<int> ListeningSocket{-1};
+    sockaddr_in BoundAddress{};
+    // "ConcludeTest" + the listening socket at start; null when no
+    // handler runs.
+    std::shared_ptr<win::TEvent> StopEvent;
+    std::thread Handler;
+};
+
+class TCP61850 : public TCommands {
+public:
+    // ConnectOfSlave of 64 connections at most in server mode.
+    static constexpr int kMaxConnections = 64;
+
+    TCP61850(TCoreContext& context, int index, TCommNode* node, ITransferTrace* trace = nullptr);
+    ~TCP61850() override;
+
+    int SetDataToController() override;
+    void OpenConnection() override;
+    void CloseConnection() override;
+    int GetDataFromController() override;
+    int CompleteExchange() override { return 1; }
+    int SendAndReceive(const uint8_t* request, int requestLength, uint8_t* answer,
+                       int answerCapacity, const std::string& endMarker, int* connection) override;
+    void OpenNode() override;
+    void CloseNode() override;
+    void PrepareCycle() override {}
+    void FinishCycle() override {}
+    // Outputs: socket, address (first number most significant), port,
+    // connect time-out << 16 | character interval.
+    void GetNetPortOptions(int& socket, int& address, int& port, int& timeOuts) override;
+    void SetNetPortOptions(int address, int port, int connectTimeOut, int charInterval) override;
+
+    int HandleDevice(TBaseDevice& device);
+    TBaseDevice* CurrentDevice() const { return currentDevice_; }
+    const std::string& AddressText() const { return addressText_; }
+    const std::string& PortText() const { return portText_; }
+    bool IsUdp() const { return udp_; }
+    bool IsSlaveMode() const { return slaveMode_; }
+    int CharacterInterval() const { return charInterval_; }
+    // The socket listening now (the handler's after a re-creation); -1 when
+    // none.
+    int ServerSocket() const;
+    ITransferTrace* Trace() const { return trace_; }
+    TSockInfoServer& ServerInfo() { return serverInfo_; }
+
+    // Server mode (TcpServerMode.cpp).
+    bool CreateServerSocket();
+    bool StartServer();
+    // Silent re-creation by a handler after a socket error.
+    bool RecreateServerSocket();
+    void CloseServerSocket();
+    // Signals the handler's stop event, joins the handler and frees the
+    // event.
+    void StopHandler();
+    // Offers a request to the node's enabled devices in order; the device
+    // that handled it, or null.
+    TBaseDevice* ProcessSlaveRequest(const MyMBBuf& request, MyMBBuf& answer);
+    void SendAllToSocket(int socket, const MyMBBuf& answer);
+    // A slave trace line: its peer text and the source.
+    void TraceSlave(const std::string& peer, const char* direction, const uint8_t* bytes,
+                    int count, const std::string& source);
+    // "address:port" of a connection's own end, the node's texts when it
+    // cannot be read.
+    std::string LocalPeerText(int socket) const;
+
+    MBSOCKET ClientSocket;
+    std::string LastErrorText;
+
+private:
+    // Client mode (TcpClientTransaction.cpp).
+    int EnsureConnection();
+    int EnsureTcpConnection();
+    int EnsureUdpSocket();
+    int ClientTransaction(const uint8_t* request, int requestLength, uint8_t* answer,
+                          int answerCapacity, const std::string& endMarker);
+    int Exchange(const uint8_t* request, int requestLength, uint8_t* answer, int answerCapacity,
+                 const std::string& endMarker);
+    void PauseBeforeRequest();
+    void DiscardStaleInput();
+    int SendRequest(const uint8_t* request, int length);
+    int ReceiveAnswer(uint8_t* answer, int size, const std::string& endMarker);
+    void TraceTransfer(const char* direction, const uint8_t* bytes, int count, int hexLimit);
+    int PollClient();
+    void LogConnection(const char* level, const char* catalogueText);
+    void Pause(uint32_t ms);
+
+    void CreateServerSocketLogged();
+
+    // TcpServerMode.cpp
+    int ServerTransaction(const uint8_t* request, int requestLength, uint8_t* answer,
+                          int answerCapacity, int* connection);
+    int MakeServerSocket(bool logFailures);
+    bool BindServerSocket(int socket, bool logFailures);
+    void LogServerFailure(const std::string& text);
+    // In server mode the handler's slave requests use the node's command
+    // buffer too: the node lock is held around the plug-in's read and write.
+    std::unique_lock<win::TCriticalSection> LockCommandBufferInServerMode();
+
+
+    ITransferTrace* const trace_;
+    const bool slaveMode_;
+    const bool udp_;
+    int charInterval_;
+    std::string portText_;
+    std::string addressText_;
+    bool attemptReported_ = true;
+    int serverSocket_ = -1;  // -1: none
+    sockaddr_in bindAddress_{};
+    TBaseDevice* currentDevice_ = nullptr;
+    uint32_t lastAnswerTick_ = 0;
+    TSockInfoServer serverInfo_;
+};
+
+// The handler loops, started by StartServer.
+void TcpSlaveThread(TSockInfoServer& record);
+void UdpSlaveThread(TSockInfoServer& record);
+
+}  // namespace qrv::drivers

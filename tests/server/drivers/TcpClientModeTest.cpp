@@ -1,0 +1,186 @@
+// The TCP/UDP node thread as a client on loopback: messages and tag quality
+// for a closed port with the retry after the connect time-out, polling with
+// a reconnect after the peer closes and after the peer comes back, repeats
+// of unanswered requests, end markers and trace lines, UDP exchanges and
+// the port options.
+#include <algorithm>
+
+#include "AnsweringServer.h"
+#include "TcpNodeFixture.h"
+#include "core/CommNode.h"
+
+namespace qrv::drivers::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class TcpClientModeTest : public TcpNodeFixture {
+protected:
+    int CountOf(const std::string& line) { return int(messages.TimesOf(line).size()); }
+    bool AllResultsPositiveSince(size_t from, size_t count) {
+        const std::vector<int> results = Results();
+        if (results.size() < from + count) return false;
+        return std::all_of(results.end() - long(count), results.end(), [](int r) { return r > 0; });
+    }
+};
+
+TEST_F(TcpClientModeTest, ClosedPortIsReportedAndRetriedAfterTheConnectTimeOut) {
+    const uint16_t port = ClosedPort();
+    MakeNode("TCPIP", port);
+    TDevice& device = AddDevice();
+    Start();
+    const std::string failed = "err: ошибка установления соединения " + Peer(port);
+    ASSERT_TRUE(WaitFor([&] { return CountOf(failed) >= 2; }, 5000));
+    Stop();
+    const std::vector<std::string> lines = messages.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "inf: Попытка соединения " + Peer(port));
+    const auto times = messages.TimesOf(failed);
+    EXPECT_GE(times[1] - times[0], milliseconds(900));
+    const auto attempt = messages.TimesOf("inf: Попытка соединения " + Peer(port)).front();
+    EXPECT_GE(times[0] - attempt, milliseconds(950));
+    EXPECT_EQ(Quality(device), kQualityNeverRead);
+    EXPECT_TRUE(Results().empty());
+}
+
+TEST_F(TcpClientModeTest, PollsReconnectsAfterThePeerClosesAndWhenThePeerComesBack) {
+    TAnsweringServer server("PONG");
+    MakeNode("TCPIP", server.Port());
+    TDevice& device = AddDevice();
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return AllResultsPositiveSince(0, 2); }, 3000));
+    EXPECT_EQ(Results().front(), 4);
+    EXPECT_EQ(Quality(device), kQualityGood);
+    EXPECT_EQ(CountOf("err: Соединение установлено " + Peer(server.Port())), 1);
+
+    server.DropConnections();
+    const size_t before = Results().size();
+    ASSERT_TRUE(WaitFor([&] { return server.Accepted() >= 2 && AllResultsPositiveSince(before, 2); },
+                        3000));
+
+    server.Stop();
+    ASSERT_TRUE(WaitFor([&] { return Quality(device) == 0; }, 4000));
+    EXPECT_GE(CountOf("err: ошибка установления соединения " + Peer(server.Port())), 1);
+
+    server.Start();
+    ASSERT_TRUE(WaitFor([&] { return Quality(device) == kQualityGood; }, 4000));
+}
+
+TEST_F(TcpClientModeTest, UnansweredRequestsAreRepeatedUpToTheRepeatCount) {
+    const struct {
+        int answerEvery;
+        bool reinitNode;
+        int result;
+        int connections;
+    } cases[] = {{3, false, 4, 1}, {0, true, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answerEvery);
+        {
+            std::lock_guard<std::mutex> hold(Poll().mutex);
+            Poll().results.clear();
+        }
+        TAnsweringServer server("PONG", c.answerEvery);
+        MakeNode("TCPIP", server.Port());
+        TDevice& device = AddDevice();
+        device.RepeatCount = 3;
+        device.ReinitNode = c.reinitNode;
+        device.ReadingInterval = 100000;
+        Start();
+        ASSERT_TRUE(WaitFor([&] { return !Results().empty(); }, 3000));
+        EXPECT_EQ(Results().front(), c.result);
+        EXPECT_EQ(server.Requests(), 3);
+        EXPECT_EQ(device.FailedTransactions, 0);
+        EXPECT_EQ(device.FailureFlag.load(), c.result == 0);
+        EXPECT_EQ(device.ReconnectDelay, c.result == 0 ? device.RepeatConnection : 0);
+        if (c.reinitNode) {
+            EXPECT_TRUE(WaitFor([&] { return server.Closed() >= 1; }, 1000));
+        }
+        Stop();
+        threads.clear();
+    }
+}
+
+class TcpClientExchangeTest : public TcpClientModeTest {
+protected:
+    TCP61850& Connected(uint16_t port, const std::string& type = "TCPIP") {
+        TCP61850& made = Made(port, type);
+        if (type == "TCPIP") {
+            EXPECT_TRUE(WaitFor([&] { return thread->ClientSocket.PollTcpState() == 3; }, 1000));
+        }
+        return made;
+    }
+    TCP61850& Made(uint16_t port, const std::string& type) {
+        MakeNode(type, port);
+        thread = std::make_unique<TCP61850>(context, 3, node.get(), &trace);
+        return *thread;
+    }
+    void TearDown() override {
+        if (thread) thread->CloseNode();
+        thread.reset();
+    }
+    std::unique_ptr<TCP61850> thread;
+};
+
+TEST_F(TcpClientExchangeTest, EndMarkerIsCutFromTheResultButShownInTheTrace) {
+    TAnsweringServer server("12345678\r\n");
+    TCP61850& client = Connected(server.Port());
+    uint8_t answer[64] = {};
+    const uint8_t request[] = {0x01, 0x02};
+    EXPECT_EQ(client.SendAndReceive(request, -2, answer, 64, "\r\n", nullptr), 8);
+    const std::vector<std::string> lines = trace.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string peer = "(127.0.0.1:" + std::to_string(server.Port()) + ") ";
+    EXPECT_EQ(lines[0], "N:: | " + peer + "Tx: [0002] 01 02 ");
+    EXPECT_EQ(lines[1], "N:: | " + peer + "Rx: [0010] 31 32 33 34 35 36 37 38 0D 0A ");
+}
+
+TEST_F(TcpClientExchangeTest, LongRequestTraceShowsTheWholeCountAndPartOfTheBytes) {
+    TAnsweringServer server("x");
+    TCP61850& client = Connected(server.Port());
+    const std::vector<uint8_t> request(1000, 0xAB);
+    EXPECT_EQ(client.SendAndReceive(request.data(), 1000, nullptr, 0, "", nullptr), 1000);
+    const std::string line = trace.Lines().at(0);
+    EXPECT_NE(line.find("Tx: [1000] "), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), 'B'), 682);
+}
+
+TEST_F(TcpClientExchangeTest, NoExchangeWhileNotConnected) {
+    TCP61850& client = Made(ClosedPort(), "TCPIP");
+    uint8_t answer[8];
+    const uint8_t request[] = {1};
+    EXPECT_EQ(client.SendAndReceive(request, 1, answer, 8, "", nullptr), 0);
+    EXPECT_TRUE(trace.Lines().empty());
+}
+
+TEST_F(TcpClientExchangeTest, UdpExchangeGetsTheAnswerOfThePeer) {
+    TLoopbackSocket peer(SOCK_DGRAM);
+    TCP61850& client = Connected(peer.Port(), "UDP");
+    std::thread echo([&] {
+        uint8_t got[64];
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t n = ::recvfrom(peer.Fd(), got, sizeof got, 0,
+                                     reinterpret_cast<sockaddr*>(&from), &length);
+        if (n > 0) ::sendto(peer.Fd(), got, size_t(n), 0, reinterpret_cast<sockaddr*>(&from), length);
+    });
+    uint8_t answer[64] = {};
+    const uint8_t request[] = {7, 8, 9};
+    EXPECT_EQ(client.SendAndReceive(request, 3, answer, 64, "", nullptr), 3);
+    echo.join();
+    EXPECT_EQ(answer[2], 9);
+}
+
+TEST_F(TcpClientExchangeTest, PortOptionsRoundTripWithThreeDigitAddressParts) {
+    TCP61850& client = Made(ClosedPort(), "UDP");
+    client.SetNetPortOptions(int(0xC0A80005), 502, 7, 3);
+    int socket = 0, address = 0, port = 0, timeOuts = 0;
+    client.GetNetPortOptions(socket, address, port, timeOuts);
+    EXPECT_EQ(uint32_t(address), 0xC0A80005u);
+    EXPECT_EQ(port, 502);
+    EXPECT_EQ(timeOuts, (7 << 16) | 3);
+    EXPECT_EQ(client.AddressText(), "192.168.000.005");
+    EXPECT_EQ(node->TimeOutConnection, 7);
+}
+
+}  // namespace
+}  // namespace qrv::drivers::testing

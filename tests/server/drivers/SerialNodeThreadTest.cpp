@@ -1,0 +1,103 @@
+// A COM node thread under the scheduler on a socat pseudo-terminal pair:
+// the polling test plug-in's read goes through the host's send-and-receive
+// callback into the serial transaction, and the run's stop closes the port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "DriversTestSupport.h"
+#include "SerialTestSupport.h"
+#include "SocatPair.h"
+#include "core/ComPortTable.h"
+#include "core/NodeThreads.h"
+#include "drivers/MBCOM.h"
+#include "drivers/PluginHost.h"
+#include "pcomm/PortLibrary.h"
+#include "plugins/PollPluginState.h"
+
+namespace qrv::drivers::testing {
+namespace {
+
+constexpr int kPort = 7;
+
+PollPluginState* PollState(const std::string& path) {
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module) return nullptr;
+    auto get = reinterpret_cast<PollPluginState* (*)()>(dlsym(module, "POLL_PLUGIN_STATE"));
+    dlclose(module);
+    return get ? get() : nullptr;
+}
+
+TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
+    SocatPair pair;
+    ASSERT_TRUE(pair.Ready()) << "socat made no pseudo-terminal pair";
+    pair.MapPort(kPort);
+    TComPortTable table{pcomm::Library()};
+    TLibraryPortOps ops{pcomm::Library()};
+    TSerialPorts ports{table, ops};
+    table.StartRun();
+    TPackageFolder folder;
+    folder.AddPackage(QRV_PLUGIN_POLL, "qrvplugin-poll");
+    RecordingWindow window;
+    TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
+    catalogue.LoadPluginCatalogue(folder.Data());
+    TPluginHost host{catalogue};
+    TSerialRouter router;
+    TSerialTrace trace;
+    TCoreContext context;
+    context.Router = &router;
+    context.PluginHost = &host;
+    context.Settings.SystemScanningKwant = 10;
+    context.Shell.RunModeActive = true;
+    context.Shell.DataFolder = folder.Data();
+    TDeviceContext devices{context};
+    TCommNode node{context};
+    node.NameInTree = "N1";
+    node.TypeNode = "COM";
+    node.COMPort = kPort;
+    const std::string path = host.GetPluginDllPath("POLL");
+    auto made = std::make_unique<TDevice>(devices, &node, nullptr, path, host.GetPluginProtocolLock("POLL"));
+    TDevice& device = *made;
+    device.Name = u"D1";
+    device.FullName = u"N1.D1";
+    device.ProtocolName = "POLL";
+    device.ReadingInterval = 50;
+    device.AnswerTimeOut = 300;
+    node.Devices.push_back(std::move(made));
+    device.SetupPlugin(path, host.GetPluginProtocolLock("POLL"));
+
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        while (!stop) {
+            if (pair.PeerRead(4, 100).size() == 4) pair.PeerWrite({'P', 'O', 'N', 'G', '!'});
+        }
+    });
+    TNodeThreadList threads;
+    threads.push_back(std::make_unique<MBCOM>(context, 3, &node, ports, &trace));
+    StartNodeThreads(context, threads);
+    PollPluginState* state = PollState(path);
+    ASSERT_NE(state, nullptr);
+    for (int i = 0; i < 300 && state->reads < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(table.IsOpen(kPort));
+    StopNodeThreads(context, threads, 5000);
+    stop = true;
+    peer.join();
+    table.StopRun();
+    unsetenv("QRV_COM7");
+
+    ASSERT_GE(state->reads, 2);
+    {
+        std::lock_guard hold(state->mutex);
+        EXPECT_EQ(state->results[0], 5);
+    }
+    EXPECT_FALSE(table.IsOpen(kPort));
+    const Lines lines = trace.Get();
+    EXPECT_TRUE(Contains(lines, "N1::D1|(COM7) Tx: [0004] 50 49 4E 47 "));
+    EXPECT_TRUE(Contains(lines, "N1::D1|(COM7) Rx: [0005] 50 4F 4E 47 21 "));
+    EXPECT_TRUE(Contains(router.Get(), "N1 inf: Порт 7 закрыт"));
+}
+
+}  // namespace
+}  // namespace qrv::drivers::testing

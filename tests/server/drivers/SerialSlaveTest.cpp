@@ -1,0 +1,113 @@
+// Slave mode of a serial node on a socat pseudo-terminal pair: an outside
+// master's request is answered by the test plug-in (its answer is the
+// request reversed) through the listener thread.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DriversTestSupport.h"
+#include "SerialTestSupport.h"
+#include "SocatPair.h"
+#include "core/ComPortTable.h"
+#include "drivers/MBCOM.h"
+#include "drivers/PluginHost.h"
+#include "pcomm/PortLibrary.h"
+
+namespace qrv::drivers::testing {
+namespace {
+
+constexpr int kPort = 7;
+
+class SerialSlaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pair.Ready()) << "socat made no pseudo-terminal pair";
+        pair.MapPort(kPort);
+        table.StartRun();
+        context.Router = &router;
+        context.PluginHost = &host;
+        folder.AddPackage(QRV_PLUGIN_FULL, "qrvplugin-Modbus");
+        catalogue.LoadPluginCatalogue(folder.Data());
+        node.NameInTree = "N1";
+        node.TypeNode = "COM";
+        node.COMPort = kPort;
+        node.ConnectOfSlave = true;
+    }
+    void TearDown() override {
+        com.reset();
+        table.StopRun();
+        unsetenv("QRV_COM7");
+    }
+    TDevice& AddDevice(const std::u16string& name) {
+        const std::string path = host.GetPluginDllPath("MODBUS");
+        auto device = std::make_unique<TDevice>(devices, &node, nullptr, path, host.GetPluginProtocolLock("MODBUS"));
+        TDevice& made = *device;
+        made.Name = name;
+        made.FullName = u"N1." + name;
+        made.ProtocolName = "MODBUS";
+        node.Devices.push_back(std::move(device));
+        made.SetupPlugin(path, host.GetPluginProtocolLock("MODBUS"));
+        return made;
+    }
+
+    SocatPair pair;
+    TLibraryPortOps ops{pcomm::Library()};
+    TComPortTable table{pcomm::Library()};
+    TSerialPorts ports{table, ops};
+    TPackageFolder folder;
+    RecordingWindow window;
+    TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
+    TPluginHost host{catalogue};
+    TSerialRouter router;
+    TSerialTrace trace;
+    TCoreContext context;
+    TDeviceContext devices{context};
+    TCommNode node{context};
+    std::unique_ptr<MBCOM> com;
+};
+
+TEST_F(SerialSlaveTest, RequestOfAnOutsideMasterIsAnsweredByThePlugin) {
+    TDevice& device = AddDevice(u"D1");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(device.PluginRecord != nullptr, true);
+
+    pair.PeerWrite({0x01, 0x02, 0x03});
+    EXPECT_EQ(pair.PeerRead(3), (std::vector<uint8_t>{0x03, 0x02, 0x01}));
+    // The node thread's own transactions are refused in slave mode.
+    const uint8_t request[] = {9};
+    EXPECT_EQ(com->SendAndReceive(request, 1, nullptr, 0, {}, nullptr), -1);
+
+    const int closesBefore = state->closes;
+    com->Terminate();
+    com->CloseNode();
+    EXPECT_FALSE(table.IsOpen(kPort));
+    EXPECT_EQ(state->closes, closesBefore + 1);
+    const Lines lines = trace.Get();
+    EXPECT_TRUE(Contains(lines, "Buffer for slave|(COM7) Rx: [0003] 01 02 03 "));
+    EXPECT_TRUE(Contains(lines, "Answer for slave|(COM7) Tx: [0003] 03 02 01 "));
+}
+
+TEST_F(SerialSlaveTest, OnlyTheFirstDeviceAnswersAndARefusingOneIsPassed) {
+    AddDevice(u"D1");
+    AddDevice(u"D2");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    pair.PeerWrite({0x21, 0x22});
+    EXPECT_EQ(pair.PeerRead(4, 500), (std::vector<uint8_t>{0x22, 0x21}));
+    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    ASSERT_NE(state, nullptr);
+    state->refuseSlave = true;
+    pair.PeerWrite({0x23});
+    EXPECT_TRUE(pair.PeerRead(1, 400).empty());
+    state->refuseSlave = false;
+    com->Terminate();
+    com->CloseNode();
+}
+
+}  // namespace
+}  // namespace qrv::drivers::testing

@@ -47,48 +47,67 @@ int Transact(TCommNode* node, const uint8_t* request, int length, uint8_t* answe
 
 void PushConnection(lua_State* L, int connection) { lua_pushnumber(L, double(uint32_t(connection))); }
 
-// SendAndReceiveData (request, count, answer size, [marker], [connection]).
-int SendAndReceiveData(lua_State* L) {
-    TCommNode* node = GetScriptNode(L);
-    if (!node) return FailWith(L, kRaw + Translated(L, "узел не найден"));
-    if (lua_gettop(L) < 3) return FailWith(L, kRaw + Translated(L, "не все параметры заданы"));
+struct TRawCall {
+    const uint8_t* Request = nullptr;
+    int Count = 0;
+    int Size = 0;
+    std::string Marker;
+    int Connection = 0;
+};
+
+// Arguments 1 to 5 of SendAndReceiveData; an error message or nothing.
+std::optional<std::string> ReadRawArguments(lua_State* L, TRawCall& call) {
     const int requestType = lua_type(L, 1);
     if (requestType != LUA_TSTRING && requestType != LUA_TNUMBER && requestType != LUA_TNIL)
-        return FailWith(L, kRaw + Messages(L).ArgumentMust(1, TScriptMessage::String));
-    if (lua_type(L, 2) != LUA_TNUMBER) return FailWith(L, kRaw + Messages(L).ArgumentMust(2, TScriptMessage::Number));
+        return kRaw + Messages(L).ArgumentMust(1, TScriptMessage::String);
+    if (lua_type(L, 2) != LUA_TNUMBER) return kRaw + Messages(L).ArgumentMust(2, TScriptMessage::Number);
     size_t textLength = 0;
     const char* text = requestType == LUA_TSTRING ? lua_tolstring(L, 1, &textLength) : nullptr;
-    const int count = text ? ToInt(L, 2) : 0;
-    if (text && (count == std::numeric_limits<int>::min() || size_t(std::abs(count)) > textLength))
-        return FailWith(L, kRaw + Messages(L).Text(TScriptMessage::SecondArgument) + " <= " + std::to_string(textLength));
-    if (lua_type(L, 3) != LUA_TNUMBER) return FailWith(L, kRaw + Messages(L).ArgumentMust(3, TScriptMessage::Number));
-    const int size = std::max(0, ToInt(L, 3));
-    if (size > MaxRawAnswer)
-        return FailWith(L, kRaw + Messages(L).Text(TScriptMessage::ThirdArgument) + " <= " + std::to_string(MaxRawAnswer));
-    std::string marker;
-    int connection = 0;
-    if (lua_type(L, 4) == LUA_TNUMBER) connection = ToInt(L, 4);
+    call.Request = reinterpret_cast<const uint8_t*>(text);
+    call.Count = text ? ToInt(L, 2) : 0;
+    if (text && (call.Count == std::numeric_limits<int>::min() || size_t(std::abs(call.Count)) > textLength))
+        return kRaw + Messages(L).Text(TScriptMessage::SecondArgument) + " <= " + std::to_string(textLength);
+    if (lua_type(L, 3) != LUA_TNUMBER) return kRaw + Messages(L).ArgumentMust(3, TScriptMessage::Number);
+    call.Size = std::max(0, ToInt(L, 3));
+    if (call.Size > MaxRawAnswer)
+        return kRaw + Messages(L).Text(TScriptMessage::ThirdArgument) + " <= " + std::to_string(MaxRawAnswer);
+    if (lua_type(L, 4) == LUA_TNUMBER) call.Connection = ToInt(L, 4);
     if (lua_type(L, 4) == LUA_TSTRING) {
-        marker = lua_tostring(L, 4);
-        if (lua_type(L, 5) == LUA_TNUMBER) connection = ToInt(L, 5);
+        call.Marker = lua_tostring(L, 4);
+        if (lua_type(L, 5) == LUA_TNUMBER) call.Connection = ToInt(L, 5);
     }
-    std::vector<uint8_t> answer(size_t(std::max(size, 1)), 0);
-    const int n = std::min(Transact(node, reinterpret_cast<const uint8_t*>(text), count, answer.data(), size, marker,
-                                    &connection),
-                           size > 0 ? size : std::numeric_limits<int>::max());
-    if (size > 0 && n >= 1) {
+    return std::nullopt;
+}
+
+// Error flag, answer text, count, byte table and connection.
+int PushRawResults(lua_State* L, const TRawCall& call, const std::vector<uint8_t>& answer, int n) {
+    if (call.Size > 0 && n >= 1) {
         lua_pushboolean(L, false);
         lua_pushlstring(L, reinterpret_cast<const char*>(answer.data()), size_t(n));
         lua_pushinteger(L, n);
         PushUnsignedBytes(L, answer.data(), n);
     } else {
-        lua_pushboolean(L, size > 0);
+        lua_pushboolean(L, call.Size > 0);
         lua_pushnil(L);
-        lua_pushinteger(L, size > 0 ? 0 : std::max(n, 0));
+        lua_pushinteger(L, call.Size > 0 ? 0 : std::max(n, 0));
         lua_pushnil(L);
     }
-    PushConnection(L, connection);
+    PushConnection(L, call.Connection);
     return 5;
+}
+
+// SendAndReceiveData (request, count, answer size, [marker], [connection]).
+int SendAndReceiveData(lua_State* L) {
+    TCommNode* node = GetScriptNode(L);
+    if (!node) return FailWith(L, kRaw + Translated(L, "узел не найден"));
+    if (lua_gettop(L) < 3) return FailWith(L, kRaw + Translated(L, "не все параметры заданы"));
+    TRawCall call;
+    if (auto error = ReadRawArguments(L, call)) return FailWith(L, *error);
+    // Never a null buffer, also for a capacity of 0.
+    std::vector<uint8_t> answer(size_t(std::max(call.Size, 1)), 0);
+    int n = Transact(node, call.Request, call.Count, answer.data(), call.Size, call.Marker, &call.Connection);
+    if (call.Size > 0) n = std::min(n, call.Size);
+    return PushRawResults(L, call, answer, n);
 }
 
 struct TMaskCall {

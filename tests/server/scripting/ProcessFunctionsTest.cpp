@@ -11,6 +11,7 @@
 #include "core/DoubleTexts.h"
 #include "core/MessageRouter.h"
 #include "scripting/LuaStateFactory.h"
+#include "scripting/NodeMessageFunctions.h"
 #include "scripting/ScriptBinding.h"
 
 namespace {
@@ -160,6 +161,13 @@ TEST_F(ProcessFunctions, MessageJoinsItsValuesForTheBoundObject) {
                                                         "tag script N1.D1.S1.T1 t"}));
     EXPECT_EQ(Run("server.Message({}) return 1"), "1");
     EXPECT_NE(router_.Lines.back().find("table: 0x"), std::string::npos);
+}
+
+TEST_F(ProcessFunctions, DeviceScriptMessages) {
+    node_.NameInTree = "N1";
+    qrv::LogDeviceScriptMessage(nullptr, "lost");
+    qrv::LogDeviceScriptMessage(&device_, "from the plug-in");
+    EXPECT_EQ(router_.Lines, std::vector<std::string>{"device script N1.D1 from the plug-in"});
 }
 
 TEST_F(ProcessFunctions, ConnectionFunctions) {

@@ -33,7 +33,6 @@ void ReadLogFile(const config::TPropertyList& main, TMainSettings& core,
                  TServerSettings& server, TModbus* root) {
     server.CreateLogFile = GetBoolValue("CreateLogFile", main);
     if (!root) return;
-    root->CreateLogFile = server.CreateLogFile;
     core.CreateLogFile = server.CreateLogFile;
     root->MaxSizeRecords = ReadIntKey(main, "MaxSizeRecords", root->MaxSizeRecords);
     root->MaxSizeDisplay = ReadIntKey(main, "MaxSizeDisplay", root->MaxSizeDisplay);

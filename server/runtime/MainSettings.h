@@ -10,9 +10,9 @@ namespace qrv {
 class TModbus;
 
 // Reads every Main setting in a fixed order. With a model root (the
-// run-time build) the file-log switch also goes into the root and the
-// core, and MaxSizeRecords and MaxSizeDisplay into the root. Posts no
-// message.
+// run-time build) the file-log switch also goes into the core (the model's
+// switch, which the object logs consult), and MaxSizeRecords and
+// MaxSizeDisplay into the root. Posts no message.
 void ReadMainSettings(const config::TPropertyList& main, TMainSettings& core,
                       TServerSettings& server, TModbus* root);
 

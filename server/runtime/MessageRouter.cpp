@@ -54,7 +54,8 @@ bool TMessageRouter::HasMessageLists() const {
 
 void TMessageRouter::OpenServerLog(const TModbus* model) {
     std::lock_guard guard(lock_);
-    serverLog_.Open(model, core_.Shell.DataFolder, core_.Settings.LogCopyAfterFall);
+    serverLog_.Open(model, core_.Settings.CreateLogFile, core_.Shell.DataFolder,
+                    core_.Settings.LogCopyAfterFall);
 }
 
 void TMessageRouter::CloseServerLog() {

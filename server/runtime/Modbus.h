@@ -1,26 +1,23 @@
 #pragma once
-// TModbus: the root of the run-time model. It owns the communication nodes
-// in build order (tree order of the nodes); deleting it deletes the nodes,
-// which delete their devices, subdevices and tags.
+// TModbus, the root of the run-time model, is the core's. Until the core's
+// header is part of every checkout, the same definition stands here.
+#if __has_include("core/Modbus.h")
+#include "core/Modbus.h"
+#else
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "core/CommNode.h"
+#include "core/CoreTypes.h"
 
 namespace qrv {
 
 class TModbus {
 public:
-    TModbus() = default;
-    TModbus(const TModbus&) = delete;
-    TModbus& operator=(const TModbus&) = delete;
-
     std::vector<std::unique_ptr<TCommNode>> Nodes;
-    bool CreateLogFile = false;
-    // Size cap of Server.log in kilobytes.
-    int32_t MaxSizeRecords = 100;
+    int32_t MaxSizeRecords = 100;  // kilobytes of Server.log
     int32_t MaxSizeDisplay = 256;
 };
 
 }  // namespace qrv
+#endif

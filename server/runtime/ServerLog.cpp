@@ -8,9 +8,10 @@ std::string ServerLogPath(const std::string& dataFolder) {
     return dataFolder + "/SERVERLOGS/Server.log";
 }
 
-void TServerLog::Open(const TModbus* model, const std::string& dataFolder, bool copyAfterFall) {
+void TServerLog::Open(const TModbus* model, bool createLogFile, const std::string& dataFolder,
+                      bool copyAfterFall) {
     Close();
-    if (!model || !model->CreateLogFile) return;
+    if (!model || !createLogFile) return;
     auto log = std::make_unique<TLog>(copyAfterFall);
     log->CapKB = model->MaxSizeRecords;
     log->Enabled = true;

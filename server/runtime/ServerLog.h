@@ -13,10 +13,11 @@ class TModbus;
 
 class TServerLog {
 public:
-    // Without a model, or with its CreateLogFile off, no log is kept.
-    // Otherwise <dataFolder>/SERVERLOGS/Server.log capped at the model's
-    // MaxSizeRecords kilobytes; a log still open is closed first.
-    void Open(const TModbus* model, const std::string& dataFolder, bool copyAfterFall);
+    // Without a model, or with the model's file logging off, no log is
+    // kept. Otherwise <dataFolder>/SERVERLOGS/Server.log capped at the
+    // model's MaxSizeRecords kilobytes; a log still open is closed first.
+    void Open(const TModbus* model, bool createLogFile, const std::string& dataFolder,
+              bool copyAfterFall);
     void Close();
     TLog* Get() const { return log_.get(); }
 

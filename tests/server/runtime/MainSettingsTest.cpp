@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CommNode.h"
 #include "runtime/Modbus.h"
 
 namespace qrv {
@@ -82,7 +83,6 @@ TEST(MainSettingsTest, ModelRootTakesLogFileAndSizes) {
     ReadMainSettings(TPropertyList({"CreateLogFile=true", "MaxSizeRecords=50",
                                     "MaxSizeDisplay=x"}),
                      core, server, &root);
-    EXPECT_TRUE(root.CreateLogFile);
     EXPECT_TRUE(core.CreateLogFile);
     EXPECT_EQ(root.MaxSizeRecords, 50);
     EXPECT_EQ(root.MaxSizeDisplay, 256);

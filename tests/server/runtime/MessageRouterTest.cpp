@@ -7,6 +7,7 @@
 #include "core/Device.h"
 #include "core/Teg.h"
 #include "RuntimeFixture.h"
+#include "core/CommNode.h"
 #include "runtime/Modbus.h"
 
 namespace qrv {
@@ -52,7 +53,6 @@ protected:
         tag->CreateLogFile = 1;
         tree.Parents = {{&tagToken, &deviceToken}, {&deviceToken, &nodeToken},
                         {&otherToken, &nodeToken}};
-        model.CreateLogFile = true;
         Core.Settings.CreateLogFile = true;
         router.CreateMessageLists();
         router.OpenServerLog(&model);
@@ -204,9 +204,10 @@ TEST_F(MessageRouterTest, NothingOutsideRunMode) {
 TEST_F(MessageRouterTest, NoServerLogWithoutFileLogging) {
     router.CloseServerLog();
     std::filesystem::remove(Data.Path() + "/SERVERLOGS/Server.log");
-    TModbus off;
-    router.OpenServerLog(&off);
+    Core.Settings.CreateLogFile = false;
+    router.OpenServerLog(&model);
     EXPECT_FALSE(router.IsServerLogOpen());
+    Core.Settings.CreateLogFile = true;
     router.OpenServerLog(nullptr);
     EXPECT_FALSE(router.IsServerLogOpen());
     EXPECT_FALSE(std::filesystem::exists(Data.Path() + "/SERVERLOGS/Server.log"));

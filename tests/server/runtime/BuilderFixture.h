@@ -1,0 +1,80 @@
+#pragma once
+// A configuration tree made in code, the serving side recorded, and a
+// runtime context to build it in.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "config/ObjectTree.h"
+#include "config/TreeAccess.h"
+#include "RuntimeFixture.h"
+#include "runtime/RunTimeModelBuilder.h"
+#include "runtime/RuntimeContext.h"
+
+namespace qrv::testing {
+
+class RecordingServing : public IServingBindings {
+public:
+    void StopOpcUaServer() override { Calls.push_back("StopOpcUaServer"); }
+    bool WriteOPCUAConfig(const std::string& port) override {
+        Calls.push_back("WriteOPCUAConfig " + port);
+        return true;
+    }
+    void InitOPCUATagLists() override { Calls.push_back("InitOPCUATagLists"); }
+    int AddOPCUARootFolderNode(const std::string& name, const std::string&) override {
+        Calls.push_back("root " + name);
+        return ++folders;
+    }
+    int AddOPCUAFolderNode(int parent, const std::string& name, const std::string&) override {
+        Calls.push_back("folder " + name + " in " + std::to_string(parent));
+        return ++folders;
+    }
+    std::string AddOPCUAVariableNode(const TUAVariable& v) override {
+        Calls.push_back("variable " + v.NodeIdText + " in " + std::to_string(v.ParentFolder));
+        return "ns=1;s=" + v.NodeIdText;
+    }
+    void ClearIEC104Points() override { Points.clear(); }
+    uint16_t AddIEC104Point(const TIEC104Point& point) override {
+        Points.push_back(point);
+        return uint16_t(Points.size() - 1);
+    }
+    void StopOPCDAThread() override { Items.clear(); }
+    void AddDAItem(const TDAItem& item) override { Items.push_back(item); }
+    bool StartOPCDAThread(std::chrono::milliseconds) override { return Ready; }
+
+    std::vector<std::string> Calls;
+    std::vector<TDAItem> Items;
+    std::vector<TIEC104Point> Points;
+    int folders = 0;
+    bool Ready = true;
+};
+
+class BuilderTest : public RuntimeTest {
+protected:
+    BuilderTest() {
+        Runtime.Serving = &Serving;
+        Core.Registries.CreateTagRegistry(64);
+    }
+
+    config::TreeNode* Add(config::TreeNode* parent, std::initializer_list<std::string> lines) {
+        config::TreeNode* node = Tree.AddChild(parent);
+        node->Properties() = config::TPropertyList(std::vector<std::string>(lines));
+        return node;
+    }
+    config::TreeNode* Main(std::initializer_list<std::string> extra = {}) {
+        std::vector<std::string> lines{"Category=Main", "NameInTree=Server"};
+        lines.insert(lines.end(), extra);
+        config::TreeNode* node = Tree.AddChild(nullptr);
+        node->Properties() = config::TPropertyList(lines);
+        return node;
+    }
+    std::string Build() {
+        return TRunTimeModelBuilder(Runtime).BuildRunTimeModel(config::CollectRunTimeItems(Tree));
+    }
+
+    config::ObjectTree Tree;
+    RecordingServing Serving;
+    TRuntimeContext Runtime{Core};
+};
+
+}  // namespace qrv::testing

@@ -1,0 +1,345 @@
+#include "runtime/RunTimeModelBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BuilderFixture.h"
+#include "config/ScriptTextCodec.h"
+#include "core/CommNode.h"
+#include "core/Device.h"
+#include "core/SubDevice.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "runtime/TagTypes.h"
+#include "win/TextCodec.h"
+
+namespace qrv {
+namespace {
+
+using config::TreeNode;
+
+class RunTimeModelBuilderTest : public testing::BuilderTest {
+protected:
+    TreeNode* Node(TreeNode* main, const std::string& name, const std::string& type = "TCPIP") {
+        return Add(main,
+                   {"Category=Bus", "NameInTree=" + name, "TypeNode=" + type, "Enabled=true"});
+    }
+    TreeNode* Device(TreeNode* node, const std::string& name,
+                     std::initializer_list<std::string> extra = {}) {
+        TreeNode* added = Add(node, {"Category=Device", "NameInTree=" + name, "Enabled=true"});
+        for (const auto& line : extra) added->Properties().AddLine(line);
+        return added;
+    }
+    TreeNode* Element(TreeNode* parent, const std::string& kind, const std::string& name, int level,
+                      std::initializer_list<std::string> extra = {}) {
+        TreeNode* added = Add(parent, {"Category=" + kind, "NameInTree=" + name,
+                                       "Level=" + std::to_string(level), "Enabled=true"});
+        for (const auto& line : extra) added->Properties().AddLine(line);
+        return added;
+    }
+    TTeg* Tag(const std::string& fullName) { return Core.Registries.FindTagByName(fullName); }
+    std::string NameOf(const TBaseDevice* device) {
+        return device ? win::Utf16ToUtf8(device->Name) : "none";
+    }
+};
+
+TEST_F(RunTimeModelBuilderTest, FixtureProjectBuilds) {
+    TreeNode* node = Node(Main(), "N");
+    TreeNode* sub = Element(Device(node, "D"), "SubDevice", "S", 3);
+    Element(Element(sub, "Group", "G", 4), "Teg", "T", 5, {"Type=float"});
+    ASSERT_EQ(Build(), "");
+
+    EXPECT_EQ(node->Properties().Value("TimeOutConnection"), "10");
+    EXPECT_EQ(node->Properties().Value("CreateLogFile"), "0");
+    TTeg* tag = Tag("N.D.S.G.T");
+    ASSERT_NE(tag, nullptr);
+    ASSERT_EQ(Runtime.Lists.RunTimeTagList.size(), 1u);
+    EXPECT_TRUE(
+        Runtime.Lists.RunTimeTagList[0].Text.starts_with("N.D.S.G.T=VT_EMPTY,OUT_OF_SERVICE,"));
+    EXPECT_EQ(Runtime.Lists.RunTimeTagList[0].Record, tag->RequestRecord.get());
+    EXPECT_EQ(tag->RequestRecord->Quality, 0xFFFE);
+    EXPECT_EQ(tag->RequestRecord->Tag, tag);
+    EXPECT_EQ(NameOf(tag->Device), "S");
+    ASSERT_EQ(Runtime.Model->Nodes.size(), 1u);
+    TCommNode& built = *Runtime.Model->Nodes[0];
+    EXPECT_EQ(built.TimeOutConnection, 10);
+    EXPECT_EQ(built.TreeNode, node);
+    EXPECT_EQ(built.AllTags, std::vector<TTeg*>{tag});
+    EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
+    ASSERT_EQ(Serving.Items.size(), 1u);
+    EXPECT_EQ(Serving.Items[0].FullName, "N.D.S.G.T");
+    EXPECT_EQ(Serving.Items[0].VarType, VarType::R4);
+}
+
+TEST_F(RunTimeModelBuilderTest, SubdeviceNamesComeBeforeGroupNames) {
+    TreeNode* device = Device(Node(Main(), "N"), "D");
+    TreeNode* sub = Element(device, "SubDevice", "S", 3);
+    Element(Element(sub, "Group", "G", 4), "Teg", "T1", 5);
+    TreeNode* device2 = Device(Tree.GetFirst()->Child(0), "E");
+    TreeNode* group = Element(device2, "Group", "G", 3);
+    Element(Element(group, "SubDevice", "S", 4), "Teg", "T2", 5);
+    Element(device2, "Teg", "T3", 3);
+    ASSERT_EQ(Build(), "");
+    EXPECT_NE(Tag("N.D.S.G.T1"), nullptr);
+    EXPECT_NE(Tag("N.E.S.G.T2"), nullptr);
+    ASSERT_NE(Tag("N.E.T3"), nullptr);
+    EXPECT_EQ(NameOf(Tag("N.E.T3")->Device), "E");
+    EXPECT_EQ(NameOf(Tag("N.E.S.G.T2")->Device), "S");
+}
+
+TEST_F(RunTimeModelBuilderTest, NestedSubdevicesAndGroupsFindTheirOwners) {
+    TreeNode* device = Device(Node(Main(), "N"), "D");
+    TreeNode* outer = Element(device, "SubDevice", "S", 3);
+    TreeNode* inner = Element(outer, "SubDevice", "S2", 4);
+    Element(inner, "Teg", "A", 5);
+    // A group beside the nested subdevice belongs to the enclosing one.
+    Element(Element(outer, "Group", "G", 4), "Teg", "B", 5);
+    // A group directly below the device ends the subdevice path.
+    Element(Element(device, "Group", "H", 3), "Teg", "C", 4);
+    ASSERT_EQ(Build(), "");
+
+    auto& built = static_cast<TDevice&>(*Runtime.Model->Nodes[0]->Devices[0]);
+    ASSERT_EQ(built.SubDevices.size(), 1u);
+    TSubDevice& s = *built.SubDevices[0];
+    ASSERT_EQ(s.SubDevices.size(), 1u);
+    EXPECT_EQ(s.SubDevices[0]->ParentSubDevice, &s);
+    EXPECT_EQ(s.SubDevices[0]->ParentDevice, &built);
+    EXPECT_EQ(NameOf(Tag("N.D.S.S2.A")->Device), "S2");
+    ASSERT_NE(Tag("N.D.S.G.B"), nullptr);
+    EXPECT_EQ(NameOf(Tag("N.D.S.G.B")->Device), "S");
+    ASSERT_NE(Tag("N.D.H.C"), nullptr);
+    EXPECT_EQ(NameOf(Tag("N.D.H.C")->Device), "D");
+}
+
+TEST_F(RunTimeModelBuilderTest, ABadLevelEndsTheBuildNamingTheElement) {
+    for (const std::string level : {"x", "2", "14", ""}) {
+        Tree.Clear();
+        TreeNode* device = Device(Node(Main(), "N"), "D");
+        Add(device, {"Category=SubDevice", "NameInTree=Bad", "Level=" + level});
+        Runtime.BuilderBusy = true;
+        Runtime.ModelBuildState = 1;
+        const std::string error = Build();
+        EXPECT_NE(error.find("Bad"), std::string::npos) << level;
+        EXPECT_EQ(Runtime.Model, nullptr);
+        EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
+        EXPECT_FALSE(Runtime.BuilderBusy);
+    }
+    Tree.Clear();
+    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 15);
+    EXPECT_NE(Build().find("T"), std::string::npos);
+    Tree.Clear();
+    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 14);
+    EXPECT_EQ(Build(), "");
+}
+
+TEST_F(RunTimeModelBuilderTest, TypesAndAccess) {
+    struct Case {
+        const char* type;
+        const char* access;
+        const char* conversion;
+        int32_t code;
+        uint16_t var;
+        int32_t int64Conversion;
+        int32_t accessCode;
+        int32_t rights;
+    };
+    const Case cases[] = {
+        {"bool", "ReadOnly", "", 1, VarType::Bool, 0, 1, 1},
+        {"int64", "ReadWrite", "", 8, VarType::I8, 1, 0, 3},
+        {"uint64", "ReadWrite", "string", 9, VarType::BStr, 1, 0, 3},
+        {"int64", "WriteOnly", "int32", 8, VarType::I4, 2, 2, 2},
+        {"uint64", "ReadWrite", "int32", 9, VarType::UI4, 2, 0, 3},
+        {"int64", "ReadWrite", "int64", 8, VarType::I8, 4, 0, 3},
+        {"uint64", "ReadWrite", "other", 9, VarType::UI8, 5, 0, 3},
+        {"datetime", "ReadWrite", "", 13, VarType::Date, 0, 0, 3},
+        {"bytestring", "ReadWrite", "", 15, VarType::BStr, 0, 0, 3},
+        {"Float", "Read", "", 12, VarType::BStr, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        Tree.Clear();
+        TreeNode* device =
+            Device(Node(Main({std::string("ConversionOPCDAInt64=") + c.conversion}), "N"), "D");
+        // An unknown type or access never takes the previous tag's values.
+        Element(device, "Teg", "P", 3, {"Type=double", "Access=ReadOnly"});
+        Element(device, "Teg", "T", 3,
+                {std::string("Type=") + c.type, std::string("Access=") + c.access});
+        ASSERT_EQ(Build(), "");
+        TTeg* tag = Tag("N.D.T");
+        ASSERT_NE(tag, nullptr);
+        const TTagBinding& binding = Runtime.Lists.Bindings.at(1);
+        EXPECT_EQ(tag->Type, c.code) << c.type;
+        EXPECT_EQ(tag->RequestRecord->TypeCode, c.code) << c.type;
+        EXPECT_EQ(binding.VarType, c.var) << c.type << " " << c.conversion;
+        EXPECT_EQ(tag->Int64Conversion, c.int64Conversion) << c.type << " " << c.conversion;
+        EXPECT_EQ(tag->Access, c.accessCode) << c.access;
+        EXPECT_EQ(binding.AccessRights, c.rights) << c.access;
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, InvisibleHistorizedTagIsListedButNotServed) {
+    TreeNode* device = Device(Node(Main(), "N"), "D");
+    Element(device, "Teg", "Hidden", 3, {"Invisible=true", "IsHDA=true"});
+    Element(device, "Teg", "Shown", 3, {"IsHDA=true", "HDACountRecords=x"});
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(Runtime.Lists.RunTimeTagList.size(), 2u);
+    ASSERT_NE(Tag("N.D.Hidden"), nullptr);
+    EXPECT_EQ(Tag("N.D.Hidden")->RequestRecord->History, nullptr);
+    EXPECT_EQ(Runtime.Lists.Bindings[0].DARow, -1);
+    EXPECT_EQ(Runtime.Lists.Bindings[1].DARow, 0);
+    ASSERT_EQ(Serving.Items.size(), 1u);
+    EXPECT_EQ(Serving.Items[0].FullName, "N.D.Shown");
+    ASSERT_EQ(Runtime.Lists.HDATagList.size(), 1u);
+    EXPECT_EQ(Runtime.Lists.HDATagList[0].FullName, "N.D.Shown");
+    EXPECT_EQ(Tag("N.D.Shown")->HDACountRecords, 4080);
+}
+
+TEST_F(RunTimeModelBuilderTest, TagSettingsAndKeysWrittenBack) {
+    TreeNode* device = Device(Node(Main(), "N"), "D");
+    TreeNode* tag = Element(device, "Teg", "T", 3,
+                            {"KoffA=2.5", "KoffB=-1", "TegCalculation=true", "BoundMax=50"});
+    ASSERT_EQ(Build(), "");
+    TTeg* built = Tag("N.D.T");
+    EXPECT_FALSE(built->ReadAfterWrite);
+    EXPECT_DOUBLE_EQ(built->KoffA, 2.5);
+    EXPECT_DOUBLE_EQ(built->KoffB, -1);
+    EXPECT_TRUE(built->TegCalculation);
+    EXPECT_DOUBLE_EQ(built->BoundMax, 50);
+    EXPECT_EQ(built->IsProtocolTag, 1);
+    EXPECT_EQ(tag->Properties().Value("CreateLogFile"), "0");
+    EXPECT_EQ(device->Properties().Value("RepeatCountForWrite"), "3");
+    EXPECT_EQ(device->Properties().Value("CreateLogFile"), "0");
+}
+
+TEST_F(RunTimeModelBuilderTest, SerialNodeSettings) {
+    struct Case {
+        const char* parity;
+        const char* stop;
+        int parityCode;
+        int stopCode;
+    };
+    const Case cases[] = {{"Нет", "1", 0, 0},   {"Не используется", "1.5", 0, 1},
+                          {"Нечет", "2", 1, 2}, {"Чет", "x", 2, 0},
+                          {"Марк", "", 3, 0},   {"Пробел", "1", 4, 0},
+                          {"нечет", "1", 0, 0}};
+    for (const auto& c : cases) {
+        Tree.Clear();
+        TreeNode* node = Node(Main(), "N", "COM");
+        node->Properties().AddLine(std::string("COMParitet=") + c.parity);
+        node->Properties().AddLine(std::string("COMStop=") + c.stop);
+        node->Properties().AddLine("COMPort=x");
+        node->Properties().AddLine("COMSpeed=19200");
+        node->Properties().AddLine("EnableBreakingConnection=");
+        ASSERT_EQ(Build(), "");
+        const TCommNode& built = *Runtime.Model->Nodes[0];
+        EXPECT_EQ(built.COMParitet, c.parityCode) << c.parity;
+        EXPECT_EQ(built.COMStop, c.stopCode) << c.stop;
+        EXPECT_EQ(built.COMPort, 1);
+        EXPECT_EQ(built.COMSpeed, 19200);
+        const auto& lines = node->Properties().Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) {
+                                    return l.starts_with("EnableBreakingConnection=");
+                                }),
+                  1);
+        EXPECT_EQ(node->Properties().Value("EnableBreakingConnection"), "False");
+        EXPECT_EQ(node->Properties().Value("TimeOutConnection"), "");
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, DeviceTimingAndSubdeviceCycle) {
+    TreeNode* device = Device(Node(Main(), "N"), "D",
+                              {"ReadingInterval=5", "TReadingInterval=мин", "AnswerTimeOut=x",
+                               "RepeatCount=7", "StartNow=true", "WaitingTimeout="});
+    Element(device, "SubDevice", "Own", 3,
+            {"ReadingInterval=50", "TReadingInterval=ms", "UseCycleFromDevice=false",
+             "ReadingIntervalTakt=3"});
+    Element(device, "SubDevice", "Shared", 3,
+            {"ReadingInterval=50", "TReadingInterval=ms", "UseCycleFromDevice=true"});
+    ASSERT_EQ(Build(), "");
+    auto& built = static_cast<TDevice&>(*Runtime.Model->Nodes[0]->Devices[0]);
+    EXPECT_EQ(built.ReadingInterval, 300000);
+    EXPECT_EQ(built.AnswerTimeOut, 1000);
+    EXPECT_EQ(built.RepeatCount, 7);
+    EXPECT_EQ(built.WaitingTimeout, 4);
+    EXPECT_EQ(built.FullName, u"N.D");
+    ASSERT_EQ(built.SubDevices.size(), 2u);
+    EXPECT_EQ(built.SubDevices[0]->ReadingInterval, 50);
+    EXPECT_EQ(built.SubDevices[0]->ReadingIntervalTakt, 3);
+    EXPECT_EQ(built.SubDevices[0]->RepeatCount, 7);
+    EXPECT_EQ(built.SubDevices[0]->FullName, u"N.D.Own");
+    EXPECT_EQ(built.SubDevices[1]->ReadingInterval, 300000);
+    EXPECT_TRUE(built.SubDevices[1]->StartNow);
+}
+
+TEST_F(RunTimeModelBuilderTest, ScriptsLoseTheirLineFeeds) {
+    const std::string encoded = config::EncodeScriptText("a=1\r\nb=2\r\n");
+    TreeNode* device =
+        Device(Node(Main(), "N"), "D", {"EnableScript=true", "SourceCodeScript=" + encoded});
+    Element(device, "Teg", "T", 3,
+            {"EnableProgramBeforeTagWrite=true", "SourceCodeWrite=" + encoded,
+             "SourceCodeRead=" + encoded});
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(static_cast<TDevice&>(*Runtime.Model->Nodes[0]->Devices[0]).ScriptText, "a=1\rb=2\r");
+    EXPECT_EQ(Tag("N.D.T")->SourceCodeWrite, "a=1\rb=2\r");
+    EXPECT_EQ(Tag("N.D.T")->SourceCodeRead, "");
+}
+
+TEST_F(RunTimeModelBuilderTest, ASecondBuildReleasesTheFirst) {
+    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 3);
+    ASSERT_EQ(Build(), "");
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(Serving.Items.size(), 1u);
+    EXPECT_EQ(Runtime.Lists.RunTimeTagList.size(), 1u);
+    EXPECT_EQ(Runtime.Model->Nodes.size(), 1u);
+    EXPECT_EQ(Tag("N.D.T"), Runtime.Model->Nodes[0]->AllTags.at(0));
+}
+
+TEST_F(RunTimeModelBuilderTest, ServingBindingsFollowTheSwitches) {
+    TreeNode* device = Device(
+        Node(Main({"OPCUAEnable=true", "OPCUAPort=4841", "IEC104Enable=true", "MQTTEnable=true"}),
+             "N"),
+        "D");
+    TreeNode* tag = Element(device, "Teg", "T", 3,
+                            {"Type=bool", "IEC104_Connect=true", "MQTT_Subscribe=true",
+                             "MQTT_SubscribeTopic=plant/t", "MQTT_Publish=true"});
+    Element(device, "Teg", "U", 3, {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=42"});
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(Serving.Calls.at(0), "WriteOPCUAConfig 4841");
+    EXPECT_EQ(tag->Properties().Value("NodeId"), "ns=1;s=N.D.T");
+    EXPECT_EQ(Runtime.Lists.Bindings[0].NodeIdText, "ns=1;s=N.D.T");
+    ASSERT_EQ(Serving.Points.size(), 1u);
+    EXPECT_EQ(Serving.Points[0].Address, 1);
+    EXPECT_TRUE(Serving.Points[0].BooleanPoint);
+    EXPECT_EQ(Runtime.Lists.Bindings[0].IECPoint, 0);
+    TTeg* t = Tag("N.D.T");
+    EXPECT_EQ(Core.Registries.FindMQTTTopic("plant/t"), t->RequestRecord.get());
+    EXPECT_FALSE(t->MQTT_Publish);
+    EXPECT_TRUE(Tag("N.D.U")->MQTT_Subscribe);
+    EXPECT_EQ(Core.Registries.FindMQTTTopic("42"), nullptr);
+    EXPECT_TRUE(Core.Settings.MQTTClientEnabled);
+}
+
+TEST_F(RunTimeModelBuilderTest, NothingServedWithTheSwitchesOff) {
+    TreeNode* device = Device(Node(Main(), "N"), "D");
+    TreeNode* tag =
+        Element(device, "Teg", "T", 3,
+                {"IEC104_Connect=true", "MQTT_Subscribe=true", "MQTT_SubscribeTopic=plant/t"});
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(tag->Properties().Value("NodeId"), "");
+    EXPECT_TRUE(Serving.Points.empty());
+    EXPECT_FALSE(Tag("N.D.T")->MQTT_Subscribe);
+    EXPECT_EQ(Core.Registries.FindMQTTTopic("plant/t"), nullptr);
+    EXPECT_TRUE(Serving.Calls.empty());
+}
+
+TEST_F(RunTimeModelBuilderTest, OPCDANotReadyEndsTheBuild) {
+    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 3);
+    Serving.Ready = false;
+    EXPECT_NE(Build(), "");
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
+}
+
+}  // namespace
+}  // namespace qrv

@@ -1,0 +1,155 @@
+// TCPIP and UDP nodes in slave mode on loopback: a test master's requests
+// answered through the polling test plug-in (which answers a request
+// reversed), requests outside run mode traced only, the 65th connection
+// closed at once while all 64 are served, and the node thread's own
+// exchanges with connected peers through the peer table.
+#include <poll.h>
+
+#include "LoopbackPeers.h"
+#include "TcpNodeFixture.h"
+
+namespace qrv::drivers::testing {
+namespace {
+
+class TcpSlaveModeTest : public TcpNodeFixture {
+protected:
+    // The node's own polling sends nothing and takes nothing from the
+    // peer table.
+    void StartSlave(const std::string& type) {
+        {
+            std::lock_guard<std::mutex> hold(Poll().mutex);
+            Poll().request.clear();
+            Poll().answerSize = 0;
+        }
+        port = ClosedPort();
+        MakeNode(type, port, true);
+        AddDevice();
+        Start();
+        const std::string started = "inf: серверное соединение " + Peer(port);
+        ASSERT_TRUE(WaitFor([&] { return HasLine(started); }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return HasLine("inf: Соединение установлено"); }, 3000));
+    }
+    bool HasLine(const std::string& line) { return !messages.TimesOf(line).empty(); }
+    TCP61850& Thread() { return static_cast<TCP61850&>(*threads.front()); }
+    // What comes back within the time, "" when nothing or the peer closed.
+    static std::string Receive(int fd, int ms = 1000) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, ms) <= 0) return "";
+        char buffer[4096];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        return got > 0 ? std::string(buffer, size_t(got)) : "";
+    }
+    // An end of stream or a reset (the server's sockets linger 0 s).
+    static bool ClosedByPeer(int fd, int ms = 1000) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, ms) <= 0) return false;
+        char byte;
+        return ::recv(fd, &byte, 1, 0) <= 0;
+    }
+    bool TableHas(int socket) {
+        win::CriticalSectionLock lock(node->PeerLock);
+        return node->PeerNames.count(uint32_t(socket)) != 0;
+    }
+
+    int PeerCount() {
+        win::CriticalSectionLock lock(node->PeerLock);
+        return int(node->PeerNames.size());
+    }
+
+    uint16_t port = 0;
+};
+
+TEST_F(TcpSlaveModeTest, MasterRequestIsAnsweredByTheDevicePlugin) {
+    StartSlave("TCPIP");
+    const int master = ConnectTo(port);
+    ASSERT_GE(master, 0);
+    SendText(master, "abc");
+    EXPECT_EQ(Receive(master), "cba");
+    SendText(master, "xyz1");
+    EXPECT_EQ(Receive(master), "1zyx");
+    const std::string peer = "(127.0.0.1:" + std::to_string(port) + ") ";
+    const std::vector<std::string> lines = trace.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "N | " + peer + "Rx: [0003] 61 62 63 ");
+    EXPECT_EQ(lines[1], "N.Dev | " + peer + "Tx: [0003] 63 62 61 ");
+    ::close(master);
+}
+
+TEST_F(TcpSlaveModeTest, OutsideRunModeRequestIsTracedButNotAnswered) {
+    StartSlave("TCPIP");
+    context.Shell.RunModeActive = false;
+    const int master = ConnectTo(port);
+    SendText(master, "abc");
+    EXPECT_EQ(Receive(master, 400), "");
+    EXPECT_TRUE(WaitFor([&] { return !trace.Lines().empty(); }, 1000));
+    EXPECT_EQ(trace.Lines().size(), 1u);
+    context.Shell.RunModeActive = true;
+    SendText(master, "de");
+    EXPECT_EQ(Receive(master), "ed");
+    ::close(master);
+}
+
+TEST_F(TcpSlaveModeTest, SixtyFifthConnectionIsClosedAtOnceAndAll64AreServed) {
+    StartSlave("TCPIP");
+    std::vector<int> masters;
+    // One at a time: the handler accepts one connection per pass.
+    for (int i = 0; i < TCP61850::kMaxConnections; ++i) {
+        masters.push_back(ConnectTo(port));
+        ASSERT_TRUE(WaitFor([&] { return TableHas(masters.back()) || PeerCount() > i; }, 2000));
+    }
+    EXPECT_EQ(PeerCount(), TCP61850::kMaxConnections);
+    const int extra = ConnectTo(port);
+    EXPECT_TRUE(ClosedByPeer(extra, 2000));
+    SendText(masters.back(), "last");
+    EXPECT_EQ(Receive(masters.back()), "tsal");
+    SendText(masters.front(), "first");
+    EXPECT_EQ(Receive(masters.front()), "tsrif");
+    ::close(extra);
+    for (int fd : masters) ::close(fd);
+    EXPECT_TRUE(WaitFor([&] {
+        win::CriticalSectionLock lock(node->PeerLock);
+        return node->PeerNames.empty();
+    }, 3000));
+}
+
+TEST_F(TcpSlaveModeTest, NodeThreadTakesWhatAConnectedPeerSent) {
+    StartSlave("TCPIP");
+    const int device = ConnectTo(port);
+    SendText(device, "0123456789AB");
+    ASSERT_TRUE(WaitFor([&] {
+        win::CriticalSectionLock lock(node->PeerLock);
+        return !node->PeerNames.empty() && node->PeerNames.begin()->second.size() == 12;
+    }, 2000));
+    ASSERT_EQ(Receive(device), "BA9876543210");
+    uint8_t answer[8] = {};
+    int peer = 0;
+    EXPECT_EQ(Thread().SendAndReceive(nullptr, 0, answer, 8, "", &peer), 8);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), 8), "01234567");
+    EXPECT_TRUE(TableHas(peer));
+    EXPECT_EQ(Thread().SendAndReceive(nullptr, 0, answer, 8, "", &peer), -1);
+
+    const uint8_t request[] = {'h', 'i'};
+    EXPECT_EQ(Thread().SendAndReceive(request, 2, nullptr, 0, "", &peer), -1);
+    EXPECT_EQ(Receive(device), "hi");
+    int stranger = peer + 1000;
+    EXPECT_EQ(Thread().SendAndReceive(request, 2, answer, 8, "", &stranger), -1);
+
+    ::close(device);
+    EXPECT_TRUE(WaitFor([&] { return !TableHas(peer); }, 2000));
+    EXPECT_EQ(Thread().SendAndReceive(nullptr, 0, answer, 8, "", &peer), -1);
+}
+
+TEST_F(TcpSlaveModeTest, UdpMasterGetsItsAnswerFromTheDevicePlugin) {
+    StartSlave("UDP");
+    TLoopbackSocket master(SOCK_DGRAM);
+    const sockaddr_in address = LoopbackAddress(port);
+    ::sendto(master.Fd(), "udp!", 4, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    EXPECT_EQ(Receive(master.Fd(), 2000), "!pdu");
+    const std::string peer = "(127.0.0.1:" + std::to_string(master.Port()) + ") ";
+    ASSERT_GE(trace.Lines().size(), 2u);
+    EXPECT_EQ(trace.Lines()[0], "N | " + peer + "Rx: [0004] 75 64 70 21 ");
+    EXPECT_EQ(trace.Lines()[1], "N.Dev | " + peer + "Tx: [0004] 21 70 64 75 ");
+}
+
+}  // namespace
+}  // namespace qrv::drivers::testing

@@ -114,10 +114,13 @@ TEST_F(ProgramNodeTest, DisabledNodeLoadsItsPluginsButRunsNothing) {
     StopNodeThreads(context, threads, 5000);
     TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
     ASSERT_NE(state, nullptr);
+    EXPECT_NE(device.PluginModule, nullptr);
     EXPECT_EQ(state->inits, 0);
     EXPECT_EQ(state->reads, 0);
     EXPECT_EQ(scripts.Count("M1 0"), 0);
     EXPECT_EQ(scripts.Count("M1 1"), 0);
+    // The node's end leaves a disabled node alone; the module goes here.
+    TDevicePluginCalls::UnloadPluginDll(device.PluginModule);
 }
 
 }  // namespace

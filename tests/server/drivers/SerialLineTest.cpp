@@ -6,6 +6,10 @@
 
 #include <termios.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "SerialTestSupport.h"
 #include "core/ComPortAccess.h"
 #include "core/ComPortTable.h"
@@ -179,6 +183,56 @@ TEST_F(SerialLineTest, ModemNumberOfTheDeviceReplacesTheNodesAndForcesANewInit) 
     EXPECT_EQ(com->ModemReady, 0);
     com->SelectModemNumber(nullptr);
     EXPECT_EQ(com->CurrentNumber, "100");
+}
+
+TEST_F(SerialLineTest, WaitingTimeoutIsCountedFromTheLastAnswer) {
+    serial.Device->WaitingTimeout = 150;
+    port.AnswerOnWrite = "OK";
+    Make();
+    ASSERT_EQ(com->HandleDevice(*serial.Device), 0);
+    const uint8_t request[] = {1};
+    uint8_t answer[2] = {};
+    ASSERT_EQ(com->SendAndReceive(request, 1, answer, 2, {}, nullptr), 2);
+    const uint32_t start = win::GetTickCount();
+    ASSERT_EQ(com->SendAndReceive(request, 1, answer, 2, {}, nullptr), 2);
+    EXPECT_GE(win::GetTickCount() - start, 130u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const uint32_t later = win::GetTickCount();
+    ASSERT_EQ(com->SendAndReceive(request, 1, answer, 2, {}, nullptr), 2);
+    EXPECT_LT(win::GetTickCount() - later, 100u);
+}
+
+// The second node with the same port waits in its open until the first
+// closes the port, and a wait ends on termination without opening.
+TEST_F(SerialLineTest, TwoNodesOnOnePortTakeTurns) {
+    TSerialNode other{context, devices, kPort};
+    other.Node.NameInTree = "N2";
+    MBCOM second(context, 1, &other.Node, ports, nullptr);
+    Make().OpenPort();
+    ASSERT_TRUE(com->IsPortOpen());
+    std::atomic<bool> opened{false};
+    std::thread waiter([&] {
+        second.OpenPort();
+        opened = second.IsPortOpen();
+        second.ClosePort();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(opened);
+    com->ClosePort();
+    waiter.join();
+    EXPECT_TRUE(opened);
+
+    com->OpenPort();
+    MBCOM third(context, 2, &other.Node, ports, nullptr);
+    std::thread stopped([&] {
+        third.OpenPort();
+        opened = third.IsPortOpen();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    third.Terminate();
+    stopped.join();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(com->IsPortOpen());
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ public:
     int Write(int, const uint8_t* data, int length) override {
         std::lock_guard hold(mutex_);
         written_.insert(written_.end(), data, data + length);
+        input_.insert(input_.end(), AnswerOnWrite.begin(), AnswerOnWrite.end());
         return length;
     }
     int LineStatus(int) override { return Status; }
@@ -133,6 +134,8 @@ public:
 
     int OpenResult = 0;
     std::atomic<int> Status{0};
+    // Queued as input after every block written.
+    std::string AnswerOnWrite;
 
 private:
     int Note(std::string call, int result) {

@@ -115,11 +115,18 @@ TEST_F(DeviceFunctionsTest, SwitchingOnAndOffByScript) {
     EXPECT_EQ(Run("server.SetNodeToOnOff(false, 'X')"), "error: SetNodeToOnOff : узел не найден");
     Run("server.WriteTag('N.D.G.T', 1)");
     ASSERT_EQ(ThreadOf(*N).IncomingWrites.Size(), 1u);
+    D->PluginRunning = true;
+    T->RequestRecord->Quality = 192;
     // From another node's script only the flags switch and the queued
     // writes go; N's thread completes the switch-off at its next pass.
     EXPECT_EQ(Run("server.SetDeviceToOnOff(false, 'N.D')"), "");
     EXPECT_FALSE(D->Enabled);
     EXPECT_TRUE(ThreadOf(*N).IncomingWrites.Empty());
+    EXPECT_TRUE(D->PluginRunning);
+    EXPECT_EQ(T->RequestRecord->Quality, 192);
+    CompletePendingSwitchOffs(*N);
+    EXPECT_FALSE(D->PluginRunning);
+    EXPECT_EQ(T->RequestRecord->Quality, kQualityNeverRead);
     EXPECT_EQ(Run("server.SetDeviceToOnOff(true, 'N.D') server.SetNodeToOnOff(false, 'N')"), "");
     EXPECT_TRUE(D->Enabled);
     EXPECT_FALSE(N->Enabled);
@@ -273,15 +280,18 @@ TEST_F(DeviceFunctionsTest, AWaitingCallEndsOnTermination) {
     ASSERT_NE(device, nullptr);
     std::thread hook([&] { events_.RunScriptEvent(*D, 1); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Only the caller's node thread stops; the hook goes on sleeping.
     std::thread stopper([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ThreadOf(*M).Terminate();
-        ThreadOf(*N).Terminate();
     });
     Bind(M, E, nullptr, nullptr);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Run("return server.RunFunctionFromDeviceByName('N.D', 'value', 1)"),
               "error: RunFunctionFromDeviceByName : ошибка вызова функции value " + kPlaceDevice);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     stopper.join();
+    ThreadOf(*N).Terminate();
     hook.join();
 }
 

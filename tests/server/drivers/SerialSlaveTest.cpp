@@ -3,7 +3,9 @@
 // request reversed) through the listener thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "DriversTestSupport.h"
 #include "SerialTestSupport.h"
@@ -107,6 +109,24 @@ TEST_F(SerialSlaveTest, OnlyTheFirstDeviceAnswersAndARefusingOneIsPassed) {
     state->refuseSlave = false;
     com->Terminate();
     com->CloseNode();
+}
+
+TEST_F(SerialSlaveTest, EchoOfTheAnswerIsCheckedWithoutRepeating) {
+    node.SupportEchoMode = true;
+    node.CharacterInterval = 50;
+    AddDevice(u"D1");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    pair.PeerWrite({0x31, 0x32, 0x33});
+    EXPECT_EQ(pair.PeerRead(3), (std::vector<uint8_t>{0x33, 0x32, 0x31}));
+    pair.PeerWrite({0x33, 0x32});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(pair.PeerRead(1, 200).empty());
+    com->Terminate();
+    com->CloseNode();
+    // No device was handled yet: the error goes to the node.
+    EXPECT_EQ(CountOf(router.Get(), "N1 err: Echo control error7"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "runtime/RunMode.h"
+
+#include "config/TreeAccess.h"
+#include "core/Commands.h"
+#include "runtime/RunTimeModelBuilder.h"
+
+namespace qrv {
+
+std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
+    if (running_) return {};
+    TCoreContext& core = context_.Core;
+    core.Registries.CreateTagRegistry(static_cast<uint32_t>(config::CountTags(tree)));
+    const auto items = config::CollectRunTimeItems(tree);
+    context_.TagsLoaded = 0;
+    context_.ProgressCounting = true;
+    context_.BuilderBusy = true;
+    context_.ModelBuildState = 1;
+    const std::string error = TRunTimeModelBuilder(context_).BuildRunTimeModel(items);
+    context_.ProgressCounting = false;
+    if (!error.empty()) {
+        core.Registries.FreeTagRegistry();
+        return error;
+    }
+    context_.Router.OpenServerLog(context_.Model.get());
+    int index = 0;
+    for (const auto& node : context_.Model->Nodes)
+        if (auto thread = factory_.CreateNodeThread(core, index++, *node))
+            threads_.push_back(std::move(thread));
+    core.Shell.RunModeActive = true;
+    StartNodeThreads(core, threads_);
+    context_.Router.CreateMessageLists();
+    running_ = true;
+    return {};
+}
+
+int TRunMode::StopRunMode(uint32_t budgetMs) {
+    if (!running_) return 0;
+    running_ = false;
+    TCoreContext& core = context_.Core;
+    core.Shell.RunModeActive = false;
+    const int abandoned = StopNodeThreads(core, threads_, budgetMs);
+    context_.Router.CloseServerLog();
+    context_.Router.FreeMessageLists();
+    if (abandoned > 0) {
+        // A thread still alive may touch the model, its devices and the
+        // registries at any time: they stay allocated for good.
+        (void)context_.Model.release();
+        (void)context_.Devices.release();
+        return abandoned;
+    }
+    context_.ReleaseModel();
+    core.Registries.FreeTagRegistry();
+    core.Registries.FreeUANodeRegistry();
+    core.Registries.FreeMQTTTopicRegistry();
+    return abandoned;
+}
+
+}  // namespace qrv

@@ -1,0 +1,92 @@
+#include "runtime/RunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BuilderFixture.h"
+#include "core/CommNode.h"
+#include "core/Commands.h"
+#include "core/Teg.h"
+#include "runtime/WriteDispatch.h"
+
+namespace qrv {
+namespace {
+
+// Plain node threads for nodes of the kind "PROGRAM"; other kinds are not
+// served.
+class ProgramThreads : public INodeThreadFactory {
+public:
+    std::unique_ptr<TCommands> CreateNodeThread(TCoreContext& core, int index,
+                                                TCommNode& node) override {
+        if (node.TypeNode != "PROGRAM") return nullptr;
+        return std::make_unique<TCommands>(core, index, &node);
+    }
+};
+
+class RunModeTest : public testing::BuilderTest {
+protected:
+    RunModeTest() {
+        Core.Settings.SystemScanningKwant = 10;
+        config::TreeNode* main = Main({"CreateLogFile=true", "LogInfo=true"});
+        config::TreeNode* program =
+            Add(main, {"Category=Bus", "NameInTree=P", "TypeNode=PROGRAM", "Enabled=true"});
+        config::TreeNode* device = Add(program, {"Category=Device", "NameInTree=D", "Enabled=true"});
+        Add(device, {"Category=Teg", "NameInTree=T", "Level=3", "Enabled=true"});
+        config::TreeNode* serial =
+            Add(main, {"Category=Bus", "NameInTree=C", "TypeNode=COM", "Enabled=true"});
+        config::TreeNode* other = Add(serial, {"Category=Device", "NameInTree=D", "Enabled=true"});
+        Add(other, {"Category=Teg", "NameInTree=T", "Level=3", "Enabled=true"});
+    }
+
+    ProgramThreads factory;
+    TRunMode run{Runtime, factory};
+};
+
+TEST_F(RunModeTest, StartServesTheNodesAndStopFreesEverything) {
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    ASSERT_TRUE(run.Running());
+    EXPECT_EQ(run.Threads().size(), 1u);
+    EXPECT_TRUE(Runtime.Router.HasMessageLists());
+    EXPECT_TRUE(Runtime.Router.IsServerLogOpen());
+    EXPECT_TRUE(Core.Shell.RunModeActive);
+    TTeg* served = Core.Registries.FindTagByName("P.D.T");
+    TTeg* unserved = Core.Registries.FindTagByName("C.D.T");
+    ASSERT_NE(served, nullptr);
+    ASSERT_NE(unserved, nullptr);
+    EXPECT_NE(served->Node->Thread.load(), nullptr);
+    EXPECT_EQ(unserved->Node->Thread.load(), nullptr);
+    Runtime.Router.LogServerMessage("started", "inf", "Server");
+
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_FALSE(Runtime.Router.HasMessageLists());
+    EXPECT_FALSE(Runtime.Router.IsServerLogOpen());
+    EXPECT_FALSE(Core.Shell.RunModeActive);
+    EXPECT_EQ(Core.Registries.FindTagByName("P.D.T"), nullptr);
+    const std::string log = testing::ReadFileText(Data.Path() + "/SERVERLOGS/Server.log");
+    EXPECT_NE(log.find("<<Server>> : started"), std::string::npos);
+}
+
+TEST_F(RunModeTest, AFailedBuildLeavesNothingRunning) {
+    Add(Tree.GetFirst()->Child(0)->Child(0), {"Category=Teg", "NameInTree=Bad", "Level=1"});
+    EXPECT_NE(run.StartRunMode(Tree).find("Bad"), std::string::npos);
+    EXPECT_FALSE(run.Running());
+    EXPECT_TRUE(run.Threads().empty());
+    EXPECT_FALSE(Runtime.Router.HasMessageLists());
+    EXPECT_EQ(Core.Registries.FindTagByName("P.D.T"), nullptr);
+    EXPECT_EQ(run.StopRunMode(), 0);
+}
+
+TEST_F(RunModeTest, StartsAgainAfterAStop) {
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    EXPECT_EQ(Runtime.Model->Nodes.size(), 2u);
+    EXPECT_EQ(Serving.Items.size(), 2u);
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+}
+
+}  // namespace
+}  // namespace qrv

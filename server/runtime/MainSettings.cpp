@@ -1,7 +1,7 @@
 #include "runtime/MainSettings.h"
 
 #include "runtime/KeyReaders.h"
-#include "runtime/Modbus.h"
+#include "core/Modbus.h"
 
 namespace qrv {
 

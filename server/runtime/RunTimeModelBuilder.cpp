@@ -63,9 +63,10 @@ void TRunTimeModelBuilder::Reset(size_t tagCount) {
     if (context_.Serving) context_.Serving->StopOPCDAThread();
     context_.ReleaseModel();
     context_.Devices = std::make_unique<TDeviceContext>(context_.Core);
-    context_.Devices->ReadPath = context_.DeviceServices.ReadPath;
-    context_.Devices->TagProperties = context_.DeviceServices.TagProperties;
-    context_.Devices->ScriptEvents = context_.DeviceServices.ScriptEvents;
+    const TDeviceServices& services = context_.DeviceServices;
+    context_.Devices->ReadPath = services.ReadPath ? services.ReadPath : &context_.NodeReadPath;
+    context_.Devices->TagProperties = services.TagProperties;
+    context_.Devices->ScriptEvents = services.ScriptEvents;
     context_.Model = std::make_unique<TModbus>();
     nodeIndex_ = -1;
     node_ = nullptr;

@@ -12,8 +12,9 @@
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/DeviceContext.h"
+#include "core/NodeReadPath.h"
 #include "runtime/MessageRouter.h"
-#include "runtime/Modbus.h"
+#include "core/Modbus.h"
 #include "runtime/RunTimeLists.h"
 #include "runtime/ServerSettings.h"
 #include "runtime/ServiceSettings.h"
@@ -21,7 +22,8 @@
 
 namespace qrv {
 
-// Steps of other subsystems that every build's device context gets.
+// Steps of other subsystems that every build's device context gets; a
+// missing read path is the node threads' own.
 struct TDeviceServices {
     IDeviceReadPath* ReadPath = nullptr;
     ITagPluginProperties* TagProperties = nullptr;
@@ -52,6 +54,7 @@ public:
     TServiceSettings Services;
     TMessageRouter Router{Core, Server};
     TDeviceServices DeviceServices;
+    TNodeReadPath NodeReadPath;
     // Null: nothing is served.
     IServingBindings* Serving = nullptr;
     // SERVERMQTTCFG of the MQTT client.

@@ -1,6 +1,6 @@
 #include "runtime/ServerLog.h"
 
-#include "runtime/Modbus.h"
+#include "core/Modbus.h"
 
 namespace qrv {
 

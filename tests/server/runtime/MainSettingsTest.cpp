@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommNode.h"
-#include "runtime/Modbus.h"
+#include "core/Modbus.h"
 
 namespace qrv {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/Teg.h"
 #include "RuntimeFixture.h"
 #include "core/CommNode.h"
-#include "runtime/Modbus.h"
+#include "core/Modbus.h"
 
 namespace qrv {
 namespace {

@@ -31,7 +31,8 @@ protected:
         config::TreeNode* main = Main({"CreateLogFile=true", "LogInfo=true"});
         config::TreeNode* program =
             Add(main, {"Category=Bus", "NameInTree=P", "TypeNode=PROGRAM", "Enabled=true"});
-        config::TreeNode* device = Add(program, {"Category=Device", "NameInTree=D", "Enabled=true"});
+        config::TreeNode* device =
+            Add(program, {"Category=Device", "NameInTree=D", "Enabled=true"});
         Add(device, {"Category=Teg", "NameInTree=T", "Level=3", "Enabled=true"});
         config::TreeNode* serial =
             Add(main, {"Category=Bus", "NameInTree=C", "TypeNode=COM", "Enabled=true"});

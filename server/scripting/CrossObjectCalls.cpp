@@ -13,6 +13,8 @@
 #include "scripting/ScriptContext.h"
 #include "scripting/ScriptFunction.h"
 #include "scripting/StateLockChain.h"
+#include "scripting/ObjectNameTexts.h"
+#include "scripting/TagContext.h"
 #include "scripting/TagValueSteps.h"
 
 namespace qrv {
@@ -21,12 +23,10 @@ namespace {
 
 constexpr int kMaxResults = 20;
 
-// The "c" after "у" in the device and subdevice texts is a Latin letter.
+// The "c" after "у" in the device and subdevice places is a Latin letter.
 constexpr const char* kPlaceNode = "в узле ";
 constexpr const char* kPlaceDevice = "в у" "c" "тройстве ";
 constexpr const char* kPlaceSubDevice = "в поду" "c" "тройстве ";
-constexpr const char* kNoDeviceName = "имя у" "c" "тройства не определено";
-constexpr const char* kNoSubDeviceName = "имя поду" "c" "тройства не определено";
 
 struct TCallTarget {
     lua_State* State = nullptr;  // null: the object has no script state
@@ -43,10 +43,6 @@ TCallTarget DeviceTarget(TBaseDevice& device) {
     TObjectScript* script = device.EnableScript && events ? events->FindDeviceScript(device) : nullptr;
     if (!script || !script->Lua()) return {};
     return {script->Lua(), {&script->Lock, device.Node}};
-}
-
-int Refuse(lua_State* L, const std::string& prefix, const char* source) {
-    return FailWith(L, prefix + " : " + Translated(L, source));
 }
 
 // One failure of the engine: m : text f place.
@@ -148,12 +144,12 @@ bool CallerTerminating(const TCommNode* node) {
 
 int RunScriptFunction(lua_State* L, const TCallTarget& target, int k, const std::string& prefix,
                       const char* place) {
-    if (lua_type(L, k) != LUA_TSTRING) return Refuse(L, prefix, "имя функции не определено");
+    if (lua_type(L, k) != LUA_TSTRING) return FailWithSource(L, prefix, "имя функции не определено");
     const std::string function = lua_tostring(L, k);
-    if (lua_type(L, k + 1) != LUA_TNUMBER) return Refuse(L, prefix, "неверный аргумент (возвращаемые значения)");
+    if (lua_type(L, k + 1) != LUA_TNUMBER) return FailWithSource(L, prefix, "неверный аргумент (возвращаемые значения)");
     const double count = std::trunc(lua_tonumber(L, k + 1));
     if (!(count >= 0 && count <= kMaxResults))
-        return Refuse(L, prefix, "число возвращаемых аргументов должно быть не больше 20");
+        return FailWithSource(L, prefix, "число возвращаемых аргументов должно быть не больше 20");
     const TCallMessages messages{L, prefix, function, Translated(L, place)};
     if (!target.State) return messages.Fail("скрипт с функцией должен быть разрешен");
     if (target.State == L) return CallInOwnState(L, k + 2, int(count), messages);
@@ -166,52 +162,43 @@ int RunScriptFunction(lua_State* L, const TCallTarget& target, int k, const std:
     return outcome;
 }
 
-const TModbus* ModelOf(lua_State* L) {
-    const TCommNode* node = GetScriptNode(L);
-    return node ? node->Model : nullptr;
-}
-
 int RunFunctionFromNode(lua_State* L) {
     constexpr const char* prefix = "RunFunctionFromNode";
     TCommNode* node = GetScriptNode(L);
-    if (!node) return Refuse(L, prefix, "узел не определен");
+    if (!node) return FailWithSource(L, prefix, "узел не определен");
     return RunScriptFunction(L, NodeTarget(*node), 1, prefix, kPlaceNode);
 }
 
 int RunFunctionFromDevice(lua_State* L) {
     constexpr const char* prefix = "RunFunctionFromDevice";
     TBaseDevice* device = GetScriptDevice(L);
-    if (!device) return Refuse(L, prefix, "устройство не определено");
+    if (!device) return FailWithSource(L, prefix, "устройство не определено");
     return RunScriptFunction(L, DeviceTarget(*device), 1, prefix, kPlaceDevice);
 }
 
 int RunFunctionFromSubDevice(lua_State* L) {
     constexpr const char* prefix = "RunFunctionFromSubDevice";
     TBaseDevice* subdevice = GetScriptSubDevice(L);
-    if (!subdevice) return Refuse(L, prefix, "подустройство не определено");
+    if (!subdevice) return FailWithSource(L, prefix, "подустройство не определено");
     return RunScriptFunction(L, DeviceTarget(*subdevice), 1, prefix, kPlaceSubDevice);
-}
-
-int NameFailure(lua_State* L, const std::string& prefix, const char* source, const std::string& name) {
-    return FailWith(L, prefix + " : " + Translated(L, source) + " " + name);
 }
 
 int RunFunctionFromNodeByName(lua_State* L) {
     constexpr const char* prefix = "RunFunctionFromNodeByName";
-    if (lua_type(L, 1) != LUA_TSTRING) return Refuse(L, prefix, "имя узла не определено");
+    if (lua_type(L, 1) != LUA_TSTRING) return FailWithSource(L, prefix, "имя узла не определено");
     const std::string name = lua_tostring(L, 1);
-    TCommNode* node = FindNodeByName(ModelOf(L), name);
-    if (!node) return NameFailure(L, prefix, "узел не найден", name);
+    TCommNode* node = FindNodeByName(ScriptModel(L), name);
+    if (!node) return FailWithSourceAndName(L, prefix, kNodeNotFoundText, name);
     return RunScriptFunction(L, NodeTarget(*node), 2, prefix, kPlaceNode);
 }
 
 int RunFunctionFromNamedDevice(lua_State* L, const char* prefix, bool subdevice) {
-    if (lua_type(L, 1) != LUA_TSTRING) return Refuse(L, prefix, subdevice ? kNoSubDeviceName : kNoDeviceName);
+    if (lua_type(L, 1) != LUA_TSTRING) return FailWithSource(L, prefix, subdevice ? kNoSubDeviceNameText : kNoDeviceNameText);
     const std::string name = lua_tostring(L, 1);
-    const TModbus* model = ModelOf(L);
+    const TModbus* model = ScriptModel(L);
     TBaseDevice* device = subdevice ? FindSubDeviceByName(model, name) : FindDeviceByName(model, name);
     if (!device)
-        return NameFailure(L, prefix, subdevice ? "подустройство не найдено" : "устройство не найдено", name);
+        return FailWithSourceAndName(L, prefix, subdevice ? kSubDeviceNotFoundText : kDeviceNotFoundText, name);
     return RunScriptFunction(L, DeviceTarget(*device), 2, prefix, subdevice ? kPlaceSubDevice : kPlaceDevice);
 }
 
@@ -224,8 +211,8 @@ int RunFunctionFromSubDeviceByName(lua_State* L) {
 }
 
 int PushProperty(lua_State* L, const TBaseDevice* device, const std::string& prefix, bool subdevice) {
-    if (!device) return Refuse(L, prefix, subdevice ? "подустройство не найдено" : "устройство не найдено");
-    if (lua_type(L, 1) != LUA_TSTRING) return Refuse(L, prefix, "первый аргумент - не имя свойства");
+    if (!device) return FailWithSource(L, prefix, subdevice ? kSubDeviceNotFoundText : kDeviceNotFoundText);
+    if (lua_type(L, 1) != LUA_TSTRING) return FailWithSource(L, prefix, "первый аргумент - не имя свойства");
     const std::string name = lua_tostring(L, 1);
     int type = -1;
     bool boolValue = false;
@@ -241,7 +228,7 @@ int PushProperty(lua_State* L, const TBaseDevice* device, const std::string& pre
         case 3:
         case 4: lua_pushlstring(L, text.data(), text.size()); return 1;
         default:
-            return NameFailure(L, prefix,
+            return FailWithSourceAndName(L, prefix,
                                subdevice ? "свойство в подустройстве не найдено" : "свойство в устройстве не найдено",
                                name);
     }

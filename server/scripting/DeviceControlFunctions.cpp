@@ -11,34 +11,17 @@
 #include "core/Modbus.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptFunction.h"
+#include "scripting/ObjectNameTexts.h"
+#include "scripting/TagContext.h"
 #include "scripting/TagValueSteps.h"
 
 namespace qrv {
 
 namespace {
 
-// The "c" after "у" in the two name texts is a Latin letter.
-constexpr const char* kNoDeviceName = "имя у" "c" "тройства не определено";
-constexpr const char* kNoSubDeviceName = "имя поду" "c" "тройства не определено";
-constexpr const char* kDeviceNotFound = "устройство не найдено";
-constexpr const char* kSubDeviceNotFound = "подустройство не найдено";
 constexpr const char* kDeviceOrSubDeviceOnly =
     "функция доджна быть вызвана в контексте устройства или подустройства";
 constexpr const char* kDeviceOnly = "функция доджна быть вызвана в контексте устройства";
-constexpr const char* kNodeNotFound = "узел не найден";
-
-int Refuse(lua_State* L, const std::string& prefix, const char* source) {
-    return FailWith(L, prefix + " : " + Translated(L, source));
-}
-
-int RefuseWithName(lua_State* L, const std::string& prefix, const char* source, const std::string& name) {
-    return FailWith(L, prefix + " : " + Translated(L, source) + " " + name);
-}
-
-const TModbus* ModelOf(lua_State* L) {
-    const TCommNode* node = GetScriptNode(L);
-    return node ? node->Model : nullptr;
-}
 
 TBaseDevice* BoundDeviceOrSubDevice(lua_State* L) {
     TBaseDevice* device = GetScriptDevice(L);
@@ -62,24 +45,24 @@ using TFinder = TBaseDevice* (*)(const TModbus*, std::string_view);
 // pushed.
 TBaseDevice* NamedDevice(lua_State* L, const char* prefix, TFinder find, bool subdevice) {
     if (lua_type(L, 1) != LUA_TSTRING) {
-        Refuse(L, prefix, subdevice ? kNoSubDeviceName : kNoDeviceName);
+        FailWithSource(L, prefix, subdevice ? kNoSubDeviceNameText : kNoDeviceNameText);
         return nullptr;
     }
     const std::string name = lua_tostring(L, 1);
-    if (TBaseDevice* device = find(ModelOf(L), name)) return device;
-    RefuseWithName(L, prefix, subdevice ? kSubDeviceNotFound : kDeviceNotFound, name);
+    if (TBaseDevice* device = find(ScriptModel(L), name)) return device;
+    FailWithSourceAndName(L, prefix, subdevice ? kSubDeviceNotFoundText : kDeviceNotFoundText, name);
     return nullptr;
 }
 
 TBaseDevice* CurrentDevice(lua_State* L, const char* prefix) {
     if (TBaseDevice* device = GetScriptDevice(L)) return device;
-    Refuse(L, prefix, kDeviceNotFound);
+    FailWithSource(L, prefix, kDeviceNotFoundText);
     return nullptr;
 }
 
 TBaseDevice* CurrentSubDevice(lua_State* L, const char* prefix) {
     if (TBaseDevice* subdevice = GetScriptSubDevice(L)) return subdevice;
-    Refuse(L, prefix, kSubDeviceNotFound);
+    FailWithSource(L, prefix, kSubDeviceNotFoundText);
     return nullptr;
 }
 
@@ -167,7 +150,7 @@ bool SleepSlices(const TBaseDevice& device, int32_t milliseconds) {
 
 int Sleep(lua_State* L) {
     const TBaseDevice* device = BoundDeviceOrSubDevice(L);
-    if (!device) return Refuse(L, "Sleep", kDeviceOrSubDeviceOnly);
+    if (!device) return FailWithSource(L, "Sleep", kDeviceOrSubDeviceOnly);
     if (lua_type(L, 1) != LUA_TNUMBER)
         return FailWith(L, "Sleep : " + MessageText(L, TScriptMessage::FirstArgument) + " " +
                                MessageText(L, TScriptMessage::Number));
@@ -176,14 +159,14 @@ int Sleep(lua_State* L) {
 
 int IsTerminated(lua_State* L) {
     const TBaseDevice* device = BoundDeviceOrSubDevice(L);
-    if (!device) return Refuse(L, "IsTerminated", kDeviceOrSubDeviceOnly);
+    if (!device) return FailWithSource(L, "IsTerminated", kDeviceOrSubDeviceOnly);
     return PushBoolean(L, Terminating(*device));
 }
 
 int SkipNextCycles(lua_State* L) {
     constexpr const char* prefix = "SkipNextCycles";
     TBaseDevice* device = BoundDeviceOrSubDevice(L);
-    if (!device) return Refuse(L, prefix, kDeviceOrSubDeviceOnly);
+    if (!device) return FailWithSource(L, prefix, kDeviceOrSubDeviceOnly);
     const std::string first = MessageText(L, TScriptMessage::FirstArgument);
     if (lua_type(L, 1) != LUA_TNUMBER)
         return FailWith(L, std::string(prefix) + " : " + first + " " + MessageText(L, TScriptMessage::Number));
@@ -204,8 +187,8 @@ int SetNodeToOnOff(lua_State* L) {
     const bool on = lua_toboolean(L, 1);
     TCommNode* node = nullptr;
     if (lua_type(L, 2) == LUA_TSTRING) {
-        node = FindNodeByName(ModelOf(L), lua_tostring(L, 2));
-        if (!node) return Refuse(L, prefix, kNodeNotFound);
+        node = FindNodeByName(ScriptModel(L), lua_tostring(L, 2));
+        if (!node) return FailWithSource(L, prefix, kNodeNotFoundText);
     } else {
         node = GetScriptNode(L);
         if (!node) return FailWithText(L, prefix, TScriptMessage::NodeLevelOnly);
@@ -221,11 +204,11 @@ int SetDeviceToOnOff(lua_State* L) {
     const bool on = lua_toboolean(L, 1);
     TBaseDevice* device = nullptr;
     if (named) {
-        device = FindDeviceByName(ModelOf(L), lua_tostring(L, 2));
-        if (!device) return Refuse(L, prefix, kDeviceNotFound);
+        device = FindDeviceByName(ScriptModel(L), lua_tostring(L, 2));
+        if (!device) return FailWithSource(L, prefix, kDeviceNotFoundText);
     } else {
         device = GetScriptDevice(L);
-        if (!device) return Refuse(L, prefix, kDeviceOnly);
+        if (!device) return FailWithSource(L, prefix, kDeviceOnly);
     }
     device->SetOnOff(on);
     return 0;

@@ -81,15 +81,6 @@ TTeg* FindExact(const std::vector<TTeg*>& tags, const std::string& fullName) {
     return nullptr;
 }
 
-const TModbus* ModelOf(lua_State* L) {
-    const TCommNode* node = GetScriptNode(L);
-    if (!node) {
-        const TBaseDevice* device = GetScriptDevice(L);
-        node = device ? device->Node : nullptr;
-    }
-    return node ? node->Model : nullptr;
-}
-
 struct TRelativeSearch {
     TTeg* Found = nullptr;
     std::string NotFoundName;  // what follows the text in the message
@@ -120,6 +111,15 @@ TRelativeSearch SearchInTagContext(const TTagCallContext& context, const std::st
 
 }  // namespace
 
+const TModbus* ScriptModel(lua_State* L) {
+    const TCommNode* node = GetScriptNode(L);
+    if (!node) {
+        const TBaseDevice* device = GetScriptDevice(L);
+        node = device ? device->Node : nullptr;
+    }
+    return node ? node->Model : nullptr;
+}
+
 TTagCallContext ScriptCallContext(lua_State* L) {
     return {GetScriptNode(L), GetScriptDevice(L), GetScriptSubDevice(L), GetScriptTag(L)};
 }
@@ -133,7 +133,7 @@ TContextArgument ResolveContextArgument(lua_State* L, int position, const std::s
         FailWith(L, prefix + " : Name not found");
         return TContextArgument::Failed;
     }
-    const TModbus* model = ModelOf(L);
+    const TModbus* model = ScriptModel(L);
     context = TTagCallContext{};
     if (parts == 1) context.Node = FindNodeByName(model, name);
     if (parts == 2) context.Device = FindDeviceByName(model, name);

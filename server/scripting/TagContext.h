@@ -22,6 +22,10 @@ struct TTagCallContext {
 // The binding of the script state.
 TTagCallContext ScriptCallContext(lua_State* L);
 
+// The run-time model of the state's node (or bound device's node); null
+// without one.
+const TModbus* ScriptModel(lua_State* L);
+
 enum class TContextArgument { Failed, Given, None };
 
 // A text at `position` names a node (one part), a device (two) or a

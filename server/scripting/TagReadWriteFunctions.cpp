@@ -39,12 +39,6 @@ _ZaprosFT* NamedRecord(lua_State* L, const char* prefix, bool readForm) {
     return nullptr;
 }
 
-int PushRead(lua_State* L, _ZaprosFT& record) {
-    const std::string timeText = PushTagValue(L, record);
-    lua_pushlstring(L, timeText.data(), timeText.size());
-    return 3;
-}
-
 int ReturnFalse(lua_State* L) {
     lua_pushboolean(L, false);
     return 1;
@@ -52,12 +46,12 @@ int ReturnFalse(lua_State* L) {
 
 int ReadTag(lua_State* L) {
     _ZaprosFT* record = NamedRecord(L, "ReadTag", true);
-    return record ? PushRead(L, *record) : -1;
+    return record ? PushTagRead(L, *record) : -1;
 }
 
 int ReadCurrentTag(lua_State* L) {
     _ZaprosFT* record = CurrentRecord(L, "ReadCurrentTag");
-    return record ? PushRead(L, *record) : -1;
+    return record ? PushTagRead(L, *record) : -1;
 }
 
 int WriteNamed(lua_State* L, bool toHistory) {

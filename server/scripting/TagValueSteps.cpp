@@ -118,6 +118,14 @@ std::string Translated(lua_State* L, std::string_view source) {
     return ScriptContextOf(L).Core.Texts.TranslateTextUtf8(source);
 }
 
+int FailWithSource(lua_State* L, const std::string& prefix, const char* source) {
+    return FailWith(L, prefix + " : " + Translated(L, source));
+}
+
+int FailWithSourceAndName(lua_State* L, const std::string& prefix, const char* source, const std::string& name) {
+    return FailWith(L, prefix + " : " + Translated(L, source) + " " + name);
+}
+
 int FailWithText(lua_State* L, const std::string& prefix, TScriptMessage text) {
     return FailWith(L, prefix + " : " + Messages(L).Text(text));
 }
@@ -154,6 +162,12 @@ std::string PushTagValue(lua_State* L, _ZaprosFT& record) {
     lua_pushnumber(L, record.Quality);
     if (record.TimeText.empty()) record.TimeText = TimeTextOf(record.TimeStamp);
     return record.TimeText;
+}
+
+int PushTagRead(lua_State* L, _ZaprosFT& record) {
+    const std::string timeText = PushTagValue(L, record);
+    lua_pushlstring(L, timeText.data(), timeText.size());
+    return 3;
 }
 
 int ApplyScriptWrite(lua_State* L, _ZaprosFT& record, int position, TScriptWriteMode mode) {

@@ -27,6 +27,9 @@ const std::string& MessageText(lua_State* L, TScriptMessage text);
 // A further message text of the Parts' functions through the translation
 // catalogue.
 std::string Translated(lua_State* L, std::string_view source);
+// prefix + " : " + the translated source text (+ " " + name).
+int FailWithSource(lua_State* L, const std::string& prefix, const char* source);
+int FailWithSourceAndName(lua_State* L, const std::string& prefix, const char* source, const std::string& name);
 // prefix + " : " + the catalogue text.
 int FailWithText(lua_State* L, const std::string& prefix, TScriptMessage text);
 // prefix + " : " + the catalogue text + " " + name.
@@ -40,6 +43,9 @@ TTeg* FindTagByFullNameArgument(lua_State* L, const std::string& prefix, bool re
 // Pushes value and quality under the record's lock, builds the time text
 // when it is empty and returns it for the caller to push.
 std::string PushTagValue(lua_State* L, _ZaprosFT& record);
+
+// PushTagValue and the time text: the three results of a read.
+int PushTagRead(lua_State* L, _ZaprosFT& record);
 
 // The value at `position`, the quality after it and the time stamp after
 // that. 0 on success (also for the silent cases), -1 with the message pushed.

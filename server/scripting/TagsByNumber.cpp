@@ -35,12 +35,6 @@ int GetCountTags(lua_State* L) {
     return 1;
 }
 
-int PushRead(lua_State* L, _ZaprosFT& record) {
-    const std::string timeText = PushTagValue(L, record);
-    lua_pushlstring(L, timeText.data(), timeText.size());
-    return 3;
-}
-
 int ReadTagByNumber(lua_State* L) {
     constexpr const char* prefix = "ReadTagByNumber";
     const double number = luaL_checknumber(L, 1);
@@ -49,7 +43,7 @@ int ReadTagByNumber(lua_State* L) {
     TTeg* tag = ChooseTagByNumber(L, context, prefix, number, TScriptMessage::BadTagNumber);
     if (!tag) return -1;
     if (!tag->RequestRecord) return FailWithText(L, prefix, TScriptMessage::BadTagNumber);
-    PushRead(L, *tag->RequestRecord);
+    PushTagRead(L, *tag->RequestRecord);
     lua_pushstring(L, tag->RequestRecord->TagFullName.c_str());
     return 4;
 }
@@ -94,7 +88,7 @@ int ReadTagByRelativeName(lua_State* L) {
     TTeg* tag = FindTagByRelativeName(L, context, prefix, name, TRelativeUse::Read);
     if (!tag) return -1;
     if (!tag->RequestRecord) return FailWithText(L, prefix, TScriptMessage::TagNotFound);
-    return PushRead(L, *tag->RequestRecord);
+    return PushTagRead(L, *tag->RequestRecord);
 }
 
 int WriteByRelativeName(lua_State* L, const char* prefix, bool toHistory) {

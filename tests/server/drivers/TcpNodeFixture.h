@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DriversTestSupport.h"
+#include "WaitFor.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/Device.h"
@@ -95,16 +96,6 @@ inline PollPluginState* LoadedPollState(const std::string& path) {
     auto get = reinterpret_cast<PollPluginState* (*)()>(dlsym(module, "POLL_PLUGIN_STATE"));
     dlclose(module);
     return get ? get() : nullptr;
-}
-
-// Polls the condition every 10 ms up to the limit.
-inline bool WaitFor(const std::function<bool()>& condition, int limitMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!condition()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class TcpNodeFixture : public ::testing::Test {

@@ -1,0 +1,115 @@
+// End to end: a project with a PROGRAM node whose script device (protocol
+// "SCRIPT") sets a tag on every pass is built and run under the scheduler
+// through the run start; a write through the dispatch reaches the tag's
+// OnWrite script; the stop frees the model.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "BuilderFixture.h"
+#include "config/ScriptTextCodec.h"
+#include "core/CommNode.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "drivers/PROGRAMDEVICE.h"
+#include "drivers/PluginCatalogue.h"
+#include "drivers/PluginHost.h"
+#include "drivers/ScriptPackageInstall.h"
+#include "runtime/RunMode.h"
+#include "runtime/WriteDispatch.h"
+#include "scripting/ObjectScriptEngine.h"
+#include "scripting/ScriptContext.h"
+
+namespace qrv {
+namespace {
+
+class ProgramNodes : public INodeThreadFactory {
+public:
+    std::unique_ptr<TCommands> CreateNodeThread(TCoreContext& core, int index,
+                                                TCommNode& node) override {
+        if (node.TypeNode != "PROGRAM") return nullptr;
+        return std::make_unique<drivers::PROGRAMDEVICE>(core, index, &node);
+    }
+};
+
+constexpr const char* kDeviceScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
+    "function OnClose() end\r\n";
+
+// The written value as the write script sees it goes to another tag.
+constexpr const char* kWriteScript =
+    "function OnInit() end\r\n"
+    "function OnWrite() local v = server.ReadCurrentTag(); server.WriteTag('P.S.Seen', v) end\r\n";
+
+class ProgramNodeRunTest : public testing::BuilderTest {
+protected:
+    ProgramNodeRunTest() {
+        Runtime.Serving = nullptr;
+        Core.Settings.SystemScanningKwant = 10;
+        Core.PluginHost = &host;
+        Runtime.DeviceServices.ScriptEvents = &scripts;
+        config::TreeNode* node = Add(Main(), {"Category=Bus", "NameInTree=P",
+                                              "TypeNode=PROGRAM", "Enabled=true"});
+        config::TreeNode* device =
+            Add(node, {"Category=Device", "NameInTree=S", "Enabled=true", "TypeDevice=PLUGIN",
+                       "SubTypeDevice=SCRIPT", "ReadingInterval=20", "TReadingInterval=ms",
+                       "EnableScript=true",
+                       "SourceCodeScript=" + config::EncodeScriptText(kDeviceScript)});
+        for (const char* name : {"Counter", "Seen"})
+            Add(device, {"Category=Teg", "NameInTree=" + std::string(name), "Level=3",
+                         "Enabled=true", "Type=int32", "Access=ReadWrite"});
+        Add(device, {"Category=Teg", "NameInTree=Target", "Level=3", "Enabled=true",
+                     "Type=int32", "Access=ReadOnly", "EnableProgramBeforeTagWrite=true",
+                     "SourceCodeWrite=" + config::EncodeScriptText(kWriteScript)});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(drivers::InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, Data.Path()));
+        catalogue.LoadPluginCatalogue(Data.Path());
+        ASSERT_NE(host.GetPluginDllPath("SCRIPT"), "");
+    }
+
+    int32_t Value(const std::string& name) {
+        TTeg* tag = Core.Registries.FindTagByName(name);
+        if (!tag || !tag->RequestRecord) return -1;
+        win::CriticalSectionLock lock(tag->RequestRecord->Lock);
+        return tag->RequestRecord->ValueInt32;
+    }
+
+    template <class Condition>
+    bool WaitFor(Condition condition) {
+        for (int i = 0; i < 500; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{}};
+    drivers::TPluginHost host{catalogue};
+    TScriptContext scriptContext{Core};
+    TLuaObjectScriptEvents scripts{scriptContext};
+    ProgramNodes factory;
+    TRunMode run{Runtime, factory};
+};
+
+TEST_F(ProgramNodeRunTest, ScriptDeviceRunsAndWritesReachTheWriteScript) {
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    ASSERT_EQ(run.Threads().size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return Value("P.S.Counter") >= 3; })) << Value("P.S.Counter");
+
+    SetWriteTagsFromInput(Core.Registries.FindTagByName("P.S.Target"), "7");
+    EXPECT_TRUE(WaitFor([&] { return Value("P.S.Seen") == 7; })) << Value("P.S.Seen");
+    EXPECT_TRUE(WaitFor([&] { return Value("P.S.Target") == 7; }));
+
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_EQ(Core.Registries.FindTagByName("P.S.Counter"), nullptr);
+}
+
+}  // namespace
+}  // namespace qrv

@@ -1,13 +1,16 @@
-// End to end: a project with a PROGRAM node whose script device (protocol
-// "SCRIPT") sets a tag on every pass is built and run under the scheduler
-// through the run start; a write through the dispatch reaches the tag's
+// End to end: a project file with a PROGRAM node whose script device
+// (protocol "SCRIPT") sets a tag on every pass is loaded, built and run
+// under the scheduler through the run start; a write through the dispatch reaches the tag's
 // OnWrite script; the stop frees the model.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "BuilderFixture.h"
+#include "config/ConfigContext.h"
+#include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
 #include "core/CommNode.h"
 #include "core/Teg.h"
@@ -23,6 +26,26 @@
 
 namespace qrv {
 namespace {
+
+class PlainTexts : public config::TextTranslator {
+public:
+    std::string TranslateText(std::string_view literal) const override {
+        return std::string(literal);
+    }
+};
+
+class QuietWindow : public config::MainWindowCalls {
+public:
+    void ShowServerMessage(const std::string& text) override { Messages += text + "\n"; }
+    void ShowMessageBox(const std::string& text) override { Messages += text + "\n"; }
+    void ProcessAppMessages() override {}
+    void ShowEditControls() override {}
+    void HideEditControls() override {}
+    void ForgetSelection() override {}
+    void ForgetShownElement() override {}
+    void ResetSelectionCache() override {}
+    std::string Messages;
+};
 
 class ProgramNodes : public INodeThreadFactory {
 public:
@@ -89,6 +112,18 @@ protected:
         return false;
     }
 
+    // The tree as a saved project file brings it back.
+    bool SaveAndLoad() {
+        const std::string path = Data.Path() + "/SERVERCFG/program.qxp";
+        std::filesystem::create_directories(Data.Path() + "/SERVERCFG");
+        config::ConfigContext saved(texts, window);
+        saved.MainTree.Swap(Tree);
+        return config::SaveConfigFile(saved, path) && config::LoadConfigFile(loaded, path);
+    }
+
+    PlainTexts texts;
+    QuietWindow window;
+    config::ConfigContext loaded{texts, window};
     drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{}};
     drivers::TPluginHost host{catalogue};
     TScriptContext scriptContext{Core};
@@ -98,7 +133,8 @@ protected:
 };
 
 TEST_F(ProgramNodeRunTest, ScriptDeviceRunsAndWritesReachTheWriteScript) {
-    ASSERT_EQ(run.StartRunMode(Tree), "");
+    ASSERT_TRUE(SaveAndLoad()) << window.Messages;
+    ASSERT_EQ(run.StartRunMode(loaded.MainTree), "");
     ASSERT_EQ(run.Threads().size(), 1u);
     EXPECT_TRUE(WaitFor([&] { return Value("P.S.Counter") >= 3; })) << Value("P.S.Counter");
 

@@ -109,12 +109,15 @@ void TRunTimeModelBuilder::BuildMain(const config::TPropertyList& list) {
     if (context_.Services.MQTTEnabled) core.Registries.CreateMQTTTopicRegistry(buckets);
 }
 
+void StartOPCDAServing(TRuntimeContext& context, std::chrono::milliseconds wait) {
+    if (!context.Serving || context.Serving->StartOPCDAThread(wait)) return;
+    throw TBuildError(context.Core.Texts.TranslateTextUtf8(
+        "OPC DA сервер не сообщил о готовности за 10 секунд"));
+}
+
 void TRunTimeModelBuilder::Finish() {
     context_.ModelBuildState = 2;
-    if (!context_.Serving) return;
-    if (!context_.Serving->StartOPCDAThread(kDAReadyWait))
-        throw TBuildError(context_.Core.Texts.TranslateTextUtf8(
-            "OPC DA сервер не сообщил о готовности за 10 секунд"));
+    StartOPCDAServing(context_, kDAReadyWait);
 }
 
 TCommNode& TRunTimeModelBuilder::CurrentNode(const config::TPropertyList& list) const {
@@ -125,17 +128,6 @@ TCommNode& TRunTimeModelBuilder::CurrentNode(const config::TPropertyList& list) 
 TDevice& TRunTimeModelBuilder::CurrentDevice(const config::TPropertyList& list) const {
     if (!device_) Refuse(list, "Элемент вне устройства: ");
     return *device_;
-}
-
-int TRunTimeModelBuilder::ReadLevel(const config::TPropertyList& list, int highest) const {
-    const auto level = ParseWholeNumber(list.Value("Level"));
-    if (!level || *level < TBuildPath::kLowestSubLevel || *level > highest)
-        Refuse(list, "Недопустимый уровень (Level) элемента ");
-    return *level;
-}
-
-void TRunTimeModelBuilder::Refuse(const config::TPropertyList& list, const char* what) const {
-    throw TBuildError(context_.Core.Texts.TranslateTextUtf8(what) + list.Value("NameInTree"));
 }
 
 }  // namespace qrv

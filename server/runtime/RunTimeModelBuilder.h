@@ -10,11 +10,11 @@
 // exists; it takes no lock of its own.
 #include <array>
 #include <chrono>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/ObjectTree.h"
+#include "runtime/BuildErrors.h"
 #include "runtime/BuildPath.h"
 #include "runtime/RuntimeContext.h"
 #include "win/Time.h"
@@ -23,11 +23,9 @@ namespace qrv {
 
 class TDevice;
 
-// A tree the builder refuses; the text names the element.
-class TBuildError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Starts the OPC DA serving thread over the build's items; a thread that
+// does not report ready within the wait ends the build with an error.
+void StartOPCDAServing(TRuntimeContext& context, std::chrono::milliseconds wait);
 
 class TRunTimeModelBuilder {
 public:
@@ -62,8 +60,12 @@ private:
     win::TCriticalSection* PluginLock(const std::string& protocol) const;
     TCommNode& CurrentNode(const config::TPropertyList& list) const;
     TDevice& CurrentDevice(const config::TPropertyList& list) const;
-    int ReadLevel(const config::TPropertyList& list, int highest) const;
-    [[noreturn]] void Refuse(const config::TPropertyList& list, const char* what) const;
+    int ReadLevel(const config::TPropertyList& list, int highest) const {
+        return ReadElementLevel(context_.Core.Texts, list, highest);
+    }
+    [[noreturn]] void Refuse(const config::TPropertyList& list, const char* what) const {
+        RefuseElement(context_.Core.Texts, list, what);
+    }
 
     TRuntimeContext& context_;
     TBuildPath path_;

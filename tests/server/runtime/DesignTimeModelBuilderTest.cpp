@@ -1,0 +1,83 @@
+#include "runtime/DesignTimeModelBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "BuilderFixture.h"
+#include "runtime/TagTypes.h"
+
+namespace qrv {
+namespace {
+
+using config::TreeNode;
+
+class DesignTimeModelBuilderTest : public testing::BuilderTest {
+protected:
+    std::string BuildDesign() {
+        return TDesignTimeModelBuilder(Runtime).BuildDesignTimeModel(
+            config::CollectRunTimeItems(Tree));
+    }
+    TreeNode* Project(std::initializer_list<std::string> mainKeys = {}) {
+        TreeNode* node = Add(Main(mainKeys), {"Category=Bus", "NameInTree=N"});
+        Add(Tree.GetFirst(), {"Category=Bus", "NameInTree=M"});
+        return Add(node, {"Category=Device", "NameInTree=D"});
+    }
+    std::vector<std::string> ItemNames() const {
+        std::vector<std::string> names;
+        for (const TDAItem& item : Serving.Items) names.push_back(item.FullName);
+        return names;
+    }
+};
+
+TEST_F(DesignTimeModelBuilderTest, VisibleTagsBecomeItemsNamedAsInRunMode) {
+    TreeNode* device = Project({"ConversionOPCDAInt64=string"});
+    TreeNode* sub = Add(device, {"Category=SubDevice", "NameInTree=S", "Level=3"});
+    TreeNode* group = Add(sub, {"Category=Group", "NameInTree=G", "Level=4"});
+    Add(group, {"Category=Teg", "NameInTree=T", "Level=5", "Type=int64", "Access=ReadOnly",
+                "Comment=c"});
+    Add(group, {"Category=Teg", "NameInTree=H", "Level=5", "Invisible=true"});
+    Add(device, {"Category=Teg", "NameInTree=U", "Level=3", "Type=uint64"});
+    ASSERT_EQ(BuildDesign(), "");
+    EXPECT_EQ(ItemNames(), (std::vector<std::string>{"N.D.S.G.T", "N.D.U"}));
+    EXPECT_EQ(Serving.Items[0].VarType, VarType::I8);
+    EXPECT_EQ(Serving.Items[0].AccessRights, 1);
+    EXPECT_EQ(Serving.Items[0].Comment, "c");
+    EXPECT_EQ(Serving.Items[0].NodeIndex, 0);
+    EXPECT_EQ(Serving.Items[0].Tag, nullptr);
+    EXPECT_EQ(Serving.Items[1].VarType, VarType::BStr);
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
+}
+
+TEST_F(DesignTimeModelBuilderTest, ReleasesTheRunTimeModelAndSwitchesServicesOff) {
+    Add(Project({"IEC104Enable=true", "MQTTEnable=true"}),
+        {"Category=Teg", "NameInTree=T", "Level=3"});
+    ASSERT_EQ(Build(), "");
+    ASSERT_NE(Runtime.Model, nullptr);
+    EXPECT_TRUE(Runtime.Services.MQTTEnabled);
+    ASSERT_EQ(BuildDesign(), "");
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_TRUE(Runtime.Lists.RunTimeTagList.empty());
+    EXPECT_FALSE(Runtime.Services.IEC104Enabled);
+    EXPECT_FALSE(Runtime.Services.MQTTEnabled);
+    EXPECT_FALSE(Core.Settings.MQTTClientEnabled);
+    EXPECT_EQ(ItemNames(), std::vector<std::string>{"N.D.T"});
+}
+
+TEST_F(DesignTimeModelBuilderTest, ASecondTreeLeavesNoItemOfTheFirst) {
+    Add(Project(), {"Category=Teg", "NameInTree=A", "Level=3"});
+    ASSERT_EQ(BuildDesign(), "");
+    Tree.Clear();
+    Main();
+    ASSERT_EQ(BuildDesign(), "");
+    EXPECT_TRUE(Serving.Items.empty());
+}
+
+TEST_F(DesignTimeModelBuilderTest, BadLevelIsRefused) {
+    Add(Project(), {"Category=Group", "NameInTree=Odd", "Level=99"});
+    Runtime.BuilderBusy = true;
+    EXPECT_NE(BuildDesign().find("Odd"), std::string::npos);
+    EXPECT_FALSE(Runtime.BuilderBusy);
+}
+
+}  // namespace
+}  // namespace qrv

@@ -10,6 +10,7 @@
 #include "core/MessageRouter.h"
 #include "core/NodeTimeText.h"
 #include "drivers/DeviceAnswerState.h"
+#include "drivers/ExchangeDump.h"
 #include "drivers/SocketBasics.h"
 #include "drivers/TCP61850.h"
 #include "drivers/TransferTrace.h"
@@ -189,8 +190,8 @@ void TCP61850::TraceTransfer(const char* direction, const uint8_t* bytes, int co
     const std::string source =
         Node->NameInTree + "::" + (currentDevice_ ? win::Utf16ToUtf8(currentDevice_->Name) : "");
     trace_->LogTraceMessage(Index,
-                            TransferTraceLine(addressText_ + ":" + portText_, direction, bytes,
-                                              count, hexLimit),
+                            ExchangeDump("(" + addressText_ + ":" + portText_ + ") " + direction + ": ",
+                                         bytes, count, hexLimit),
                             source, currentDevice_);
 }
 

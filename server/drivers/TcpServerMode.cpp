@@ -16,6 +16,7 @@
 #include "core/CoreContext.h"
 #include "core/MessageRouter.h"
 #include "drivers/DevicePluginCalls.h"
+#include "drivers/ExchangeDump.h"
 #include "drivers/MyMBBuf.h"
 #include "drivers/SocketBasics.h"
 #include "drivers/TCP61850.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kBacklog = 10;
 constexpr uint32_t kServerPauseMs = 100;
-constexpr int kSlaveHexLimit = 341;
 constexpr uint32_t kReceiveTimeOutMs = 2125;
 
 bool SetIntOption(int socket, int level, int name, int value) {
@@ -195,8 +195,8 @@ void TCP61850::SendAllToSocket(int socket, const MyMBBuf& answer) {
 void TCP61850::TraceSlave(const std::string& peer, const char* direction, const uint8_t* bytes,
                           int count, const std::string& source) {
     if (!trace_) return;
-    trace_->LogSlaveTraceMessage(0, Node,
-                                 TransferTraceLine(peer, direction, bytes, count, kSlaveHexLimit),
+    const std::string prefix = "(" + peer + ") " + direction + ": ";
+    trace_->LogSlaveTraceMessage(0, Node, ExchangeDump(prefix, bytes, count, kShortDumpBytes),
                                  source);
 }
 

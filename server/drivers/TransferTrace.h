@@ -1,10 +1,8 @@
 #pragma once
-// The transfer trace of the node drivers: one line per request and answer,
-// "(" + peer + ") Tx: " or ") Rx: ", "[" + the count as four or more digits
-// + "] " and "%02X " per byte, the hex part cut after a limit while the
-// count stays whole. The run-time's trace view implements ITransferTrace;
-// node threads call it from their own threads.
-#include <cstdint>
+// The transfer trace of the node drivers: one line per request and answer
+// (made by ExchangeDump). The run-time's trace view implements
+// ITransferTrace; node threads and slave handlers call it from their own
+// threads.
 #include <string>
 
 #include "core/CoreTypes.h"
@@ -21,9 +19,5 @@ public:
     virtual void LogSlaveTraceMessage(int index, void* traceReference, const std::string& line,
                                       const std::string& source) = 0;
 };
-
-// peer: "127.0.0.1:502" or "COM1"; direction: "Tx", "Rx" or "ERx".
-std::string TransferTraceLine(const std::string& peer, const char* direction,
-                              const uint8_t* bytes, int count, int hexLimit);
 
 }  // namespace qrv::drivers

@@ -139,6 +139,28 @@ TEST_F(TcpSlaveModeTest, NodeThreadTakesWhatAConnectedPeerSent) {
     EXPECT_EQ(Thread().SendAndReceive(nullptr, 0, answer, 8, "", &peer), -1);
 }
 
+TEST_F(TcpSlaveModeTest, SwitchingTheNodeOffAndOnMakesANewServer) {
+    StartSlave("TCPIP");
+    const int before = ConnectTo(port);
+    ASSERT_GE(before, 0);
+    node->SetOnOff(false);
+    EXPECT_TRUE(ClosedByPeer(before, 2000));
+    ::close(before);
+    EXPECT_TRUE(WaitFor([&] {
+        const int probe = ConnectTo(port);
+        if (probe >= 0) ::close(probe);
+        return probe < 0;
+    }, 2000));
+    node->SetOnOff(true);
+    const std::string started = "inf: серверное соединение " + Peer(port);
+    ASSERT_TRUE(WaitFor([&] { return messages.TimesOf(started).size() == 2; }, 3000));
+    int master = -1;
+    ASSERT_TRUE(WaitFor([&] { return (master = ConnectTo(port)) >= 0; }, 2000));
+    SendText(master, "on");
+    EXPECT_EQ(Receive(master), "no");
+    ::close(master);
+}
+
 TEST_F(TcpSlaveModeTest, UdpMasterGetsItsAnswerFromTheDevicePlugin) {
     StartSlave("UDP");
     TLoopbackSocket master(SOCK_DGRAM);

@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/PluginHost.h"
 #include "core/SubDevice.h"
+#include "runtime/ExtendedProperties.h"
 #include "runtime/KeyReaders.h"
 #include "runtime/ReadingInterval.h"
 #include "runtime/RunTimeModelBuilder.h"
@@ -123,6 +124,7 @@ void TRunTimeModelBuilder::BuildDevice(config::TTreeNodeData& item) {
     device_ = device.get();
     node.Devices.push_back(std::move(device));
     device_->SetupPlugin(dllPath, lock);
+    LoadExtendedProperties(*device_, list);
 }
 
 void TRunTimeModelBuilder::BuildSubDevice(config::TTreeNodeData& item) {
@@ -161,6 +163,7 @@ void TRunTimeModelBuilder::BuildSubDevice(config::TTreeNodeData& item) {
     TSubDevice& added = *sub;
     (owner ? owner->SubDevices : device.SubDevices).push_back(std::move(sub));
     added.SetupPlugin(dllPath, lock);
+    LoadExtendedProperties(added, list);
     path_.AddSubDevice(level, &added, name);
     if (context_.OPCUAConfigured) {
         const int parent = level >= 4 ? uaFolderByLevel_[level - 1] : deviceFolder_;

@@ -250,7 +250,8 @@ TEST_F(RunTimeModelBuilderTest, SerialNodeSettings) {
 TEST_F(RunTimeModelBuilderTest, DeviceTimingAndSubdeviceCycle) {
     TreeNode* device = Device(Node(Main(), "N"), "D",
                               {"ReadingInterval=5", "TReadingInterval=мин", "AnswerTimeOut=x",
-                               "RepeatCount=7", "StartNow=true", "WaitingTimeout="});
+                               "RepeatCount=7", "StartNow=true", "WaitingTimeout=",
+                               "Property{:}0=p{:}c{:}Integer{:}5{:}0{:}1"});
     Element(device, "SubDevice", "Own", 3,
             {"ReadingInterval=50", "TReadingInterval=ms", "UseCycleFromDevice=false",
              "ReadingIntervalTakt=3"});
@@ -262,6 +263,8 @@ TEST_F(RunTimeModelBuilderTest, DeviceTimingAndSubdeviceCycle) {
     EXPECT_EQ(built.AnswerTimeOut, 1000);
     EXPECT_EQ(built.RepeatCount, 7);
     EXPECT_EQ(built.WaitingTimeout, 4);
+    ASSERT_EQ(built.ExtProperties.size(), 1u);
+    EXPECT_EQ(built.ExtProperties[0]->Integer, 5);
     EXPECT_EQ(built.FullName, u"N.D");
     ASSERT_EQ(built.SubDevices.size(), 2u);
     EXPECT_EQ(built.SubDevices[0]->ReadingInterval, 50);

@@ -53,6 +53,8 @@ void MySchedulerThread::StopScheduler() {
         thread->Terminate();
         thread->SchedulerEvent->Set();
     }
+    registered_.clear();
+    waiting_.clear();
 }
 
 void MySchedulerThread::WaitForScheduler(TCommands& thread, bool holdWrites) {
@@ -91,6 +93,8 @@ void MySchedulerThread::Execute() {
 
 void MySchedulerThread::ResumeRegistered() {
     win::CriticalSectionLock lock(lock_);
+    // After a stop the node threads belong to whoever frees them.
+    if (stopping_) return;
     for (TCommands* thread : registered_) thread->Resume();
 }
 

@@ -157,6 +157,19 @@ TEST_F(Scheduler, StopWakesWaitingThreadsAndEndsNeverStartedOnes) {
     EXPECT_TRUE(second.Terminated());
 }
 
+// The scheduler thread may not have begun when the stop frees the node
+// threads: it must not touch them afterwards (the sanitizer run sees it).
+TEST_F(Scheduler, StopRightAfterStartFreesThreadsTheSchedulerNeverTouchesAgain) {
+    for (int run = 0; run < 50; ++run) {
+        AddNode("N1");
+        AddNode("N2");
+        StartNodeThreads(context, threads);
+        EXPECT_EQ(StopNodeThreads(context, threads, 5000), 0);
+        EXPECT_TRUE(threads.empty());
+        nodes.clear();
+    }
+}
+
 TEST_F(Scheduler, StopEndsEveryThreadPromptlyAlsoOneInALongSleep) {
     context.Settings.SystemScanningKwant = 200;
     AddNode("N1");

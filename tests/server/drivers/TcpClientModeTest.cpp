@@ -100,6 +100,28 @@ TEST_F(TcpClientModeTest, UnansweredRequestsAreRepeatedUpToTheRepeatCount) {
     }
 }
 
+TEST_F(TcpClientModeTest, UnansweredReceiveOnlyExchangeCountsOneFailureWithoutRepeat) {
+    TAnsweringServer server("PONG");
+    {
+        std::lock_guard<std::mutex> hold(Poll().mutex);
+        Poll().request.clear();
+    }
+    MakeNode("TCPIP", server.Port());
+    TDevice& device = AddDevice();
+    device.ReadingInterval = 100000;
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return !Results().empty(); }, 3000));
+    Stop();
+    EXPECT_EQ(Results(), std::vector<int>{0});
+    EXPECT_EQ(device.FailedTransactions, 1);
+    EXPECT_FALSE(device.FailureFlag);
+    const std::vector<std::string> lines = trace.Lines();
+    const auto rx = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Rx: [0000] ") != std::string::npos;
+    });
+    EXPECT_EQ(rx, 1);
+}
+
 class TcpClientExchangeTest : public TcpClientModeTest {
 protected:
     TCP61850& Connected(uint16_t port, const std::string& type = "TCPIP") {

@@ -34,13 +34,14 @@ namespace qrv::drivers {
 class ITransferTrace;
 class TCP61850;
 
-// The node's server-mode record, with the device the node thread is
-// handling.
+// The server-mode record the slave handler runs on. The listening socket
+// belongs to the record from the server's start; the handler replaces it
+// after socket errors.
 struct TSockInfoServer {
     TCP61850* Owner = nullptr;
     std::atomic<int> ListeningSocket{-1};
     sockaddr_in BoundAddress{};
-    // "ConcludeTest" + the listening socket at start; null when no
+    // Signalled by the node thread to stop the handler; null when no
     // handler runs.
     std::shared_ptr<win::TEvent> StopEvent;
     std::thread Handler;
@@ -48,7 +49,7 @@ struct TSockInfoServer {
 
 class TCP61850 : public TCommands {
 public:
-    // ConnectOfSlave of 64 connections at most in server mode.
+    // Connections a server-mode node serves at once.
     static constexpr int kMaxConnections = 64;
 
     TCP61850(TCoreContext& context, int index, TCommNode* node, ITransferTrace* trace = nullptr);

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,10 @@ public:
     int Requests() const { return requests_; }
     int Accepted() const { return accepted_; }
     int Closed() const { return closedByPeer_; }
+    std::vector<std::chrono::steady_clock::time_point> RequestTimes() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return times_;
+    }
 
     void Start() {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -89,6 +95,7 @@ private:
             connections_.erase(it);
             return;
         }
+        times_.push_back(std::chrono::steady_clock::now());
         if (answerEvery_ > 0 && ++requests_ % answerEvery_ == 0) SendText(fd, answer_);
         if (answerEvery_ <= 0) ++requests_;
     }
@@ -101,6 +108,7 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::vector<int> connections_;
+    std::vector<std::chrono::steady_clock::time_point> times_;
     std::atomic<int> requests_{0};
     std::atomic<int> accepted_{0};
     std::atomic<int> closedByPeer_{0};

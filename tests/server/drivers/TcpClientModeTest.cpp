@@ -122,6 +122,19 @@ TEST_F(TcpClientModeTest, UnansweredReceiveOnlyExchangeCountsOneFailureWithoutRe
     EXPECT_EQ(rx, 1);
 }
 
+TEST_F(TcpClientModeTest, RequestWaitsTheWaitingTimeoutAfterTheLastAnswer) {
+    TAnsweringServer server("PONG");
+    MakeNode("TCPIP", server.Port());
+    TDevice& device = AddDevice();
+    device.ReadingInterval = 10;
+    device.WaitingTimeout = 300;
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return server.RequestTimes().size() >= 3; }, 3000));
+    Stop();
+    const auto times = server.RequestTimes();
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], milliseconds(295));
+}
+
 class TcpClientExchangeTest : public TcpClientModeTest {
 protected:
     TCP61850& Connected(uint16_t port, const std::string& type = "TCPIP") {

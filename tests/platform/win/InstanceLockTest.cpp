@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "win/Files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "win/Files.h"
 #include "win/ProcessList.h"
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "TreeBuilder.h"
 #include "config/JsonDocument.h"
 #include "config/TreeAccess.h"
@@ -24,7 +24,7 @@ protected:
         device = node->Child(0);
         device->Properties().AddLine("NodeId=ns=1;s=Dev1");
     }
-    TempFolder folder;
+    TTempFolder folder;
     ObjectTree tree;
     PastePosition paste;
     TreeNode* root = nullptr;
@@ -62,7 +62,7 @@ TEST_F(ExportFiles, NodeExportedAndImportedUnderTheServerRoot) {
 TEST_F(ExportFiles, FileIsAnsiWithCrLfAndOneNodeMember) {
     const std::string path = folder / "node.snd";
     ASSERT_TRUE(ExportNodeFile(path, node));
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadWholeFile(path);
     EXPECT_NE(bytes.find("\"\xD3\xE7\xE5\xEB\""), std::string::npos);  // "Узел" in Windows-1251
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -106,13 +106,13 @@ TEST_F(ExportFiles, ReaderAcceptsBomAndAnyRootKey) {
     };
     for (const Case& c : cases) {
         const std::string path = folder / "in.sdv";
-        WriteBytes(path, c.bytes);
+        WriteWholeFile(path, c.bytes);
         TreeNode* target = AddElement(tree, root, Node("Target"));
         PastePosition position;
         ASSERT_TRUE(ImportDeviceFile(path, tree, target, position)) << c.name;
         EXPECT_EQ(ChildNames(tree, target), std::vector<std::string>{c.name});
     }
-    WriteBytes(folder / "p.sdv", "\xEF\xBB\xBF" + body);
+    WriteWholeFile(folder / "p.sdv", "\xEF\xBB\xBF" + body);
     EXPECT_EQ(ReadDeviceFileProtocol(folder / "p.sdv"), "IEC");
 }
 
@@ -130,7 +130,7 @@ TEST_F(ExportFiles, MalformedFilesChangeNothing) {
     };
     const std::vector<std::string> before = Dump(tree);
     for (const std::string& bytes : cases) {
-        WriteBytes(folder / "bad.sdv", bytes);
+        WriteWholeFile(folder / "bad.sdv", bytes);
         PastePosition position;
         EXPECT_FALSE(ImportDeviceFile(folder / "bad.sdv", tree, node, position)) << bytes;
         EXPECT_EQ(ReadDeviceFileProtocol(folder / "bad.sdv"), "") << bytes;
@@ -138,7 +138,7 @@ TEST_F(ExportFiles, MalformedFilesChangeNothing) {
     }
     EXPECT_FALSE(ImportNodeFile(folder / "missing.snd", tree, root, paste));
     EXPECT_EQ(Dump(tree), before);
-    WriteBytes(folder / "noproto.sdv", R"({"node":{"NameInTree":"D"}})");
+    WriteWholeFile(folder / "noproto.sdv", R"({"node":{"NameInTree":"D"}})");
     EXPECT_EQ(ReadDeviceFileProtocol(folder / "noproto.sdv"), "");
 }
 
@@ -146,12 +146,12 @@ TEST_F(ExportFiles, WriteErrorReportsFailureAndKeepsTheOldFile) {
     EXPECT_FALSE(ExportNodeFile(folder / "missing/node.snd", node));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     const std::string path = folder / "node.snd";
-    WriteBytes(path, "old content");
+    WriteWholeFile(path, "old content");
     EXPECT_FALSE(RunWithFileSizeLimit(64, [&] { return ExportNodeFile(path, node); }));
-    EXPECT_EQ(ReadBytes(path), "old content");
+    EXPECT_EQ(ReadWholeFile(path), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     EXPECT_TRUE(RunWithFileSizeLimit(1 << 20, [&] { return ExportNodeFile(path, node); }));
-    EXPECT_NE(ReadBytes(path), "old content");
+    EXPECT_NE(ReadWholeFile(path), "old content");
 }
 
 }  // namespace

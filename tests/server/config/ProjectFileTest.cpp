@@ -8,7 +8,7 @@
 
 #include "FakeHooks.h"
 #include "FileSizeLimit.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "TreeBuilder.h"
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
@@ -53,7 +53,7 @@ protected:
         return "[Ошибка загрузки конфигурации]" + detail;
     }
 
-    TempFolder folder;
+    TTempFolder folder;
     FakeTranslator translator;
     RecordingWindow window;
     ConfigContext context;
@@ -167,7 +167,7 @@ TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {
         BuildProject({Node("Old")});
         const std::string path = folder / "bad.qxp";
         std::filesystem::remove(path);
-        if (!c.bytes.empty()) WriteBytes(path, c.bytes);
+        if (!c.bytes.empty()) WriteWholeFile(path, c.bytes);
         EXPECT_FALSE(LoadConfigFile(context, path)) << c.name;
         EXPECT_EQ(window.messageBoxes, std::vector<std::string>{LoadError(c.detail)}) << c.name;
         EXPECT_EQ(context.MainTree.TotalCount(), 0) << c.name;
@@ -191,7 +191,7 @@ TEST_F(ProjectFiles, HandEditedCheckValueLoadsButMarksTampering) {
     const std::string file1 = R"({"Category":"Main","NameInTree":"Server","OPT1":")" + stamp +
                               R"(","OPT2":")" + EncodeOptText("other") +
                               R"(","node":{"Category":"Bus","NameInTree":"N"}})";
-    WriteBytes(folder / "t.qxp", ZipBytes({{"File1", file1}, {"File2", stamp}, {"File3", password}}));
+    WriteWholeFile(folder / "t.qxp", ZipBytes({{"File1", file1}, {"File2", stamp}, {"File3", password}}));
     context.EditLock.CfgPsw = "kept";
     ASSERT_TRUE(LoadConfigFile(context, folder / "t.qxp"));
     EXPECT_EQ(context.MainTree.TotalCount(), 2);
@@ -225,20 +225,20 @@ TEST_F(ProjectFiles, FailedWritesKeepTheOldFile) {
     for (int i = 0; i < 40; ++i) nodes.push_back(Node("N" + std::to_string(i), {Device("D", {Tag("T")})}));
     BuildProject(nodes);
     const std::string path = folder / "keep.qxp";
-    WriteBytes(path, "previous project bytes");
-    const std::string before = ReadBytes(path);
+    WriteWholeFile(path, "previous project bytes");
+    const std::string before = ReadWholeFile(path);
 
     // The child answers true when the save failed and said so.
     EXPECT_TRUE(RunWithFileSizeLimit(2048, [&] {
         return !SaveConfigFile(context, path) && window.messageBoxes.size() == 1 &&
                window.messageBoxes[0].rfind("[Ошибка сохранения конфигурации]", 0) == 0;
     }));
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
     EXPECT_FALSE(SaveConfigFile(context, folder / "no/such/folder.qxp"));
     EXPECT_EQ(window.messageBoxes.back(), "[Ошибка сохранения конфигурации]hz = NULL");
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 TEST_F(ProjectFiles, NewFilesArePrivateAndReplacedFilesKeepTheirMode) {

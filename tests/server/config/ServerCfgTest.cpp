@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHooks.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "config/JsonDocument.h"
 #include "config/ServerCfgReader.h"
 #include "config/ServerCfgWriter.h"
@@ -21,10 +21,10 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 }
 
 TEST(ServerCfg, MissingFileIsWrittenWithTheDefaults) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string path = folder / "server.cfg";
     ASSERT_TRUE(EnsureServerCfg(path, WindowSettings{}));
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadWholeFile(path);
     const std::vector<std::string> lines = CrLfLines(AnsiToUtf8(bytes));
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0], R"(<?xml version="1.0" encoding="Windows-1251"?>)");
@@ -44,13 +44,13 @@ TEST(ServerCfg, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(lines[27], "</Root>");
     EXPECT_NE(bytes.find("\xD1\xE5\xF0\xE2\xE5\xF0"), std::string::npos);  // "Сервер" in Windows-1251
     // An existing file is left alone.
-    WriteBytes(path, "mine");
+    WriteWholeFile(path, "mine");
     ASSERT_TRUE(EnsureServerCfg(path, WindowSettings{}));
-    EXPECT_EQ(ReadBytes(path), "mine");
+    EXPECT_EQ(ReadWholeFile(path), "mine");
 }
 
 TEST(ServerCfg, WrittenSettingsReadBack) {
-    TempFolder folder;
+    TTempFolder folder;
     FakeTranslator translator;
     RecordingWindow window;
     WindowSettings written;
@@ -156,17 +156,17 @@ TEST(ServerCfg, BadFontSizeEndsTheReadingThere) {
 }
 
 TEST(ServerCfg, UnreadableFilesLeaveTheSettings) {
-    TempFolder folder;
+    TTempFolder folder;
     FakeTranslator translator;
     RecordingWindow window;
     WindowSettings s;
     s.SystemScanningKwant = 123;
     EXPECT_TRUE(ReadServerCfg(folder / "none.cfg", s, translator, window).applyFonts);
     EXPECT_TRUE(window.messageBoxes.empty());
-    WriteBytes(folder / "bad.cfg", "<Root><Element>");
+    WriteWholeFile(folder / "bad.cfg", "<Root><Element>");
     EXPECT_TRUE(ReadServerCfg(folder / "bad.cfg", s, translator, window).applyFonts);
     EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка загрузки конфигурации]"});
-    WriteBytes(folder / "nofonts.cfg",
+    WriteWholeFile(folder / "nofonts.cfg",
                R"(<Root><Element><Property value="Other" name="Category"/><Property value="x" name="NameInTree"/>)"
                R"(<Property value="5" name="SystemScanningKwant"/></Element></Root>)");
     ReadServerCfg(folder / "nofonts.cfg", s, translator, window);

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "FakeHooks.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "TreeBuilder.h"
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
@@ -116,7 +116,7 @@ protected:
         });
     }
 
-    TempFolder folder;
+    TTempFolder folder;
     ObjectTree tree;
     RecordingWindow window;
     PastePosition paste;

@@ -36,7 +36,7 @@ protected:
         trace.Clear();
     }
 
-    TTempFolder folder;
+    TDataFolder folder;
     TCallTrace trace;
     TFakeScriptEngine engine{trace};
     TCoreContext context;

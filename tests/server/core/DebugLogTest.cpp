@@ -28,7 +28,7 @@ std::string TextAfterPrefix(const std::string& file) {
 }  // namespace
 
 TEST(DebugLog, EveryOpenStartsAFreshFileNamedAfterTheNode) {
-    TTempFolder folder;
+    TDataFolder folder;
     const std::string path = folder.Logs() + "/dl_N1.log";
     std::ofstream(path) << "previous run\n";
     TDebugLog log(folder.Path(), "N1");
@@ -42,7 +42,7 @@ TEST(DebugLog, EveryOpenStartsAFreshFileNamedAfterTheNode) {
 }
 
 TEST(DebugLog, LongLinesAreCutTo254BytesAtACharacterBoundary) {
-    TTempFolder folder;
+    TDataFolder folder;
     {
         TDebugLog log(folder.Path(), "N1");
         log.Printf(1, "%s", std::string(300, 'a').c_str());
@@ -66,7 +66,7 @@ TEST(DebugLog, CutKeepsShortTextsAndWholeCharacters) {
 }
 
 TEST(DebugLog, DefaultCapKeepsTheLinesAfterOffset5120000) {
-    TTempFolder folder;
+    TDataFolder folder;
     TDebugLog log(folder.Path(), "N1");
     EXPECT_EQ(log.CapKB, 10000);
     const std::string line(999, 'x');
@@ -82,7 +82,7 @@ TEST(DebugLog, DefaultCapKeepsTheLinesAfterOffset5120000) {
 }
 
 TEST(DebugLog, UncreatableFileLeavesTheLogClosed) {
-    TTempFolder folder;
+    TDataFolder folder;
     TDebugLog log(folder.Path() + "/missing", "N1");
     EXPECT_FALSE(log.IsOpen());
     log.Printf(1, "%s", "dropped");
@@ -90,7 +90,7 @@ TEST(DebugLog, UncreatableFileLeavesTheLogClosed) {
 }
 
 TEST(DebugServerLog, WrittenOnlyWithTheSwitchOnAndWhileOpen) {
-    TTempFolder folder;
+    TDataFolder folder;
     TShellState shell;
     TMainSettings settings;
     shell.DataFolder = folder.Path();
@@ -113,7 +113,7 @@ TEST(DebugServerLog, WrittenOnlyWithTheSwitchOnAndWhileOpen) {
 }
 
 TEST(DebugServerLog, ClosingWhileOthersWriteIsSafe) {
-    TTempFolder folder;
+    TDataFolder folder;
     TShellState shell;
     TMainSettings settings;
     shell.DataFolder = folder.Path();

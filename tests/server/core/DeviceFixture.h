@@ -79,7 +79,7 @@ public:
     // A tag of the device with its request record (and history when isHda).
     TTeg& AddTag(TBaseDevice& device, const std::string& name, int type, bool isHda = false);
 
-    TTempFolder folder;
+    TDataFolder folder;
     TCallTrace trace;
     TCoreContext core;
     TFakeRouter router{trace};

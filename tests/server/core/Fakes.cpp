@@ -8,13 +8,6 @@
 
 #include "TempFolder.h"
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 namespace qrv::test {
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {

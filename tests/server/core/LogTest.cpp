@@ -83,7 +83,7 @@ class Log : public ::testing::Test {
 protected:
     std::string Path() const { return folder.Logs() + "/Server.log"; }
     std::string Marker() const { return folder.Logs() + "/###Server###"; }
-    TTempFolder folder;
+    TDataFolder folder;
 };
 
 TEST_F(Log, EachLevelWritesItsWordAfterTheTime) {

@@ -86,7 +86,7 @@ public:
         WaitForDriverEnd();
     }
 
-    TTempFolder folder;
+    TDataFolder folder;
     TCallTrace trace;
     TFakeRouter router{trace};
     TFakeDistribution distribution{trace};

@@ -131,7 +131,7 @@ public:
     // The trace lines that begin with the prefix.
     std::vector<std::string> TraceWith(const std::string& prefix) const;
 
-    TTempFolder folder;
+    TDataFolder folder;
     TCallTrace trace;
     TCoreContext core;
     TFakeRouter router{trace};

@@ -61,7 +61,7 @@ protected:
     // need any other.
     void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
     void TearDown() override { setlocale(LC_ALL, "C"); }
-    TTempFolder folder;
+    TDataFolder folder;
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 }  // namespace
 
 TEST(KillDir, DeletesTheTreeWithReadOnlyFilesAlsoWithATrailingSeparator) {
-    TTempFolder folder;
+    TDataFolder folder;
     for (const bool trailing : {false, true}) {
         const std::string tree = folder / "tree";
         fs::create_directories(tree + "/a/b");
@@ -37,12 +37,12 @@ TEST(KillDir, DeletesTheTreeWithReadOnlyFilesAlsoWithATrailingSeparator) {
 }
 
 TEST(KillDir, MissingFolderIsGoneAlready) {
-    TTempFolder folder;
+    TDataFolder folder;
     EXPECT_TRUE(KillDir(folder / "never-made"));
 }
 
 TEST(KillDir, LinksAreRemovedAsLinksAndNothingOutsideIsDeleted) {
-    TTempFolder folder;
+    TDataFolder folder;
     const std::string outside = folder / "outside";
     fs::create_directories(outside);
     Touch(outside + "/keep.txt");
@@ -62,7 +62,7 @@ TEST(KillDir, LinksAreRemovedAsLinksAndNothingOutsideIsDeleted) {
 }
 
 TEST(KillDir, AFileOfThatNameIsLeftAlone) {
-    TTempFolder folder;
+    TDataFolder folder;
     Touch(folder / "plain");
     EXPECT_FALSE(KillDir(folder / "plain"));
     EXPECT_TRUE(fs::exists(folder / "plain"));

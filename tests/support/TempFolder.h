@@ -1,16 +1,18 @@
 #pragma once
 // A fresh folder under the system's temporary folder, deleted with its
-// contents when the test ends.
+// contents when the test ends, and whole-file helpers for tests.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 class TTempFolder {
 public:
     TTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvwin.XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrvtest.XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
     }
@@ -27,3 +29,13 @@ public:
 private:
     std::string path_;
 };
+
+// The whole file, empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}

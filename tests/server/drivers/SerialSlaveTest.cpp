@@ -1,15 +1,18 @@
 // Slave mode of a serial node on a socat pseudo-terminal pair: an outside
 // master's request is answered by the test plug-in (its answer is the
-// request reversed) through the listener thread.
+// request reversed) through the listener thread, and a request ends on
+// silence longer than the character interval or on a pause after 4096 bytes.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "DriversTestSupport.h"
 #include "SerialTestSupport.h"
 #include "SocatPair.h"
+#include "WaitFor.h"
 #include "core/ComPortTable.h"
 #include "drivers/MBCOM.h"
 #include "drivers/PluginHost.h"
@@ -127,6 +130,57 @@ TEST_F(SerialSlaveTest, EchoOfTheAnswerIsCheckedWithoutRepeating) {
     com->CloseNode();
     // No device was handled yet: the error goes to the node.
     EXPECT_EQ(CountOf(router.Get(), "N1 err: Echo control error7"), 1);
+}
+
+// Lengths of the requests the listener put on the trace, in order.
+std::vector<int> RequestLengths(const Lines& lines) {
+    const std::string mark = "Buffer for slave|(COM7) Rx: [";
+    std::vector<int> lengths;
+    for (const std::string& line : lines)
+        if (line.rfind(mark, 0) == 0) lengths.push_back(std::stoi(line.substr(mark.size(), 4)));
+    return lengths;
+}
+
+TEST_F(SerialSlaveTest, RequestEndsOnSilenceLongerThanTheIntervalOrAPauseAfter4096Bytes) {
+    struct Case {
+        const char* name;
+        size_t first;
+        int gapMs;
+        size_t second;
+        std::vector<int> requests;
+    };
+    const Case cases[] = {
+        {"short pause", 3, 40, 2, {5}},
+        {"long pause", 3, 400, 2, {3, 2}},
+        {"pause after 4096 bytes", 4096, 40, 4, {4096, 4}},
+        {"pause after 4095 bytes", 4095, 40, 4, {4099}},
+    };
+    node.CharacterInterval = 200;
+    AddDevice(u"D1");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    ASSERT_NE(state, nullptr);
+    // Only the request boundaries matter here; nothing is answered.
+    state->refuseSlave = true;
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        pair.PeerWrite(std::vector<uint8_t>(c.first, 0x41));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+        pair.PeerWrite(std::vector<uint8_t>(c.second, 0x42));
+        const size_t expected = seen + c.requests.size();
+        EXPECT_TRUE(WaitFor([&] { return RequestLengths(trace.Get()).size() >= expected; }, 3000)) << c.name;
+        // Time for a wrongly split request to show a further part.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::vector<int> lengths = RequestLengths(trace.Get());
+        EXPECT_EQ(std::vector<int>(lengths.begin() + long(std::min(seen, lengths.size())), lengths.end()), c.requests)
+            << c.name;
+        seen = lengths.size();
+    }
+    com->Terminate();
+    com->CloseNode();
+    state->refuseSlave = false;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "SerialTestSupport.h"
 #include "SocatPair.h"
 #include "core/ComPortTable.h"
+#include "core/WriteQueue.h"
 #include "drivers/MBCOM.h"
 #include "pcomm/PortLibrary.h"
 
@@ -224,6 +225,31 @@ TEST_F(SerialTransactionTest, PortThatCannotBeOpenedMarksTheTagsUnreachable) {
     EXPECT_NE(read.RequestRecord->TimeStamp.dwLowDateTime | read.RequestRecord->TimeStamp.dwHighDateTime, 0u);
     EXPECT_TRUE(Contains(router.Get(), "N1 err: Ошибка открытия порта 7"));
     EXPECT_EQ(com->SendAndReceive(kRequest.data(), 8, nullptr, 0, {}, nullptr), -1);
+}
+
+TEST_F(SerialTransactionTest, PluginDeviceOnAPortThatCannotBeOpenedRaisesItsFailureTag) {
+    setenv("QRV_COM7", "/nonexistent/tty", 1);
+    auto made = std::make_unique<TDevice>(devices, &serial.Node, nullptr, "", nullptr);
+    TDevice& device = *made;
+    device.Name = u"P1";
+    device.FullName = u"N1.P1";
+    serial.Node.Devices.push_back(std::move(made));
+    device.SetupPlugin("", nullptr);
+    device.Tags.push_back(std::make_unique<TTeg>(&serial.Node, &device));
+    TTeg& failure = *device.Tags.back();
+    failure.Name = failure.TagID = u"Failure";
+    failure.FullName = u"N1.P1.Failure";
+    failure.Type = OPCQX_TYPE_BOOL;
+    failure.CreateRequestRecord();
+    device.RegisterTags();
+    ASSERT_NE(qrv_getPluginTagByID(device.PluginRecord, "Failure"), nullptr);
+
+    com = std::make_unique<MBCOM>(context, 0, &serial.Node, ports, &trace);
+    EXPECT_EQ(com->HandleDevice(device), -1);
+    EXPECT_EQ(failure.RequestRecord->ValueBool, 1);
+    EXPECT_EQ(failure.RequestRecord->Quality, kQualityGood);
+    EXPECT_TRUE(qrv_getTagAsBoolean(failure.PluginRecord));
+    EXPECT_EQ(qrv_getTagQwality(failure.PluginRecord), kQualityGood);
 }
 
 TEST_F(SerialTransactionTest, PortNumbersOutsideTheRangeAreRefused) {

@@ -10,6 +10,7 @@ qrv_add_test(server_core_paths_tests SANITIZE
     PathsFixture.cpp
     ReadPathTest.cpp
     ScriptedPathsTest.cpp
+    ScriptNotes.cpp
     WritePathTest.cpp
     WriteValueConversionTest.cpp
   LIBS qrv::core qrv::scripting)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "PathsFixture.h"
+#include "ScriptNotes.h"
 #include "core/PluginCallbacks.h"
 #include "win/TextCodec.h"
 
@@ -30,21 +31,60 @@ protected:
     TDevice& device = f.AddDevice("D1");
 };
 
-TEST_F(ReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
+// The same model with the real script runners; every script notes its
+// events as "device <name> <event>" and "read <tag full name> <event>".
+class ScriptedReadPathTest : public ReadPathTest {
+protected:
+    void NoteReadingEvents(TBaseDevice& target) {
+        const std::string name = win::Utf16ToUtf8(target.Name);
+        target.EnableScript = true;
+        target.ScriptText = scripts.Script("function OnBeforeReading() Note('device " + name +
+                                           " 1') end function OnAfterReading() Note('device " + name +
+                                           " 2') end");
+    }
+    // OnInit and OnClose note events 0 and 3.
+    static std::string InitAndClose(const std::string& label) {
+        return "function OnInit() Note('" + label + " 0') end function OnClose() Note('" + label + " 3') end";
+    }
+    void NoteInitAndClose(TBaseDevice& target) {
+        target.EnableScript = true;
+        target.ScriptText = scripts.Script(InitAndClose("device " + win::Utf16ToUtf8(target.Name)));
+    }
+    void NoteReadInitAndClose(TTeg& tag) {
+        tag.EnableProgramAfterTagRead = true;
+        tag.SourceCodeRead = scripts.Script(InitAndClose("read " + win::Utf16ToUtf8(tag.FullName)));
+    }
+    void NoteWriteInitAndClose(TTeg& tag) {
+        tag.EnableProgramBeforeTagWrite = true;
+        tag.SourceCodeWrite = scripts.Script(InitAndClose("write " + win::Utf16ToUtf8(tag.FullName)));
+    }
+    void NoteOnRead(TTeg& tag, const std::string& before = {}) {
+        tag.EnableProgramAfterTagRead = true;
+        tag.SourceCodeRead = scripts.Script("function OnRead() " + before + "Note('read " +
+                                            win::Utf16ToUtf8(tag.FullName) + " 4') end");
+    }
+
+    TScriptNotes scripts{f};
+};
+
+TEST_F(ScriptedReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
     TTeg& value = f.AddTag(device, "T1", OPCQX_TYPE_DOUBLE);
     value.IsHDA = true;
     TTeg& skipped = f.AddTag(device, "T2", OPCQX_TYPE_INT32, "skipT2");
-    f.AddTag(device, "T3", OPCQX_TYPE_INT32, "unreadT3");
+    TTeg& leftUnread = f.AddTag(device, "T3", OPCQX_TYPE_INT32, "unreadT3");
     TTeg& markedUnread = f.AddTag(device, "T4", OPCQX_TYPE_INT32);
     TTeg& writeOnly = f.AddTag(device, "T5", OPCQX_TYPE_INT32);
     writeOnly.Access = TagAccess::WriteOnly;
     TTeg& disabled = f.AddTag(device, "T6", OPCQX_TYPE_INT32);
     TSubDevice& sub = f.AddSubDevice(device, "S1");
     TTeg& subTag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
-    subTag.EnableProgramAfterTagRead = true;
     TTeg& subDisabled = f.AddTag(sub, "S1T2", OPCQX_TYPE_INT32);
-    device.EnableScript = true;
-    sub.EnableScript = true;
+    NoteReadingEvents(device);
+    NoteReadingEvents(sub);
+    for (TTeg* tag : {&value, &skipped, &leftUnread, &writeOnly, &disabled, &subTag, &subDisabled})
+        NoteOnRead(*tag);
+    // OnRead of T4 writes it locally as never read.
+    NoteOnRead(markedUnread, "server.WriteCurrentTag(0, 65534) ");
     f.Start();
     disabled.SetEnabled(false);
     subDisabled.SetEnabled(false);
@@ -54,9 +94,6 @@ TEST_F(ReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
     qrv_setTagAsInt(subDisabled.PluginRecord, 18, 192, nullptr);
     skipped.RequestRecord->ValueInt32 = 7;
     skipped.RequestRecord->Quality = 192;
-    f.scripts.onRead = [&](TTeg& tag) {
-        if (&tag == &markedUnread) tag.RequestRecord->Quality = kQualityNeverRead;
-    };
     f.state.readQuality = 64;
 
     EXPECT_EQ(f.driver->GetDataFromController(), 0);
@@ -64,16 +101,23 @@ TEST_F(ReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
     EXPECT_THAT(f.PluginLines(),
                 ElementsAre("read N1.D1.T1", "read N1.D1.T2", "read N1.D1.T3", "read N1.D1.T4",
                             "read N1.D1.S1.S1T1", "read N1.D1.S1.S1T2"));
-    EXPECT_THAT(f.TraceWith("device "), ElementsAre("device D1 1", "device S1 1", "device D1 2",
-                                                    "device S1 2"));
-    EXPECT_THAT(f.TraceWith("read "),
-                ElementsAre("read N1.D1.T1 4", "read N1.D1.T3 4", "read N1.D1.T4 4",
-                            "read N1.D1.S1.S1T1 4", "read N1.D1.S1.S1T1 4"));
-    ASSERT_EQ(f.distribution.publications.size(), 2u);
-    const TPublication& unread = f.distribution.publications[0];
+    // The subdevice's second OnRead comes with its own after-read step.
+    EXPECT_THAT(scripts.Notes(),
+                ElementsAre("device D1 1", "device S1 1", "read N1.D1.T1 4", "read N1.D1.T3 4",
+                            "read N1.D1.T4 4", "read N1.D1.S1.S1T1 4", "device D1 2",
+                            "read N1.D1.S1.S1T1 4", "device S1 2"));
+    EXPECT_THAT(f.TraceWith("device script"), ElementsAre());
+    EXPECT_THAT(f.TraceWith("tag script"), ElementsAre());
+    // The script's own write of T4 is published at once, before the pass's two.
+    ASSERT_EQ(f.distribution.publications.size(), 3u);
+    const TPublication& scriptWrite = f.distribution.publications[0];
+    EXPECT_FALSE(scriptWrite.OutOfService);
+    EXPECT_THAT(Names(scriptWrite), ElementsAre("N1.D1.T4"));
+    EXPECT_EQ(scriptWrite.Records.at(0).Quality, kQualityNeverRead);
+    const TPublication& unread = f.distribution.publications[1];
     EXPECT_TRUE(unread.OutOfService);
     EXPECT_THAT(Names(unread), ElementsAre("N1.D1.T3", "N1.D1.T4"));
-    const TPublication& updated = f.distribution.publications[1];
+    const TPublication& updated = f.distribution.publications[2];
     EXPECT_FALSE(updated.OutOfService);
     EXPECT_THAT(Names(updated), ElementsAre("N1.D1.T1", "N1.D1.S1.S1T1"));
 
@@ -129,12 +173,11 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     }
 }
 
-TEST_F(ReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
-    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+TEST_F(ScriptedReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
+    NoteOnRead(f.AddTag(device, "T1", OPCQX_TYPE_INT32));
     TSubDevice& sub = f.AddSubDevice(device, "S1");
-    TTeg& subTag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
-    subTag.EnableProgramAfterTagRead = true;
-    sub.EnableScript = true;
+    NoteOnRead(f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32));
+    NoteReadingEvents(sub);
     sub.ReadingIntervalTakt = 2;
     sub.StartNow = false;
     f.Start();
@@ -143,8 +186,7 @@ TEST_F(ReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
 
     EXPECT_FALSE(qrv_getPluginNeedScan(sub.PluginRecord));
     EXPECT_THAT(f.PluginLines(), ElementsAre("read N1.D1.T1"));
-    EXPECT_THAT(f.TraceWith("read "), ElementsAre("read N1.D1.T1 4"));
-    EXPECT_TRUE(f.TraceWith("device ").empty());
+    EXPECT_THAT(scripts.Notes(), ElementsAre("read N1.D1.T1 4"));
 }
 
 TEST_F(ReadPathTest, TerminationDuringTheCopyPassDistributesNothing) {
@@ -235,45 +277,47 @@ TEST_F(ReadPathTest, SwitchedOffNodeMarksItsTagsNeverRead) {
     for (const auto& record : published.Records) EXPECT_EQ(record.Quality, kQualityNeverRead);
 }
 
-TEST_F(ReadPathTest, ScriptDeviceInitialisesAndClosesItsScriptsOnce) {
+TEST_F(ScriptedReadPathTest, ScriptDeviceInitialisesAndClosesItsScriptsOnce) {
     device.ProtocolName = "SCRIPT";
-    device.EnableScript = true;
+    NoteInitAndClose(device);
     TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
-    tag.EnableProgramAfterTagRead = true;
-    tag.EnableProgramBeforeTagWrite = true;
+    NoteReadInitAndClose(tag);
+    NoteWriteInitAndClose(tag);
     TSubDevice& sub = f.AddSubDevice(device, "S1");
-    sub.EnableScript = true;
-    f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    NoteInitAndClose(sub);
+    NoteReadInitAndClose(f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32));
     f.Start();
 
     f.driver->InitDeviceScripts(device);
     f.driver->CloseDeviceScripts(device);
     f.driver->CloseDeviceScripts(device);
 
-    EXPECT_THAT(f.trace.Calls(),
+    EXPECT_THAT(f.trace.Calls(), ElementsAre());
+    EXPECT_THAT(scripts.Notes(),
                 ElementsAre("read N1.D1.T1 0", "write N1.D1.T1 0", "device S1 0",
                             "read N1.D1.S1.S1T1 0", "device D1 3", "read N1.D1.T1 3",
                             "write N1.D1.T1 3", "device S1 3", "read N1.D1.S1.S1T1 3"));
 }
 
-TEST_F(ReadPathTest, SwitchingAScriptDeviceOnInitialisesItsScriptsThroughItsNodeThread) {
+TEST_F(ScriptedReadPathTest, SwitchingAScriptDeviceOnInitialisesItsScriptsThroughItsNodeThread) {
     device.ProtocolName = "SCRIPT";
-    f.AddTag(device, "T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    NoteReadInitAndClose(f.AddTag(device, "T1", OPCQX_TYPE_INT32));
     f.Start();
     device.SetOnOff(false);
-    f.trace.Clear();
+    scripts.ClearNotes();
 
     device.SetOnOff(true);
 
-    EXPECT_THAT(f.TraceWith("read "), ElementsAre("read N1.D1.T1 0"));
+    EXPECT_THAT(scripts.Notes(), ElementsAre("read N1.D1.T1 0"));
     EXPECT_TRUE(device.ScriptsInitialised);
 }
 
-TEST_F(ReadPathTest, OtherDevicesInitialiseNoScripts) {
-    f.AddTag(device, "T1", OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+TEST_F(ScriptedReadPathTest, OtherDevicesInitialiseNoScripts) {
+    NoteReadInitAndClose(f.AddTag(device, "T1", OPCQX_TYPE_INT32));
     f.Start();
     f.driver->InitDeviceScripts(device);
     EXPECT_FALSE(device.ScriptsInitialised);
+    EXPECT_TRUE(scripts.Notes().empty());
     EXPECT_TRUE(f.trace.Calls().empty());
 }
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "PathsFixture.h"
+#include "ScriptNotes.h"
 #include "core/TagValueFromWrite.h"
 #include "core/TagWriteQueueing.h"
+#include "win/TextCodec.h"
 
 namespace qrv::test {
 namespace {
@@ -34,6 +36,19 @@ protected:
 
     TPathsFixture f;
     TDevice& device = f.AddDevice("D1");
+};
+
+// The same model with the real script runners; OnWrite notes
+// "write <tag full name> 4".
+class ScriptedWritePathTest : public WritePathTest {
+protected:
+    void NoteOnWrite(TTeg& tag) {
+        tag.EnableProgramBeforeTagWrite = true;
+        tag.SourceCodeWrite =
+            scripts.Script("function OnWrite() Note('write " + win::Utf16ToUtf8(tag.FullName) + " 4') end");
+    }
+
+    TScriptNotes scripts{f};
 };
 
 TEST_F(WritePathTest, ConfirmedWriteReachesThePluginInDeviceUnitsAndReadsBack) {
@@ -179,9 +194,11 @@ TEST_F(WritePathTest, TwoQueuedWritesOfATagLeaveOneEntryAndOneWrite) {
     EXPECT_THAT(f.PluginLines(), ElementsAre("write T1 7"));
 }
 
-TEST_F(WritePathTest, QueuedStampIsTheWritersAndNeverComesFromTheText) {
+TEST_F(ScriptedWritePathTest, QueuedStampIsTheWritersAndNeverComesFromTheText) {
     TTeg& number = f.AddTag(device, "N", OPCQX_TYPE_INT32);
     TTeg& text = f.AddTag(device, "S", OPCQX_TYPE_STRING);
+    NoteOnWrite(number);
+    NoteOnWrite(text);
     f.Start();
     {
         win::CriticalSectionLock lock(f.core.WriteTagsLock);
@@ -211,7 +228,8 @@ TEST_F(WritePathTest, QueuedStampIsTheWritersAndNeverComesFromTheText) {
     EXPECT_EQ(s.ValueString, u"5{:}0{:}1,2{:}1");
     EXPECT_EQ(s.Quality, 192);
     EXPECT_FALSE(text.WrittenByScript);
-    EXPECT_THAT(f.TraceWith("write "), ElementsAre("write N1.D1.N 4", "write N1.D1.S 4"));
+    EXPECT_THAT(scripts.Notes(), ElementsAre("write N1.D1.N 4", "write N1.D1.S 4"));
+    EXPECT_THAT(f.TraceWith("tag script"), ElementsAre());
 
     f.driver->HandleDeviceForWrite(device);
     EXPECT_THAT(f.PluginLines(), ElementsAre("write N 12", "write S 5{:}0{:}1,2{:}1"));

@@ -51,6 +51,31 @@ void ExpectEnd(const BinaryReader& r) {
     if (r.Remaining() != 0) throw CodecError(status::BadDecodingError, "bytes after the message");
 }
 
+// HEL and ACK share their protocol version and buffer limits.
+template <typename M>
+void WriteBufferLimits(BinaryWriter& w, const M& m) {
+    w.UInt32(m.protocolVersion);
+    w.UInt32(m.receiveBufferSize);
+    w.UInt32(m.sendBufferSize);
+    w.UInt32(m.maxMessageSize);
+    w.UInt32(m.maxChunkCount);
+}
+
+template <typename M>
+void ReadBufferLimits(BinaryReader& r, M& m) {
+    m.protocolVersion = r.UInt32();
+    m.receiveBufferSize = r.UInt32();
+    m.sendBufferSize = r.UInt32();
+    m.maxMessageSize = r.UInt32();
+    m.maxChunkCount = r.UInt32();
+}
+
+template <typename M>
+void CheckBufferSizes(const M& m) {
+    if (m.receiveBufferSize < kMinBufferSize || m.sendBufferSize < kMinBufferSize)
+        throw CodecError(status::BadTcpNotEnoughResources, "buffer sizes below 8192");
+}
+
 }  // namespace
 
 const char* MessageTypeCode(MessageType type) {
@@ -88,22 +113,14 @@ void PatchFrameHeader(std::vector<uint8_t>& frame, MessageType type, char chunkT
 
 std::vector<uint8_t> EncodeHello(const HelloMessage& m) {
     BinaryWriter w = StartFrame();
-    w.UInt32(m.protocolVersion);
-    w.UInt32(m.receiveBufferSize);
-    w.UInt32(m.sendBufferSize);
-    w.UInt32(m.maxMessageSize);
-    w.UInt32(m.maxChunkCount);
+    WriteBufferLimits(w, m);
     w.String(m.endpointUrl);
     return Finish(w, MessageType::Hello);
 }
 
 std::vector<uint8_t> EncodeAcknowledge(const AcknowledgeMessage& m) {
     BinaryWriter w = StartFrame();
-    w.UInt32(m.protocolVersion);
-    w.UInt32(m.receiveBufferSize);
-    w.UInt32(m.sendBufferSize);
-    w.UInt32(m.maxMessageSize);
-    w.UInt32(m.maxChunkCount);
+    WriteBufferLimits(w, m);
     return Finish(w, MessageType::Acknowledge);
 }
 
@@ -117,29 +134,19 @@ std::vector<uint8_t> EncodeError(const ErrorMessage& m) {
 HelloMessage DecodeHello(std::span<const uint8_t> frame) {
     BinaryReader r = OpenFrame(frame, MessageType::Hello);
     HelloMessage m;
-    m.protocolVersion = r.UInt32();
-    m.receiveBufferSize = r.UInt32();
-    m.sendBufferSize = r.UInt32();
-    m.maxMessageSize = r.UInt32();
-    m.maxChunkCount = r.UInt32();
+    ReadBufferLimits(r, m);
     m.endpointUrl = r.String();
     ExpectEnd(r);
-    if (m.receiveBufferSize < kMinBufferSize || m.sendBufferSize < kMinBufferSize)
-        throw CodecError(status::BadTcpNotEnoughResources, "buffer sizes below 8192");
+    CheckBufferSizes(m);
     return m;
 }
 
 AcknowledgeMessage DecodeAcknowledge(std::span<const uint8_t> frame) {
     BinaryReader r = OpenFrame(frame, MessageType::Acknowledge);
     AcknowledgeMessage m;
-    m.protocolVersion = r.UInt32();
-    m.receiveBufferSize = r.UInt32();
-    m.sendBufferSize = r.UInt32();
-    m.maxMessageSize = r.UInt32();
-    m.maxChunkCount = r.UInt32();
+    ReadBufferLimits(r, m);
     ExpectEnd(r);
-    if (m.receiveBufferSize < kMinBufferSize || m.sendBufferSize < kMinBufferSize)
-        throw CodecError(status::BadTcpNotEnoughResources, "buffer sizes below 8192");
+    CheckBufferSizes(m);
     return m;
 }
 

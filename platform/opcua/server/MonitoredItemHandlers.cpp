@@ -90,6 +90,16 @@ StatusCode FindSubscription(Session& session, uint32_t id, Subscription*& s) {
     return status::Good;
 }
 
+// The same for requests that also say which time stamps to return.
+StatusCode FindSubscription(Session& session, uint32_t id, TimestampsToReturn timestamps,
+                            Subscription*& s) {
+    const StatusCode sc = FindSubscription(session, id, s);
+    if (status::IsBad(sc)) return sc;
+    if (int32_t(timestamps) < 0 || timestamps >= TimestampsToReturn::Invalid)
+        return status::BadTimestampsToReturnInvalid;
+    return status::Good;
+}
+
 }  // namespace
 
 ServiceResult HandleCreateMonitoredItems(ServiceCall& call) {
@@ -97,10 +107,8 @@ ServiceResult HandleCreateMonitoredItems(ServiceCall& call) {
     using Resp = CreateMonitoredItemsResponse;
     return ServeInSession<Req, Resp>(call, [&](Session& session, auto& req, auto& resp) {
         Subscription* s = nullptr;
-        StatusCode sc = FindSubscription(session, req.subscriptionId, s);
+        StatusCode sc = FindSubscription(session, req.subscriptionId, req.timestampsToReturn, s);
         if (status::IsBad(sc)) return sc;
-        if (int32_t(req.timestampsToReturn) < 0 || req.timestampsToReturn >= TimestampsToReturn::Invalid)
-            return status::BadTimestampsToReturnInvalid;
         sc = CheckOperations(req.itemsToCreate, call.core.Config().limits.maxNodesPerRequest);
         if (status::IsBad(sc)) return sc;
         for (const auto& r : req.itemsToCreate)
@@ -114,10 +122,8 @@ ServiceResult HandleModifyMonitoredItems(ServiceCall& call) {
     using Resp = ModifyMonitoredItemsResponse;
     return ServeInSession<Req, Resp>(call, [&](Session& session, auto& req, auto& resp) {
         Subscription* s = nullptr;
-        StatusCode sc = FindSubscription(session, req.subscriptionId, s);
+        StatusCode sc = FindSubscription(session, req.subscriptionId, req.timestampsToReturn, s);
         if (status::IsBad(sc)) return sc;
-        if (int32_t(req.timestampsToReturn) < 0 || req.timestampsToReturn >= TimestampsToReturn::Invalid)
-            return status::BadTimestampsToReturnInvalid;
         sc = CheckOperations(req.itemsToModify, call.core.Config().limits.maxNodesPerRequest);
         if (status::IsBad(sc)) return sc;
         for (const auto& m : req.itemsToModify) {

@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 
+#include "ModelBuilders.h"
+
 #include "win/TextCodec.h"
 
 namespace qrv::test {
@@ -95,24 +97,11 @@ TDeviceFixture::TDeviceFixture() {
 }
 
 TDevice& TDeviceFixture::AddDevice(const std::string& name, bool plugin) {
-    auto device = plugin ? std::make_unique<TDevice>(devices, &node, nullptr, "", nullptr)
-                         : std::make_unique<TDevice>(devices, &node, nullptr);
-    TDevice& added = *device;
-    added.Name = win::Utf8ToUtf16(name);
-    added.FullName = win::Utf8ToUtf16(node.NameInTree + "." + name);
-    node.Devices.push_back(std::move(device));
-    added.SetupPlugin("", nullptr);
-    return added;
+    return AddTestDevice(devices, node, name, plugin);
 }
 
 TSubDevice& TDeviceFixture::AddSubDevice(TDevice& parent, const std::string& name) {
-    auto sub = std::make_unique<TSubDevice>(devices, &node, &parent, "", nullptr);
-    TSubDevice& added = *sub;
-    added.Name = win::Utf8ToUtf16(name);
-    added.FullName = parent.FullName + u"." + added.Name;
-    parent.SubDevices.push_back(std::move(sub));
-    added.SetupPlugin("", nullptr);
-    return added;
+    return AddTestSubDevice(devices, node, parent, name);
 }
 
 TTeg& TDeviceFixture::AddTag(TBaseDevice& device, const std::string& name, int type, bool isHda) {

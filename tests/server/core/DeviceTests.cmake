@@ -8,6 +8,7 @@ set_target_properties(qrvplugin-callbacks PROPERTIES PREFIX "" SUFFIX ".spl")
 qrv_add_test(server_core_device_tests SANITIZE
   SOURCES
     DeviceFixture.cpp
+    ModelBuilders.cpp
     DeviceTest.cpp
     Fakes.cpp
     HdaHistoryTest.cpp

@@ -1,5 +1,7 @@
 #include "PathsFixture.h"
 
+#include "ModelBuilders.h"
+
 #include <dlfcn.h>
 
 #include <stdexcept>
@@ -123,23 +125,11 @@ TPathsFixture::TPathsFixture() {
 }
 
 TDevice& TPathsFixture::AddDevice(const std::string& name) {
-    auto device = std::make_unique<TDevice>(devices, &node, nullptr, "", nullptr);
-    TDevice& added = *device;
-    added.Name = win::Utf8ToUtf16(name);
-    added.FullName = win::Utf8ToUtf16(node.NameInTree + "." + name);
-    node.Devices.push_back(std::move(device));
-    added.SetupPlugin("", nullptr);
-    return added;
+    return AddTestDevice(devices, node, name);
 }
 
 TSubDevice& TPathsFixture::AddSubDevice(TDevice& parent, const std::string& name) {
-    auto sub = std::make_unique<TSubDevice>(devices, &node, &parent, "", nullptr);
-    TSubDevice& added = *sub;
-    added.Name = win::Utf8ToUtf16(name);
-    added.FullName = parent.FullName + u"." + added.Name;
-    parent.SubDevices.push_back(std::move(sub));
-    added.SetupPlugin("", nullptr);
-    return added;
+    return AddTestSubDevice(devices, node, parent, name);
 }
 
 TTeg& TPathsFixture::AddTag(TBaseDevice& device, const std::string& name, int type,

@@ -7,6 +7,7 @@ set_target_properties(qrvplugin-paths PROPERTIES PREFIX "" SUFFIX ".spl")
 qrv_add_test(server_core_paths_tests SANITIZE
   SOURCES
     Fakes.cpp
+    ModelBuilders.cpp
     PathsFixture.cpp
     ReadPathTest.cpp
     ScriptedPathsTest.cpp

@@ -38,6 +38,10 @@ public:
     // The lock of the protocol's catalogue entry, null for a protocol that
     // is not catalogued. It lives as long as the catalogue.
     virtual win::TCriticalSection* GetPluginProtocolLock(const std::string& protocolName) = 0;
+    // Run stop, after the node threads have ended: the protocol's global
+    // close with its init result, at most once per global init; false when
+    // nothing was closed.
+    virtual bool CallPluginGlobalClose(const std::string& protocolName) = 0;
 };
 
 }  // namespace qrv

@@ -46,8 +46,8 @@ struct TShellState {
     std::string ProgramFolder;
 };
 
-// The node thread's messages for switching its node on and off, translated
-// once when the run-time model is built.
+// The node thread's messages for switching its node on and off, in the
+// interface language once the main window has loaded its texts.
 struct TNodeTexts {
     std::string NodeOn = "Узел включен";
     std::string NodeOff = "Узел отключен.Подключения сброшены";

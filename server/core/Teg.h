@@ -80,6 +80,8 @@ public:
     int ViewIndex = -1;
     int ViewIndex2 = -1;
     int OPCDAItemIndex = -1;
+    // The OPC UA library's handle of the tag's variable; -1 until bound.
+    int32_t UAHandle = -1;
 
     // Value settings
     int32_t Access = TagAccess::ReadWrite;

@@ -19,8 +19,11 @@ public:
     int CloseDevicePlugin(TBaseDevice& device) override;
     std::string GetPluginDllPath(const std::string& protocolName) override;
     win::TCriticalSection* GetPluginProtocolLock(const std::string& protocolName) override;
+    bool CallPluginGlobalClose(const std::string& protocolName) override {
+        return calls_.CallPluginGlobalClose(protocolName);
+    }
 
-    // For the node drivers and the run-mode stop.
+    // For the node drivers.
     TDevicePluginCalls& Calls() { return calls_; }
 
 private:

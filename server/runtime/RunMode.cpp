@@ -1,7 +1,10 @@
 #include "runtime/RunMode.h"
 
 #include "config/TreeAccess.h"
+#include "core/ComPortTable.h"
 #include "core/Commands.h"
+#include "core/PluginHost.h"
+#include "core/StartProcess.h"
 #include "runtime/RunTimeModelBuilder.h"
 
 namespace qrv {
@@ -22,13 +25,17 @@ std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
         return error;
     }
     context_.Router.OpenServerLog(context_.Model.get());
+    ProcessComPorts().StartRun();
     int index = 0;
     for (const auto& node : context_.Model->Nodes)
-        if (auto thread = factory_.CreateNodeThread(core, index++, *node))
+        if (auto thread = factory_.CreateNodeThread(core, index++, *node)) {
             threads_.push_back(std::move(thread));
+            threadProtocols_.push_back(node->ProtocolName);
+        }
     core.Shell.RunModeActive = true;
     StartNodeThreads(core, threads_);
     context_.Router.CreateMessageLists();
+    pump_.StartProcessMessagesThread();
     running_ = true;
     return {};
 }
@@ -36,9 +43,16 @@ std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
 int TRunMode::StopRunMode(uint32_t budgetMs) {
     if (!running_) return 0;
     running_ = false;
+    pump_.StopProcessMessagesThread();
     TCoreContext& core = context_.Core;
     core.Shell.RunModeActive = false;
     const int abandoned = StopNodeThreads(core, threads_, budgetMs);
+    if (abandoned == 0 && core.PluginHost)
+        for (const std::string& protocol : threadProtocols_) core.PluginHost->CallPluginGlobalClose(protocol);
+    threadProtocols_.clear();
+    // A port lock an abandoned thread holds stays with it.
+    ProcessComPorts().StopRun();
+    RunStartedProcesses().Clear();
     context_.Router.CloseServerLog();
     context_.Router.FreeMessageLists();
     if (abandoned > 0) {

@@ -1,13 +1,17 @@
 #pragma once
 // Start and stop of run mode as the shell calls them: the start makes the
 // tag registry, collects the tree's records, builds the model, opens
-// Server.log, starts one node thread per served node under the scheduler
-// and creates the message lists; the stop undoes it in reverse.
+// Server.log, sets up the port table, starts one node thread per served
+// node under the scheduler, creates the message lists and starts the
+// process-messages thread; the stop undoes it in reverse and runs each
+// node's protocol global close once the threads have ended.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/ObjectTree.h"
 #include "core/NodeThreads.h"
+#include "runtime/ProcessMessagesThread.h"
 #include "runtime/RuntimeContext.h"
 
 namespace qrv {
@@ -24,7 +28,7 @@ public:
 class TRunMode {
 public:
     TRunMode(TRuntimeContext& context, INodeThreadFactory& factory)
-        : context_(context), factory_(factory) {}
+        : context_(context), factory_(factory), pump_(context.Core.ShellServices) {}
     ~TRunMode() { StopRunMode(); }
     TRunMode(const TRunMode&) = delete;
     TRunMode& operator=(const TRunMode&) = delete;
@@ -44,6 +48,9 @@ private:
     TRuntimeContext& context_;
     INodeThreadFactory& factory_;
     TNodeThreadList threads_;
+    // The protocol of each node thread's node, for the global closes.
+    std::vector<std::string> threadProtocols_;
+    TProcessMessagesPump pump_;
     bool running_ = false;
 };
 

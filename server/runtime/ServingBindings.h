@@ -72,6 +72,9 @@ public:
     virtual void StopOPCDAThread() = 0;
     virtual void AddDAItem(const TDAItem& item) = 0;
     virtual bool StartOPCDAThread(std::chrono::milliseconds wait) = 0;
+    // After run mode: the serving thread ends and a new one starts over the
+    // items it serves now; false as for StartOPCDAThread.
+    virtual bool RestartOPCDAThread(std::chrono::milliseconds wait) = 0;
 };
 
 }  // namespace qrv

@@ -35,6 +35,7 @@ public:
     int CloseDevicePlugin(TBaseDevice& device) override;
     std::string GetPluginDllPath(const std::string&) override { return {}; }
     win::TCriticalSection* GetPluginProtocolLock(const std::string&) override { return nullptr; }
+    bool CallPluginGlobalClose(const std::string&) override { return false; }
 
 private:
     TCallTrace& trace_;

@@ -75,6 +75,7 @@ public:
     int CloseDevicePlugin(TBaseDevice&) override { return 0; }
     std::string GetPluginDllPath(const std::string&) override { return {}; }
     win::TCriticalSection* GetPluginProtocolLock(const std::string&) override { return nullptr; }
+    bool CallPluginGlobalClose(const std::string&) override { return false; }
 
     // The next read raises on the node thread (not inside the plug-in).
     bool throwOnRead = false;

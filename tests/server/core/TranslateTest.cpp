@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "core/Cp1251ToUtf16.h"
 #include "core/MoCatalogue.h"
+#include "support/MoFile.h"
 #include "core/TextCatalogue.h"
 #include "win/Process.h"
 #include "win/TextCodec.h"
@@ -104,26 +105,7 @@ TEST_F(Translate, LanguageDefaultsToRussianAndRefusesPaths) {
     EXPECT_EQ(catalogue.TranslateText("Узел включен"), u"Узел включен");
 }
 
-namespace {
-
-// A little-endian catalogue of the given entries, without a hash table.
-std::string MakeMo(const std::vector<std::pair<std::string, std::string>>& entries) {
-    auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    const uint32_t count = uint32_t(entries.size());
-    std::string tables, strings;
-    uint32_t offset = 28 + 16 * count;
-    std::string originals, translations;
-    for (const auto& [original, translation] : entries) {
-        originals += word(uint32_t(original.size())) + word(offset + uint32_t(strings.size()));
-        strings += original + std::string(1, '\0');
-        translations += word(uint32_t(translation.size())) + word(offset + uint32_t(strings.size()));
-        strings += translation + std::string(1, '\0');
-    }
-    return word(0x950412DE) + word(0) + word(count) + word(28) + word(28 + 8 * count) + word(0) +
-           word(0) + originals + translations + strings;
-}
-
-}  // namespace
+using qrv::testing::MakeMo;
 
 TEST(MoCatalogue, EntriesWithoutAnOriginalOrATranslationAreLeftOut) {
     const auto texts = ParseMoCatalogue(MakeMo({{"", "header"},

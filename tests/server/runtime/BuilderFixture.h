@@ -41,6 +41,10 @@ public:
     void StopOPCDAThread() override { Items.clear(); }
     void AddDAItem(const TDAItem& item) override { Items.push_back(item); }
     bool StartOPCDAThread(std::chrono::milliseconds) override { return Ready; }
+    bool RestartOPCDAThread(std::chrono::milliseconds) override {
+        Calls.push_back("RestartOPCDAThread");
+        return Ready;
+    }
 
     std::vector<std::string> Calls;
     std::vector<TDAItem> Items;

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "BuilderFixture.h"
+#include "core/ComPortTable.h"
 #include "core/CommNode.h"
 #include "core/Commands.h"
+#include "core/PluginHost.h"
+#include "core/ShellServices.h"
 #include "core/Teg.h"
 #include "runtime/WriteDispatch.h"
 
@@ -22,6 +28,31 @@ public:
         if (node.TypeNode != "PROGRAM") return nullptr;
         return std::make_unique<TCommands>(core, index, &node);
     }
+};
+
+// No protocol library anywhere; the global closes are recorded.
+class ClosingHost : public IPluginHost {
+public:
+    TPluginModule InitDevicePlugin(TBaseDevice&) override { return nullptr; }
+    int ReinitDevicePlugin(TBaseDevice&) override { return -1; }
+    int ReadDevicePlugin(TBaseDevice&) override { return -3; }
+    int WriteDevicePlugin(TBaseDevice&) override { return -3; }
+    int CloseDevicePlugin(TBaseDevice&) override { return 0; }
+    std::string GetPluginDllPath(const std::string&) override { return {}; }
+    win::TCriticalSection* GetPluginProtocolLock(const std::string&) override { return nullptr; }
+    bool CallPluginGlobalClose(const std::string& protocol) override {
+        Closed.push_back(protocol);
+        return true;
+    }
+    std::vector<std::string> Closed;
+};
+
+class CountingShell : public IShellServices {
+public:
+    TWindowHandle GetMainFormHandle() override { return {}; }
+    void ProcessAppMessages() override { ++Pumps; }
+    bool TerminateWindowProcess(TWindowHandle) override { return false; }
+    std::atomic<int> Pumps{0};
 };
 
 class RunModeTest : public testing::BuilderTest {
@@ -87,6 +118,38 @@ TEST_F(RunModeTest, StartsAgainAfterAStop) {
     EXPECT_EQ(Runtime.Model->Nodes.size(), 2u);
     EXPECT_EQ(Serving.Items.size(), 2u);
     EXPECT_EQ(run.StopRunMode(5000), 0);
+}
+
+TEST_F(RunModeTest, TheRunOwnsThePortTableAndTheMessagePump) {
+    CountingShell shell;
+    Core.ShellServices = &shell;
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    EXPECT_TRUE(ProcessComPorts().InRun());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GE(shell.Pumps.load(), 2);
+
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_FALSE(ProcessComPorts().InRun());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the old pump ends by itself
+    const int stopped = shell.Pumps.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(shell.Pumps.load(), stopped);
+    Core.ShellServices = nullptr;
+}
+
+TEST_F(RunModeTest, StopClosesTheProtocolOfEachNodeThread) {
+    ClosingHost host;
+    Core.PluginHost = &host;
+    config::TreeNode* second =
+        Add(Tree.GetFirst(), {"Category=Bus", "NameInTree=Q", "TypeNode=PROGRAM", "Enabled=true"});
+    Add(second, {"Category=Device", "NameInTree=E", "Enabled=true", "TypeDevice=PLUGIN",
+                 "SubTypeDevice=POLL"});
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    ASSERT_EQ(run.Threads().size(), 2u);
+    EXPECT_TRUE(host.Closed.empty());
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_EQ(host.Closed, (std::vector<std::string>{"", "POLL"}));
+    Core.PluginHost = nullptr;
 }
 
 }  // namespace

@@ -15,10 +15,11 @@
 #include "core/CommNode.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
-#include "drivers/PROGRAMDEVICE.h"
 #include "drivers/PluginCatalogue.h"
 #include "drivers/PluginHost.h"
 #include "drivers/ScriptPackageInstall.h"
+#include "core/ComPortTable.h"
+#include "runtime/NodeDrivers.h"
 #include "runtime/RunMode.h"
 #include "runtime/WriteDispatch.h"
 #include "scripting/ObjectScriptEngine.h"
@@ -45,15 +46,6 @@ public:
     void ForgetShownElement() override {}
     void ResetSelectionCache() override {}
     std::string Messages;
-};
-
-class ProgramNodes : public INodeThreadFactory {
-public:
-    std::unique_ptr<TCommands> CreateNodeThread(TCoreContext& core, int index,
-                                                TCommNode& node) override {
-        if (node.TypeNode != "PROGRAM") return nullptr;
-        return std::make_unique<drivers::PROGRAMDEVICE>(core, index, &node);
-    }
 };
 
 constexpr const char* kDeviceScript =
@@ -128,7 +120,7 @@ protected:
     drivers::TPluginHost host{catalogue};
     TScriptContext scriptContext{Core};
     TLuaObjectScriptEvents scripts{scriptContext};
-    ProgramNodes factory;
+    TNodeDriverFactory factory{Runtime.Router, ProcessComPorts()};
     TRunMode run{Runtime, factory};
 };
 

@@ -7,6 +7,8 @@
 #include <exception>
 #include <vector>
 
+#include "win/SignalStack.h"
+
 namespace win {
 
 TThread::TThread(bool createSuspended) {
@@ -33,6 +35,7 @@ void TThread::Terminate() {
 }
 
 void TThread::Run() {
+    TSignalStack signalStack;
     tid_ = int(syscall(SYS_gettid));
     ApplyPriority();
     try {

@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include "drivers/PluginCrashReport.h"
+#include "drivers/PluginFileNames.h"
 #include "drivers/PluginLibrary.h"
+#include "drivers/TextFold.h"
 
 namespace qrv::drivers {
 namespace {
@@ -19,6 +22,21 @@ int Guarded(OpcQX_EntryPoint entry, OpcQX_plugin_t* record, int onThrow, bool& r
         raised = true;
         return onThrow;
     }
+}
+
+// The crash report names the protocol as the catalogue spells it.
+TPluginCallMark MarkDeviceCall(const IPluginDevice& device, const char* call) {
+    return TPluginCallMark(ToUpperText(device.ProtocolName()), call);
+}
+
+// A slave request comes with the record only: its library's file name
+// gives the protocol.
+TPluginCallMark MarkRecordCall(OpcQX_plugin_t* record, const char* call) {
+    const char* path = qrv_getPluginDllName(record);
+    const std::string_view file = path ? path : "";
+    const size_t slash = file.rfind('/');
+    return TPluginCallMark(
+        ToUpperText(DeriveProtocolName(slash == file.npos ? file : file.substr(slash + 1))), call);
 }
 
 }  // namespace
@@ -64,6 +82,7 @@ void* TDevicePluginCalls::InitDevicePlugin(IPluginDevice& device) {
 void TDevicePluginCalls::RunGlobalInit(_PluginProperties& entry) {
     std::lock_guard<win::TCriticalSection> hold(entry.ProtocolLock);
     if (!entry.GlobalInit || entry.GlobalInitDone) return;
+    const TPluginCallMark mark(entry.Name, "OPCQX_PLUGIN_GLOBAL_INIT");
     entry.GlobalInitResult = entry.GlobalInit();
     entry.GlobalInitDone = true;
 }
@@ -84,6 +103,7 @@ void TDevicePluginCalls::RunFirstInit(IPluginDevice& device, OpcQX_EntryPoint in
     device.SetPluginRunning(true);
     device.LogMessage(Info, "QRV plugin init");
     bool raised = false;
+    const TPluginCallMark mark = MarkDeviceCall(device, "OPCQX_PLUGIN_INIT");
     Guarded(init, device.PluginRecord(), 0, raised);
     if (raised) {
         device.LogMessage(Error, "QRV plugin init BAD");
@@ -105,6 +125,7 @@ int TDevicePluginCalls::ReinitDevicePlugin(IPluginDevice& device) {
     device.SetPluginRunning(true);
     device.LogMessage(Info, "QRV plugin work init");
     bool raised = false;
+    const TPluginCallMark mark = MarkDeviceCall(device, "OPCQX_PLUGIN_INIT");
     const int result = Guarded(init, device.PluginRecord(), -1, raised);
     if (raised) {
         device.LogMessage(Error, "QRV plugin work init BAD");
@@ -122,6 +143,7 @@ int TDevicePluginCalls::ReadDevicePlugin(IPluginDevice& device) {
         return -3;
     }
     bool raised = false;
+    const TPluginCallMark mark = MarkDeviceCall(device, "OPCQX_PLUGIN_READ");
     const int result = Guarded(read, device.PluginRecord(), -2, raised);
     if (raised) device.LogMessage(Error, "QRV plugin read BAD");
     return result;
@@ -132,6 +154,7 @@ int TDevicePluginCalls::WriteDevicePlugin(IPluginDevice& device) {
     if (!write) return -3;
     device.LogMessage(Info, "QRV plugin write");
     bool raised = false;
+    const TPluginCallMark mark = MarkDeviceCall(device, "OPCQX_PLUGIN_WRITE");
     const int result = Guarded(write, device.PluginRecord(), -2, raised);
     device.LogMessage(raised ? Error : Info, raised ? "QRV plugin write BAD" : "QRV plugin write OK");
     return result;
@@ -142,6 +165,7 @@ int TDevicePluginCalls::CloseDevicePlugin(IPluginDevice& device) {
     if (!close) return 0;
     device.LogMessage(Info, "QRV plugin close");
     bool raised = false;
+    const TPluginCallMark mark = MarkDeviceCall(device, "OPCQX_PLUGIN_CLOSE");
     const int result = Guarded(close, device.PluginRecord(), -1, raised);
     device.LogMessage(raised ? Error : Info, raised ? "QRV plugin close BAD" : "QRV plugin close OK");
     return result;
@@ -158,6 +182,7 @@ bool TDevicePluginCalls::ProcessPluginSlaveRequest(OpcQX_plugin_t* record, const
     OpcQX_SendToBufferMethod send = qrv_getPluginMethodSendToBuffer(record);
     OpcQX_GetFromBufferMethod get = qrv_getPluginMethodGetFromBuffer(record);
     if (!slave || !send || !get) return false;
+    const TPluginCallMark mark = MarkRecordCall(record, "OPCQX_PLUGIN_SLAVEPROCESSING");
     try {
         send(record, request.data, 0);
         send(record, request.data, request.length);
@@ -180,6 +205,7 @@ bool TDevicePluginCalls::CallPluginGlobalClose(const std::string& protocol) {
     if (!entry) return false;
     std::lock_guard<win::TCriticalSection> hold(entry->ProtocolLock);
     if (!entry->GlobalClose || !entry->GlobalInitDone) return false;
+    const TPluginCallMark mark(entry->Name, "OPCQX_PLUGIN_GLOBAL_CLOSE");
     try {
         entry->GlobalClose(entry->GlobalInitResult);
     } catch (...) {

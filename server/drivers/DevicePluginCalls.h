@@ -4,7 +4,8 @@
 // runs the protocol's global init once per run, stores the entry points in
 // the device and its record, and wraps every later call (init, read,
 // write, slave processing, close, global close) with its log lines, the
-// capture of what the plug-in throws and fixed return codes.
+// capture of what the plug-in throws, fixed return codes and the mark the
+// crash report names the protocol by.
 //
 // Threads: every call but CallPluginGlobalClose runs on the thread that
 // drives the device; devices of one protocol on several node threads call

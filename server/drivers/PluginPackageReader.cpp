@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "config/ZipReader.h"
+#include "drivers/PluginCrashReport.h"
 #include "drivers/PluginFileNames.h"
 #include "drivers/PluginLibrary.h"
+#include "drivers/TextFold.h"
 #include "win/Files.h"
 #include "win/TextCodec.h"
 
@@ -82,6 +84,12 @@ void TakeProtocolEntry(size_t index, const std::string& bytes, _PluginProperties
     }
 }
 
+// The library's own constructors run in the load.
+void* LoadMarked(const std::string& path, const std::string& protocol) {
+    const TPluginCallMark loading(protocol, "dlopen");
+    return LoadPluginLibrary(path);
+}
+
 }  // namespace
 
 TPluginPackageReader::TPluginPackageReader(const TPluginHostServices& services, std::string folder)
@@ -99,7 +107,7 @@ int TPluginPackageReader::ReadPluginPackage(const std::string& libraryFileName,
     if (!tim.empty() && !ReadImportTemplates(tim, entry)) return 0;
     if (!tex.empty() && !ReadExportTemplates(tex, entry)) return 0;
     if (!ReadProtocolPackage(pcf, entry)) return 0;
-    return LoadLibrary(folder_ + libraryFileName, entry);
+    return LoadLibrary(folder_ + libraryFileName, ToUpperText(protocol), entry);
 }
 
 bool TPluginPackageReader::ReadImportTemplates(const std::string& path, _PluginProperties& entry) {
@@ -153,8 +161,9 @@ bool TPluginPackageReader::ReadProtocolPackage(const std::string& path, _PluginP
     return true;
 }
 
-int TPluginPackageReader::LoadLibrary(const std::string& path, _PluginProperties& entry) {
-    void* module = LoadPluginLibrary(path);
+int TPluginPackageReader::LoadLibrary(const std::string& path, const std::string& protocol,
+                                      _PluginProperties& entry) {
+    void* module = LoadMarked(path, protocol);
     if (!module) return 0;
     auto create = FindEntryPoint<OpcQX_CreateEntryPoint>(module, "OPCQX_PLUGIN_CREATE");
     if (!create) {
@@ -167,6 +176,7 @@ int TPluginPackageReader::LoadLibrary(const std::string& path, _PluginProperties
     entry.GlobalClose =
         FindEntryPoint<OpcQX_GlobalCloseEntryPoint>(module, "OPCQX_PLUGIN_GLOBAL_CLOSE");
     entry.Library = module;
+    const TPluginCallMark creating(protocol, "OPCQX_PLUGIN_CREATE");
     entry.ProtocolInfo = create(0);
     entry.Reserved1 = entry.Reserved2 = entry.Reserved3 = 0;
     return 1;

@@ -27,7 +27,8 @@ private:
     bool ReadImportTemplates(const std::string& path, _PluginProperties& entry);
     bool ReadExportTemplates(const std::string& path, _PluginProperties& entry);
     bool ReadProtocolPackage(const std::string& path, _PluginProperties& entry);
-    int LoadLibrary(const std::string& path, _PluginProperties& entry);
+    // `protocol` names the library in a crash report.
+    int LoadLibrary(const std::string& path, const std::string& protocol, _PluginProperties& entry);
 
     const TPluginHostServices& services_;
     const std::string folder_;

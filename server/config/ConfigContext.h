@@ -8,6 +8,7 @@
 #include "config/EditLockState.h"
 #include "config/ObjectTree.h"
 #include "config/PastePosition.h"
+#include "config/PluginPropertyDefs.h"
 
 namespace qrv::config {
 
@@ -20,6 +21,8 @@ struct ConfigContext {
     ObjectTree MainTree;
     PastePosition Paste;
     EditLockState EditLock;
+    // Names hidden by the choices of the protocol property set last shown.
+    THiddenPluginProperties HiddenPluginProperties;
     // A project entry that unpacks to more than this refuses the whole file.
     uint64_t MaxProjectEntryBytes = uint64_t(256) << 20;
 };

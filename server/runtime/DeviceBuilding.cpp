@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/PluginHost.h"
 #include "core/SubDevice.h"
+#include "runtime/DevicePluginProperties.h"
 #include "runtime/ExtendedProperties.h"
 #include "runtime/KeyReaders.h"
 #include "runtime/ReadingInterval.h"
@@ -124,6 +125,7 @@ void TRunTimeModelBuilder::BuildDevice(config::TTreeNodeData& item) {
     device_ = device.get();
     node.Devices.push_back(std::move(device));
     device_->SetupPlugin(dllPath, lock);
+    LoadPluginProperties(*device_, list, LogPluginPropertyErrors(context_, *device_));
     LoadExtendedProperties(*device_, list);
 }
 

@@ -14,18 +14,22 @@ namespace qrv {
 namespace {
 
 constexpr int kEntries = 100;
-constexpr size_t kTextBytes = 81;
+// The record's text field holds 81 bytes of a one-byte code page: 81
+// characters, whatever their length in UTF-8.
+constexpr size_t kTextCharacters = 81;
 
 bool IsYes(const std::string& text) {
     return text == "Истина" || text == "True" || text == "true";
 }
 
-// At most kTextBytes of UTF-8, never half a character.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// The first kTextCharacters characters of a UTF-8 text.
 std::string CutText(const std::string& text) {
-    if (text.size() <= kTextBytes) return text;
-    size_t end = kTextBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (StartsCharacter(text[i]) && ++characters > kTextCharacters) return text.substr(0, i);
+    return text;
 }
 
 std::optional<TDEVICEPROPERTY> MakeProperty(const std::vector<std::string>& parts) {

@@ -9,8 +9,8 @@ namespace qrv {
 class TBaseDevice;
 
 // Appends one record per entry with a known type word, in entry order;
-// missing numbers are passed over. Texts keep at most 81 bytes, cut before
-// a character that would not fit whole.
+// missing numbers are passed over. Texts keep their first 81 characters,
+// as the one-byte code page of the record's 81 bytes holds them.
 void LoadExtendedProperties(TBaseDevice& device, const config::TPropertyList& list);
 
 }  // namespace qrv

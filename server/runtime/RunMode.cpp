@@ -35,6 +35,7 @@ std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
     core.Shell.RunModeActive = true;
     StartNodeThreads(core, threads_);
     context_.Router.CreateMessageLists();
+    context_.BuildMessages.Flush(context_.Router);
     pump_.StartProcessMessagesThread();
     running_ = true;
     return {};

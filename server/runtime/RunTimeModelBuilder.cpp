@@ -62,10 +62,12 @@ void TRunTimeModelBuilder::Reset(size_t tagCount) {
     context_.OPCUAConfigured = false;
     if (context_.Serving) context_.Serving->StopOPCDAThread();
     context_.ReleaseModel();
+    context_.BuildMessages.Clear();
     context_.Devices = std::make_unique<TDeviceContext>(context_.Core);
     const TDeviceServices& services = context_.DeviceServices;
     context_.Devices->ReadPath = services.ReadPath ? services.ReadPath : &context_.NodeReadPath;
-    context_.Devices->TagProperties = services.TagProperties;
+    context_.Devices->TagProperties =
+        services.TagProperties ? services.TagProperties : &context_.TagPluginProperties;
     context_.Devices->ScriptEvents = services.ScriptEvents;
     context_.Model = std::make_unique<TModbus>();
     nodeIndex_ = -1;

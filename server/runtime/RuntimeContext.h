@@ -13,12 +13,14 @@
 #include "core/CoreContext.h"
 #include "core/DeviceContext.h"
 #include "core/NodeReadPath.h"
+#include "runtime/BuildMessages.h"
 #include "runtime/MessageRouter.h"
 #include "core/Modbus.h"
 #include "runtime/RunTimeLists.h"
 #include "runtime/ServerSettings.h"
 #include "runtime/ServiceSettings.h"
 #include "runtime/ServingBindings.h"
+#include "runtime/TagPluginProperties.h"
 
 namespace qrv {
 
@@ -55,6 +57,10 @@ public:
     TMessageRouter Router{Core, Server};
     TDeviceServices DeviceServices;
     TNodeReadPath NodeReadPath;
+    // The tags' property objects when DeviceServices names none.
+    TTagPluginProperties TagPluginProperties;
+    // Messages of the last build that wait for the message lists.
+    TBuildMessages BuildMessages;
     // Null: nothing is served.
     IServingBindings* Serving = nullptr;
     // SERVERMQTTCFG of the MQTT client.

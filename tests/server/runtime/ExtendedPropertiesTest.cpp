@@ -47,14 +47,44 @@ TEST_F(ExtendedPropertiesTest, EntriesByNumberAndType) {
     EXPECT_EQ(p[6]->Integer, 0);
 }
 
-TEST_F(ExtendedPropertiesTest, LongTextsAreNeverCutInsideACharacter) {
-    // 40 two-byte letters and one more: 82 bytes, the 41st does not fit.
-    std::string text;
-    for (int i = 0; i < 41; ++i) text += "ж";
-    LoadExtendedProperties(device,
-                           config::TPropertyList({"Property{:}0=t{:}c{:}String{:}" + text}));
-    ASSERT_EQ(device.ExtProperties.size(), 1u);
-    EXPECT_EQ(device.ExtProperties[0]->Text.size(), 80u);
+TEST_F(ExtendedPropertiesTest, TextsKeepTheirFirst81Characters) {
+    const auto letters = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "ж";
+        return text;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {letters(41), letters(41)},
+        {letters(81), letters(81)},
+        {letters(82), letters(81)},
+        {std::string(80, 'x') + "жж", std::string(80, 'x') + "ж"},
+        {"", ""},
+    };
+    for (const auto& [text, kept] : cases) {
+        device.ExtProperties.clear();
+        LoadExtendedProperties(device,
+                               config::TPropertyList({"Property{:}0=t{:}c{:}String{:}" + text}));
+        ASSERT_EQ(device.ExtProperties.size(), 1u);
+        EXPECT_EQ(device.ExtProperties[0]->Text, kept) << text;
+    }
+}
+
+TEST_F(ExtendedPropertiesTest, ValuesThatDoNotReadGiveFalseOrZero) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"TrueFalse", "True"}, {"TrueFalse", "true"}, {"TrueFalse", "TRUE"},
+        {"TrueFalse", "1"},    {"TrueFalse", "Ложь"}, {"Integer", "2.5"},
+        {"Integer", ""},       {"Double", "2,5"},     {"Double", "abc"},
+    };
+    for (const auto& [type, value] : cases) {
+        device.ExtProperties.clear();
+        LoadExtendedProperties(
+            device, config::TPropertyList({"Property{:}0=p{:}c{:}" + type + "{:}" + value}));
+        ASSERT_EQ(device.ExtProperties.size(), 1u);
+        const TDEVICEPROPERTY& p = *device.ExtProperties[0];
+        EXPECT_EQ(p.Bool, type == "TrueFalse" && (value == "True" || value == "true")) << value;
+        EXPECT_EQ(p.Integer, 0) << value;
+        EXPECT_EQ(p.Double, 0) << value;
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct TDEVICEPROPERTY {
     bool Bool = false;     // types 0 and 5
     int32_t Integer = 0;   // type 1
     double Double = 0;     // type 2
-    std::string Text;      // types 3 and 4, at most 80 bytes
+    std::string Text;      // types 3 and 4, at most 81 characters (UTF-8)
 };
 
 class TBaseDevice : public INodeDevice {

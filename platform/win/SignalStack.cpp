@@ -13,7 +13,8 @@ constexpr size_t StackBytes = 64 * 1024;
 TSignalStack::TSignalStack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
-    auto memory = std::make_unique<char[]>(StackBytes);
+    // Not zero-filled: pages are only touched when a handler runs.
+    auto memory = std::make_unique_for_overwrite<char[]>(StackBytes);
     stack_t mine{};
     mine.ss_sp = memory.get();
     mine.ss_size = StackBytes;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Fakes.h"
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/DebugLog.h"
 #include "core/DebugServerLog.h"
 

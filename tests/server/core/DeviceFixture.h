@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Fakes.h"
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 
 namespace qrv::test {
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/Log.h"
 #include "core/LogLine.h"
 

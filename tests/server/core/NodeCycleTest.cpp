@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Fakes.h"
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/CoreContext.h"
 #include "core/NodeThreads.h"
 #include "core/SchedulerThread.h"

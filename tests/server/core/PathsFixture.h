@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Fakes.h"
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"

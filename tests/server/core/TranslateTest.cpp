@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/Cp1251ToUtf16.h"
 #include "core/MoCatalogue.h"
 #include "support/MoFile.h"

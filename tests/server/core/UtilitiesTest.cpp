@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "support/DataFolder.h"
 #include "core/DateTimeWords.h"
 #include "core/KillDir.h"
 #include "core/SplitText.h"

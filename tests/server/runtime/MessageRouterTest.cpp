@@ -63,7 +63,7 @@ protected:
     }
 
     std::string ServerLogText() {
-        return testing::ReadFileText(Data.Path() + "/SERVERLOGS/Server.log");
+        return ReadWholeFile(Data.Path() + "/SERVERLOGS/Server.log");
     }
 
     TServerSettings server;

@@ -97,7 +97,7 @@ TEST_F(RunModeTest, StartServesTheNodesAndStopFreesEverything) {
     EXPECT_FALSE(Runtime.Router.IsServerLogOpen());
     EXPECT_FALSE(Core.Shell.RunModeActive);
     EXPECT_EQ(Core.Registries.FindTagByName("P.D.T"), nullptr);
-    const std::string log = testing::ReadFileText(Data.Path() + "/SERVERLOGS/Server.log");
+    const std::string log = ReadWholeFile(Data.Path() + "/SERVERLOGS/Server.log");
     EXPECT_NE(log.find("<<Server>> : started"), std::string::npos);
 }
 

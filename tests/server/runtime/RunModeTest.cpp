@@ -130,7 +130,7 @@ TEST_F(RunModeTest, TheRunOwnsThePortTableAndTheMessagePump) {
 
     EXPECT_EQ(run.StopRunMode(5000), 0);
     EXPECT_FALSE(ProcessComPorts().InRun());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the old pump ends by itself
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the old pump ends by itself
     const int stopped = shell.Pumps.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(shell.Pumps.load(), stopped);

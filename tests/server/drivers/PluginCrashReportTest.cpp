@@ -53,18 +53,31 @@ std::string UtcNow() {
 OpcQX_Int32 AcceptBytes(OpcQX_plugin_t*, const void*, OpcQX_Int32 length) { return length; }
 OpcQX_Int32 GiveNoBytes(OpcQX_plugin_t*, void*, OpcQX_Int32) { return 0; }
 
-// What a node thread does with a device of the protocol in one run, from
-// the catalogue load to the global close; the chosen call dies.
-void RunCrashingProtocol(const char* call, int signal) {
-    setenv("QRV_CRASH_CALL", call, 1);
-    setenv("QRV_CRASH_SIGNAL", std::to_string(signal).c_str(), 1);
-    InstallPluginCrashReport(CrashDataFolder());
+// The report installed, the protocol catalogued and one device of it with
+// its library loaded; the chosen call dies with the signal (0: by a stack
+// overflow).
+struct TCrashingProtocol {
+    TCrashingProtocol(const char* call, int signal) {
+        setenv("QRV_CRASH_CALL", call, 1);
+        setenv("QRV_CRASH_SIGNAL", std::to_string(signal).c_str(), 1);
+        InstallPluginCrashReport(CrashDataFolder());
+        catalogue.LoadPluginCatalogue(CrashDataFolder());
+        device = std::make_unique<TFakePluginDevice>("Crashing", catalogue.GetPluginDllPath("crashing"));
+        device->module = calls.InitDevicePlugin(*device);
+    }
+
     RecordingWindow window;
     TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
-    catalogue.LoadPluginCatalogue(CrashDataFolder());
     TDevicePluginCalls calls{catalogue};
-    TFakePluginDevice device("Crashing", catalogue.GetPluginDllPath("crashing"));
-    device.module = calls.InitDevicePlugin(device);
+    std::unique_ptr<TFakePluginDevice> device;
+};
+
+// What a node thread does with a device of the protocol in one run, from
+// the catalogue load to the global close.
+void RunCrashingProtocol(const char* call, int signal) {
+    TCrashingProtocol protocol(call, signal);
+    TDevicePluginCalls& calls = protocol.calls;
+    TFakePluginDevice& device = *protocol.device;
     calls.ReadDevicePlugin(device);
     calls.WriteDevicePlugin(device);
     OpcQX_plugin_t* record = device.PluginRecord();
@@ -152,16 +165,8 @@ private:
 };
 
 void OverflowInNodeThread() {
-    setenv("QRV_CRASH_CALL", "OPCQX_PLUGIN_READ", 1);
-    setenv("QRV_CRASH_SIGNAL", "0", 1);
-    InstallPluginCrashReport(CrashDataFolder());
-    RecordingWindow window;
-    TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
-    catalogue.LoadPluginCatalogue(CrashDataFolder());
-    TDevicePluginCalls calls{catalogue};
-    TFakePluginDevice device("crashing", catalogue.GetPluginDllPath("crashing"));
-    device.module = calls.InitDevicePlugin(device);
-    TReadingThread thread(calls, device);
+    TCrashingProtocol protocol("OPCQX_PLUGIN_READ", 0);
+    TReadingThread thread(protocol.calls, *protocol.device);
     thread.Resume();
     thread.WaitForEnd();
 }

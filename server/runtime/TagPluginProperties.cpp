@@ -1,6 +1,5 @@
 #include "runtime/TagPluginProperties.h"
 
-#include "config/PluginPropertyDefs.h"
 #include "core/Teg.h"
 #include "win/TextCodec.h"
 
@@ -25,18 +24,21 @@ double BoundOf(qrv_Object* member, const char* key) {
     return config::ParsePluginPropertyNumber(text).value_or(0);
 }
 
+// The tag reader's own list: unlike the device readers, "password" has
+// bounds here.
 bool IsTextType(const std::string& type) {
     return type == "string" || type == "combo" || type == "combodata" || type == "bool";
 }
 
 }  // namespace
 
-bool ReadTagPropertyDef(qrv_Object* member, TTagPropertyDef& def) {
+bool ReadTagPropertyDef(qrv_Object* member, config::TPluginPropertyDef& def,
+                        config::TPluginPropertyBounds& bounds) {
     def.Name = Text(qrv_getNameItem(member));
     if (!TakeMember(member, "type", def.Type) || !TakeMember(member, "inival", def.Inival))
         return false;
-    def.MinVal = IsTextType(def.Type) ? 0 : BoundOf(member, "minval");
-    def.MaxVal = IsTextType(def.Type) ? 0 : BoundOf(member, "maxval");
+    bounds.MinVal = IsTextType(def.Type) ? 0 : BoundOf(member, "minval");
+    bounds.MaxVal = IsTextType(def.Type) ? 0 : BoundOf(member, "maxval");
     if (!TakeMember(member, "comboval", def.Comboval) ||
         !TakeMember(member, "description", def.Description))
         return false;
@@ -54,9 +56,11 @@ qrv_Object* TTagPluginProperties::BuildTagPluginProperties(TTeg& tag) {
     qrv_Object* properties = first ? qrv_getObjectItem(first, "properties") : nullptr;
     const int count = properties ? qrv_getArraySize(properties) : 0;
     for (int i = 0; i < count; ++i) {
-        TTagPropertyDef def;
+        config::TPluginPropertyDef def;
+        def.VisibleInTable = false;
+        config::TPluginPropertyBounds bounds;
         // A bad definition goes over silently with what was read.
-        ReadTagPropertyDef(qrv_getArrayItem(properties, i), def);
+        ReadTagPropertyDef(qrv_getArrayItem(properties, i), def, bounds);
         qrv_AddItemToObject(object, def.Name.c_str(), qrv_CreateStringObject(def.Inival.c_str()));
     }
     qrv_DeleteObject(root);

@@ -7,27 +7,18 @@
 // stays "2,5".
 #include <string>
 
+#include "config/PluginPropertyDefs.h"
 #include "core/DeviceContext.h"
 
 namespace qrv {
 
-// Callers preset the fields; a field not reached keeps its preset.
-struct TTagPropertyDef {
-    std::string Name;
-    std::string Description;
-    std::string Type = "double";
-    std::string Inival = "0";
-    std::string Comboval = "0";
-    double MinVal = 0;
-    double MaxVal = 0;
-    bool Visible = true;
-    bool VisibleInTable = false;
-};
-
-// False, without a message, when "type", "inival", "comboval" or
-// "description" is missing. Bounds of the numeric types are read as written
-// ("." only); a missing bound or one that is no number gives 0.
-bool ReadTagPropertyDef(qrv_Object* member, TTagPropertyDef& def);
+// The definition's fields as the device readers give them; callers preset
+// them (for a tag, VisibleInTable false) and a field not reached keeps its
+// preset. False, without a message, when "type", "inival", "comboval" or
+// "description" is missing. Bounds of the numeric types are read as
+// written ("." only); a missing bound or one that is no number gives 0.
+bool ReadTagPropertyDef(qrv_Object* member, config::TPluginPropertyDef& def,
+                        config::TPluginPropertyBounds& bounds);
 
 // Stateless: every node thread may call it for its own tags.
 class TTagPluginProperties : public ITagPluginProperties {

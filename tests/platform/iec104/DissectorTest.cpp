@@ -58,8 +58,9 @@ std::vector<Row> dissect(const fs::path& dir, const std::vector<LogEntry>& log, 
                                   (dir / "master.pcapng").string() + "' 2>'" +
                                   (dir / "text2pcap.err").string() + "'";
     EXPECT_EQ(std::system(text2pcap.c_str()), 0) << text2pcap;
+    // tshark gets the test's folder as its home: no profile of the user's is read or made.
     const std::string tshark =
-        "tshark -r '" + (dir / "master.pcapng").string() +
+        "HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + dir.string() + "' tshark -r '" + (dir / "master.pcapng").string() +
         "' -d tcp.port==" + std::to_string(slavePort) +
         ",iec60870_104 -T fields -e _ws.col.Info -e iec60870_asdu.typeid"
         " -e iec60870_asdu.causetx -e iec60870_asdu.nega -e iec60870_asdu.float"

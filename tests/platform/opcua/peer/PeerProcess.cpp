@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 extern char** environ;
@@ -29,7 +30,34 @@ std::string FindNode() {
     return {};
 }
 
+// Variables through which a peer finds a place for its state.
+constexpr const char* kStateVariables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                           "XDG_CACHE_HOME", "XDG_STATE_HOME",  "TMPDIR"};
+
+bool IsStateVariable(const char* entry) {
+    for (const char* name : kStateVariables) {
+        const size_t length = std::strlen(name);
+        if (std::strncmp(entry, name, length) == 0 && entry[length] == '=') return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+PeerProcess::PeerProcess(const std::string& parent) {
+    const std::filesystem::path base =
+        parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
+    std::string pattern = (base / "qrvpeer.XXXXXX").string();
+    if (::mkdtemp(pattern.data())) state_ = pattern;
+}
+
+std::vector<std::string> PeerProcess::PeerEnvironment() const {
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry; ++entry)
+        if (!IsStateVariable(*entry)) all.emplace_back(*entry);
+    for (const char* name : kStateVariables) all.push_back(std::string(name) + "=" + state_);
+    return all;
+}
 
 std::string PeerProcess::MissingNode() {
     if (FindNode().empty()) return "node is not installed: run scripts/setup.sh";
@@ -38,7 +66,11 @@ std::string PeerProcess::MissingNode() {
     return {};
 }
 
-PeerProcess::~PeerProcess() { Kill(); }
+PeerProcess::~PeerProcess() {
+    Kill();
+    std::error_code ignored;
+    if (!state_.empty()) std::filesystem::remove_all(state_, ignored);
+}
 
 bool PeerProcess::Start(const std::string& script, const std::vector<std::string>& args) {
     std::string node = FindNode();
@@ -49,6 +81,7 @@ bool PeerProcess::Start(const std::string& script, const std::vector<std::string
 }
 
 bool PeerProcess::StartProgram(const std::string& path, const std::vector<std::string>& args) {
+    if (state_.empty()) return false;
     int outPipe[2], inPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) return false;
     if (::pipe2(inPipe, O_CLOEXEC) != 0) {
@@ -65,7 +98,11 @@ bool PeerProcess::StartProgram(const std::string& path, const std::vector<std::s
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), environ);
+    std::vector<std::string> environment = PeerEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int rc = posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     ::close(outPipe[1]);
     ::close(inPipe[0]);

@@ -1,6 +1,12 @@
 #pragma once
 // Starts a test peer (node with a script from tests/peers) and collects its
 // output lines. The process is ended when the object goes.
+//
+// Every peer runs with a state folder of its own as its home, configuration,
+// data, cache and temporary folder, so peers never share certificates or
+// settings and nothing of a test run lands below the user's home. The folder
+// is made under the system's temporary folder (or below a given one) and
+// removed with the object.
 #include <sys/types.h>
 
 #include <string>
@@ -8,7 +14,9 @@
 
 class PeerProcess {
 public:
-    PeerProcess() = default;
+    // The state folder is made below `parent` (the system's temporary folder
+    // when empty).
+    explicit PeerProcess(const std::string& parent = {});
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -22,6 +30,8 @@ public:
     // Sends one line to the process's standard input.
     bool WriteLine(const std::string& line);
     pid_t Pid() const { return pid_; }
+    // Empty when it could not be made; Start then refuses.
+    const std::string& StateFolder() const { return state_; }
     // Next output line, or false when none arrives within timeoutMs or the
     // process closed its output.
     bool ReadLine(std::string& line, int timeoutMs);
@@ -34,6 +44,8 @@ public:
 
 private:
     void Kill();
+    std::vector<std::string> PeerEnvironment() const;
+    std::string state_;
     pid_t pid_ = -1;
     int out_ = -1;
     int in_ = -1;

@@ -63,7 +63,8 @@ TEST(OpcUaDissector, OurFramesDecodeWithoutMalformedPackets) {
     std::string text2pcap = "text2pcap -q -D -4 127.0.0.1,127.0.0.1 -T 50000," + port + " '" +
                             (dir / "frames.txt").string() + "' '" + (dir / "frames.pcapng").string() + "'";
     ASSERT_EQ(std::system(text2pcap.c_str()), 0) << text2pcap;
-    std::string tshark = "tshark -r '" + (dir / "frames.pcapng").string() + "' -d tcp.port==" + port +
+    // tshark gets the test's folder as its home: no profile of the user's is read or made.
+    std::string tshark = "HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + dir.string() + "' tshark -r '" + (dir / "frames.pcapng").string() + "' -d tcp.port==" + port +
                          ",opcua -T fields -E separator=/t -e _ws.col.Info -e _ws.malformed > '" +
                          (dir / "fields.txt").string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(tshark.c_str()), 0) << tshark;

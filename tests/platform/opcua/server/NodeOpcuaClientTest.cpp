@@ -1,6 +1,7 @@
 // node-opcua as a client of our server.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "../peer/PeerProcess.h"
@@ -43,6 +44,22 @@ TEST_F(NodeOpcuaClient, BrowsesFromRootDownToATagAndReadsValueAndStatus) {
     EXPECT_NE(read.find("\"dataType\":\"Double\""), std::string::npos) << read;
     EXPECT_NE(read.find("\"status\":1083179008"), std::string::npos) << read;  // 0x40900000
     EXPECT_NE(read.find("\"sourceTimestamp\":\"2023-11-14T22:13:20.000Z\""), std::string::npos) << read;
+}
+
+// Parallel peers sharing one certificate store raced on its files: each peer
+// keeps its store in a folder of its own, removed with the peer.
+TEST_F(NodeOpcuaClient, KeepsItsCertificateStoreInItsOwnFolder) {
+    TestServer server;
+    std::string state;
+    {
+        PeerProcess peer;
+        ASSERT_EQ(RunClient(server, R"({"read":"ns=1;s=Node1.Dev1.T1"})", peer), 0);
+        state = peer.StateFolder();
+        EXPECT_TRUE(std::filesystem::is_directory(state + "/node-opcua-default-nodejs/PKI/own/certs"));
+        PeerProcess other;
+        EXPECT_NE(other.StateFolder(), state);
+    }
+    EXPECT_FALSE(std::filesystem::exists(state));
 }
 
 TEST_F(NodeOpcuaClient, WriteReachesTheCallbackWithNameAndText) {

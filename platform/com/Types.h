@@ -41,6 +41,7 @@ using IID = GUID;
 using CLSID = GUID;
 using REFIID = const GUID&;
 using REFCLSID = const GUID&;
+using REFGUID = const GUID&;
 
 constexpr GUID GUID_NULL{};
 

@@ -3,8 +3,11 @@
 #include <thread>
 
 #include "com/CallContext.h"
+#include "com/Categories.h"
 #include "com/ClassObjects.h"
 #include "com/OpcDa.h"
+#include "support/ProgramDataFolder.h"
+#include "win/Registry.h"
 
 using namespace com;
 
@@ -136,4 +139,17 @@ TEST(CallContext, InProcessCallerIsThisAccountUntilATransportSetsOne) {
         EXPECT_EQ(CurrentCallContext().AuthenticationLevel, DWORD(RPC_C_AUTHN_LEVEL_PKT_PRIVACY));
     }
     EXPECT_EQ(CurrentCallContext().Account, own.Account);
+}
+
+TEST(Categories, ClassCategoriesLiveInTheKeyStore) {
+    TProgramDataFolder data;
+    EXPECT_TRUE(RegisterCategory(CATID_OPCDAServer20, "OPC Data Access Servers Version 2.0"));
+    EXPECT_FALSE(ClassImplementsCategory(kClass, CATID_OPCDAServer20));
+    EXPECT_TRUE(RegisterClassImplCategory(kClass, CATID_OPCDAServer20));
+    EXPECT_TRUE(ClassImplementsCategory(kClass, CATID_OPCDAServer20));
+    win::TKeyStore store = win::TKeyStore::ClassesRoot();
+    EXPECT_EQ(store.GetValue("Component Categories\\{63D5F432-CFE4-11D1-B2C8-0060083BA1FB}", "409"),
+              "OPC Data Access Servers Version 2.0");
+    EXPECT_TRUE(UnRegisterClassImplCategory(kClass, CATID_OPCDAServer20));
+    EXPECT_FALSE(ClassImplementsCategory(kClass, CATID_OPCDAServer20));
 }

@@ -42,8 +42,9 @@ std::string ResolveCommonAppDataFolder(const Environment& env, uid_t effectiveUi
     return (home == "/" ? "" : home) + "/.local/share";
 }
 
-std::string CommonAppDataFolder() {
-    auto env = CurrentEnvironment();
+std::string CommonAppDataFolder() { return CommonAppDataFolder(CurrentEnvironment()); }
+
+std::string CommonAppDataFolder(Environment env) {
     const uid_t euid = geteuid();
     if (Lookup(env, "HOME").empty()) env["HOME"] = HomeFromUserDatabase(euid);
     return ResolveCommonAppDataFolder(env, euid);

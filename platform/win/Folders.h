@@ -14,7 +14,10 @@ namespace win {
 // empty when none applies (no HOME).
 std::string ResolveCommonAppDataFolder(const Environment& env, uid_t effectiveUid);
 
-// The same rule for this process; a missing HOME comes from the user database.
+// The same rule for this process's user with the given environment; a
+// missing HOME comes from the user database.
+std::string CommonAppDataFolder(Environment env);
+// The same with this process's environment.
 std::string CommonAppDataFolder();
 
 // The folder of the running executable, without a trailing separator; empty

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "drivers/PluginCrashReport.h"
+#include "drivers/PluginCallMark.h"
 #include "drivers/PluginFileNames.h"
 #include "drivers/PluginLibrary.h"
 #include "drivers/TextFold.h"

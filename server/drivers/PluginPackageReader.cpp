@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "config/ZipReader.h"
-#include "drivers/PluginCrashReport.h"
+#include "drivers/PluginCallMark.h"
 #include "drivers/PluginFileNames.h"
 #include "drivers/PluginLibrary.h"
 #include "drivers/TextFold.h"

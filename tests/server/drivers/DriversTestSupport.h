@@ -58,6 +58,8 @@ public:
         std::filesystem::remove_all(data_, ignored);
     }
     const std::string& Data() const { return data_; }
+    // The same, under the name of the test support's folders.
+    const std::string& Path() const { return data_; }
     const std::string& Inpout() const { return inpout_; }
 
     void Zip(const std::string& name, const TEntries& entries) const {

@@ -1,8 +1,10 @@
 // A protocol plug-in that dies of a signal inside one of its calls, for the
 // crash report's tests. The environment picks the call: QRV_CRASH_CALL names
 // an entry point (or "dlopen" for the library's constructor) and
-// QRV_CRASH_SIGNAL the signal it raises (SIGABRT through abort, 0 for a
-// stack overflow). Every other call returns at once.
+// QRV_CRASH_SIGNAL the signal it dies of: SIGSEGV by reading through a null
+// pointer, SIGFPE by an integer division by zero, SIGABRT through abort, 0
+// by a stack overflow, any other by raising it. Every other call returns at
+// once.
 #include <signal.h>
 
 #include <cstdlib>
@@ -14,6 +16,9 @@ namespace {
 
 // Never true; keeps the compiler from seeing an endless recursion.
 volatile bool stopOverflow = false;
+// Read at run time, so the compiler cannot see the faults coming.
+volatile int* volatile nowhere = nullptr;
+volatile int divisor = 0;
 
 int OverflowStack(volatile char* caller) {
     volatile char frame[512];
@@ -22,11 +27,17 @@ int OverflowStack(volatile char* caller) {
     return OverflowStack(frame) + frame[1];
 }
 
+// The sanitizers' own checks would end the process before the processor does.
+__attribute__((no_sanitize("undefined"))) void DivideByZero() { std::exit(100 / divisor); }
+__attribute__((no_sanitize("undefined"))) void ReadThroughNull() { std::exit(*nowhere); }
+
 void DieIfChosen(const char* call) {
     const char* chosen = std::getenv("QRV_CRASH_CALL");
     const char* signal = std::getenv("QRV_CRASH_SIGNAL");
     if (!chosen || !signal || std::strcmp(chosen, call) != 0) return;
     const int number = std::atoi(signal);
+    if (number == SIGSEGV) ReadThroughNull();
+    if (number == SIGFPE) DivideByZero();
     if (number == SIGABRT) std::abort();
     if (number == 0) {
         volatile char start[1] = {0};

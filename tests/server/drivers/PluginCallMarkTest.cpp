@@ -1,9 +1,11 @@
-// The crash report: a fatal signal inside a protocol plug-in's call ends
-// the process with that signal after one line naming the protocol and the
-// call on stderr and in SERVERLOGS/crash.log; a crash elsewhere names no
-// protocol. Each crash runs in a death-test child.
-#include "drivers/PluginCrashReport.h"
+// The crash report of a protocol plug-in: a fatal signal inside a
+// plug-in's call ends the process with exit code 100 after one line naming
+// the protocol and the call on stderr and in SERVERLOGS/crash.log, and a
+// dump report; a crash elsewhere names no protocol. Each crash runs in a
+// death-test child.
+#include "drivers/PluginCallMark.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
@@ -16,27 +18,18 @@
 
 #include "DriversTestSupport.h"
 #include "drivers/DevicePluginCalls.h"
+#include "support/CrashDumps.h"
 #include "support/TempFolder.h"
+#include "win/CrashHandler.h"
 #include "win/Thread.h"
 
 namespace qrv::drivers::testing {
 namespace {
 
-const char* const DataFolderVariable = "QRV_CRASH_TEST_DATA";
-
-// The package folder of the test process. Its death-test children find it
-// through the environment and make none of their own: they die without
-// cleaning up.
+// The package folder of the test process and its death-test children.
 const std::string& CrashDataFolder() {
-    static std::unique_ptr<TPackageFolder> folder;
-    static const std::string path = [] {
-        if (const char* given = std::getenv(DataFolderVariable)) return std::string(given);
-        folder = std::make_unique<TPackageFolder>();
-        folder->AddPackage(QRV_PLUGIN_CRASHING, "qrvplugin-Crashing");
-        setenv(DataFolderVariable, folder->Data().c_str(), 1);
-        return folder->Data();
-    }();
-    return path;
+    return SharedCrashDataFolder<TPackageFolder>(
+        [](TPackageFolder& folder) { folder.AddPackage(QRV_PLUGIN_CRASHING, "qrvplugin-Crashing"); });
 }
 
 std::string CrashLogPath() { return CrashDataFolder() + "/SERVERLOGS/crash.log"; }
@@ -53,14 +46,14 @@ std::string UtcNow() {
 OpcQX_Int32 AcceptBytes(OpcQX_plugin_t*, const void*, OpcQX_Int32 length) { return length; }
 OpcQX_Int32 GiveNoBytes(OpcQX_plugin_t*, void*, OpcQX_Int32) { return 0; }
 
-// The report installed, the protocol catalogued and one device of it with
+// The handler installed, the protocol catalogued and one device of it with
 // its library loaded; the chosen call dies with the signal (0: by a stack
 // overflow).
 struct TCrashingProtocol {
     TCrashingProtocol(const char* call, int signal) {
         setenv("QRV_CRASH_CALL", call, 1);
         setenv("QRV_CRASH_SIGNAL", std::to_string(signal).c_str(), 1);
-        InstallPluginCrashReport(CrashDataFolder());
+        win::InstallCrashHandler(CrashDataFolder());
         catalogue.LoadPluginCatalogue(CrashDataFolder());
         device = std::make_unique<TFakePluginDevice>("Crashing", catalogue.GetPluginDllPath("crashing"));
         device->module = calls.InitDevicePlugin(*device);
@@ -96,6 +89,7 @@ protected:
     void SetUp() override {
         ::testing::FLAGS_gtest_death_test_style = "threadsafe";
         std::remove(CrashLogPath().c_str());
+        std::filesystem::remove_all(CrashDumpFolder(CrashDataFolder()));
         before = UtcNow();
     }
     // The crash file holds exactly `text` as one line behind a time stamp
@@ -117,6 +111,7 @@ struct TCrashCase {
     const char* call;
     int signal;
     const char* signalName;
+    const char* exceptionCode;
 };
 
 void PrintTo(const TCrashCase& c, std::ostream* out) { *out << c.call << " " << c.signalName; }
@@ -124,28 +119,41 @@ void PrintTo(const TCrashCase& c, std::ostream* out) { *out << c.call << " " << 
 class PluginCallCrashTest : public PluginCrashReportTest,
                             public ::testing::WithParamInterface<TCrashCase> {};
 
-TEST_P(PluginCallCrashTest, ReportNamesTheProtocolAndTheCallAndTheSignalEndsTheProcess) {
+TEST_P(PluginCallCrashTest, ReportNamesTheProtocolAndTheCallAndTheProcessEndsWith100) {
     const TCrashCase& c = GetParam();
     const std::string text = std::string("qrv: fatal signal ") + std::to_string(c.signal) + " (" +
                              c.signalName + ") in protocol plug-in CRASHING during " + c.call;
     const std::string pattern = std::string("qrv: fatal signal ") + std::to_string(c.signal) +
                                 " \\(" + c.signalName + "\\) in protocol plug-in CRASHING during " +
                                 c.call + "\n";
-    EXPECT_EXIT(RunCrashingProtocol(c.call, c.signal), ::testing::KilledBySignal(c.signal), pattern);
+    EXPECT_EXIT(RunCrashingProtocol(c.call, c.signal), ::testing::ExitedWithCode(100), pattern);
     ExpectCrashLogLine(text);
+    const std::string dump = OnlyCrashDump(CrashDataFolder());
+    EXPECT_THAT(dump, ::testing::HasSubstr(std::string("Exception code: ") + c.exceptionCode + "\n"));
+}
+
+// A null read is a real fault: the report says which memory was read; a
+// raised signal has no such access.
+TEST_F(PluginCrashReportTest, NullReadInAPluginCallNamesTheReadAddress) {
+    EXPECT_EXIT(RunCrashingProtocol("OPCQX_PLUGIN_READ", SIGSEGV), ::testing::ExitedWithCode(100),
+                "in protocol plug-in CRASHING during OPCQX_PLUGIN_READ\n");
+    const std::string dump = OnlyCrashDump(CrashDataFolder());
+    EXPECT_THAT(dump, ::testing::HasSubstr("Exception code: EXCEPTION_ACCESS_VIOLATION\n"));
+    EXPECT_THAT(dump, ::testing::HasSubstr("Read memory from address 0x0000000000000000\n"));
+    EXPECT_THAT(dump, ::testing::ContainsRegex("Exception address: 0x[0-9A-F]{16} \\[[^]]*qrvplugin-Crashing.spl\\]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCall, PluginCallCrashTest,
-    ::testing::Values(TCrashCase{"dlopen", SIGSEGV, "SIGSEGV"},
-                      TCrashCase{"OPCQX_PLUGIN_CREATE", SIGBUS, "SIGBUS"},
-                      TCrashCase{"OPCQX_PLUGIN_GLOBAL_INIT", SIGSEGV, "SIGSEGV"},
-                      TCrashCase{"OPCQX_PLUGIN_INIT", SIGILL, "SIGILL"},
-                      TCrashCase{"OPCQX_PLUGIN_READ", SIGSEGV, "SIGSEGV"},
-                      TCrashCase{"OPCQX_PLUGIN_WRITE", SIGFPE, "SIGFPE"},
-                      TCrashCase{"OPCQX_PLUGIN_SLAVEPROCESSING", SIGSEGV, "SIGSEGV"},
-                      TCrashCase{"OPCQX_PLUGIN_CLOSE", SIGABRT, "SIGABRT"},
-                      TCrashCase{"OPCQX_PLUGIN_GLOBAL_CLOSE", SIGSEGV, "SIGSEGV"}),
+    ::testing::Values(TCrashCase{"dlopen", SIGSEGV, "SIGSEGV", "EXCEPTION_ACCESS_VIOLATION"},
+                      TCrashCase{"OPCQX_PLUGIN_CREATE", SIGBUS, "SIGBUS", "EXCEPTION_IN_PAGE_ERROR"},
+                      TCrashCase{"OPCQX_PLUGIN_GLOBAL_INIT", SIGSEGV, "SIGSEGV", "EXCEPTION_ACCESS_VIOLATION"},
+                      TCrashCase{"OPCQX_PLUGIN_INIT", SIGILL, "SIGILL", "EXCEPTION_ILLEGAL_INSTRUCTION"},
+                      TCrashCase{"OPCQX_PLUGIN_READ", SIGSEGV, "SIGSEGV", "EXCEPTION_ACCESS_VIOLATION"},
+                      TCrashCase{"OPCQX_PLUGIN_WRITE", SIGFPE, "SIGFPE", "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+                      TCrashCase{"OPCQX_PLUGIN_SLAVEPROCESSING", SIGSEGV, "SIGSEGV", "EXCEPTION_ACCESS_VIOLATION"},
+                      TCrashCase{"OPCQX_PLUGIN_CLOSE", SIGABRT, "SIGABRT", "неизвестное исключение"},
+                      TCrashCase{"OPCQX_PLUGIN_GLOBAL_CLOSE", SIGSEGV, "SIGSEGV", "EXCEPTION_ACCESS_VIOLATION"}),
     [](const ::testing::TestParamInfo<TCrashCase>& info) {
         return std::string(info.param.call) + "_" + info.param.signalName;
     });
@@ -172,11 +180,14 @@ void OverflowInNodeThread() {
 }
 
 TEST_F(PluginCrashReportTest, StackOverflowOnANodeThreadIsReported) {
-    EXPECT_EXIT(OverflowInNodeThread(), ::testing::KilledBySignal(SIGSEGV),
+    EXPECT_EXIT(OverflowInNodeThread(), ::testing::ExitedWithCode(100),
                 "qrv: fatal signal 11 \\(SIGSEGV\\) in protocol plug-in CRASHING during "
                 "OPCQX_PLUGIN_READ\n");
     ExpectCrashLogLine("qrv: fatal signal 11 (SIGSEGV) in protocol plug-in CRASHING during "
                        "OPCQX_PLUGIN_READ");
+    const std::string dump = OnlyCrashDump(CrashDataFolder());
+    EXPECT_THAT(dump, ::testing::HasSubstr("Exception code: EXCEPTION_STACK_OVERFLOW\n"));
+    EXPECT_THAT(dump, ::testing::Not(::testing::HasSubstr("memory")));
 }
 
 // Every call has returned when the process crashes in its own code.
@@ -186,7 +197,7 @@ void CrashAfterThePluginCalls() {
 }
 
 TEST_F(PluginCrashReportTest, CrashOutsidePluginCallsNamesNoProtocol) {
-    EXPECT_EXIT(CrashAfterThePluginCalls(), ::testing::KilledBySignal(SIGSEGV),
+    EXPECT_EXIT(CrashAfterThePluginCalls(), ::testing::ExitedWithCode(100),
                 "qrv: fatal signal 11 \\(SIGSEGV\\) outside protocol plug-ins\n");
     ExpectCrashLogLine("qrv: fatal signal 11 (SIGSEGV) outside protocol plug-ins");
 }

@@ -11,6 +11,9 @@ namespace qrv {
 
 struct _ZaprosFT;
 
+// Rows of the OPC DA value cache: served tags past it have no DA row.
+inline constexpr int kDACacheRows = 90000;
+
 // One line of RunTimeTagList: "full name=value,quality,time" and its
 // record.
 struct TRunTimeTagLine {
@@ -24,7 +27,10 @@ struct TTagBinding {
     uint16_t VarType = 0;
     int32_t AccessRights = 3;
     int ViewRow = -1;
-    int DARow = -1;  // -1: not served (invisible)
+    // Visible tags are served by every interface; by OPC DA only when they
+    // have a row of its cache.
+    bool Served = false;
+    int DARow = -1;  // -1: no OPC DA row
     std::string NodeIdText;
     int IECPoint = -1;
     bool IECCause = false;

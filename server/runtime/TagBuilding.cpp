@@ -145,8 +145,18 @@ void TRunTimeModelBuilder::BindTag(TPropertyList& list, TTeg& tag, int level, TT
             list.Value("Access"), list.Value("Comment"), tag.IsHDA});
         list.SetValue("NodeId", binding.NodeIdText);
     }
+    tag.ViewIndex = binding.ViewRow;
     if (!tag.Invisible) {
-        binding.DARow = daRows_++;
+        binding.Served = true;
+        if (daRows_ < kDACacheRows)
+            binding.DARow = daRows_++;
+        else if (daRows_++ == kDACacheRows)
+            context_.BuildMessages.Log(
+                context_.Router,
+                context_.Core.Texts.TranslateTextUtf8(
+                    "Кэш OPC DA заполнен, строку кэша не получают тег и следующие за ним: ") +
+                    fullName,
+                "warn", "Server");
         if (context_.Serving)
             context_.Serving->AddDAItem(TDAItem{&tag, win::Utf16ToUtf8(tag.Name), fullName,
                                                 win::Utf16ToUtf8(tag.Comment), binding.VarType,

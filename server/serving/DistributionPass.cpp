@@ -1,0 +1,156 @@
+// One distribution pass: every record of a node thread's list into the
+// run-time view, the OPC DA cache and the other serving interfaces.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/CoreContext.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "runtime/RuntimeContext.h"
+#include "serving/QualityWords.h"
+#include "serving/ServedValue.h"
+#include "serving/Serving.h"
+
+namespace qrv::serving {
+
+using namespace com;
+
+namespace {
+
+// The local time of a UTC stamp with three or four millisecond digits.
+std::string LocalTimeText(const win::FILETIME& utc, bool fourDigits) {
+    win::FILETIME local;
+    win::SYSTEMTIME t;
+    if (!win::FileTimeToLocalFileTime(utc, local) || !win::FileTimeToSystemTime(local, t)) return "";
+    char text[40];
+    std::snprintf(text, sizeof text, fourDigits ? "%04u-%02u-%02u %2u:%02u:%02u.%04u" : "%04u-%02u-%02u %2u:%02u:%02u.%03u",
+                  unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay), unsigned(t.wHour), unsigned(t.wMinute),
+                  unsigned(t.wSecond), unsigned(t.wMilliseconds));
+    return text;
+}
+
+// The record's own stamp once, else the pass time.
+void StampRecord(_ZaprosFT& record, const win::FILETIME& passTime) {
+    if (record.TimeStampSet)
+        record.TimeStampSet = false;
+    else
+        record.TimeStamp = passTime;
+}
+
+// The record locks of a list, taken in address order before the
+// distribution's locks, so a script that holds one of them while it
+// distributes cannot block a pass that holds the distribution's.
+class TRecordLocks {
+public:
+    explicit TRecordLocks(const std::vector<_ZaprosFT*>& records) : records_(records) {
+        std::sort(records_.begin(), records_.end());
+        records_.erase(std::unique(records_.begin(), records_.end()), records_.end());
+        std::erase(records_, nullptr);
+        for (auto* r : records_) r->Lock.Enter();
+    }
+    ~TRecordLocks() {
+        for (auto it = records_.rbegin(); it != records_.rend(); ++it) (*it)->Lock.Leave();
+    }
+
+private:
+    std::vector<_ZaprosFT*> records_;
+};
+
+// Calls an outside interface with ValueLock left; its failure is its own.
+template <class Call>
+void Outside(win::TCriticalSection& valueLock, Call call) {
+    valueLock.Leave();
+    try {
+        call();
+    } catch (...) {
+    }
+    valueLock.Enter();
+}
+
+}  // namespace
+
+void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& records, bool outOfService) {
+    if (!context_.Core.Shell.RunModeActive && !outOfService) return;
+    if (records.empty()) return;
+    TRecordLocks recordLocks(records);
+    win::CriticalSectionLock distribution(context_.DistributionLock);
+    IServingOutputs* outputs = context_.Outputs;
+    if (outputs) outputs->BeginOPCUAUpdate();
+    const win::FILETIME passTime = win::GetSystemTimeAsFileTime();
+    const int precision = context_.Core.Settings.FPPrecisionKoefficient;
+    const bool iec104 = context_.Runtime.Services.IEC104Enabled;
+    const bool mqtt = context_.Runtime.Services.MQTTEnabled;
+    TRunTimeLists& lists = context_.Runtime.Lists;
+    int served = 0, lowest = -1, highest = -1;
+    bool pushedIEC104 = false;
+    win::CriticalSectionLock values(context_.ValueLock);
+    for (_ZaprosFT* record : records) {
+        TTeg* tag = record ? record->Tag : nullptr;
+        if (!tag || tag->ViewIndex < 0 || size_t(tag->ViewIndex) >= lists.Bindings.size()) continue;
+        const TTagBinding& binding = lists.Bindings[size_t(tag->ViewIndex)];
+        const std::string word = QualityWord(record->Quality);
+        const int row = binding.DARow;
+        if (!binding.Served) {
+            std::string text = ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, nullptr);
+            StampRecord(*record, passTime);
+            record->TimeText = LocalTimeText(record->TimeStamp, true);
+            if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
+                lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
+                    record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+            continue;
+        }
+        lightopc::loTagValue* cacheRow = nullptr;
+        if (row >= 0 && row < kDACacheRows) {
+            lowest = lowest == -1 ? row : std::min(lowest, row);
+            highest = std::max(highest, row);
+            ++served;
+            cacheRow = &context_.Cache.Rows[size_t(row)];
+            cacheRow->tvTi = context_.Cache.TagIds[size_t(row)];
+            cacheRow->tvErrorCode = S_OK;
+            cacheRow->tvQuality = uint32_t(record->Quality);
+        }
+        std::string text =
+            ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, cacheRow ? &cacheRow->tvValue : nullptr);
+        StampRecord(*record, passTime);
+        if (cacheRow) cacheRow->tvTime = record->TimeStamp;
+        record->TimeText = LocalTimeText(record->TimeStamp, false);
+        const std::string iecText = text;
+        const bool empty = outOfService || record->Quality == kQualityNeverRead;
+        if (empty) text = "VT_EMPTY";
+        if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
+            lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
+                record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+        if (outputs) {
+            Outside(context_.ValueLock, [&] {
+                tag->UAHandle = outputs->WriteTagToOPCUA(tag->UAHandle, binding.NodeIdText, text, record->Quality,
+                                                         record->TimeStamp.dwLowDateTime,
+                                                         record->TimeStamp.dwHighDateTime);
+            });
+            if (iec104 && tag->IEC104_Connect && binding.IECPoint >= 0) {
+                Outside(context_.ValueLock, [&] {
+                    outputs->PushIEC104Value(uint16_t(binding.IECPoint), iecText, uint16_t(record->Quality),
+                                             record->TimeStamp, tag->IEC104_SendType);
+                });
+                pushedIEC104 = true;
+            }
+            if (mqtt && tag->MQTT_Publish)
+                Outside(context_.ValueLock, [&] {
+                    outputs->PublishTagToMQTT(*tag, text, std::to_string(record->Quality), record->TimeText);
+                });
+        } else {
+            tag->UAHandle = -1;
+        }
+        if (empty && cacheRow) {
+            VariantClear(&cacheRow->tvValue);
+            cacheRow->tvQuality = kQualityOutOfService;
+        }
+    }
+    if (outputs && iec104 && pushedIEC104) Outside(context_.ValueLock, [&] { outputs->FlushIEC104Queue(); });
+    if (served > 0 && context_.Service) {
+        win::FILETIME now = win::GetSystemTimeAsFileTime();
+        lightopc::loCacheUpdate(context_.Service, unsigned(highest - lowest + 1),
+                                &context_.Cache.Rows[size_t(lowest)], &now);
+    }
+}
+
+}  // namespace qrv::serving

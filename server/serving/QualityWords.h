@@ -1,0 +1,12 @@
+#pragma once
+// The word of an OPC quality in the run-time view.
+#include <cstdint>
+#include <string>
+
+namespace qrv::serving {
+
+// "GOOD", "BAD", "OUT_OF_SERVICE" (also for 0xFFFE, never read), ...; the
+// number in decimal for a quality without a word.
+std::string QualityWord(int32_t quality);
+
+}  // namespace qrv::serving

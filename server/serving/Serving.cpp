@@ -1,0 +1,149 @@
+#include "serving/Serving.h"
+
+#include <filesystem>
+
+#include "com/Guid.h"
+#include "core/CoreContext.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "runtime/DATagValues.h"
+#include "runtime/RuntimeContext.h"
+#include "serving/DAClassFactory.h"
+#include "serving/OPCTHR.h"
+#include "win/Registry.h"
+#include "win/TextCodec.h"
+
+namespace qrv::serving {
+
+using namespace com;
+
+namespace {
+
+std::string QuotedProgramPath() {
+    std::error_code ignored;
+    return "\"" + std::filesystem::read_symlink("/proc/self/exe", ignored).string() + "\"";
+}
+
+// HKEY_CLASSES_ROOT\AppID\{CLSID} gets LocalService; -1 when either key
+// is missing.
+int WriteLocalService(const CLSID& clsid, const std::string& serviceName) {
+    auto store = win::TKeyStore::ClassesRoot();
+    const std::string key = "AppID\\" + GuidToRegistryText(clsid);
+    if (!store.KeyExists("AppID") || !store.KeyExists(key)) return -1;
+    return store.SetValue(key, "LocalService", serviceName) ? 0 : -1;
+}
+
+}  // namespace
+
+TServing::TServing(TRuntimeContext& runtime, TServerIdentity& identity) : context_(runtime, identity) {
+    context_.Core.Distribution = this;
+    context_.Runtime.Serving = this;
+}
+
+TServing::~TServing() {
+    EndThread();
+    if (context_.Core.Distribution == this) context_.Core.Distribution = nullptr;
+    if (context_.Runtime.Serving == this) context_.Runtime.Serving = nullptr;
+}
+
+void TServing::StopOpcUaServer() {
+    if (peers_) peers_->StopOpcUaServer();
+}
+
+bool TServing::WriteOPCUAConfig(const std::string& port) { return peers_ && peers_->WriteOPCUAConfig(port); }
+
+void TServing::InitOPCUATagLists() {
+    if (peers_) peers_->InitOPCUATagLists();
+}
+
+int TServing::AddOPCUARootFolderNode(const std::string& name, const std::string& comment) {
+    return peers_ ? peers_->AddOPCUARootFolderNode(name, comment) : -1;
+}
+
+int TServing::AddOPCUAFolderNode(int parent, const std::string& name, const std::string& comment) {
+    return peers_ ? peers_->AddOPCUAFolderNode(parent, name, comment) : -1;
+}
+
+std::string TServing::AddOPCUAVariableNode(const TUAVariable& variable) {
+    return peers_ ? peers_->AddOPCUAVariableNode(variable) : variable.NodeIdText;
+}
+
+void TServing::ClearIEC104Points() {
+    if (peers_) peers_->ClearIEC104Points();
+}
+
+uint16_t TServing::AddIEC104Point(const TIEC104Point& point) {
+    return peers_ ? peers_->AddIEC104Point(point) : 0;
+}
+
+void TServing::EndThread() {
+    if (!thread_) return;
+    thread_->Terminate();
+    thread_->WaitForEnd();
+    thread_.reset();
+}
+
+void TServing::StopOPCDAThread() {
+    EndThread();
+    context_.Items.clear();
+    context_.ActiveDAItemCount = 0;
+}
+
+void TServing::AddDAItem(const TDAItem& item) {
+    CTag tag;
+    tag.ItemName = win::Utf8ToUtf16(item.FullName);
+    tag.OwnName = win::Utf8ToUtf16(item.TagName);
+    tag.Description = win::Utf8ToUtf16(item.Comment);
+    tag.VarType = item.VarType;
+    tag.Number = int32_t(context_.Items.size());
+    tag.AccessRights = item.AccessRights;
+    context_.Items.push_back(std::move(tag));
+}
+
+bool TServing::StartOPCDAThread(std::chrono::milliseconds wait) {
+    EndThread();
+    context_.Ready.Reset();
+    thread_ = std::make_unique<OPCTHR>(true, 50, context_);
+    thread_->Resume();
+    return context_.Ready.Wait(uint32_t(wait.count())) == win::WaitResult::Signaled;
+}
+
+bool TServing::RestartOPCDAThread(std::chrono::milliseconds wait) { return StartOPCDAThread(wait); }
+
+void TServing::SetAllTagsOutOfService() {
+    context_.DAStoppedFlag = true;
+    TRunTimeLists& lists = context_.Runtime.Lists;
+    ResetDATagValuesUnset(lists);
+    win::CriticalSectionLock lock(context_.ValueLock);
+    int first = -1, count = 0;
+    for (const TRunTimeTagLine& line : lists.RunTimeTagList) {
+        TTeg* tag = line.Record ? line.Record->Tag : nullptr;
+        if (!tag || tag->ViewIndex < 0 || size_t(tag->ViewIndex) >= lists.Bindings.size()) continue;
+        int row = lists.Bindings[size_t(tag->ViewIndex)].DARow;
+        if (row < 0 || row >= kDACacheRows) continue;
+        auto& cacheRow = context_.Cache.Rows[size_t(row)];
+        VariantClear(&cacheRow.tvValue);
+        cacheRow.tvQuality = kQualityOutOfService;
+        if (first == -1) first = row;
+        ++count;
+    }
+    if (count == 0 || !context_.Service) return;
+    win::FILETIME now = win::GetSystemTimeAsFileTime();
+    lightopc::loCacheUpdate(context_.Service, unsigned(count), &context_.Cache.Rows[size_t(first)], &now);
+}
+
+int32_t TServing::GetDAClientCount() const { return context_.Factory->References(); }
+
+void TServing::RegisterDAServer(const std::optional<std::string>& serviceName) {
+    const TComServerIdentity& identity = context_.Identity.DAServer();
+    lightopc::loServerRegister(&identity.ClassId, identity.ProgId.c_str(), identity.Description.c_str(),
+                               QuotedProgramPath().c_str(), 0);
+    if (serviceName) WriteLocalService(identity.ClassId, *serviceName);
+}
+
+void TServing::UnregisterDAServer() {
+    const TComServerIdentity& identity = context_.Identity.DAServer();
+    lightopc::loServerUnregister(&identity.ClassId, identity.ProgId.c_str());
+}
+
+}  // namespace qrv::serving

@@ -1,0 +1,32 @@
+#pragma once
+// What a distribution pass hands to the OPC UA server, the IEC 104 slave
+// and the MQTT client. Those sides fill it in; while none is set the pass
+// makes no call and every OPC UA handle stays -1.
+#include <cstdint>
+#include <string>
+
+#include "win/Time.h"
+
+namespace qrv {
+class TTeg;
+}
+
+namespace qrv::serving {
+
+class IServingOutputs {
+public:
+    virtual ~IServingOutputs() = default;
+
+    // Once per pass, before its first tag.
+    virtual void BeginOPCUAUpdate() = 0;
+    // The tag's new OPC UA handle; -1 while OPC UA is off.
+    virtual int32_t WriteTagToOPCUA(int32_t handle, const std::string& nodeText, const std::string& valueText,
+                                    int32_t quality, uint32_t timeLow, uint32_t timeHigh) = 0;
+    virtual void PushIEC104Value(uint16_t point, const std::string& valueText, uint16_t quality,
+                                 const win::FILETIME& time, const std::string& sendType) = 0;
+    virtual void FlushIEC104Queue() = 0;
+    virtual void PublishTagToMQTT(TTeg& tag, const std::string& valueText, const std::string& qualityText,
+                                  const std::string& localTimeText) = 0;
+};
+
+}  // namespace qrv::serving

@@ -29,6 +29,26 @@ std::string LocalTimeText(const win::FILETIME& utc, bool fourDigits) {
     return text;
 }
 
+// Local time texts of the stamps of a pass; most records share the pass
+// time, so its texts are made once.
+class TTimeTexts {
+public:
+    const std::string& Of(const win::FILETIME& utc, bool fourDigits) {
+        TEntry& entry = entries_[fourDigits ? 1 : 0];
+        const uint64_t stamp = win::FileTimeToUInt64(utc);
+        if (!entry.Valid || entry.Stamp != stamp) entry = {true, stamp, LocalTimeText(utc, fourDigits)};
+        return entry.Text;
+    }
+
+private:
+    struct TEntry {
+        bool Valid = false;
+        uint64_t Stamp = 0;
+        std::string Text;
+    };
+    TEntry entries_[2];
+};
+
 // The record's own stamp once, else the pass time.
 void StampRecord(_ZaprosFT& record, const win::FILETIME& passTime) {
     if (record.TimeStampSet)
@@ -83,6 +103,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
     TRunTimeLists& lists = context_.Runtime.Lists;
     int served = 0, lowest = -1, highest = -1;
     bool pushedIEC104 = false;
+    TTimeTexts timeTexts;
     win::CriticalSectionLock values(context_.ValueLock);
     for (_ZaprosFT* record : records) {
         TTeg* tag = record ? record->Tag : nullptr;
@@ -93,7 +114,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
         if (!binding.Served) {
             std::string text = ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, nullptr);
             StampRecord(*record, passTime);
-            record->TimeText = LocalTimeText(record->TimeStamp, true);
+            record->TimeText = timeTexts.Of(record->TimeStamp, true);
             if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
                 lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
                     record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
@@ -113,7 +134,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
             ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, cacheRow ? &cacheRow->tvValue : nullptr);
         StampRecord(*record, passTime);
         if (cacheRow) cacheRow->tvTime = record->TimeStamp;
-        record->TimeText = LocalTimeText(record->TimeStamp, false);
+        record->TimeText = timeTexts.Of(record->TimeStamp, false);
         const std::string iecText = text;
         const bool empty = outOfService || record->Quality == kQualityNeverRead;
         if (empty) text = "VT_EMPTY";

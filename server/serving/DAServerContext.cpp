@@ -1,5 +1,6 @@
 #include "serving/DAServerContext.h"
 
+#include <filesystem>
 #include <map>
 
 #include "runtime/RuntimeContext.h"
@@ -18,6 +19,11 @@ TDAServerContext::TDAServerContext(TRuntimeContext& runtime, TServerIdentity& id
     : Runtime(runtime), Core(runtime.Core), Identity(identity), Factory(std::make_unique<myClassFactory>(*this)) {}
 
 TDAServerContext::~TDAServerContext() = default;
+
+std::string QuotedProgramPath() {
+    std::error_code ignored;
+    return "\"" + std::filesystem::read_symlink("/proc/self/exe", ignored).string() + "\"";
+}
 
 TDAServerContext* ContextOfService(lightopc::loService* service) {
     std::lock_guard lock(servicesMutex);

@@ -4,6 +4,7 @@
 // flags the thread, the callbacks, the class factory and the shell share.
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "serving/CTag.h"
@@ -65,6 +66,9 @@ struct TDAServerContext {
     std::atomic<bool> RefuseNewClients{false};
     std::atomic<bool> StartedByCom{false};
 };
+
+// The program's own path in double quotes, the command of its registration.
+std::string QuotedProgramPath();
 
 // The context whose service the kit calls back; null when none.
 TDAServerContext* ContextOfService(lightopc::loService* service);

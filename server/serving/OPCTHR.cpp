@@ -1,7 +1,6 @@
 #include "serving/OPCTHR.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "com/Bstr.h"
 #include "serving/DAClassFactory.h"
@@ -39,11 +38,6 @@ VARIANT InitialVariant(const CTag& tag) {
         default: v.vt = VT_R4, v.fltVal = f; break;
     }
     return v;
-}
-
-std::string QuotedProgramPath() {
-    std::error_code ignored;
-    return "\"" + std::filesystem::read_symlink("/proc/self/exe", ignored).string() + "\"";
 }
 
 }  // namespace

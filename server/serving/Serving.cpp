@@ -1,6 +1,5 @@
 #include "serving/Serving.h"
 
-#include <filesystem>
 
 #include "com/Guid.h"
 #include "core/CoreContext.h"
@@ -18,11 +17,6 @@ namespace qrv::serving {
 using namespace com;
 
 namespace {
-
-std::string QuotedProgramPath() {
-    std::error_code ignored;
-    return "\"" + std::filesystem::read_symlink("/proc/self/exe", ignored).string() + "\"";
-}
 
 // HKEY_CLASSES_ROOT\AppID\{CLSID} gets LocalService; -1 when either key
 // is missing.

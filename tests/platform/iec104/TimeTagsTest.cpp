@@ -28,6 +28,34 @@ TEST(TimeTags, Cp56RoundTripsAcrossYearsAndLeapDays) {
     }
 }
 
+TEST(TimeTags, ValidityAtTheLimitsOfEachField) {
+    struct Case {
+        const char* name;
+        sCP56Time2a time;
+        bool valid;
+    };
+    // Milliseconds low and high, minute, hour, day, month, year.
+    const Case cases[] = {
+        {"last moment of a day", {{0x5f, 0xea, 59, 23, 31, 12, 99}}, true},
+        {"60000 ms", {{0x60, 0xea, 0, 0, 1, 1, 26}}, false},
+        {"minute 60", {{0, 0, 60, 0, 1, 1, 26}}, false},
+        {"hour 24", {{0, 0, 0, 24, 1, 1, 26}}, false},
+        {"day 0", {{0, 0, 0, 0, 0, 1, 26}}, false},
+        {"month 0", {{0, 0, 0, 0, 1, 0, 26}}, false},
+        {"month 13", {{0, 0, 0, 0, 1, 13, 26}}, false},
+        {"29 February of a leap year", {{0, 0, 0, 0, 29, 2, 24}}, true},
+        {"29 February of another year", {{0, 0, 0, 0, 29, 2, 25}}, false},
+        {"summer time and day of week", {{0, 0, 59, 0x80 | 23, 0xe0 | 31, 12, 26}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(iec104::isValidTime(c.time), c.valid) << c.name;
+
+    const std::pair<sCP24Time2a, bool> cp24[] = {{{{0x5f, 0xea, 59}}, true},
+                                                  {{{0x60, 0xea, 59}}, false},
+                                                  {{{0x5f, 0xea, 60}}, false}};
+    for (const auto& [time, valid] : cp24)
+        EXPECT_EQ(iec104::isValidTime(time), valid) << CP24Time2a_getMinute(&time);
+}
+
 TEST(TimeTags, Cp24HoldsMinuteSecondAndMillisecond) {
     sCP24Time2a t;
     CP24Time2a_setMinute(&t, 59);

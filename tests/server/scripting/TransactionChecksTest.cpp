@@ -52,13 +52,16 @@ TEST(TransactionChecks, AnswerChecks) {
     const AnswerCase cases[] = {
         {qrv::CheckNone, {1}, 1},
         {qrv::CheckDcon, withTail("!01", {}), qrv::AnswerTooShort},
+        {qrv::CheckDcon, withTail("!21", {13}), 1},  // the shortest answer: one byte, its sum, CR
         {qrv::CheckDcon, withTail("!0182", {13}), 3},  // sum of "!01" = 0x82
         {qrv::CheckDcon, withTail("!01A", {0x5A, 0x47, 13}), qrv::AnswerCheckFailed},
         {qrv::CheckDcon, withTail("!01AC3", {13}), 4},
         {qrv::CheckCrc, {1, 3}, qrv::AnswerTooShort},
+        {qrv::CheckCrc, {1, 0x7E, 0x80}, 1},
         {qrv::CheckCrc, {1, 3, 0, 0, 0, 1, 0x84, 0x0A}, 6},
         {qrv::CheckCrc, {1, 3, 0, 0, 0, 1, 0x0A, 0x84}, qrv::AnswerCheckFailed},
         {qrv::CheckLrc, {1, 2, 3, 4}, qrv::AnswerTooShort},
+        {qrv::CheckLrc, {1, 'F', 'F', 13, 10}, 1},
         {qrv::CheckLrc, withTail("\x01\x03", {'F', 'C', 13, 10}), 2},
         {qrv::CheckLrc, withTail("\x01\x03", {'F', 'D', 13, 10}), qrv::AnswerCheckFailed},
     };

@@ -136,7 +136,10 @@ TEST_F(TransactionFunctions, MaskRefusals) {
         {"4, 1, nil, {1}, nil, 1",
          "первый аргумент должен быть >= 0 и <= 3 (0-No 1-DCON 2-CRC MB 3-LRC MB)"},
         {"{}, 1, nil, {1}, nil, 1", "первый аргумент должен быть числом or строкой"},
+        {"-1, 1, nil, {1}, nil, 1",
+         "первый аргумент должен быть >= 0 и <= 3 (0-No 1-DCON 2-CRC MB 3-LRC MB)"},
         {"0, 4097, nil, {1}, nil, 1", "второй аргумент должен быть > -4097  and < 4097"},
+        {"0, -4097, nil, {1}, nil, 1", "второй аргумент должен быть > -4097  and < 4097"},
         {"0, 'x', nil, {1}, nil, 1", "второй аргумент должен быть числом"},
         {"0, 1, 5, 'x', nil, 1", "четвертый аргумент должен быть table"},
         {"0, 2, nil, {1}, nil, 1", "количество параметров в таблице меньше указанного в параметре Count"},
@@ -145,6 +148,7 @@ TEST_F(TransactionFunctions, MaskRefusals) {
         {"0, 1, {'int16'}, {true}, nil, 1", "количество параметров в таблице меньше указанного в параметре Count"},
         {"0, 1, nil, {1}, nil, 'x'", "шестой аргумент должен быть числом"},
         {"0, 1, nil, {1}, nil, 4097", "шестой аргумент должен быть >= 0 и <= 4096"},
+        {"0, 1, nil, {1}, nil, -1", "шестой аргумент должен быть >= 0 и <= 4096"},
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_EQ(Run(std::string("return server.SendAndReceiveDataByMask(") + arguments + ")"),
@@ -180,6 +184,23 @@ TEST_F(TransactionFunctions, MaskAnswers) {
                   c.results)
             << c.arguments;
     }
+}
+
+TEST_F(TransactionFunctions, LimitsAreAccepted) {
+    Run("values = {} for i = 1, 4096 do values[i] = i end "
+        "function full(t) local r = {} for i = 1, 4096 do r[i] = 7 end return 0, r end "
+        "function over(t) local r = {} for i = 1, 4097 do r[i] = 7 end return 0, r end");
+    EXPECT_EQ(Run("return server.SendAndReceiveDataByMask(3, 4096, nil, values, nil, 4096)"), "-1");
+    EXPECT_EQ(thread_.Requests.back().size(), 4096u - 2 + 3);  // two bytes dropped, LRC, CR, LF
+    EXPECT_EQ(thread_.Capacities.back(), 4096);
+    EXPECT_EQ(Run("return server.SendAndReceiveDataByMask(0, -4096, nil, values, nil, 0)"), "-1");
+    EXPECT_EQ(thread_.Lengths.back(), -4096);
+    EXPECT_EQ(Run("return server.SendAndReceiveDataByMask(0, 1, nil, {1}, nil, 8, 'full')"), "-1");
+    EXPECT_EQ(thread_.Requests.back(), Bytes(4096, 7));
+    EXPECT_EQ(Run("return server.SendAndReceiveDataByMask(0, 1, nil, {1}, nil, 8, 'over')"),
+              "error: In function (over) second return parameter length must be >= 1 and <= 4096");
+    EXPECT_EQ(Run("return server.SendAndReceiveData('a', 1, 65536)"), "true|nil|0|nil|0");
+    EXPECT_EQ(thread_.Capacities.back(), 65536);
 }
 
 TEST_F(TransactionFunctions, NoAnswerGivesTheTransactionResult) {

@@ -165,6 +165,7 @@ void TRunTimeModelBuilder::BuildSubDevice(config::TTreeNodeData& item) {
     TSubDevice& added = *sub;
     (owner ? owner->SubDevices : device.SubDevices).push_back(std::move(sub));
     added.SetupPlugin(dllPath, lock);
+    LoadPluginProperties(added, list, LogPluginPropertyErrors(context_, added));
     LoadExtendedProperties(added, list);
     path_.AddSubDevice(level, &added, name);
     if (context_.OPCUAConfigured) {

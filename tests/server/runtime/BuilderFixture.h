@@ -21,12 +21,13 @@ public:
         return true;
     }
     void InitOPCUATagLists() override { Calls.push_back("InitOPCUATagLists"); }
-    int AddOPCUARootFolderNode(const std::string& name, const std::string&) override {
-        Calls.push_back("root " + name);
+    int AddOPCUARootFolderNode(const std::string& name, const std::string& comment) override {
+        Calls.push_back("root " + name + Described(comment));
         return ++folders;
     }
-    int AddOPCUAFolderNode(int parent, const std::string& name, const std::string&) override {
-        Calls.push_back("folder " + name + " in " + std::to_string(parent));
+    int AddOPCUAFolderNode(int parent, const std::string& name,
+                           const std::string& comment) override {
+        Calls.push_back("folder " + name + " in " + std::to_string(parent) + Described(comment));
         return ++folders;
     }
     std::string AddOPCUAVariableNode(const TUAVariable& v) override {
@@ -44,6 +45,10 @@ public:
     bool RestartOPCDAThread(std::chrono::milliseconds) override {
         Calls.push_back("RestartOPCDAThread");
         return Ready;
+    }
+
+    static std::string Described(const std::string& comment) {
+        return comment.empty() ? std::string() : ": " + comment;
     }
 
     std::vector<std::string> Calls;

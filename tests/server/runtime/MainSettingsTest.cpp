@@ -76,6 +76,26 @@ TEST(MainSettingsTest, LevelSwitchesAndTexts) {
     EXPECT_EQ(server.ConversionOPCHDAInt64, "string");
 }
 
+TEST(MainSettingsTest, EverySwitchAndTextIsReadUnderItsName) {
+    TMainSettings core;
+    TServerSettings server;
+    server.OpenFromTray = false;
+    ReadMainSettings(TPropertyList({"LogError=true", "LogScript=true", "LogCopyAfterFall=true",
+                                    "OpenFromTray=true", "MinimizedWindow=true",
+                                    "RemoteAccess=true", "RemotePsw=secret",
+                                    "ConversionOPCDAInt64=int32", "ConversionOPCHDAInt64=int64"}),
+                     core, server, nullptr);
+    EXPECT_TRUE(core.LogError);
+    EXPECT_TRUE(core.LogScript);
+    EXPECT_TRUE(core.LogCopyAfterFall);
+    EXPECT_TRUE(server.OpenFromTray);
+    EXPECT_TRUE(server.MinimizedWindow);
+    EXPECT_TRUE(server.RemoteAccess);
+    EXPECT_EQ(server.RemotePsw, "secret");
+    EXPECT_EQ(server.ConversionOPCDAInt64, "int32");
+    EXPECT_EQ(server.ConversionOPCHDAInt64, "int64");
+}
+
 TEST(MainSettingsTest, ModelRootTakesLogFileAndSizes) {
     TMainSettings core;
     TServerSettings server;
@@ -86,6 +106,9 @@ TEST(MainSettingsTest, ModelRootTakesLogFileAndSizes) {
     EXPECT_TRUE(core.CreateLogFile);
     EXPECT_EQ(root.MaxSizeRecords, 50);
     EXPECT_EQ(root.MaxSizeDisplay, 256);
+    ReadMainSettings(TPropertyList({"MaxSizeDisplay=300"}), core, server, &root);
+    EXPECT_EQ(root.MaxSizeDisplay, 300);
+    EXPECT_EQ(root.MaxSizeRecords, 50);
 }
 
 TEST(MainSettingsTest, DesignBuildKeepsLogFileOnlyInTheSetting) {

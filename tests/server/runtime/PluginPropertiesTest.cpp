@@ -82,14 +82,17 @@ TEST_F(DevicePluginPropertiesTest, SetsWithoutPropertiesPassNothing) {
     }
 }
 
-TEST_F(DevicePluginPropertiesTest, SubdevicesAndPlainDevicesGetNone) {
+TEST_F(DevicePluginPropertiesTest, PluginSubdevicesGetTheirOwnAndPlainDevicesNone) {
     TreeNode* device = PluginDevice(Node(), kWrapped);
     Add(device, {"Category=SubDevice", "NameInTree=S", "Level=3", "Enabled=true",
-                 "TypeDevice=PLUGIN", "SubTypeDevice=X", "PluginProperties=" + kAtRoot});
+                 "TypeDevice=PLUGIN", "SubTypeDevice=X",
+                 std::string("PluginProperties=") + R"({"name":"S","properties":{)" +
+                     Property("Address", "double", "7") + "}}"});
     ASSERT_EQ(Build(), "");
     TDevice& sub = *BuiltDevice().SubDevices.at(0);
     ASSERT_NE(sub.PluginRecord, nullptr);
-    EXPECT_EQ(qrv_getNumberDeviceProperties(sub.PluginRecord), 0);
+    EXPECT_EQ(Members(qrv_getDeviceProperties(sub.PluginRecord)), "Address=7;");
+    EXPECT_EQ(qrv_getNumberDeviceProperties(BuiltDevice().PluginRecord), 5);
 
     TDevice plain(Devices, nullptr, nullptr);
     LoadPluginProperties(plain, config::TPropertyList({"PluginProperties=" + kAtRoot}),

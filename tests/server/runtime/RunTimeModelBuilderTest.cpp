@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "BuilderFixture.h"
 #include "config/ScriptTextCodec.h"
@@ -273,6 +275,142 @@ TEST_F(RunTimeModelBuilderTest, DeviceTimingAndSubdeviceCycle) {
     EXPECT_EQ(built.SubDevices[0]->FullName, u"N.D.Own");
     EXPECT_EQ(built.SubDevices[1]->ReadingInterval, 300000);
     EXPECT_TRUE(built.SubDevices[1]->StartNow);
+}
+
+// A setting shown as text, for tables of keys.
+std::string Shown(int value) { return std::to_string(value); }
+std::string Shown(bool value) { return value ? "on" : "off"; }
+std::string Shown(const std::u16string& value) { return win::Utf16ToUtf8(value); }
+
+struct NodeKeyCase {
+    const char* type;
+    std::vector<std::string> lines;
+    std::function<std::string(const TCommNode&)> setting;
+    const char* expected;
+};
+
+TEST_F(RunTimeModelBuilderTest, EveryNodeKeyReachesItsSetting) {
+    using N = const TCommNode&;
+    const NodeKeyCase cases[] = {
+        {"COM", {"ConnectOfSlave=true"}, [](N n) { return Shown(n.ConnectOfSlave); }, "on"},
+        {"COM", {"COMPort=3"}, [](N n) { return Shown(n.COMPort); }, "3"},
+        {"COM", {"COMData=7"}, [](N n) { return Shown(n.COMData); }, "7"},
+        {"COM", {"CharacterInterval=15"}, [](N n) { return Shown(n.CharacterInterval); }, "15"},
+        {"COM", {"SupportEchoMode=true"}, [](N n) { return Shown(n.SupportEchoMode); }, "on"},
+        {"COM", {"EnableBreakingConnection=true"},
+         [](N n) { return Shown(n.EnableBreakingConnection); }, "on"},
+        {"COM", {"GSMModem=true", "ModemWaitConnect=30"},
+         [](N n) { return Shown(n.GSMModem) + " " + Shown(n.ModemWaitConnect); }, "on 30"},
+        {"COM", {"GSMModem=true", "ModemBreakTimeOut=500"},
+         [](N n) { return Shown(n.ModemBreakTimeOut); }, "500"},
+        {"COM", {"GSMModem=true", "ModemBreakTimeOutEnable=true"},
+         [](N n) { return Shown(n.ModemBreakTimeOutEnable); }, "on"},
+        {"COM", {"GSMModem=true", "ModemPhoneNumber=+79110000000"},
+         [](N n) { return n.ModemPhoneNumber; }, "+79110000000"},
+        {"COM", {"GSMModem=true", "ModemInitString=AT&F"}, [](N n) { return n.ModemInitString; },
+         "AT&F"},
+        {"COM", {"GSMModem=true", "ModemConnectionMode=rs485"},
+         [](N n) { return n.ModemConnectionMode; }, "rs485"},
+        {"COM", {"ModemWaitConnect=30"}, [](N n) { return Shown(n.ModemWaitConnect); }, "60"},
+        {"TCPIP", {"ConnectOfSlave=true"}, [](N n) { return Shown(n.ConnectOfSlave); }, "on"},
+        {"TCPIP", {"IPAddress=10.0.0.5"}, [](N n) { return n.IPAddress; }, "10.0.0.5"},
+        {"TCPIP", {"IPPort=1502"}, [](N n) { return Shown(n.IPPort); }, "1502"},
+        {"TCPIP", {"TimeOutConnection=3"}, [](N n) { return Shown(n.TimeOutConnection); }, "3"},
+        {"TCPIP", {"CharacterInterval=20"}, [](N n) { return Shown(n.CharacterInterval); }, "20"},
+        {"UDP", {"EnableBreakingConnection=true"},
+         [](N n) { return Shown(n.EnableBreakingConnection); }, "on"},
+        {"PLUGIN", {"TypePlugin=MODBUS"}, [](N n) { return n.TypePlugin; }, "MODBUS"},
+        {"PLUGIN", {"IPPort=1502"}, [](N n) { return Shown(n.IPPort); }, "502"},
+        {"PROGRAM", {"CreateLogFile=1"}, [](N n) { return Shown(n.CreateLogFile); }, "1"},
+        {"PROGRAM", {"EnableScript=true"}, [](N n) { return Shown(n.EnableScript); }, "on"},
+    };
+    for (const NodeKeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.lines.back());
+        Tree.Clear();
+        TreeNode* node = Node(Main(), "N", c.type);
+        for (const std::string& line : c.lines) node->Properties().AddLine(line);
+        ASSERT_EQ(Build(), "");
+        EXPECT_EQ(c.setting(*Runtime.Model->Nodes.at(0)), c.expected);
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, AModemNodeWithoutAModeGetsRs232WrittenBack) {
+    TreeNode* node = Node(Main(), "N", "COM");
+    node->Properties().AddLine("GSMModem=true");
+    ASSERT_EQ(Build(), "");
+    EXPECT_EQ(Runtime.Model->Nodes.at(0)->ModemConnectionMode, "rs232");
+    EXPECT_EQ(node->Properties().Value("ModemConnectionMode"), "rs232");
+    EXPECT_EQ(node->Properties().Value("ModemBreakTimeOutEnable"), "False");
+}
+
+struct DeviceKeyCase {
+    std::vector<std::string> lines;
+    std::function<std::string(const TDevice&)> setting;
+    const char* expected;
+};
+
+// Plug-in devices read every device key; plain devices the same ones but
+// the owner phone.
+TEST_F(RunTimeModelBuilderTest, EveryDeviceKeyReachesItsSetting) {
+    using D = const TDevice&;
+    const DeviceKeyCase cases[] = {
+        {{"AnswerTimeOut=2500"}, [](D d) { return Shown(d.AnswerTimeOut); }, "2500"},
+        {{"RepeatConnection=4"}, [](D d) { return Shown(d.RepeatConnection); }, "4"},
+        {{"ReinitNode=true"}, [](D d) { return Shown(d.ReinitNode); }, "on"},
+        {{"EnableDebugMessages=false"}, [](D d) { return Shown(d.EnableDebugMessages); }, "off"},
+        {{"WaitingTimeout=9"}, [](D d) { return Shown(d.WaitingTimeout); }, "9"},
+        {{"BReadingInterval=2", "TBReadingInterval=с"},
+         [](D d) { return Shown(d.BReadingInterval); }, "2000"},
+        {{"OwnerPhoneEnable=true"}, [](D d) { return Shown(d.OwnerPhoneEnable); }, "on"},
+        {{"OwnerPhone=+79000000000"}, [](D d) { return Shown(d.OwnerPhone); }, "+79000000000"},
+        {{"Comment=pump"}, [](D d) { return Shown(d.Comment); }, "pump"},
+        {{"Invisible=true"}, [](D d) { return Shown(d.Invisible); }, "on"},
+        {{"DeviceID=7"}, [](D d) { return Shown(d.DeviceID); }, "7"},
+    };
+    for (const DeviceKeyCase& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        Tree.Clear();
+        TreeNode* device = Device(Node(Main(), "N"), "D", {"TypeDevice=PLUGIN", "SubTypeDevice=X"});
+        for (const std::string& line : c.lines) device->Properties().AddLine(line);
+        ASSERT_EQ(Build(), "");
+        EXPECT_EQ(c.setting(static_cast<TDevice&>(*Runtime.Model->Nodes[0]->Devices.at(0))),
+                  c.expected);
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, PluginSubdevicesTakeTheirOwnIdentity) {
+    TreeNode* device = Device(Node(Main(), "N"), "D", {"TypeDevice=PLUGIN", "SubTypeDevice=X"});
+    Element(device, "SubDevice", "S", 3,
+            {"TypeDevice=PLUGIN", "SubTypeDevice=Y", "DeviceID=7", "SubDeviceID=8"});
+    Element(device, "SubDevice", "P", 3, {"SubTypeDevice=Z", "DeviceID=9"});
+    ASSERT_EQ(Build(), "");
+    const TDevice& built = static_cast<TDevice&>(*Runtime.Model->Nodes[0]->Devices[0]);
+    const TSubDevice& plugin = *built.SubDevices.at(0);
+    EXPECT_TRUE(plugin.IsPlugin);
+    EXPECT_EQ(plugin.ProtocolName, "Y");
+    EXPECT_EQ(plugin.DeviceID, u"7");
+    EXPECT_EQ(plugin.SubDeviceID, u"8");
+    EXPECT_EQ(built.ProtocolName, "X");
+    EXPECT_EQ(Runtime.Model->Nodes[0]->ProtocolName, "X");
+    const TSubDevice& plain = *built.SubDevices.at(1);
+    EXPECT_FALSE(plain.IsPlugin);
+    EXPECT_EQ(plain.ProtocolName, "");
+    EXPECT_EQ(plain.DeviceID, u"");
+}
+
+TEST_F(RunTimeModelBuilderTest, OPCUAFoldersFollowTheTreeWithTheirComments) {
+    TreeNode* node = Node(Main({"OPCUAEnable=true"}), "N");
+    node->Properties().AddLine("Comment=nc");
+    TreeNode* device = Device(node, "D", {"Comment=dc"});
+    TreeNode* sub = Element(device, "SubDevice", "S", 3, {"Comment=sc"});
+    TreeNode* group = Element(sub, "Group", "G", 4, {"Comment=gc"});
+    Element(group, "Teg", "T", 5);
+    Element(device, "Group", "H", 3, {"Comment=hc"});
+    ASSERT_EQ(Build(), "");
+    const std::vector<std::string> folders(Serving.Calls.begin() + 2, Serving.Calls.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"root N: nc", "folder D in 1: dc",
+                                                  "folder S in 2: sc", "folder G in 3: gc",
+                                                  "variable N.D.S.G.T in 4", "folder H in 2: hc"}));
 }
 
 TEST_F(RunTimeModelBuilderTest, ScriptsLoseTheirLineFeeds) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace qrv {
 namespace {
 
@@ -41,6 +45,50 @@ TEST(ServiceSettingsTest, SwitchesAndValuesFromTheMainElement) {
     EXPECT_TRUE(s.MQTT.Retain);
     EXPECT_TRUE(s.MQTT.TrustServerCertificate);
     EXPECT_EQ(s.MQTT.CaFile, "/etc/ca.pem");
+}
+
+// Each key with a value other than its default, and the setting it lands in
+// shown as text.
+TEST(ServiceSettingsTest, EveryKeyReachesItsSetting) {
+    using S = TServiceSettings;
+    const auto number = [](int32_t value) { return std::to_string(value); };
+    const auto flag = [](bool value) { return std::string(value ? "on" : "off"); };
+    const std::vector<std::tuple<const char*, std::function<std::string(const S&)>, const char*>>
+        cases = {
+            {"IEC104_ASDU=7", [&](const S& s) { return number(s.IEC104.Asdu); }, "7"},
+            {"IEC104_K=3", [&](const S& s) { return number(s.IEC104.K); }, "3"},
+            {"IEC104_W=2", [&](const S& s) { return number(s.IEC104.W); }, "2"},
+            {"IEC104_T0=31", [&](const S& s) { return number(s.IEC104.T0); }, "31"},
+            {"IEC104_T1=16", [&](const S& s) { return number(s.IEC104.T1); }, "16"},
+            {"IEC104_T2=11", [&](const S& s) { return number(s.IEC104.T2); }, "11"},
+            {"IEC104_T3=21", [&](const S& s) { return number(s.IEC104.T3); }, "21"},
+            {"IEC104_CAP=M_ME_TF_1", [](const S& s) { return s.IEC104.DefaultAnalogType; },
+             "M_ME_TF_1"},
+            {"MQTT_PORT=8883", [&](const S& s) { return number(s.MQTT.Port); }, "8883"},
+            {"MQTT_KEEPALIVE=30", [&](const S& s) { return number(s.MQTT.KeepAlive); }, "30"},
+            {"MQTT_USERID=qrv", [](const S& s) { return s.MQTT.UserId; }, "qrv"},
+            {"MQTT_CLEANSESSION=true", [&](const S& s) { return flag(s.MQTT.CleanSession); },
+             "on"},
+            {"MQTT_USERNAME=operator", [](const S& s) { return s.MQTT.UserName; }, "operator"},
+            {"MQTT_PASSWORD=pw", [](const S& s) { return s.MQTT.Password; }, "pw"},
+            {"MQTT_QOS=1", [&](const S& s) { return number(s.MQTT.Qos); }, "1"},
+            {"MQTT_SUBQOS=2", [&](const S& s) { return number(s.MQTT.SubQos); }, "2"},
+            {"MQTT_WILLTOPIC=gone", [](const S& s) { return s.MQTT.WillTopic; }, "gone"},
+            {"MQTT_WILLPAYLOAD=B", [](const S& s) { return s.MQTT.WillPayload; }, "B"},
+            {"MQTT_WILLRETAIN=true", [&](const S& s) { return flag(s.MQTT.WillRetain); }, "on"},
+            {"MQTT_WILLQOS=1", [&](const S& s) { return number(s.MQTT.WillQos); }, "1"},
+            {"MQTT_ReconnectTimeOut=0", [&](const S& s) { return number(s.MQTT.ReconnectTimeOut); },
+             "0"},
+            {"MQTTUseTLS=true", [&](const S& s) { return flag(s.MQTT.UseTLS); }, "on"},
+            {"MQTTUseSSL=true", [&](const S& s) { return flag(s.MQTT.UseSSL); }, "on"},
+            {"MQTTCertFile=/c.pem", [](const S& s) { return s.MQTT.CertFile; }, "/c.pem"},
+            {"MQTTKeyFile=/k.pem", [](const S& s) { return s.MQTT.KeyFile; }, "/k.pem"},
+            {"MQTTVersionProtocol=v3.1.1", [](const S& s) { return s.MQTT.VersionProtocol; },
+             "v3.1.1"},
+            {"MQTTVersionTLS=tlsv1.3", [](const S& s) { return s.MQTT.VersionTLS; }, "tlsv1.3"},
+        };
+    for (const auto& [line, setting, expected] : cases)
+        EXPECT_EQ(setting(ReadServiceSettings(TPropertyList({line}), "/d")), expected) << line;
 }
 
 TEST(ServiceSettingsTest, OnlyExactYesWordsSwitchAServiceOn) {

@@ -63,7 +63,7 @@ FrameDecodeResult decodeFrame(std::span<const uint8_t> bytes) {
     if (bytes[0] != kStartByte) return malformed("start byte is not 0x68");
     if (bytes.size() < 2) return {};
     const size_t length = bytes[1];
-    if (length < kControlSize || length > static_cast<size_t>(kMaxApduLength - 2))
+    if (length < kControlSize || length > static_cast<size_t>(kMaxApduLength))
         return malformed("APDU length " + std::to_string(length) + " out of range");
     if (bytes.size() < length + 2) return {};
     FrameDecodeResult result = decodeControl(bytes.data() + 2, length);

@@ -55,6 +55,16 @@ TEST(ApciCodec, DecodesSAndUFrames) {
     }
 }
 
+TEST(ApciCodec, TakesAnIFrameOfTheLargestASDU) {
+    Bytes largest;
+    encodeIFrame(0, 0, Bytes(249, 0x01), largest);
+    ASSERT_EQ(largest[1], 253);
+    const FrameDecodeResult r = decodeFrame(largest);
+    ASSERT_EQ(r.status, FrameDecodeStatus::Frame) << r.error;
+    EXPECT_EQ(r.frame.asdu.size(), 249u);
+    EXPECT_EQ(r.consumed, 255u);
+}
+
 TEST(ApciCodec, WaitsForTheRestOfAFrame) {
     for (const Bytes& partial : {Bytes{}, Bytes{0x68}, Bytes{0x68, 0x04, 0x07},
                                  Bytes{0x68, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x64}}) {

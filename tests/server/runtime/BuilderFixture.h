@@ -32,6 +32,7 @@ public:
     }
     std::string AddOPCUAVariableNode(const TUAVariable& v) override {
         Calls.push_back("variable " + v.NodeIdText + " in " + std::to_string(v.ParentFolder));
+        Variables.push_back(v);
         return "ns=1;s=" + v.NodeIdText;
     }
     void ClearIEC104Points() override { Points.clear(); }
@@ -52,6 +53,7 @@ public:
     }
 
     std::vector<std::string> Calls;
+    std::vector<TUAVariable> Variables;
     std::vector<TDAItem> Items;
     std::vector<TIEC104Point> Points;
     int folders = 0;

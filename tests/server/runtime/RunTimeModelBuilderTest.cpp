@@ -413,6 +413,63 @@ TEST_F(RunTimeModelBuilderTest, OPCUAFoldersFollowTheTreeWithTheirComments) {
                                                   "variable N.D.S.G.T in 4", "folder H in 2: hc"}));
 }
 
+struct TagKeyCase {
+    std::vector<std::string> lines;
+    std::function<std::string(const TTeg&)> setting;
+    const char* expected;
+};
+
+// The Main element switches IEC 104 and MQTT on, so that their keys are read.
+TEST_F(RunTimeModelBuilderTest, EveryTagKeyReachesItsSetting) {
+    using T = const TTeg&;
+    const TagKeyCase cases[] = {
+        {{"TurnOffEnable=true"}, [](T g) { return Shown(g.TurnOffEnable); }, "on"},
+        {{"ReadAfterWrite=true"}, [](T g) { return Shown(g.ReadAfterWrite); }, "on"},
+        {{"IsBoundMin=true", "BoundMin=-5"},
+         [](T g) { return Shown(g.IsBoundMin) + " " + Shown(int(g.BoundMin)); }, "on -5"},
+        {{"IsBoundMax=true"}, [](T g) { return Shown(g.IsBoundMax); }, "on"},
+        {{"HDACountRecords=10"}, [](T g) { return Shown(g.HDACountRecords); }, "10"},
+        {{"HDASaveAutomatic=true"}, [](T g) { return Shown(g.HDASaveAutomatic); }, "on"},
+        {{"HDASaveIfChange=true"}, [](T g) { return Shown(g.HDASaveIfChange); }, "on"},
+        {{"EnableProgramAfterTagRead=true"},
+         [](T g) { return Shown(g.EnableProgramAfterTagRead); }, "on"},
+        {{"IEC104_Connect=true", "IEC104_Address=17"},
+         [](T g) { return Shown(g.IEC104_Address); }, "17"},
+        {{"IEC104_Connect=true", "IEC104_SendType=M_ME_TF_1"},
+         [](T g) { return g.IEC104_SendType; }, "M_ME_TF_1"},
+        {{"IEC104_Connect=true", "IEC104_Reason=true"},
+         [](T g) { return Shown(g.IEC104_Reason); }, "on"},
+        {{"IEC104_Connect=true", "IEC104_Write=true"}, [](T g) { return Shown(g.IEC104_Write); },
+         "on"},
+        {{"MQTT_Publish=true", "MQTT_PublishTopic=plant/t"},
+         [](T g) { return Shown(g.MQTT_Publish) + " " + g.MQTT_PublishTopic; }, "on plant/t"},
+        {{"MQTT_PublishOnChange=true"}, [](T g) { return Shown(g.MQTT_PublishOnChange); }, "on"},
+    };
+    for (const TagKeyCase& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        Tree.Clear();
+        TreeNode* tag = Element(Device(Node(Main({"IEC104Enable=true", "MQTTEnable=true"}), "N"),
+                                       "D"),
+                                "Teg", "T", 3);
+        for (const std::string& line : c.lines) tag->Properties().AddLine(line);
+        ASSERT_EQ(Build(), "");
+        EXPECT_EQ(c.setting(*Tag("N.D.T")), c.expected);
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, TheVariableNodeDescribesTheTag) {
+    Element(Device(Node(Main({"OPCUAEnable=true"}), "N"), "D"), "Teg", "T", 3,
+            {"Type=float", "Access=ReadOnly", "Comment=flow", "IsHDA=true"});
+    ASSERT_EQ(Build(), "");
+    ASSERT_EQ(Serving.Variables.size(), 1u);
+    const TUAVariable& v = Serving.Variables[0];
+    EXPECT_EQ(v.DisplayName, "T");
+    EXPECT_EQ(v.Type, "float");
+    EXPECT_EQ(v.Access, "ReadOnly");
+    EXPECT_EQ(v.Comment, "flow");
+    EXPECT_TRUE(v.Historized);
+}
+
 TEST_F(RunTimeModelBuilderTest, ScriptsLoseTheirLineFeeds) {
     const std::string encoded = config::EncodeScriptText("a=1\r\nb=2\r\n");
     TreeNode* device =

@@ -107,8 +107,8 @@ TEST_F(DistributionTest, DeviceStampsStayAndInvisibleTagsOnlyReachTheView) {
     EXPECT_NE(win::FileTimeToUInt64(Record("T0").TimeStamp), 133000000000000000ULL);
     Outputs.Take();
 
-    ASSERT_TRUE(sink->WaitFor([&] { return sink->Changes() >= 1; }));
-    win::Sleep(30);
+    const uint64_t last = win::FileTimeToUInt64(Record("T0").TimeStamp);
+    ASSERT_TRUE(sink->WaitFor([&] { return win::FileTimeToUInt64(sink->Latest(1).Time) == last; }));
     const int changes = sink->Changes();
     Set("Hidden", 9);
     Distribute({"Hidden"});

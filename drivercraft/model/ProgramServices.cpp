@@ -1,0 +1,19 @@
+#include "model/ProgramServices.h"
+
+#include "core/TextCatalogue.h"
+
+namespace qrv::drivercraft {
+
+std::string ProgramServices::TranslateText(std::string_view literal) const {
+    return Catalogue ? Catalogue->TranslateTextUtf8(literal) : std::string(literal);
+}
+
+void ProgramServices::ShowProgramMessage(const std::string& text) const {
+    if (Messages) Messages->ShowProgramMessage(text);
+}
+
+bool ProgramServices::ConfirmMessage(const std::string& text) const {
+    return Messages && Messages->ConfirmMessage(text);
+}
+
+}  // namespace qrv::drivercraft

@@ -13,8 +13,6 @@ class TTextCatalogue;
 
 namespace qrv::drivercraft {
 
-inline constexpr std::string_view ProgramTitle = "Drivercraft";
-
 class ProgramMessages {
 public:
     virtual ~ProgramMessages() = default;

@@ -70,7 +70,8 @@ uint32_t ParseNodeKinds(const std::string& text) {
 }
 
 void TakeProtocolEntry(size_t index, const std::string& bytes, _PluginProperties& entry) {
-    const std::string text = win::Windows1251ToUtf8(bytes);
+    // The tool ends its texts with a zero byte; a text is what stands before it.
+    const std::string text = win::Windows1251ToUtf8(std::string_view(bytes).substr(0, bytes.find('\0')));
     switch (index) {
     case 1: entry.Description = qrv_ParseObject(text.c_str()); break;
     case 2: entry.LicenceText = text; break;

@@ -15,47 +15,39 @@ TEST(ProtocolConnectionDefaults, ResetGivesTheDefaultTexts) {
     EXPECT_EQ(defaults.GetTcpDefaultsText(), "127.0.0.1;502;10;100");
 }
 
-TEST(ProtocolConnectionDefaults, ComTextsLoadOnlyWhenWhole) {
+TEST(ProtocolConnectionDefaults, TextsLoadOnlyWhenWholeAndKeepTheAddressAsWritten) {
+    using Set = bool (ProtocolConnectionDefaults::*)(std::string_view);
+    using Get = std::string (ProtocolConnectionDefaults::*)() const;
+    const Set com = &ProtocolConnectionDefaults::SetComDefaultsText;
+    const Set tcp = &ProtocolConnectionDefaults::SetTcpDefaultsText;
     struct Case {
+        Set set;
         const char* text;
         bool accepted;
         const char* after;
     };
     const Case cases[] = {
-        {"2;5;2;1;2;50;1", true, "2;5;2;1;2;50;1"},
-        {"2;5;2;1;2;50;1;", true, "2;5;2;1;2;50;1"},
-        {"2;5;2;1;2;50;1;;", true, "1;4;3;0;0;100;0"},  // eight parts: ignored
-        {"2;5;2;1;2;50", true, "1;4;3;0;0;100;0"},      // six parts: ignored
-        {"", true, "1;4;3;0;0;100;0"},
-        {"2;x;2;1;2;50;1", false, "1;4;3;0;0;100;0"},   // nothing stored, not even the port
-        {"2;5;2;1;2;50;99999999999", false, "1;4;3;0;0;100;0"},
-        {"-1;5;2;1;2;50;1", true, "-1;5;2;1;2;50;1"},
-        {"2\r\n5;2;1;2;50;1", true, "2;5;2;1;2;50;1"},
+        {com, "2;5;2;1;2;50;1", true, "2;5;2;1;2;50;1"},
+        {com, "2;5;2;1;2;50;1;", true, "2;5;2;1;2;50;1"},
+        {com, "2;5;2;1;2;50;1;;", true, "1;4;3;0;0;100;0"},  // eight parts: ignored
+        {com, "2;5;2;1;2;50", true, "1;4;3;0;0;100;0"},      // six parts: ignored
+        {com, "", true, "1;4;3;0;0;100;0"},
+        {com, "2;x;2;1;2;50;1", false, "1;4;3;0;0;100;0"},  // nothing stored, not even the port
+        {com, "2;5;2;1;2;50;99999999999", false, "1;4;3;0;0;100;0"},
+        {com, "-1;5;2;1;2;50;1", true, "-1;5;2;1;2;50;1"},
+        {com, "2\r\n5;2;1;2;50;1", true, "2;5;2;1;2;50;1"},
+        {tcp, "192.168.1.5;503;20;50", true, "192.168.1.5;503;20;50"},
+        {tcp, " host a ;503;20;50", true, " host a ;503;20;50"},
+        {tcp, "a;b;503;20;50", true, "127.0.0.1;502;10;100"},
+        {tcp, "host;port;20;50", false, "127.0.0.1;502;10;100"},
+        {tcp, "host;-2147483648;20;50", true, "host;-2147483648;20;50"},
     };
     for (const Case& c : cases) {
         ProtocolConnectionDefaults defaults;
-        EXPECT_EQ(defaults.SetComDefaultsText(c.text), c.accepted) << c.text;
-        EXPECT_EQ(defaults.GetComDefaultsText(), c.after) << c.text;
-    }
-}
-
-TEST(ProtocolConnectionDefaults, TcpTextsKeepTheAddressAsWritten) {
-    struct Case {
-        const char* text;
-        bool accepted;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"192.168.1.5;503;20;50", true, "192.168.1.5;503;20;50"},
-        {" host a ;503;20;50", true, " host a ;503;20;50"},
-        {"a;b;503;20;50", true, "127.0.0.1;502;10;100"},
-        {"host;port;20;50", false, "127.0.0.1;502;10;100"},
-        {"host;-2147483648;20;50", true, "host;-2147483648;20;50"},
-    };
-    for (const Case& c : cases) {
-        ProtocolConnectionDefaults defaults;
-        EXPECT_EQ(defaults.SetTcpDefaultsText(c.text), c.accepted) << c.text;
-        EXPECT_EQ(defaults.GetTcpDefaultsText(), c.after) << c.text;
+        const Get get = c.set == com ? &ProtocolConnectionDefaults::GetComDefaultsText
+                                     : &ProtocolConnectionDefaults::GetTcpDefaultsText;
+        EXPECT_EQ((defaults.*c.set)(c.text), c.accepted) << c.text;
+        EXPECT_EQ((defaults.*get)(), c.after) << c.text;
     }
 }
 

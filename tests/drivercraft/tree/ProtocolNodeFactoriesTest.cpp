@@ -51,8 +51,7 @@ TEST_F(NodeFactories, NewNodesGetTheFirstFreeNumberOfTheirKindWord) {
     EXPECT_EQ(NodeNameInTree(AddProtocolGroupNode(tree, statics)), "Group3");
     statics->Child(0)->Properties().SetValue("NameInTree", "Renamed");
     EXPECT_EQ(NodeNameInTree(AddProtocolGroupNode(tree, statics)), "Group1");
-    tree.Tree.DeleteNode(second);
-    tree.Records.erase(tree.Records.begin() + FindNodeRecordIndex(tree.Records, second));
+    DeleteProtocolNode(tree, second);
     EXPECT_EQ(NodeNameInTree(AddProtocolGroupNode(tree, statics)), "Group2");
 
     TreeNode* lower = AddProtocolGroupNode(tree, statics->FirstChild());

@@ -93,6 +93,21 @@ TEST_F(PackageReadingTest, ProtocolPackageEntriesAreTakenByIndex) {
     EXPECT_NE(entry->Description, nullptr);
 }
 
+TEST_F(PackageReadingTest, ZeroEndedTextsEndAtTheirFirstZeroByte) {
+    TEntries pcf = TPackageFolder::DefaultPcf();
+    for (size_t i = 2; i < pcf.size(); ++i) pcf[i].second += std::string("\0rest", 5);
+    folder.Zip("qrvplugin-Modbus.pcf", pcf);
+    const _PluginProperties* entry = Load();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->LicenceText, "licence");
+    EXPECT_EQ(entry->ProtocolDescription, "protocol text");
+    EXPECT_EQ(entry->DriverDescription, "driver text");
+    EXPECT_EQ(entry->NodeKinds, 6u);
+    EXPECT_EQ(entry->ShortProtocolDescription, "short");
+    EXPECT_EQ(entry->ComDefault, "2;5;3;1;0;50;1");
+    EXPECT_EQ(entry->TcpIpDefault, "10.0.0.5;503;10;100");
+}
+
 TEST_F(PackageReadingTest, ShortProtocolPackageKeepsTheDefaults) {
     folder.Zip("qrvplugin-Modbus.pcf",
                {{"Protocol", "x"}, {"Properties", "{not json"}, {"Licenze", "\xCB\xE8\xF6"}});

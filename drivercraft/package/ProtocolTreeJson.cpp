@@ -1,0 +1,109 @@
+#include "package/ProtocolTreeJson.h"
+
+#include <array>
+#include <string_view>
+
+#include "config/SubtreeJson.h"
+#include "model/NodeKinds.h"
+
+namespace qrv::drivercraft {
+namespace {
+
+enum class Walker { Protocol, Device, SubDevice, Group, DynamicGroup, StaticGroup, Tag, DynamicTag, Open };
+
+struct WalkerKind {
+    std::string_view Category;
+    Walker Kind;
+};
+
+constexpr std::array<WalkerKind, 6> WalkerKinds = {{
+    {CategorySubDevice, Walker::SubDevice},
+    {CategoryGroup, Walker::Group},
+    {CategoryDynamicGroup, Walker::DynamicGroup},
+    {CategoryStaticGroup, Walker::StaticGroup},
+    {CategoryTag, Walker::Tag},
+    {CategoryDynamicTag, Walker::DynamicTag},
+}};
+
+constexpr unsigned Bit(Walker walker) { return 1u << unsigned(walker); }
+
+// The walkers each walker hands the children of its nodes to, by the
+// category of the first child; any other first child gets the open walker.
+constexpr unsigned ChildWalkers(Walker walker) {
+    switch (walker) {
+    case Walker::Device:
+        return Bit(Walker::SubDevice) | Bit(Walker::Group) | Bit(Walker::DynamicGroup) |
+               Bit(Walker::StaticGroup) | Bit(Walker::Tag);
+    case Walker::SubDevice:
+        return Bit(Walker::SubDevice) | Bit(Walker::Group) | Bit(Walker::DynamicGroup) | Bit(Walker::Tag);
+    case Walker::Group:
+        return Bit(Walker::Group) | Bit(Walker::DynamicGroup) | Bit(Walker::DynamicTag) | Bit(Walker::Tag);
+    case Walker::DynamicGroup:
+        return Bit(Walker::Group) | Bit(Walker::DynamicGroup) | Bit(Walker::StaticGroup) |
+               Bit(Walker::DynamicTag) | Bit(Walker::Tag) | Bit(Walker::SubDevice);
+    case Walker::StaticGroup: return Bit(Walker::SubDevice) | Bit(Walker::Group) | Bit(Walker::Tag);
+    default: return 0;
+    }
+}
+
+Walker WalkerOfChildren(Walker walker, const TreeNode* node) {
+    if (walker == Walker::Protocol) return Walker::Device;
+    const TreeNode* first = node->FirstChild();
+    for (const WalkerKind& kind : WalkerKinds) {
+        if (IsCategory(first, kind.Category)) return ChildWalkers(walker) & Bit(kind.Kind) ? kind.Kind : Walker::Open;
+    }
+    return Walker::Open;
+}
+
+const char* SubDeviceMemberName(const std::string& category) {
+    if (category == CategorySubDevice) return "subdevice";
+    if (category == CategoryGroup) return "group";
+    if (category == CategoryTag) return "tag";
+    return "node";
+}
+
+const char* DynamicGroupMemberName(const TreeNode* node) {
+    if (IsCategory(node, CategoryTag)) return "tag";
+    if (IsCategory(node, CategorySubDevice)) return "subdevice";
+    if (IsCategory(node, CategoryDynamicGroup)) return "dynamicgroup";
+    if (IsCategory(node, CategoryStaticGroup)) return "staticgroup";
+    return "group";
+}
+
+const char* MemberName(Walker walker, const TreeNode* node, TreeJsonForm form) {
+    switch (walker) {
+    case Walker::Protocol: return form == TreeJsonForm::Snapshot ? "node" : "protocol";
+    case Walker::Device: return "device";
+    case Walker::SubDevice: return SubDeviceMemberName(NodeCategory(node));
+    case Walker::Group: return IsCategory(node, CategoryTag) ? "tag" : "group";
+    case Walker::DynamicGroup: return DynamicGroupMemberName(node);
+    case Walker::StaticGroup: return IsCategory(node, CategoryTag) ? "tag" : "staticgroup";
+    case Walker::Tag: return "tag";
+    case Walker::DynamicTag: return "dynamyctag";
+    case Walker::Open: return "node";
+    }
+    return "node";
+}
+
+void AppendSiblings(const TreeNode* parent, Walker walker, cJSON* object, TreeJsonForm form) {
+    for (size_t i = 0; i < parent->ChildCount(); ++i) {
+        const TreeNode* node = parent->Child(i);
+        cJSON* member = cJSON_CreateObject();
+        cJSON_AddItemToObject(object, MemberName(walker, node, form), member);
+        config::AppendElementPairs(node->Properties(), member);
+        if (node->ChildCount() > 0) AppendSiblings(node, WalkerOfChildren(walker, node), member, form);
+    }
+}
+
+}  // namespace
+
+config::JsonPtr BuildProtocolTreeJson(const ProtocolTree& tree, TreeJsonForm form) {
+    config::JsonPtr root = config::MakeJsonObject();
+    const TreeNode* top = tree.Tree.GetFirst();
+    if (!top) return root;
+    config::AppendElementPairs(top->Properties(), root.get());
+    AppendSiblings(top, Walker::Protocol, root.get(), form);
+    return root;
+}
+
+}  // namespace qrv::drivercraft

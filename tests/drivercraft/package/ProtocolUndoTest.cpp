@@ -1,0 +1,124 @@
+// The undo ring of the protocol tree.
+#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "model/JsonNodes.h"
+#include "model/NodeNames.h"
+#include "package/ProtocolUndo.h"
+
+namespace qrv::drivercraft::testing {
+namespace {
+
+class ProtocolUndo : public PackageTest {
+protected:
+    ProtocolUndo() { ring.InitProtocolUndo(256); }
+
+    // An edit: the protocol's Version counts the edits.
+    void Edit(int number) {
+        Protocol()->Properties().SetValue("Version", std::to_string(number));
+        ring.SaveProtocolUndo(document.Tree);
+    }
+    static std::string VersionOf(const SAVE_STATE_DC* snapshot) {
+        const cJSON* protocol = cJSON_GetObjectItem(snapshot->TreeJson.get(), "node");
+        return config::JsonStringValue(cJSON_GetObjectItem(protocol, "Version"));
+    }
+
+    ProtocolUndoRing ring;
+};
+
+TEST_F(ProtocolUndo, StepsBackAndForthThroughTheEdits) {
+    ring.SaveProtocolUndo(document.Tree);
+    EXPECT_FALSE(ring.CanUndoProtocol());
+    EXPECT_FALSE(ring.CanRedoProtocol());
+    Edit(1);
+    Edit(2);
+    const SAVE_STATE_DC* first = ring.StepUndoProtocol();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(VersionOf(first), "1");
+    EXPECT_EQ(VersionOf(ring.StepUndoProtocol()), "1.0");
+    EXPECT_EQ(ring.StepUndoProtocol(), nullptr);
+    EXPECT_TRUE(ring.CanRedoProtocol());
+    EXPECT_EQ(VersionOf(ring.StepRedoProtocol()), "1");
+    Edit(3);
+    EXPECT_FALSE(ring.CanRedoProtocol());
+    EXPECT_EQ(ring.StepRedoProtocol(), nullptr);
+    EXPECT_EQ(VersionOf(ring.StepUndoProtocol()), "1");
+    EXPECT_EQ(VersionOf(ring.StepUndoProtocol()), "1.0");
+}
+
+TEST_F(ProtocolUndo, AfterThreeHundredSnapshotsExactly255UndosSucceed) {
+    for (int i = 0; i < 300; ++i) Edit(i);
+    for (int step = 1; step <= 255; ++step) {
+        const SAVE_STATE_DC* snapshot = ring.StepUndoProtocol();
+        ASSERT_NE(snapshot, nullptr) << step;
+        EXPECT_EQ(VersionOf(snapshot), std::to_string(299 - step));
+    }
+    EXPECT_FALSE(ring.CanUndoProtocol());
+    EXPECT_EQ(ring.StepUndoProtocol(), nullptr);
+    for (int step = 1; step <= 255; ++step) ASSERT_NE(ring.StepRedoProtocol(), nullptr) << step;
+    EXPECT_EQ(ring.StepRedoProtocol(), nullptr);
+}
+
+TEST_F(ProtocolUndo, AnEditAfterUndoOnAFullRingNeverGivesBackTheAbandonedSnapshots) {
+    for (int i = 0; i < 257; ++i) Edit(i);  // the ring has wrapped once
+    for (int step = 0; step < 3; ++step) ASSERT_NE(ring.StepUndoProtocol(), nullptr);
+    Edit(1000);
+    int undos = 0;
+    while (const SAVE_STATE_DC* snapshot = ring.StepUndoProtocol()) {
+        ++undos;
+        const int version = std::stoi(VersionOf(snapshot));
+        EXPECT_LT(version, 254) << "an abandoned snapshot came back";
+    }
+    EXPECT_EQ(undos, 253);  // 253 down to 1; 0 was overwritten by the wrap
+    while (ring.StepRedoProtocol()) {
+    }
+    for (int i = 0; i < 3; ++i) Edit(2000 + i);
+    undos = 0;
+    while (ring.StepUndoProtocol()) ++undos;
+    EXPECT_EQ(undos, 255);
+}
+
+TEST_F(ProtocolUndo, TheFocusIsRememberedAndTheTreeRebuiltFromASnapshot) {
+    TreeNode* device = Device();
+    document.Tree.Tree.SetFocusedNode(device);
+    ring.SaveProtocolUndo(document.Tree);
+    Add(Statics(), {"Category=Tag", "NameInTree=Tag1"});
+    document.Tree.Tree.SetFocusedNode(Statics()->FirstChild());
+    ring.SaveProtocolUndo(document.Tree);
+    document.Tree.Tree.SetFocusedNode(Statics());
+    ring.UpdateProtocolUndoFocus(document.Tree);
+    ProtocolTree other;
+    ring.UpdateProtocolUndoFocus(other);
+
+    const SAVE_STATE_DC* before = ring.StepUndoProtocol();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->FocusIndex, 2);
+    EXPECT_EQ(before->Tree, &document.Tree);
+    ResetTreeToMain(document.Tree);
+    BuildTreeFromSnapshot(document.Tree, before->FocusIndex, before->TreeJson.get());
+    EXPECT_EQ(TreeNames(document.Tree),
+              (std::vector<std::string>{"Server", "NewProtocol", "NewDevice", "DynamicGroup", "StaticGroup"}));
+    EXPECT_EQ(NodeNameInTree(document.Tree.CurrentNode), "NewDevice");
+
+    const SAVE_STATE_DC* after = ring.StepRedoProtocol();
+    EXPECT_EQ(after->FocusIndex, 4);  // moved to the static group after the snapshot
+    ResetTreeToMain(document.Tree);
+    BuildTreeFromSnapshot(document.Tree, after->FocusIndex, after->TreeJson.get());
+    EXPECT_EQ(TreeNames(document.Tree).back(), "Tag1");
+    EXPECT_EQ(RecordNames(document.Tree), TreeNames(document.Tree));
+}
+
+TEST_F(ProtocolUndo, ReinitialisingDropsTheHistory) {
+    Edit(1);
+    Edit(2);
+    ring.InitProtocolUndo(256);
+    EXPECT_FALSE(ring.CanUndoProtocol());
+    EXPECT_FALSE(ring.CanRedoProtocol());
+    EXPECT_EQ(ring.StepUndoProtocol(), nullptr);
+    ring.FreeProtocolUndo();
+    ring.SaveProtocolUndo(document.Tree);
+    EXPECT_FALSE(ring.CanUndoProtocol());
+}
+
+}  // namespace
+}  // namespace qrv::drivercraft::testing

@@ -12,20 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "DriversTestSupport.h"
 #include "ModbusTcpServer.h"
+#include "ScriptNodeRun.h"
 #include "WaitFor.h"
-#include "core/CommNode.h"
-#include "core/CoreContext.h"
-#include "core/Device.h"
-#include "core/NodeThreads.h"
-#include "core/Teg.h"
 #include "drivers/MBSOCKET.h"
-#include "drivers/PluginHost.h"
-#include "drivers/ScriptPackageInstall.h"
 #include "drivers/TCP61850.h"
-#include "scripting/ObjectScriptEngine.h"
-#include "scripting/ScriptContext.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -114,57 +105,15 @@ end
 // The run-time model of one TCPIP node with the polling script device.
 struct TServerPoll {
     TServerPoll() {
-        InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, folder.Data());
-        catalogue.LoadPluginCatalogue(folder.Data());
-        context.Settings.SystemScanningKwant = 10;
-        context.Shell.RunModeActive = true;
-        context.Shell.DataFolder = folder.Data();
-        context.PluginHost = &host;
-        devices.ScriptEvents = &runners;
-        context.Registries.CreateTagRegistry(16);
-        node.NameInTree = "N";
-        node.TypeNode = "TCPIP";
-        node.IPAddress = "127.0.0.1";
+        TCommNode& node = run.AddNode("N", "TCPIP");
         node.IPPort = Server().Port();
-        const std::string path = host.GetPluginDllPath("SCRIPT");
-        auto made = std::make_unique<TDevice>(devices, &node, nullptr, path,
-                                              host.GetPluginProtocolLock("SCRIPT"));
-        TDevice& device = *made;
-        device.Name = std::u16string(u"Dev");
-        device.FullName = std::u16string(u"N.Dev");
-        device.ProtocolName = "SCRIPT";
+        TDevice& device = run.AddScriptDevice(node, "Dev", kPollScript, {"Last"});
         device.ReadingInterval = 10;
         device.WaitingTimeout = 0;
-        device.EnableScript = true;
-        device.ScriptText = kPollScript;
-        node.Devices.push_back(std::move(made));
-        device.Tags.push_back(std::make_unique<TTeg>(&node, &device));
-        TTeg& tag = *device.Tags.back();
-        tag.Name = std::u16string(u"Last");
-        tag.FullName = std::u16string(u"N.Dev.Last");
-        tag.Type = OPCQX_TYPE_INT32;
-        tag.CreateRequestRecord();
-        context.Registries.AddTagToRegistry("N.Dev.Last", &tag);
-        device.SetupPlugin(path, host.GetPluginProtocolLock("SCRIPT"));
-        threads.push_back(std::make_unique<TCP61850>(context, 0, &node));
-        StartNodeThreads(context, threads);
-    }
-    ~TServerPoll() {
-        StopNodeThreads(context, threads, 5000);
-        devices.ScriptEvents = nullptr;
-        context.Registries.FreeTagRegistry();
+        run.Start([this](TCommNode& n) { return std::make_unique<TCP61850>(run.context, 0, &n); });
     }
 
-    TPackageFolder folder;
-    RecordingWindow window;
-    TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
-    TPluginHost host{catalogue};
-    TCoreContext context;
-    TScriptContext scripts{context};
-    TLuaObjectScriptEvents runners{scripts};
-    TDeviceContext devices{context};
-    TCommNode node{context};
-    TNodeThreadList threads;
+    TScriptNodeRun run;
 };
 
 void BM_ServerScriptPoll(benchmark::State& state) {

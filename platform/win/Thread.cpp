@@ -1,5 +1,6 @@
 #include "win/Thread.h"
 
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@ TThread::~TThread() {
         Terminate();
         thread_.join();
     }
+    if (terminationFd_ >= 0) ::close(terminationFd_);
 }
 
 void TThread::Resume() {
@@ -32,6 +34,17 @@ void TThread::Resume() {
 void TThread::Terminate() {
     terminated_ = true;
     terminateEvent_.Set();
+    std::lock_guard lock(terminationFdMutex_);
+    if (terminationFd_ < 0) return;
+    const uint64_t one = 1;
+    (void)!::write(terminationFd_, &one, sizeof one);
+}
+
+int TThread::TerminationFd() const {
+    std::lock_guard lock(terminationFdMutex_);
+    if (terminationFd_ < 0)
+        terminationFd_ = ::eventfd(terminated_.load() ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return terminationFd_;
 }
 
 void TThread::Run() {

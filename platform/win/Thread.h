@@ -30,6 +30,10 @@ public:
     // Sets the terminate flag and wakes the thread's own waits.
     void Terminate();
     bool Terminated() const { return terminated_.load(); }
+    // A descriptor that is readable from Terminate on, so that a wait on
+    // descriptors (poll) ends on termination too. Made at the first call;
+    // it belongs to the thread object.
+    int TerminationFd() const;
     bool Started() const { return started_.load(); }
     bool Finished() const { return finished_.load(); }
 
@@ -73,6 +77,8 @@ private:
     std::atomic<ThreadPriority> priority_{ThreadPriority::Normal};
     std::atomic<int> tid_{0};
     TEvent terminateEvent_{true};
+    mutable std::mutex terminationFdMutex_;
+    mutable int terminationFd_ = -1;
     TEvent finishedEvent_{true};
     std::function<void()> onTerminate_;
     mutable std::mutex fatalMutex_;

@@ -22,43 +22,72 @@ constexpr uint32_t kUdpSliceMs = 100;
 constexpr int kPeekSize = 1023;
 constexpr int kDiscardSize = 1024;
 
-int PollFor(int socket, short events, int timeoutMs) {
-    pollfd entry{socket, events, 0};
-    return ::poll(&entry, 1, timeoutMs);
+enum class TPoll { Ready, TimedOut, Stopped, Failed };
+
+// Waits for the events on the socket, or for the stop descriptor (the
+// owner's termination; -1 for none) to turn readable.
+TPoll PollFor(int socket, short events, int timeoutMs, int stopFd) {
+    pollfd entries[2] = {{socket, events, 0}, {stopFd, POLLIN, 0}};
+    const int ready = ::poll(entries, 2, timeoutMs);
+    if (ready < 0) return TPoll::Failed;
+    if (entries[1].revents != 0) return TPoll::Stopped;
+    return ready == 0 ? TPoll::TimedOut : TPoll::Ready;
 }
 
-void SleepMs(uint32_t ms) {
-    timespec pause{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+// Sleeps; true when the stop descriptor ended the sleep.
+bool PauseUnlessStopped(uint32_t ms, int stopFd) {
+    pollfd entry{stopFd, POLLIN, 0};
+    return ::poll(&entry, 1, int(ms)) > 0;
+}
+
+// The slice rule of the reads: 10 ms waits for the socket, each empty one
+// followed by a 1 ms pause, until `ms` have passed since `start`.
+TPoll WaitReadableSince(int socket, uint32_t start, uint32_t ms, int stopFd) {
+    for (;;) {
+        const TPoll polled = PollFor(socket, POLLIN, int(kReadSliceMs), stopFd);
+        if (polled != TPoll::TimedOut) return polled;
+        if (PauseUnlessStopped(1, stopFd)) return TPoll::Stopped;
+        if (GetElapsedMs(start, MsOfDay()) >= ms) return TPoll::TimedOut;
     }
 }
 
 // Reads for at least `ms` and on at once while bytes come, up to the size;
 // the count so far, `failed` set on an error or a closed peer.
-int ReadForAtLeast(int socket, uint8_t* buffer, int size, uint32_t ms, bool& failed) {
+int ReadForAtLeast(int socket, uint8_t* buffer, int size, uint32_t ms, bool& failed, int stopFd) {
     const uint32_t start = MsOfDay();
     int count = 0;
     failed = false;
     while (count < size) {
-        const int ready = PollFor(socket, POLLIN, int(kReadSliceMs));
-        failed = ready < 0;
+        const TPoll polled = WaitReadableSince(socket, start, ms, stopFd);
+        failed = polled == TPoll::Failed;
+        if (polled != TPoll::Ready) break;
+        const ssize_t got = ::recv(socket, buffer + count, size_t(size - count), 0);
+        failed = got <= 0;
         if (failed) break;
-        if (ready > 0) {
-            const ssize_t got = ::recv(socket, buffer + count, size_t(size - count), 0);
-            failed = got <= 0;
-            if (failed) break;
-            count += int(got);
-            continue;
-        }
-        SleepMs(1);
-        if (GetElapsedMs(start, MsOfDay()) >= ms) break;
+        count += int(got);
     }
     return count;
 }
 
-void SetReceiveTimeOut(int socket, uint32_t ms) {
-    timeval limit{time_t(ms / 1000), suseconds_t(ms % 1000) * 1000};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+// Takes the bytes waiting, up to the room left and, with a marker, up to
+// and including the first place where the received bytes end with it.
+// The count taken (0 when none waits), -1 on an error or a closed peer.
+int TakeWaiting(int socket, uint8_t* buffer, int count, int size, const std::string& marker,
+                bool& markerFound) {
+    const int flags = marker.empty() ? MSG_DONTWAIT : MSG_DONTWAIT | MSG_PEEK;
+    const ssize_t waiting = ::recv(socket, buffer + count, size_t(size - count), flags);
+    if (waiting < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    if (waiting <= 0) return -1;
+    if (marker.empty()) return int(waiting);
+    int take = int(waiting);
+    for (int i = 1; i <= int(waiting); ++i) {
+        if (!EndsWithMarker(buffer, count + i, marker)) continue;
+        markerFound = true;
+        take = i;
+        break;
+    }
+    // Consumes exactly the peeked bytes up to the marker; the rest stays.
+    return ::recv(socket, buffer + count, size_t(take), MSG_DONTWAIT) == take ? take : -1;
 }
 
 }  // namespace
@@ -77,6 +106,11 @@ void MBSOCKET::SetAddress(const std::string& address, uint16_t port) {
     RemoteAddress.sin_family = AF_INET;
     RemoteAddress.sin_port = htons(port);
     RemoteAddress.sin_addr.s_addr = ParseDottedAddress(address);
+}
+
+void MBSOCKET::SetOwner(const TCommands* owner) {
+    owner_ = owner;
+    stopFd_ = owner ? owner->TerminationFd() : -1;
 }
 
 bool MBSOCKET::IsOwnerTerminated() const { return owner_ && owner_->IsTerminated(); }
@@ -156,11 +190,11 @@ int MBSOCKET::PollTcpState() {
 int MBSOCKET::PollConnecting() {
     WasConnecting = true;
     if (Socket.ConnectFailed) {
-        SleepMs(kConnectSliceMs);
+        PauseUnlessStopped(kConnectSliceMs, stopFd_);
     } else {
-        const int ready = PollFor(Socket.Socket, POLLOUT, int(kConnectSliceMs));
-        if (ready < 0) return ReconnectTcp();
-        if (ready > 0) {
+        const TPoll polled = PollFor(Socket.Socket, POLLOUT, int(kConnectSliceMs), stopFd_);
+        if (polled == TPoll::Failed) return ReconnectTcp();
+        if (polled == TPoll::Ready) {
             int error = 0;
             socklen_t length = sizeof error;
             if (::getsockopt(Socket.Socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
@@ -192,7 +226,7 @@ int MBSOCKET::PollConnected() {
 int MBSOCKET::PollUdpState() { return Socket.State == Closed ? ReopenUdp() : Connected; }
 
 int MBSOCKET::SendTcp(const uint8_t* data, int length) {
-    return SendAll(Socket.Socket, data, length, 1);
+    return SendAll(Socket.Socket, data, length, 1, stopFd_);
 }
 
 int MBSOCKET::SendUdp(const uint8_t* data, int length) {
@@ -204,7 +238,7 @@ int MBSOCKET::SendUdp(const uint8_t* data, int length) {
 
 int MBSOCKET::ReceiveAvailable(uint8_t* buffer, int size, uint32_t ms) {
     bool failed = false;
-    const int count = ReadForAtLeast(Socket.Socket, buffer, size, ms, failed);
+    const int count = ReadForAtLeast(Socket.Socket, buffer, size, ms, failed, stopFd_);
     if (!failed) return count;
     ReconnectTcp();
     return 0;
@@ -220,12 +254,12 @@ int MBSOCKET::DrainUdp() {
 }
 
 int MBSOCKET::PeekReadable(uint32_t seconds, uint32_t microseconds) {
-    pollfd entry{Socket.Socket, POLLIN, 0};
+    pollfd entries[2] = {{Socket.Socket, POLLIN, 0}, {stopFd_, POLLIN, 0}};
     const timespec limit{time_t(seconds + microseconds / 1000000),
                          long(microseconds % 1000000) * 1000L};
-    const int ready = ::ppoll(&entry, 1, &limit, nullptr);
+    const int ready = ::ppoll(entries, 2, &limit, nullptr);
     if (ready < 0) return -1;
-    if (ready == 0) return 0;
+    if (ready == 0 || entries[1].revents != 0) return 0;
     uint8_t peek[kPeekSize];
     const ssize_t waiting = ::recv(Socket.Socket, peek, sizeof peek, MSG_PEEK | MSG_DONTWAIT);
     return waiting > 0 ? int(waiting) : -1;
@@ -236,15 +270,21 @@ int MBSOCKET::ReceiveTcpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut
                                bool& markerFound) {
     markerFound = false;
     if (PeekReadable(0, answerTimeOut * 1000) <= 0) return 0;
+    // What waits is taken in blocks; a byte that is not there yet is waited
+    // for with the answer time-out (the first) or the character interval.
     int count = 0;
-    while (count < size) {
-        if (ReceiveAvailable(buffer + count, 1, count == 0 ? answerTimeOut : charInterval) <= 0)
-            break;
-        ++count;
-        if (EndsWithMarker(buffer, count, endMarker)) {
-            markerFound = true;
+    while (count < size && !markerFound) {
+        const int taken = TakeWaiting(Socket.Socket, buffer, count, size, endMarker, markerFound);
+        if (taken < 0) {
+            ReconnectTcp();
             break;
         }
+        count += taken;
+        if (taken > 0) continue;
+        const TPoll polled = WaitReadableSince(Socket.Socket, MsOfDay(),
+                                               count == 0 ? answerTimeOut : charInterval, stopFd_);
+        if (polled == TPoll::Failed) ReconnectTcp();
+        if (polled != TPoll::Ready) break;
     }
     return count;
 }
@@ -254,13 +294,16 @@ int MBSOCKET::ReceiveUdp(uint8_t* buffer, int size, uint32_t timeOut) {
     const uint32_t slices = timeOut / kUdpSliceMs;
     const uint32_t wait = slices == 0 ? (timeOut == 0 ? kUdpSliceMs : timeOut) : kUdpSliceMs;
     const uint32_t attempts = slices == 0 ? 1 : slices + (timeOut % kUdpSliceMs ? 1 : 0);
-    SetReceiveTimeOut(Socket.Socket, wait);
     int last = -1;
     for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
         if (IsOwnerTerminated()) return 0;
+        const TPoll polled = PollFor(Socket.Socket, POLLIN, int(wait), stopFd_);
+        if (polled == TPoll::Stopped) return 0;
+        last = -1;
+        if (polled != TPoll::Ready) continue;
         sockaddr_in sender{};
         socklen_t length = sizeof sender;
-        const ssize_t got = ::recvfrom(Socket.Socket, buffer, size_t(size), 0,
+        const ssize_t got = ::recvfrom(Socket.Socket, buffer, size_t(size), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr*>(&sender), &length);
         if (got > 0 && sender.sin_addr.s_addr == RemoteAddress.sin_addr.s_addr) return int(got);
         last = got > 0 ? -1 : int(got);
@@ -276,16 +319,21 @@ int MBSOCKET::ReceiveUdpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut
     return count;
 }
 
-int MBSOCKET::WaitSocket(int socket, uint32_t seconds, bool forWrite) {
-    return PollFor(socket, forWrite ? POLLOUT : POLLIN, int(seconds * 1000));
+int MBSOCKET::WaitSocket(int socket, uint32_t seconds, bool forWrite, int stopFd) {
+    switch (PollFor(socket, forWrite ? POLLOUT : POLLIN, int(seconds * 1000), stopFd)) {
+        case TPoll::Ready: return 1;
+        case TPoll::Failed: return -1;
+        default: return 0;
+    }
 }
 
-int MBSOCKET::SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds) {
+int MBSOCKET::SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds,
+                      int stopFd) {
     int sent = 0;
     int last = 0;
     while (sent < length) {
         if (waitSeconds > 0) {
-            last = WaitSocket(socket, waitSeconds, true);
+            last = WaitSocket(socket, waitSeconds, true, stopFd);
             if (last <= 0) break;
         }
         const ssize_t done = ::send(socket, data + sent, size_t(length - sent), MSG_NOSIGNAL);
@@ -297,10 +345,10 @@ int MBSOCKET::SendAll(int socket, const uint8_t* data, int length, uint32_t wait
 }
 
 int MBSOCKET::ReceiveFromSocket(int socket, uint8_t* buffer, int size, uint32_t ms) {
-    SleepMs(1);
+    PauseUnlessStopped(1, -1);
     // Bytes read before the peer closed still count; the next read gives 0.
     bool failed = false;
-    return ReadForAtLeast(socket, buffer, size, ms, failed);
+    return ReadForAtLeast(socket, buffer, size, ms, failed, -1);
 }
 
 int MBSOCKET::ReadClientRequest(int socket, uint8_t* buffer, int size, uint32_t charInterval) {

@@ -39,7 +39,8 @@ public:
     MBSOCKET(const MBSOCKET&) = delete;
     MBSOCKET& operator=(const MBSOCKET&) = delete;
 
-    void SetOwner(const TCommands* owner) { owner_ = owner; }
+    // The owner's termination ends every wait on the owned socket.
+    void SetOwner(const TCommands* owner);
     void SetTimeOut(uint32_t seconds) { ConnectTimeOut = seconds; }
     void SetAddress(const std::string& address, uint16_t port);
 
@@ -67,9 +68,10 @@ public:
     // -1 on an error or a closed peer, 0 when nothing came within the time,
     // else the bytes waiting (at most 1023).
     int PeekReadable(uint32_t seconds, uint32_t microseconds);
-    // One answer byte by byte: the first within `answerTimeOut`, the next
-    // within `charInterval` each; stops after the end marker (its bytes
-    // included in the count, markerFound set) or when the buffer is full.
+    // One answer: the first byte within `answerTimeOut`, each next one
+    // within `charInterval` of the previous read; stops after the end
+    // marker (its bytes included in the count, markerFound set; bytes
+    // behind it stay in the socket) or when the buffer is full.
     int ReceiveTcpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut, uint32_t charInterval,
                          const std::string& endMarker, bool& markerFound);
     // One datagram from the remote address, waited for in 100 ms slices.
@@ -77,9 +79,11 @@ public:
     int ReceiveUdpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut, uint32_t charInterval,
                          const std::string& endMarker, bool& markerFound);
 
-    // On a socket of the caller's.
-    static int WaitSocket(int socket, uint32_t seconds, bool forWrite);
-    static int SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds);
+    // On a socket of the caller's; a wait also ends (as timed out) when
+    // `stopFd` turns readable.
+    static int WaitSocket(int socket, uint32_t seconds, bool forWrite, int stopFd = -1);
+    static int SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds,
+                       int stopFd = -1);
     // Like ReceiveAvailable; 0 on an error or a closed peer, no reconnect.
     static int ReceiveFromSocket(int socket, uint8_t* buffer, int size, uint32_t ms);
     static int ReadClientRequest(int socket, uint8_t* buffer, int size, uint32_t charInterval);
@@ -97,6 +101,7 @@ private:
     int GiveUpConnect();
 
     const TCommands* owner_ = nullptr;
+    int stopFd_ = -1;  // the owner's termination descriptor
 };
 
 // The end-marker test: the last bytes of the received ones equal the

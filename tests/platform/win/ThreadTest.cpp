@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 
 using namespace win;
@@ -70,6 +72,27 @@ TEST(Thread, TerminateWakesAnInfiniteWaitAndRunsHandlerOnThread) {
     EXPECT_TRUE(t.terminateRanOnThread.load());
     EXPECT_TRUE(handlerRan.load());
     EXPECT_TRUE(t.Finished());
+}
+
+// A poll on the descriptor is a wait that termination ends, whether the
+// descriptor was asked for before or after Terminate.
+TEST(Thread, TerminationFdTurnsReadableOnTerminate) {
+    auto readable = [](int fd) {
+        pollfd entry{fd, POLLIN, 0};
+        return ::poll(&entry, 1, 0) == 1;
+    };
+    Recorder before;
+    const int fd = before.TerminationFd();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(before.TerminationFd(), fd);
+    EXPECT_FALSE(readable(fd));
+    before.Terminate();
+    EXPECT_TRUE(readable(fd));
+    EXPECT_TRUE(readable(fd));
+
+    Recorder after;
+    after.Terminate();
+    EXPECT_TRUE(readable(after.TerminationFd()));
 }
 
 TEST(Thread, WaitReportsTimeoutAndSignal) {

@@ -12,6 +12,7 @@
 #include "core/CoreContext.h"
 #include "core/NodeThreads.h"
 #include "core/SchedulerThread.h"
+#include "support/NodeThreadStop.h"
 
 using namespace qrv;
 using namespace qrv::test;
@@ -49,7 +50,7 @@ public:
         driver = made.get();
         threads.push_back(std::move(made));
     }
-    ~NodeCycle() override { StopNodeThreads(context, threads, 5000); }
+    ~NodeCycle() override { StopNodeThreadsOrExit(context, threads, 5000); }
 
     TFakeDevice& Device(size_t i) { return static_cast<TFakeDevice&>(*node.Devices[i]); }
 

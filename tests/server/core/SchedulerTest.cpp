@@ -12,6 +12,7 @@
 #include "core/CoreContext.h"
 #include "core/NodeThreads.h"
 #include "core/SchedulerThread.h"
+#include "support/NodeThreadStop.h"
 
 using namespace qrv;
 using namespace qrv::test;
@@ -43,7 +44,7 @@ protected:
         context.Distribution = &distribution;
         context.Shell.RunModeActive = true;
     }
-    ~Scheduler() override { StopNodeThreads(context, threads, 5000); }
+    ~Scheduler() override { StopNodeThreadsOrExit(context, threads, 5000); }
 
     TFakeDriver& AddNode(const std::string& name) {
         auto node = std::make_unique<TCommNode>(context);
@@ -164,7 +165,7 @@ TEST_F(Scheduler, StopRightAfterStartFreesThreadsTheSchedulerNeverTouchesAgain) 
         AddNode("N1");
         AddNode("N2");
         StartNodeThreads(context, threads);
-        EXPECT_EQ(StopNodeThreads(context, threads, 5000), 0);
+        StopNodeThreadsOrExit(context, threads, 5000);
         EXPECT_TRUE(threads.empty());
         nodes.clear();
     }
@@ -178,7 +179,7 @@ TEST_F(Scheduler, StopEndsEveryThreadPromptlyAlsoOneInALongSleep) {
     StartNodeThreads(context, threads);
     ASSERT_TRUE(WaitUntil([&] { return trace.Count("GetDataFromController") >= 3; }));
     const uint64_t start = win::GetTickCount64();
-    EXPECT_EQ(StopNodeThreads(context, threads, 20000), 0);
+    StopNodeThreadsOrExit(context, threads, 20000);
     EXPECT_LT(win::GetTickCount64() - start, 2000u);
     EXPECT_TRUE(threads.empty());
     EXPECT_EQ(context.Scheduler, nullptr);

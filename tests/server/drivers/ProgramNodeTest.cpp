@@ -14,6 +14,7 @@
 #include "drivers/PROGRAMDEVICE.h"
 #include "drivers/PluginHost.h"
 #include "drivers/ScriptPackageInstall.h"
+#include "support/NodeThreadStop.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -53,7 +54,7 @@ protected:
         node.NameInTree = "P1";
         node.TypeNode = "PROGRAM";
     }
-    ~ProgramNodeTest() override { StopNodeThreads(context, threads, 5000); }
+    ~ProgramNodeTest() override { StopNodeThreadsOrExit(context, threads, 5000); }
 
     TDevice& AddDevice(const std::u16string& name, const std::string& protocol) {
         const std::string path = host.GetPluginDllPath(protocol);
@@ -97,7 +98,7 @@ TEST_F(ProgramNodeTest, RunsAScriptDeviceAndAPluginDevice) {
     EXPECT_EQ(state->inits, 1);
     // A plug-in that asks a PROGRAM node to send and receive gets -1.
     EXPECT_EQ(thread.SendAndReceive(nullptr, 0, nullptr, 0, {}, nullptr), -1);
-    StopNodeThreads(context, threads, 5000);
+    StopNodeThreadsOrExit(context, threads, 5000);
     EXPECT_EQ(scripts.Count("S1 0"), 1);
     EXPECT_EQ(state->closes, 1);
     EXPECT_FALSE(node.FirstStart);
@@ -111,7 +112,7 @@ TEST_F(ProgramNodeTest, DisabledNodeLoadsItsPluginsButRunsNothing) {
     threads.push_back(std::make_unique<PROGRAMDEVICE>(context, 0, &node));
     StartNodeThreads(context, threads);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    StopNodeThreads(context, threads, 5000);
+    StopNodeThreadsOrExit(context, threads, 5000);
     TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
     ASSERT_NE(state, nullptr);
     EXPECT_NE(device.PluginModule, nullptr);

@@ -22,6 +22,7 @@
 #include "core/Teg.h"
 #include "drivers/PluginHost.h"
 #include "drivers/ScriptPackageInstall.h"
+#include "support/NodeThreadStop.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers::testing {
@@ -108,7 +109,7 @@ protected:
         context.Shell.DataFolder = folder.Data();
         context.PluginHost = &host;
     }
-    ~RunTimeHostTest() override { StopNodeThreads(context, threads, 5000); }
+    ~RunTimeHostTest() override { StopNodeThreadsOrExit(context, threads, 5000); }
 
     TCommNode& AddNode(const std::string& name) {
         nodes.push_back(std::make_unique<TCommNode>(context));
@@ -148,7 +149,7 @@ protected:
     void RunToEnd() {
         StartNodeThreads(context, threads);
         for (auto& thread : threads) ASSERT_TRUE(WaitUntilFinished(*thread));
-        StopNodeThreads(context, threads, 5000);
+        StopNodeThreadsOrExit(context, threads, 5000);
     }
     static bool WaitUntilFinished(TCommands& thread) {
         for (int i = 0; i < 500 && !thread.Finished(); ++i)

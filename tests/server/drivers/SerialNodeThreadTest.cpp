@@ -16,6 +16,7 @@
 #include "drivers/PluginHost.h"
 #include "pcomm/PortLibrary.h"
 #include "plugins/PollPluginState.h"
+#include "support/NodeThreadStop.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
     ASSERT_NE(state, nullptr);
     for (int i = 0; i < 300 && state->reads < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(table.IsOpen(kPort));
-    StopNodeThreads(context, threads, 5000);
+    StopNodeThreadsOrExit(context, threads, 5000);
     stop = true;
     peer.join();
     table.StopRun();

@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "DriversTestSupport.h"
 #include "ModbusTcpServer.h"
+#include "ScriptNodeRun.h"
 #include "WaitFor.h"
-#include "core/CommNode.h"
-#include "core/CoreContext.h"
-#include "core/Device.h"
-#include "core/NodeThreads.h"
-#include "core/Teg.h"
-#include "core/ZaprosFT.h"
-#include "drivers/PluginHost.h"
-#include "drivers/ScriptPackageInstall.h"
 #include "drivers/TCP61850.h"
-#include "scripting/ObjectScriptEngine.h"
-#include "scripting/ScriptContext.h"
-#include "win/TextCodec.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -51,77 +40,27 @@ end
 
 class TcpModbusEndToEndTest : public ::testing::Test {
 protected:
-    TcpModbusEndToEndTest() {
-        EXPECT_TRUE(InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, folder.Data()));
-        catalogue.LoadPluginCatalogue(folder.Data());
-        context.Settings.SystemScanningKwant = 10;
-        context.Shell.RunModeActive = true;
-        context.Shell.DataFolder = folder.Data();
-        context.PluginHost = &host;
-        devices.ScriptEvents = &runners;
-        context.Registries.CreateTagRegistry(64);
-    }
-    ~TcpModbusEndToEndTest() override {
-        if (!threads.empty()) StopNodeThreads(context, threads, 5000);
-        devices.ScriptEvents = nullptr;
-        context.Registries.FreeTagRegistry();
-    }
-
     void MakeNode(uint16_t port) {
-        node.NameInTree = "N";
-        node.TypeNode = "TCPIP";
-        node.IPAddress = "127.0.0.1";
+        ASSERT_TRUE(run.Installed());
+        TCommNode& node = run.AddNode("N", "TCPIP");
         node.IPPort = port;
-        node.TimeOutConnection = 1;
-        const std::string path = host.GetPluginDllPath("SCRIPT");
-        auto made = std::make_unique<TDevice>(devices, &node, nullptr, path,
-                                              host.GetPluginProtocolLock("SCRIPT"));
-        TDevice& device = *made;
-        device.Name = std::u16string(u"Dev");
-        device.FullName = std::u16string(u"N.Dev");
-        device.ProtocolName = "SCRIPT";
-        device.ReadingInterval = 50;
-        device.AnswerTimeOut = 300;
-        device.EnableScript = true;
-        device.ScriptText = kModbusPollScript;
-        node.Devices.push_back(std::move(made));
-        for (int i = 0; i < 3; ++i) {
-            device.Tags.push_back(std::make_unique<TTeg>(&node, &device));
-            TTeg& tag = *device.Tags.back();
-            tag.Name = win::Utf8ToUtf16("R" + std::to_string(i));
-            tag.FullName = u"N.Dev." + tag.Name;
-            tag.Type = OPCQX_TYPE_INT32;
-            tag.CreateRequestRecord();
-            context.Registries.AddTagToRegistry(win::Utf16ToUtf8(tag.FullName), &tag);
-        }
-        device.SetupPlugin(path, host.GetPluginProtocolLock("SCRIPT"));
-        this->device = &device;
+        device = &run.AddScriptDevice(node, "Dev", kModbusPollScript, {"R0", "R1", "R2"});
+        device->ReadingInterval = 50;
+        device->AnswerTimeOut = 300;
     }
     void Start() {
-        threads.push_back(std::make_unique<TCP61850>(context, 0, &node));
-        StartNodeThreads(context, threads);
+        run.Start([this](TCommNode& node) { return std::make_unique<TCP61850>(run.context, 0, &node); });
     }
     bool TagsAre(int32_t quality, const std::vector<int32_t>& values = {}) {
         for (size_t i = 0; i < device->Tags.size(); ++i) {
-            _ZaprosFT& record = *device->Tags[i]->RequestRecord;
-            win::CriticalSectionLock lock(record.Lock);
-            if (record.Quality != quality) return false;
-            if (!values.empty() && record.ValueInt32 != values[i]) return false;
+            if (TScriptNodeRun::Quality(*device->Tags[i]) != quality) return false;
+            if (!values.empty() && TScriptNodeRun::Value(*device->Tags[i]) != values[i]) return false;
         }
         return true;
     }
 
-    TPackageFolder folder;
-    RecordingWindow window;
-    TPluginCatalogue catalogue{TPluginHostServices{&window, nullptr}};
-    TPluginHost host{catalogue};
-    TCoreContext context;
-    TScriptContext scripts{context};
-    TLuaObjectScriptEvents runners{scripts};
-    TDeviceContext devices{context};
-    TCommNode node{context};
+    TScriptNodeRun run;
     TDevice* device = nullptr;
-    TNodeThreadList threads;
 };
 
 TEST_F(TcpModbusEndToEndTest, HoldingRegistersArriveLeaveAndComeBackWithTheServer) {

@@ -26,6 +26,7 @@
 #include "drivers/TCP61850.h"
 #include "drivers/TransferTrace.h"
 #include "plugins/PollPluginState.h"
+#include "support/NodeThreadStop.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers::testing {
@@ -147,7 +148,7 @@ protected:
         StartNodeThreads(context, threads);
     }
     void Stop() {
-        if (!threads.empty()) StopNodeThreads(context, threads, 5000);
+        if (!threads.empty()) StopNodeThreadsOrExit(context, threads, 5000);
         host.Calls().CallPluginGlobalClose("POLL");
     }
     PollPluginState& Poll() {

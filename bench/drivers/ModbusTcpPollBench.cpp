@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ModbusPoll.h"
 #include "ModbusTcpServer.h"
 #include "ScriptNodeRun.h"
 #include "WaitFor.h"
@@ -35,27 +36,16 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// What every client transaction of the node thread waits at least on an
-// idle connection: the connection check before the exchange and again
-// before the send, and the discard of stale input.
+// The fixed waits of a transaction, averaged over 50 rounds.
 double FixedWaitSeconds() {
     static const double seconds = [] {
         MBSOCKET socket;
-        socket.SetAddress("127.0.0.1", Server().Port());
-        socket.OpenTcp();
-        while (socket.PollTcpState() == MBSOCKET::Connecting) {
-        }
-        uint8_t scratch[2048];
+        ConnectIdle(socket, Server().Port());
         constexpr int kRounds = 50;
-        const auto start = Clock::now();
-        for (int i = 0; i < kRounds; ++i) {
-            socket.PollTcpState();
-            socket.ReceiveAvailable(scratch, sizeof scratch, 1);
-            socket.PollTcpState();
-        }
-        const double perRound = SecondsSince(start) / kRounds;
+        double total = 0;
+        for (int i = 0; i < kRounds; ++i) total += FixedWaitRound(socket);
         socket.CloseTcp();
-        return perRound;
+        return total / kRounds;
     }();
     return seconds;
 }
@@ -85,22 +75,7 @@ void BM_LibmodbusClientLoop(benchmark::State& state) {
     modbus_free(client);
 }
 
-const std::string kPollScript = R"(
-local tid = 0
-function OnInit() end
-function OnAfterReading() end
-function OnBeforeReading()
-  local last = 0
-  for k = 1, )" + std::to_string(kRequestsPerPass) + R"( do
-    tid = (tid + 1) % 65536
-    local request = {math.floor(tid / 256), tid % 256, 0, 0, 0, 6, 1, 3, 0, 0, 0, )" +
-                                 std::to_string(kRegisters) + R"(}
-    last = server.SendAndReceiveDataByMask(0, #request, nil, request, nil, )" +
-                                 std::to_string(9 + 2 * kRegisters) + R"()
-  end
-  server.WriteTag('N.Dev.Last', last)
-end
-)";
+const std::string kPollScript = ModbusPollScript(kRegisters, kRequestsPerPass, "N.Dev.Last");
 
 // The run-time model of one TCPIP node with the polling script device.
 struct TServerPoll {

@@ -194,6 +194,8 @@ TEST(NodeTimeText, GetElapsedMs) {
     EXPECT_EQ(GetElapsedMs(1000, 500), 0u);
     EXPECT_EQ(GetElapsedMs(500, 1000), 500u);
     EXPECT_EQ(GetElapsedMs(3600000, 0), 86400000u - 3600000u);
+    // Less than an hour back is a clock going backwards, not a wrap.
+    EXPECT_EQ(GetElapsedMs(3599999, 0), 0u);
 }
 
 TEST(NodeTimeText, FormatFileTime) {

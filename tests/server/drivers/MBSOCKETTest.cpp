@@ -4,8 +4,11 @@
 // of a slave connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LoopbackPeers.h"
 #include "drivers/MBSOCKET.h"
@@ -28,7 +31,7 @@ TEST(ParseDottedAddressTest, ReadsFourNumbersUpTo255) {
     } cases[] = {
         {"192.168.1.300", 0},      {"10.0.0", 0},         {"abc", 0},
         {"010.000.001.005", 0x0A000105}, {"127.0.0.1", 0x7F000001}, {"255.255.255.255", 0xFFFFFFFF},
-        {"1.2.3.-1", 0},
+        {"1.2.3.-1", 0},           {"1.2.3.256", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ntohl(ParseDottedAddress(c.text)), c.hostOrder) << c.text;
 }
@@ -126,6 +129,44 @@ TEST_F(MBSOCKETAnswerTest, AnswerEndsAtItsMarker) {
     EXPECT_TRUE(found);
     EXPECT_LT(MsSince(start), 200);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), 4), "OK\r\n");
+}
+
+// The answer is taken in blocks; where it ends (marker, buffer full, a
+// pause longer than the character interval) and what stays in the socket
+// for the next read are those of a byte-by-byte read.
+TEST_F(MBSOCKETAnswerTest, AnswerEndsWhereAByteByByteReadEndsAndTheRestStays) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        int gapMs;
+        uint32_t charInterval;
+        int size;
+        std::string marker;
+        std::string answer;
+        bool found;
+        std::string rest;
+    } cases[] = {
+        {"marker", {"OK\r\nmore"}, 0, 300, 64, "\r\n", "OK\r\n", true, "more"},
+        {"marker over two pieces", {"OK\r", "\nmore"}, 40, 300, 64, "\r\n", "OK\r\n", true, "more"},
+        {"full buffer", {"ABCDEF"}, 0, 300, 4, "", "ABCD", false, "EF"},
+        {"pause within the interval", {"AB", "CD"}, 60, 300, 64, "", "ABCD", false, ""},
+        {"pause beyond the interval", {"AB", "CD"}, 150, 20, 64, "", "AB", false, "CD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread peerSends([&] {
+            for (size_t i = 0; i < c.pieces.size(); ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+                SendText(peer, c.pieces[i]);
+            }
+        });
+        const int count = client.ReceiveTcpAnswer(answer, c.size, 1000, c.charInterval, c.marker, found);
+        peerSends.join();
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), size_t(std::max(count, 0))), c.answer);
+        EXPECT_EQ(found, c.found);
+        const int rest = client.ReceiveTcpAnswer(answer, sizeof answer, 100, 20, "", found);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), size_t(std::max(rest, 0))), c.rest);
+    }
 }
 
 TEST_F(MBSOCKETAnswerTest, MarkerAloneDoesNotEndTheAnswer) {

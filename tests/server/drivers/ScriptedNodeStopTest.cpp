@@ -7,18 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 #include "AnsweringServer.h"
+#include "PtySerialPorts.h"
 #include "ScriptNodeRun.h"
-#include "SocatPair.h"
 #include "WaitFor.h"
-#include "core/ComPortTable.h"
 #include "drivers/MBCOM.h"
-#include "drivers/SerialPorts.h"
 #include "drivers/TCP61850.h"
-#include "pcomm/PortLibrary.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -71,28 +67,22 @@ TEST_F(ScriptedNodeStopTest, TcpNodeEndsInsideTheBudget) {
 
 TEST_F(ScriptedNodeStopTest, ComNodeEndsInsideTheBudget) {
     ASSERT_TRUE(run.Installed());
-    SocatPair pair;
-    ASSERT_TRUE(pair.Ready()) << "socat made no pseudo-terminal pair";
-    pair.MapPort(kPort);
-    TComPortTable table{pcomm::Library()};
-    TLibraryPortOps ops{pcomm::Library()};
-    TSerialPorts ports{table, ops};
-    table.StartRun();
+    TPtySerialPorts serial(kPort);
+    ASSERT_TRUE(serial.Ready()) << "socat made no pseudo-terminal pair";
     TCommNode& node = run.AddNode("N", "COM");
     node.COMPort = kPort;
     AddLoopingDevice(node);
     std::atomic<size_t> received{0};
     std::atomic<bool> stop{false};
     std::thread peer([&] {
-        while (!stop) received += pair.PeerRead(64, 50).size();
+        while (!stop) received += serial.pair.PeerRead(64, 50).size();
     });
-    run.Start([&](TCommNode& n) { return std::make_unique<MBCOM>(run.context, 0, &n, ports, nullptr); });
+    run.Start([&](TCommNode& n) { return std::make_unique<MBCOM>(run.context, 0, &n, serial.ports, nullptr); });
     EXPECT_TRUE(WaitFor([&] { return received >= 8; }, 5000));
     StopInsideTheBudget();
     stop = true;
     peer.join();
-    table.StopRun();
-    unsetenv("QRV_COM7");
+    serial.StopRun();
 }
 
 }  // namespace

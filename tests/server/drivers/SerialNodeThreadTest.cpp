@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "DriversTestSupport.h"
+#include "PtySerialPorts.h"
 #include "SerialTestSupport.h"
-#include "SocatPair.h"
-#include "core/ComPortTable.h"
 #include "core/NodeThreads.h"
 #include "drivers/MBCOM.h"
 #include "drivers/PluginHost.h"
-#include "pcomm/PortLibrary.h"
 #include "plugins/PollPluginState.h"
 #include "support/NodeThreadStop.h"
 
@@ -32,13 +29,10 @@ PollPluginState* PollState(const std::string& path) {
 }
 
 TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
-    SocatPair pair;
-    ASSERT_TRUE(pair.Ready()) << "socat made no pseudo-terminal pair";
-    pair.MapPort(kPort);
-    TComPortTable table{pcomm::Library()};
-    TLibraryPortOps ops{pcomm::Library()};
-    TSerialPorts ports{table, ops};
-    table.StartRun();
+    TPtySerialPorts serial(kPort);
+    ASSERT_TRUE(serial.Ready()) << "socat made no pseudo-terminal pair";
+    SocatPair& pair = serial.pair;
+    TComPortTable& table = serial.table;
     TPackageFolder folder;
     folder.AddPackage(QRV_PLUGIN_POLL, "qrvplugin-poll");
     RecordingWindow window;
@@ -76,7 +70,7 @@ TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
         }
     });
     TNodeThreadList threads;
-    threads.push_back(std::make_unique<MBCOM>(context, 3, &node, ports, &trace));
+    threads.push_back(std::make_unique<MBCOM>(context, 3, &node, serial.ports, &trace));
     StartNodeThreads(context, threads);
     PollPluginState* state = PollState(path);
     ASSERT_NE(state, nullptr);
@@ -85,8 +79,7 @@ TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
     StopNodeThreadsOrExit(context, threads, 5000);
     stop = true;
     peer.join();
-    table.StopRun();
-    unsetenv("QRV_COM7");
+    serial.StopRun();
 
     ASSERT_GE(state->reads, 2);
     {

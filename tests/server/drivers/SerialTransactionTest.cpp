@@ -4,6 +4,7 @@
 // cannot be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -136,6 +137,17 @@ TEST_F(SerialTransactionTest, SendOnlyAndReceiveOnly) {
     EXPECT_EQ(com->SendAndReceive(nullptr, 0, buffer.data(), 5, {}, nullptr), 5);
     later.join();
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 5), "HELLO");
+}
+
+TEST_F(SerialTransactionTest, LongRequestTraceShowsTheWholeCountAndPartOfTheBytes) {
+    Com();
+    const std::vector<uint8_t> request(2800, 0xAB);
+    std::thread peerReads([this] { pair.PeerRead(2800); });
+    EXPECT_EQ(com->SendAndReceive(request.data(), 2800, nullptr, 0, {}, nullptr), 2800);
+    peerReads.join();
+    const std::string line = trace.Get().at(0);
+    EXPECT_NE(line.find("(COM7) Tx: [2800] "), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), 'B'), 2730);
 }
 
 TEST_F(SerialTransactionTest, SilentPeerGetsRepeatCountRequestsThenTheDeviceIsPutOff) {

@@ -4,6 +4,9 @@
 // of unanswered requests, end markers and trace lines, UDP exchanges and
 // the port options.
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include "AnsweringServer.h"
 #include "TcpNodeFixture.h"
@@ -169,6 +172,74 @@ TEST_F(TcpClientExchangeTest, EndMarkerIsCutFromTheResultButShownInTheTrace) {
     EXPECT_EQ(lines[1], "N:: | " + peer + "Rx: [0010] 31 32 33 34 35 36 37 38 0D 0A ");
 }
 
+// Bytes that came while no request waited (a late answer) are thrown away
+// before the next request, so they are never taken for its answer.
+TEST_F(TcpClientExchangeTest, LateAnswerOverTcpIsDiscardedBeforeTheNextRequest) {
+    TLoopbackSocket server(SOCK_STREAM);
+    TCP61850& client = Connected(server.Port());
+    const int peer = server.Accept();
+    SendText(peer, "LATE");
+    std::this_thread::sleep_for(milliseconds(20));
+    std::thread answers([peer] {
+        char request[16];
+        if (::recv(peer, request, sizeof request, 0) > 0) SendText(peer, "FRESH!");
+    });
+    uint8_t answer[16] = {};
+    const uint8_t request[] = {'?'};
+    EXPECT_EQ(client.SendAndReceive(request, 1, answer, sizeof answer, "", nullptr), 6);
+    answers.join();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), 6), "FRESH!");
+    ::close(peer);
+}
+
+TEST_F(TcpClientExchangeTest, LateDatagramIsDiscardedBeforeTheNextRequest) {
+    TLoopbackSocket peer(SOCK_DGRAM);
+    TCP61850& client = Connected(peer.Port(), "UDP");
+    // Each request is answered by one datagram; the first also by a late one.
+    std::thread answers([&] {
+        for (const char* reply : {"OK", "FRESH!"}) {
+            char got[16];
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            if (::recvfrom(peer.Fd(), got, sizeof got, 0, reinterpret_cast<sockaddr*>(&from), &length) <= 0)
+                return;
+            ::sendto(peer.Fd(), reply, std::strlen(reply), 0, reinterpret_cast<sockaddr*>(&from), length);
+            if (std::string(reply) == "OK")
+                ::sendto(peer.Fd(), "LATE", 4, 0, reinterpret_cast<sockaddr*>(&from), length);
+        }
+    });
+    uint8_t answer[16] = {};
+    const uint8_t request[] = {'?'};
+    EXPECT_EQ(client.SendAndReceive(request, 1, answer, sizeof answer, "", nullptr), 2);
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(client.SendAndReceive(request, 1, answer, sizeof answer, "", nullptr), 6);
+    answers.join();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), 6), "FRESH!");
+}
+
+// The pause before a request is what is left of the device's
+// WaitingTimeout since the last answer: nothing once it has passed.
+TEST_F(TcpClientExchangeTest, RequestWaitsOnlyWhatIsLeftOfTheWaitingTimeout) {
+    TAnsweringServer server("PONG");
+    TCP61850& client = Connected(server.Port());
+    auto made = std::make_unique<TDevice>(devices, node.get(), nullptr);
+    TDevice& device = *made;
+    node->Devices.push_back(std::move(made));
+    device.WaitingTimeout = 150;
+    ASSERT_EQ(client.HandleDevice(device), 1);
+    uint8_t answer[8] = {};
+    const uint8_t request[] = {'?'};
+    auto timed = [&] {
+        const auto start = Clock::now();
+        EXPECT_EQ(client.SendAndReceive(request, 1, answer, 4, "", nullptr), 4);
+        return Clock::now() - start;
+    };
+    timed();
+    EXPECT_GE(timed(), milliseconds(130));
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_LT(timed(), milliseconds(100));
+}
+
 TEST_F(TcpClientExchangeTest, LongRequestTraceShowsTheWholeCountAndPartOfTheBytes) {
     TAnsweringServer server("x");
     TCP61850& client = Connected(server.Port());
@@ -177,6 +248,17 @@ TEST_F(TcpClientExchangeTest, LongRequestTraceShowsTheWholeCountAndPartOfTheByte
     const std::string line = trace.Lines().at(0);
     EXPECT_NE(line.find("Tx: [1000] "), std::string::npos);
     EXPECT_EQ(std::count(line.begin(), line.end(), 'B'), 682);
+}
+
+TEST_F(TcpClientExchangeTest, LongAnswerTraceShowsTheWholeCountAndPartOfTheBytes) {
+    TAnsweringServer server(std::string(1400, '\xCD'));
+    TCP61850& client = Connected(server.Port());
+    std::vector<uint8_t> answer(1400);
+    const uint8_t request[] = {'?'};
+    EXPECT_EQ(client.SendAndReceive(request, 1, answer.data(), 1400, "", nullptr), 1400);
+    const std::string line = trace.Lines().at(1);
+    EXPECT_NE(line.find("Rx: [1400] "), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), 'D'), 1364);
 }
 
 TEST_F(TcpClientExchangeTest, NoExchangeWhileNotConnected) {
@@ -203,6 +285,16 @@ TEST_F(TcpClientExchangeTest, UdpExchangeGetsTheAnswerOfThePeer) {
     EXPECT_EQ(client.SendAndReceive(request, 3, answer, 64, "", nullptr), 3);
     echo.join();
     EXPECT_EQ(answer[2], 9);
+}
+
+TEST_F(TcpClientExchangeTest, CharacterIntervalIsAtLeast10Ms) {
+    for (const auto& [configured, used] : {std::pair{9, 10}, std::pair{10, 10}, std::pair{11, 11}}) {
+        MakeNode("UDP", ClosedPort());
+        node->CharacterInterval = configured;
+        TCP61850 client(context, 0, node.get());
+        EXPECT_EQ(client.CharacterInterval(), used) << configured;
+        client.CloseNode();
+    }
 }
 
 TEST_F(TcpClientExchangeTest, PortOptionsRoundTripWithThreeDigitAddressParts) {

@@ -5,6 +5,8 @@
 // exchanges with connected peers through the peer table.
 #include <poll.h>
 
+#include <algorithm>
+
 #include "LoopbackPeers.h"
 #include "TcpNodeFixture.h"
 
@@ -171,6 +173,20 @@ TEST_F(TcpSlaveModeTest, UdpMasterGetsItsAnswerFromTheDevicePlugin) {
     ASSERT_GE(trace.Lines().size(), 2u);
     EXPECT_EQ(trace.Lines()[0], "N | " + peer + "Rx: [0004] 75 64 70 21 ");
     EXPECT_EQ(trace.Lines()[1], "N.Dev | " + peer + "Tx: [0004] 21 70 64 75 ");
+}
+
+TEST_F(TcpSlaveModeTest, UdpDatagramOf4096BytesIsHandledWholeAndTracedInPart) {
+    StartSlave("UDP");
+    TLoopbackSocket master(SOCK_DGRAM);
+    const sockaddr_in address = LoopbackAddress(port);
+    const std::string request(4096, '\xAB');
+    ::sendto(master.Fd(), request.data(), request.size(), 0,
+             reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    EXPECT_EQ(Receive(master.Fd(), 2000).size(), 4096u);
+    ASSERT_GE(trace.Lines().size(), 1u);
+    const std::string line = trace.Lines()[0];
+    EXPECT_NE(line.find("Rx: [4096] "), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), 'B'), 341);
 }
 
 }  // namespace

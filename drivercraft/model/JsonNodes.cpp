@@ -28,6 +28,7 @@ TreeNode* AppendJsonNode(ProtocolTree& tree, TreeNode* parent, const cJSON* obje
 }
 
 void BuildTreeFromSnapshot(ProtocolTree& tree, int focusedIndex, const cJSON* snapshot) {
+    if (!snapshot) return;
     TreeNode* main = tree.Tree.GetFirst();
     if (!main) main = AppendNodeWithRecord(tree, nullptr);
     main->Properties().Clear();

@@ -18,7 +18,8 @@ TreeNode* AppendJsonNode(ProtocolTree& tree, TreeNode* parent, const cJSON* obje
 // Rebuilds the tree of an undo snapshot in a tree that holds only its Main
 // node (after ResetTreeToMain): the top object's lines replace Main's, its
 // object members become Main's children. The node at `focusedIndex` (its
-// position in pre-order, Main 0) becomes focused and current.
+// position in pre-order, Main 0) becomes focused and current. A snapshot of
+// a tree that had no top node (null) leaves the tree as it is.
 void BuildTreeFromSnapshot(ProtocolTree& tree, int focusedIndex, const cJSON* snapshot);
 
 }  // namespace qrv::drivercraft

@@ -237,6 +237,10 @@ TEST(ProtocolTree, ASnapshotRebuildsNodesAndRecordsInPreOrderAndFocusesByIndex) 
     BuildTreeFromSnapshot(tree, 99, snapshot.get());
     EXPECT_EQ(tree.CurrentNode, nullptr);
     EXPECT_EQ(tree.Tree.TotalCount(), 5);
+
+    ResetTreeToMain(tree);
+    BuildTreeFromSnapshot(tree, 0, nullptr);
+    EXPECT_EQ(TreeNames(tree), std::vector<std::string>{"Server"});
 }
 
 }  // namespace

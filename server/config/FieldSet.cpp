@@ -1,7 +1,7 @@
 #include "config/FieldSet.h"
 
 #include <charconv>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -34,21 +34,21 @@ std::string FixedNumberText(long double value, int32_t decimals) {
     return text;
 }
 
-std::string ColorText(int32_t color) {
+std::string ColorText(int64_t color) {
     return std::to_string(color & 0xFF) + ", " + std::to_string((color >> 8) & 0xFF) + ", " +
            std::to_string((color >> 16) & 0xFF);
 }
 
 // Three comma-separated decimal numbers, each taken modulo 256.
-std::optional<int32_t> ParseColorText(std::string_view text) {
-    int32_t color = 0;
+std::optional<int64_t> ParseColorText(std::string_view text) {
+    int64_t color = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const size_t comma = text.find(',');
         const std::string_view part = shift < 16 ? text.substr(0, comma) : text;
         if (shift < 16 && comma == text.npos) return std::nullopt;
-        const auto component = ParseWholeInteger(part, INT32_MIN, INT32_MAX);
+        const auto component = ParseWholeInteger(part, INT64_MIN, INT64_MAX);
         if (!component) return std::nullopt;
-        color |= int32_t(*component & 0xFF) << shift;
+        color |= (*component & 0xFF) << shift;
         if (shift < 16) text.remove_prefix(comma + 1);
     }
     return color;
@@ -56,8 +56,8 @@ std::optional<int32_t> ParseColorText(std::string_view text) {
 
 const std::string* TextOf(const TField& field) { return std::get_if<std::string>(&field.Data); }
 
-int32_t IntegerOf(const TField& field) {
-    const int32_t* value = std::get_if<int32_t>(&field.Data);
+int64_t IntegerOf(const TField& field) {
+    const int64_t* value = std::get_if<int64_t>(&field.Data);
     return value ? *value : 0;
 }
 
@@ -106,7 +106,7 @@ bool FieldSet::SetFieldValue(size_t index, std::string_view text) {
         case dtCombo:
             for (size_t i = 0; i < field.ComboData.size(); ++i) {
                 if (field.ComboData[i] != text) continue;
-                field.Data = int32_t(i);
+                field.Data = int64_t(i);
                 break;
             }
             break;
@@ -121,7 +121,7 @@ bool FieldSet::SetFieldValue(size_t index, std::string_view text) {
 }
 
 void FieldSet::SetInteger(TField& field, std::string_view text) {
-    const auto value = ParseWholeInteger(text, INT32_MIN, INT32_MAX);
+    const auto value = ParseWholeInteger(text, INT64_MIN, INT64_MAX);
     if (!value) {
         ReportInvalidText(text);
         return;
@@ -133,7 +133,7 @@ void FieldSet::SetInteger(TField& field, std::string_view text) {
                                             std::to_string(field.MaxIntValue)}));
         return;
     }
-    field.Data = int32_t(*value);
+    field.Data = *value;
 }
 
 void FieldSet::SetExtended(TField& field, std::string_view text) {
@@ -168,17 +168,17 @@ void FieldSet::ShowMessage(const std::string& text) {
 std::string FieldSet::FieldValueText(const TField& field) const {
     switch (field.DataType) {
         case dtInteger:
-            return std::holds_alternative<int32_t>(field.Data) ? std::to_string(IntegerOf(field))
+            return std::holds_alternative<int64_t>(field.Data) ? std::to_string(IntegerOf(field))
                                                                : std::string();
         case dtCombo: {
-            if (!std::holds_alternative<int32_t>(field.Data)) return {};
-            const int32_t index = IntegerOf(field);
+            if (!std::holds_alternative<int64_t>(field.Data)) return {};
+            const int64_t index = IntegerOf(field);
             return index >= 0 && size_t(index) < field.ComboData.size()
                        ? field.ComboData[size_t(index)]
                        : std::string();
         }
         case dtColor:
-            return std::holds_alternative<int32_t>(field.Data) ? ColorText(IntegerOf(field))
+            return std::holds_alternative<int64_t>(field.Data) ? ColorText(IntegerOf(field))
                                                                : std::string();
         case dtExtended: {
             const long double* value = std::get_if<long double>(&field.Data);

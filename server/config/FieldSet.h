@@ -32,10 +32,11 @@ enum TDataType : uint8_t {
 };
 
 // The value of a field: none until a setter gives it one; a text for the
-// text and button types, a 32-bit integer for dtInteger, dtCombo (the item
-// index) and dtColor (red in the low byte, then green, then blue), a long
-// double for dtExtended.
-using TFieldValue = std::variant<std::monostate, std::string, int32_t, long double>;
+// text and button types, an integer for dtInteger, dtCombo (the item index)
+// and dtColor (red in the low byte, then green, then blue), a long double
+// for dtExtended. Integers are 64-bit so that a field can hold the whole
+// range of an unsigned 32-bit protocol property.
+using TFieldValue = std::variant<std::monostate, std::string, int64_t, long double>;
 
 struct TField {
     // Handed to the callback of a dtGetString field.
@@ -48,8 +49,8 @@ struct TField {
     TFieldValue Data;
     TDataType DataType = dtGetString;
     std::vector<std::string> ComboData;
-    int32_t MinIntValue = 0;
-    int32_t MaxIntValue = 0;
+    int64_t MinIntValue = 0;
+    int64_t MaxIntValue = 0;
     long double MinExtValue = 0;
     long double MaxExtValue = 0;
 };

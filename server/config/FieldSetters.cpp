@@ -24,9 +24,9 @@ void SetTextValue(FieldSet& grid, size_t index, std::string_view category, std::
     Entry(grid, index, category, name, type).Data = std::string(value);
 }
 
-int32_t ItemIndex(const std::vector<std::string>& items, std::string_view value) {
+int64_t ItemIndex(const std::vector<std::string>& items, std::string_view value) {
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == value) return int32_t(i);
+        if (items[i] == value) return int64_t(i);
     return 0;
 }
 
@@ -70,7 +70,7 @@ void SetStringField(FieldSet& grid, size_t index, std::string_view category,
 }
 
 void SetIntegerField(FieldSet& grid, size_t index, std::string_view category,
-                     std::string_view name, int32_t minimum, int32_t maximum, int32_t value) {
+                     std::string_view name, int64_t minimum, int64_t maximum, int64_t value) {
     TField& field = Entry(grid, index, category, name, dtInteger);
     field.Data = value;
     field.MinIntValue = minimum;
@@ -159,9 +159,9 @@ const std::string& FieldText(const FieldSet& grid, size_t index) {
     return ValueAt<std::string>(grid, index);
 }
 
-int32_t FieldInteger(const FieldSet& grid, size_t index) {
+int64_t FieldInteger(const FieldSet& grid, size_t index) {
     if (At(grid, index).DataType != dtInteger) throw std::out_of_range("no integer field");
-    return ValueAt<int32_t>(grid, index);
+    return ValueAt<int64_t>(grid, index);
 }
 
 long double FieldExtended(const FieldSet& grid, size_t index) {
@@ -171,7 +171,7 @@ long double FieldExtended(const FieldSet& grid, size_t index) {
 
 const std::string& FieldItem(const FieldSet& grid, size_t index) {
     const TField& field = At(grid, index);
-    const int32_t selected = ValueAt<int32_t>(grid, index);
+    const int64_t selected = ValueAt<int64_t>(grid, index);
     if (field.DataType != dtCombo || selected < 0 || size_t(selected) >= field.ComboData.size())
         throw std::out_of_range("no item selected");
     return field.ComboData[size_t(selected)];

@@ -24,7 +24,7 @@ inline void SetTextField(FieldSet& grid, size_t index, std::string_view category
     SetStringField(grid, index, category, name, value);
 }
 void SetIntegerField(FieldSet& grid, size_t index, std::string_view category,
-                     std::string_view name, int32_t minimum, int32_t maximum, int32_t value);
+                     std::string_view name, int64_t minimum, int64_t maximum, int64_t value);
 void SetExtendedField(FieldSet& grid, size_t index, std::string_view category,
                       std::string_view name, long double minimum, long double maximum,
                       long double value);
@@ -63,7 +63,7 @@ void StoreLogFileField(size_t& index, TPropertyList& list, const FieldSet& grid,
 // such field or it holds another kind of value, which a store's guard
 // catches.
 const std::string& FieldText(const FieldSet& grid, size_t index);
-int32_t FieldInteger(const FieldSet& grid, size_t index);
+int64_t FieldInteger(const FieldSet& grid, size_t index);
 long double FieldExtended(const FieldSet& grid, size_t index);
 // The selected item of a dtCombo field.
 const std::string& FieldItem(const FieldSet& grid, size_t index);

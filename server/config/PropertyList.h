@@ -19,6 +19,7 @@ public:
     const std::string& Line(size_t index) const { return lines_.at(index); }
 
     void AddLine(std::string line) { lines_.push_back(std::move(line)); }
+    void SetLine(size_t index, std::string line) { lines_.at(index) = std::move(line); }
     void Clear() { lines_.clear(); }
 
     // The value of the first line with that name; empty when there is none.

@@ -1,5 +1,8 @@
 // The communication nodes of a build.
+#include <vector>
+
 #include "core/CommNode.h"
+#include "core/SplitText.h"
 #include "runtime/KeyReaders.h"
 #include "runtime/RunTimeModelBuilder.h"
 #include "runtime/ScriptKeys.h"
@@ -8,8 +11,23 @@ namespace qrv {
 
 namespace {
 
+// The node page stores the item of this list as shown in the interface
+// language of that moment, so both the source items and the list's
+// translation are read by position.
+constexpr const char* kParityItems = "Не используется,Нечет,Чет,Марк,Пробел";
+
+int ParityPosition(const std::string& items, const std::string& text) {
+    const std::vector<std::string> parities = SplitTextToList(items, ",");
+    for (size_t i = 0; i < parities.size(); ++i)
+        if (parities[i] == text) return int(i);
+    return -1;
+}
+
 int ParityCode(const TCoreContext& core, const std::string& text) {
-    if (text == "Нет" || text == core.Texts.TranslateTextUtf8("Не используется")) return 0;
+    if (text == "Нет") return 0;
+    for (const std::string& items : {std::string(kParityItems), core.Texts.TranslateTextUtf8(kParityItems)})
+        if (const int position = ParityPosition(items, text); position >= 0) return position;
+    if (text == core.Texts.TranslateTextUtf8("Не используется")) return 0;
     if (text == core.Texts.TranslateTextUtf8("Нечет")) return 1;
     if (text == core.Texts.TranslateTextUtf8("Чет")) return 2;
     if (text == core.Texts.TranslateTextUtf8("Марк")) return 3;

@@ -116,7 +116,7 @@ TEST(RoundExTest, HalvesAwayFromZero) {
 TEST_F(FieldSetTest, ComboTakesOnlyExactItems) {
     SetBoolField(grid, 0, "c", "b", "false,true", "false");
     EXPECT_EQ(Edit("true"), "true");
-    EXPECT_EQ(std::get<int32_t>(grid.Fields[0].Data), 1);
+    EXPECT_EQ(std::get<int64_t>(grid.Fields[0].Data), 1);
     EXPECT_EQ(Edit("True"), "true");
     EXPECT_EQ(Edit("false"), "false");
     EXPECT_TRUE(notifier.messages.empty());
@@ -125,9 +125,9 @@ TEST_F(FieldSetTest, ComboTakesOnlyExactItems) {
 TEST_F(FieldSetTest, ColourComponentsModulo256) {
     grid.Fields.resize(1);
     grid.Fields[0].DataType = dtColor;
-    grid.Fields[0].Data = int32_t(0);
+    grid.Fields[0].Data = int64_t(0);
     EXPECT_EQ(Edit("255, 128, 0"), "255, 128, 0");
-    EXPECT_EQ(std::get<int32_t>(grid.Fields[0].Data), 33023);
+    EXPECT_EQ(std::get<int64_t>(grid.Fields[0].Data), 33023);
     EXPECT_EQ(Edit("300, 1, 2"), "44, 1, 2");
     EXPECT_EQ(Edit("1, 2"), "44, 1, 2");
     EXPECT_EQ(Edit("a, b, c"), "44, 1, 2");

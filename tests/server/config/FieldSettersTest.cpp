@@ -13,7 +13,7 @@ using testing::IdentityTranslator;
 
 class FieldSettersTest : public ::testing::Test {
 protected:
-    int32_t Index(size_t field) const { return std::get<int32_t>(grid.Fields.at(field).Data); }
+    int64_t Index(size_t field) const { return std::get<int64_t>(grid.Fields.at(field).Data); }
 
     IdentityTranslator translator;
     TPropertyGridGlobals globals;

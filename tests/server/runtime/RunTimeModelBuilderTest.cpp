@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BuilderFixture.h"
+#include "support/MoFile.h"
 #include "config/ScriptTextCodec.h"
 #include "core/CommNode.h"
 #include "core/Device.h"
@@ -246,6 +247,26 @@ TEST_F(RunTimeModelBuilderTest, SerialNodeSettings) {
                   1);
         EXPECT_EQ(node->Properties().Value("EnableBreakingConnection"), "False");
         EXPECT_EQ(node->Properties().Value("TimeOutConnection"), "");
+    }
+}
+
+TEST_F(RunTimeModelBuilderTest, ParityStoredInAnyLanguageReadsTheSame) {
+    const std::string mo = Data.Path() + "/default.mo";
+    WriteWholeFile(mo, testing::MakeMo({{"Не используется,Нечет,Чет,Марк,Пробел",
+                                         "Not used,Odd,Even,Mark,Space"},
+                                        {"Нечет", "Odd"},
+                                        {"Чет", "Even"},
+                                        {"Пробел", "Blank"}}));
+    ASSERT_TRUE(Core.Texts.LoadMoFile(mo));
+    const std::pair<const char*, int> cases[] = {{"Нечет", 1},    {"Чет", 2},  {"Пробел", 4},
+                                                 {"Odd", 1},      {"Even", 2}, {"Space", 4},
+                                                 {"Blank", 4},    {"Нет", 0},  {"odd", 0}};
+    for (const auto& [parity, code] : cases) {
+        Tree.Clear();
+        TreeNode* node = Node(Main(), "N", "COM");
+        node->Properties().AddLine(std::string("COMParitet=") + parity);
+        ASSERT_EQ(Build(), "");
+        EXPECT_EQ(Runtime.Model->Nodes[0]->COMParitet, code) << parity;
     }
 }
 

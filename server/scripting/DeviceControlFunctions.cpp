@@ -216,8 +216,6 @@ int SetDeviceToOnOff(lua_State* L) {
 
 }  // namespace
 
-int SleepEntry(lua_State* L) { return ScriptEntry<Sleep>(L); }
-
 const luaL_Reg* DeviceControlFunctions() {
     static const luaL_Reg kFunctions[] = {
         {"PollCurrentDevice", ScriptEntry<PollCurrentDevice>},
@@ -232,7 +230,7 @@ const luaL_Reg* DeviceControlFunctions() {
         {"GetCurrentDeviceRetry", ScriptEntry<GetCurrentDeviceRetry>},
         {"GetCurrentDeviceError", ScriptEntry<GetCurrentDeviceError>},
         {"GetCurrentDeviceCrc", ScriptEntry<GetCurrentDeviceCrc>},
-        {"Sleep", SleepEntry},
+        {"Sleep", ScriptEntry<Sleep>},
         {"IsTerminated", ScriptEntry<IsTerminated>},
         {"SkipNextCycles", ScriptEntry<SkipNextCycles>},
         {"SetNodeToOnOff", ScriptEntry<SetNodeToOnOff>},

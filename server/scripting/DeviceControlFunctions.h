@@ -7,7 +7,5 @@
 namespace qrv {
 
 const luaL_Reg* DeviceControlFunctions();
-// Sleep, also offered in `others`.
-int SleepEntry(lua_State* L);
 
 }  // namespace qrv

@@ -84,8 +84,7 @@ void CopyField(lua_State* L, int from, const char* name, const char* as) {
 }  // namespace
 
 void OpenJsonModule(lua_State* L) {
-    lua_pushcfunction(L, luaopen_cjson);
-    lua_call(L, 0, 1);
+    luaopen_cjson(L);
     const int cjson = lua_gettop(L);
     lua_pushvalue(L, cjson);
     lua_setfield(L, LUA_REGISTRYINDEX, kConfigKey);

@@ -3,8 +3,8 @@
 #include <lfs.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "scripting/lsqlite/Sqlite3Module.h"
 #include "scripting/BitDataFunctions.h"
@@ -31,12 +31,12 @@ namespace qrv {
 
 namespace {
 
-void* Allocate(void*, void* block, size_t, size_t size) {
-    if (size == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    return std::realloc(block, size);
+// Room for a whole new state while none has been made yet, so that the
+// first state's figure counts no chunk ends.
+constexpr size_t kFirstStateChunk = 64 * 1024;
+
+void* Allocate(void* data, void* block, size_t oldSize, size_t newSize) {
+    return static_cast<TLuaStateData*>(data)->Allocator.Reallocate(block, oldSize, newSize);
 }
 
 void SetGlobalText(lua_State* L, const char* name, const std::string& value) {
@@ -49,43 +49,45 @@ void SetGlobalNumber(lua_State* L, const char* name, double value) {
     lua_setglobal(L, name);
 }
 
+// The functions of `server` but those of `time`, in one list, so that the
+// table is made at its full size at once. Made once for the process.
+const luaL_Reg* OwnFunctionsOfServer() {
+    static const std::vector<luaL_Reg> kFunctions = [] {
+        std::vector<luaL_Reg> all;
+        for (const luaL_Reg* list : {TableFunctions(), BitDataFunctionsOfServer(), TagReadWriteFunctions(),
+                                     TagsByNumberFunctions(), TagAttributeFunctions(), DeviceControlFunctions(),
+                                     CrossObjectFunctions(), TransactionFunctionsOfServer(),
+                                     MaskFunctionsOfServer(), ProcessFunctionsOfServer()})
+            for (; list->name; ++list) all.push_back(*list);
+        all.push_back({nullptr, nullptr});
+        return all;
+    }();
+    return kFunctions.data();
+}
+
 // The global table `name` with the functions added (created when missing).
 void RegisterFunctions(lua_State* L, const char* name, const luaL_Reg* functions) {
     luaL_register(L, name, functions);
     lua_pop(L, 1);
 }
 
-// The same function values in `server` as in `time`.
-void ShareTimeFunctionsWithServer(lua_State* L) {
-    lua_getglobal(L, "server");
-    lua_getglobal(L, "time");
-    for (const char* const* name = TimeFunctionsOfServer(); *name; ++name) {
-        lua_getfield(L, -1, *name);
-        lua_setfield(L, -3, *name);
+// The same function values in the global table `to` as in `from`.
+void ShareFunctions(lua_State* L, const char* from, const char* to, const char* const* names) {
+    lua_getglobal(L, to);
+    lua_getglobal(L, from);
+    for (; *names; ++names) {
+        lua_getfield(L, -1, *names);
+        lua_setfield(L, -3, *names);
     }
     lua_pop(L, 2);
 }
 
 void OpenSystemTables(lua_State* L) {
-    static const luaL_Reg kNone[] = {{nullptr, nullptr}};
-    RegisterFunctions(L, "server", TableFunctions());
-    RegisterFunctions(L, "server", BitDataFunctionsOfServer());
-    RegisterFunctions(L, "server", TagReadWriteFunctions());
-    RegisterFunctions(L, "server", TagsByNumberFunctions());
-    RegisterFunctions(L, "server", TagAttributeFunctions());
-    RegisterFunctions(L, "server", DeviceControlFunctions());
-    RegisterFunctions(L, "server", CrossObjectFunctions());
-    RegisterFunctions(L, "server", TransactionFunctionsOfServer());
-    RegisterFunctions(L, "server", MaskFunctionsOfServer());
-    RegisterFunctions(L, "server", ProcessFunctionsOfServer());
+    RegisterFunctions(L, "server", OwnFunctionsOfServer());
     RegisterFunctions(L, "time", TimeFunctions());
-    ShareTimeFunctionsWithServer(L);
-    RegisterFunctions(L, "others", kNone);
-    RegisterFunctions(L, "others", ProcessFunctionsOfOthers());
-    lua_getglobal(L, "others");
-    lua_pushcfunction(L, SleepEntry);
-    lua_setfield(L, -2, "Sleep");
-    lua_pop(L, 1);
+    ShareFunctions(L, "time", "server", TimeFunctionsOfServer());
+    RegisterFunctions(L, "others", OwnFunctionsOfOthers());
+    ShareFunctions(L, "server", "others", ServerFunctionsOfOthers());
     lua_getglobal(L, "string");
     lua_pushcfunction(L, StringSplitEntry);
     lua_setfield(L, -2, "split");
@@ -93,17 +95,18 @@ void OpenSystemTables(lua_State* L) {
 }
 
 // Runs a library's opening function and publishes its table under the name,
-// also for require.
+// also for require. The function is called in place, so the state keeps no
+// function value of it.
 void OpenModule(lua_State* L, lua_CFunction open, const char* name) {
-    lua_pushcfunction(L, open);
-    lua_call(L, 0, 1);
+    const int top = lua_gettop(L);
+    open(L);
     lua_pushvalue(L, -1);
     lua_setglobal(L, name);
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "loaded");
     lua_pushvalue(L, -3);
     lua_setfield(L, -2, name);
-    lua_pop(L, 3);
+    lua_settop(L, top);
 }
 
 void SetConstants(lua_State* L, const TScriptContext& context) {
@@ -129,15 +132,17 @@ std::string SlashForm(std::string pattern) {
 }
 
 // package[field] = package[field] .. ";" .. pattern, done through the API so
-// that no folder name is ever read as script text.
+// that no folder name is ever read as script text, and joined here so that
+// the state keeps no pieces of it.
 void AppendSearchPath(lua_State* L, const char* field, const std::string& pattern) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, field);
-    lua_pushstring(L, ";");
-    lua_pushlstring(L, pattern.data(), pattern.size());
-    lua_concat(L, 3);
-    lua_setfield(L, -2, field);
-    lua_pop(L, 1);
+    size_t length = 0;
+    const char* current = luaL_checklstring(L, -1, &length);
+    const std::string path = std::string(current, length) + ";" + pattern;
+    lua_pushlstring(L, path.data(), path.size());
+    lua_setfield(L, -3, field);
+    lua_pop(L, 2);
 }
 
 void AppendSearchPathProtected(lua_State* L, const char* field, const std::string& pattern) {
@@ -145,10 +150,18 @@ void AppendSearchPathProtected(lua_State* L, const char* field, const std::strin
     if (RunProtected(L, append) != 0) lua_pop(L, 1);
 }
 
+// The largest state made so far sizes the next ones.
+void LearnFreshStateBytes(TScriptContext& context, size_t bytes) {
+    size_t known = context.FreshStateBytes.load();
+    while (known < bytes && !context.FreshStateBytes.compare_exchange_weak(known, bytes)) {
+    }
+}
+
 }  // namespace
 
 lua_State* CreateLuaState(TScriptContext& context) {
-    auto* data = new TLuaStateData(context);
+    const size_t known = context.FreshStateBytes.load();
+    auto* data = new TLuaStateData(context, known ? known : kFirstStateChunk);
     lua_State* L = lua_newstate(Allocate, data);
     if (!L) {
         delete data;
@@ -172,6 +185,7 @@ lua_State* CreateLuaState(TScriptContext& context) {
     AppendSearchPathProtected(L, "path", SlashForm(context.LuaPathPattern()));
     AppendSearchPathProtected(L, "cpath", SlashForm(context.LuaCPathPattern()));
     lua_settop(L, 0);
+    LearnFreshStateBytes(context, data->Allocator.CutBytes());
     return L;
 }
 

@@ -12,31 +12,31 @@ namespace {
 
 using odbc::TSharedHandle;
 
-constexpr const char* kEnvironmentType = "qrv.odbc.environment";
-constexpr const char* kConnectionType = "qrv.odbc.connection";
-constexpr const char* kCursorType = "qrv.odbc.cursor";
+// A kind of object: the registry name of its metatable and the name the
+// metatable shows.
+struct TObjectType {
+    const char* Name;
+    const char* ShownAs;
+};
+
+constexpr TObjectType kEnvironmentType{"qrv.odbc.environment", "ODBC environment"};
+constexpr TObjectType kConnectionType{"qrv.odbc.connection", "ODBC connection"};
+constexpr TObjectType kCursorType{"qrv.odbc.cursor", "ODBC cursor"};
 
 struct TObject {
     TSharedHandle* Shared = nullptr;  // null once closed
     std::vector<odbc::TColumn>* Columns = nullptr;  // cursors only
 };
 
-TObject& ObjectAt(lua_State* L, int index, const char* type) {
-    return *static_cast<TObject*>(luaL_checkudata(L, index, type));
+TObject& ObjectAt(lua_State* L, int index, const TObjectType& type) {
+    return *static_cast<TObject*>(luaL_checkudata(L, index, type.Name));
 }
 
 // The object, which must still be open.
-TSharedHandle& OpenObject(lua_State* L, int index, const char* type, const char* closedText) {
+TSharedHandle& OpenObject(lua_State* L, int index, const TObjectType& type, const char* closedText) {
     TObject& object = ObjectAt(L, index, type);
     luaL_argcheck(L, object.Shared != nullptr, index, closedText);
     return *object.Shared;
-}
-
-void PushObject(lua_State* L, const char* type, TSharedHandle* shared) {
-    auto* object = static_cast<TObject*>(lua_newuserdata(L, sizeof(TObject)));
-    new (object) TObject{shared};
-    luaL_getmetatable(L, type);
-    lua_setmetatable(L, -2);
 }
 
 // Closes the object; for a cursor also its column list.
@@ -65,7 +65,7 @@ int Pass(lua_State* L) {
 
 // Closing: false for an object already closed, false and a message while
 // dependent objects are open.
-int CloseWith(lua_State* L, const char* type, const char* busyText) {
+int CloseWith(lua_State* L, const TObjectType& type, const char* busyText) {
     TObject& object = ObjectAt(L, 1, type);
     if (!object.Shared) {
         lua_pushboolean(L, 0);
@@ -83,6 +83,23 @@ int CloseWith(lua_State* L, const char* type, const char* busyText) {
 int Collect(lua_State* L) {
     CloseObject(*static_cast<TObject*>(lua_touserdata(L, 1)));
     return 0;
+}
+
+// The metatable of the kind, made with the first object of the kind in the
+// state: scripts reach a metatable only through its objects.
+void PushObjectType(lua_State* L, const TObjectType& type) {
+    if (!luaL_newmetatable(L, type.Name)) return;
+    lua_pushcfunction(L, Collect);
+    lua_setfield(L, -2, "__gc");
+    lua_pushstring(L, type.ShownAs);
+    lua_setfield(L, -2, "__name");
+}
+
+void PushObject(lua_State* L, const TObjectType& type, TSharedHandle* shared) {
+    auto* object = static_cast<TObject*>(lua_newuserdata(L, sizeof(TObject)));
+    new (object) TObject{shared};
+    PushObjectType(L, type);
+    lua_setmetatable(L, -2);
 }
 
 int EnvCreate(lua_State* L) {
@@ -257,15 +274,6 @@ int PushColumnList(lua_State* L, bool types) {
 int CurColNames(lua_State* L) { return PushColumnList(L, false); }
 int CurColTypes(lua_State* L) { return PushColumnList(L, true); }
 
-void CreateType(lua_State* L, const char* type, const char* shownAs) {
-    luaL_newmetatable(L, type);
-    lua_pushcfunction(L, Collect);
-    lua_setfield(L, -2, "__gc");
-    lua_pushstring(L, shownAs);
-    lua_setfield(L, -2, "__name");
-    lua_pop(L, 1);
-}
-
 const luaL_Reg kOdbcFunctions[] = {
     {"env_create", EnvCreate},
     {"env_close", EnvClose},
@@ -285,9 +293,6 @@ const luaL_Reg kOdbcFunctions[] = {
 }  // namespace
 
 void OpenOdbcModule(lua_State* L) {
-    CreateType(L, kEnvironmentType, "ODBC environment");
-    CreateType(L, kConnectionType, "ODBC connection");
-    CreateType(L, kCursorType, "ODBC cursor");
     luaL_register(L, "odbc", kOdbcFunctions);
     lua_pop(L, 1);
 }

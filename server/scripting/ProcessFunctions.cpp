@@ -83,13 +83,14 @@ const luaL_Reg* ProcessFunctionsOfServer() {
     return kFunctions;
 }
 
-const luaL_Reg* ProcessFunctionsOfOthers() {
-    static const luaL_Reg kFunctions[] = {{"CreateProcess", ScriptEntry<CreateProcessFunction>},
-                                          {"TerminateProcess", ScriptEntry<TerminateProcessFunction>},
-                                          {"Ping", ScriptEntry<PingFunction>},
-                                          {"SendSMS", ScriptEntry<SendSmsFunction>},
-                                          {nullptr, nullptr}};
+const luaL_Reg* OwnFunctionsOfOthers() {
+    static const luaL_Reg kFunctions[] = {{"Ping", ScriptEntry<PingFunction>}, {nullptr, nullptr}};
     return kFunctions;
+}
+
+const char* const* ServerFunctionsOfOthers() {
+    static const char* const kNames[] = {"CreateProcess", "TerminateProcess", "SendSMS", "Sleep", nullptr};
+    return kNames;
 }
 
 }  // namespace qrv

@@ -2,13 +2,16 @@
 // The script functions that reach beyond their device, in the
 // tables `server` (Message, SendSMS, CreateProcess, TerminateProcess,
 // OpenConnection, CloseConnection) and `others` (CreateProcess,
-// TerminateProcess, Ping, SendSMS).
+// TerminateProcess, Ping, SendSMS and Sleep).
 #include <lua.hpp>
 
 namespace qrv {
 
 const luaL_Reg* ProcessFunctionsOfServer();
-const luaL_Reg* ProcessFunctionsOfOthers();
+// The function that only `others` holds (Ping), and the names of those it
+// holds of `server` (the same functions).
+const luaL_Reg* OwnFunctionsOfOthers();
+const char* const* ServerFunctionsOfOthers();
 
 // The implementations in their own files.
 int CreateProcessFunction(lua_State* L);

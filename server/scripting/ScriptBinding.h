@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CoreTypes.h"
+#include "scripting/StateAllocator.h"
 #include "win/Sync.h"
 
 namespace qrv {
@@ -26,11 +27,14 @@ struct TScriptBinding {
     const std::string* Step = nullptr;
 };
 
-// What a state made by CreateLuaState carries besides the engine's own data.
+// What a state made by CreateLuaState carries besides the engine's own data:
+// the user value of its allocation function.
 struct TLuaStateData {
-    explicit TLuaStateData(TScriptContext& context) : Context(context) {}
+    // firstChunk: what the allocator takes at once for small blocks.
+    TLuaStateData(TScriptContext& context, size_t firstChunk) : Context(context), Allocator(firstChunk) {}
     TScriptContext& Context;
     TScriptBinding Binding;
+    TStateAllocator Allocator;
 };
 
 // The block of a state made by CreateLuaState (also through one of its

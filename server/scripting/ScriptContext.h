@@ -3,6 +3,8 @@
 // core's context (folders fixed at program start, the message router of the
 // panic handler) and the message catalogue of the script functions. The
 // program makes one after the core context; tests make a fresh one.
+#include <atomic>
+#include <cstddef>
 #include <string>
 
 #include "core/CoreContext.h"
@@ -22,6 +24,9 @@ public:
     TScriptMessages Messages;
     // The script state locks taken by cross-object calls and their waits.
     TStateLockTable StateLocks;
+    // The bytes of small blocks that making a state takes, the most any
+    // state made so far took; later states take that much at once.
+    std::atomic<size_t> FreshStateBytes{0};
 
     // The data folder and the program folder as fixed at program start.
     const std::string& DataFolder() const { return Core.Shell.DataFolder; }

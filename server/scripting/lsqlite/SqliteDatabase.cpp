@@ -161,12 +161,11 @@ TDatabase& CheckOpenDatabase(lua_State* L, int index) {
     return database;
 }
 
-void CreateDatabaseType(lua_State* L) {
-    luaL_newmetatable(L, kDatabaseType);
+void PushDatabaseType(lua_State* L) {
+    if (!luaL_newmetatable(L, kDatabaseType)) return;
     luaL_register(L, nullptr, kDatabaseMethods);
     lua_pushvalue(L, -1);
     lua_setfield(L, -2, "__index");
-    lua_pop(L, 1);
 }
 
 }  // namespace qrv::lsqlite

@@ -1,5 +1,6 @@
 #include "scripting/lsqlite/Sqlite3Module.h"
 
+#include <iterator>
 #include <new>
 
 #include "scripting/lsqlite/SqliteObjects.h"
@@ -14,7 +15,7 @@ namespace {
 int OpenDatabase(lua_State* L, const char* filename) {
     auto* database = static_cast<TDatabase*>(lua_newuserdata(L, sizeof(TDatabase)));
     new (database) TDatabase{};
-    luaL_getmetatable(L, kDatabaseType);
+    PushDatabaseType(L);
     lua_setmetatable(L, -2);
     const int code = sqlite3_open(filename, &database->Db);
     if (code == SQLITE_OK) return 1;
@@ -70,9 +71,7 @@ constexpr TConstant kResultCodes[] = {
 }  // namespace lsqlite
 
 int OpenSqlite3Module(lua_State* L) {
-    lsqlite::CreateDatabaseType(L);
-    lsqlite::CreateStatementType(L);
-    lua_newtable(L);
+    lua_createtable(L, 0, int(std::size(lsqlite::kModuleFunctions) - 1 + std::size(lsqlite::kResultCodes)));
     luaL_register(L, nullptr, lsqlite::kModuleFunctions);
     for (const auto& constant : lsqlite::kResultCodes) {
         lua_pushnumber(L, constant.Value);

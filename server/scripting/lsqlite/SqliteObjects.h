@@ -27,9 +27,10 @@ TStatement& CheckOpenStatement(lua_State* L, int index);
 // object; on failure pushes nothing and returns the result code.
 int PushNewStatement(lua_State* L, int dbIndex, const char* sql, size_t length);
 
-// The metatables, created once per state.
-void CreateDatabaseType(lua_State* L);
-void CreateStatementType(lua_State* L);
+// Push the metatable of the objects of their kind, made with the first such
+// object in the state: scripts reach a metatable only through its objects.
+void PushDatabaseType(lua_State* L);
+void PushStatementType(lua_State* L);
 
 // Column values and parameter binding.
 void PushColumnValue(lua_State* L, sqlite3_stmt* stmt, int column);

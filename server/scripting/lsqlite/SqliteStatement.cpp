@@ -232,7 +232,7 @@ int PushNewStatement(lua_State* L, int dbIndex, const char* sql, size_t length) 
     TDatabase& database = CheckOpenDatabase(L, dbIndex);
     auto* s = static_cast<TStatement*>(lua_newuserdata(L, sizeof(TStatement)));
     new (s) TStatement{};
-    luaL_getmetatable(L, kStatementType);
+    PushStatementType(L);
     lua_setmetatable(L, -2);
     lua_createtable(L, 1, 0);
     lua_pushvalue(L, dbIndex < 0 ? dbIndex - 2 : dbIndex);
@@ -253,12 +253,11 @@ void PushRowIterator(lua_State* L, int index, TRowShape shape, bool finalize) {
     lua_pushcclosure(L, NextRow, 3);
 }
 
-void CreateStatementType(lua_State* L) {
-    luaL_newmetatable(L, kStatementType);
+void PushStatementType(lua_State* L) {
+    if (!luaL_newmetatable(L, kStatementType)) return;
     luaL_register(L, nullptr, kStatementMethods);
     lua_pushvalue(L, -1);
     lua_setfield(L, -2, "__index");
-    lua_pop(L, 1);
 }
 
 }  // namespace qrv::lsqlite

@@ -1,6 +1,5 @@
 // What the bound objects give the texts of a state: path macros in tag
 // names and the source of panic messages.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,9 @@ public:
 using BindingTexts = ObjectScriptTest;
 
 // The state's own allocation, refusing blocks above 1 MB.
-void* SmallBlocksOnly(void*, void* block, size_t, size_t size) {
-    if (size == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    return size > (1u << 20) ? nullptr : std::realloc(block, size);
+lua_Alloc stateAllocate = nullptr;
+void* SmallBlocksOnly(void* data, void* block, size_t oldSize, size_t size) {
+    return size > (1u << 20) ? nullptr : stateAllocate(data, block, oldSize, size);
 }
 
 TEST_F(BindingTexts, PathMacrosInADeviceScript) {
@@ -97,7 +93,7 @@ TEST_F(BindingTexts, OutOfMemoryIsReportedAsAPanic) {
     qrv::TDeviceScript script(context_, device_);
     ASSERT_TRUE(script.CreateScriptState());
     void* data = nullptr;
-    lua_getallocf(script.Script.Lua(), &data);
+    stateAllocate = lua_getallocf(script.Script.Lua(), &data);
     lua_setallocf(script.Script.Lua(), SmallBlocksOnly, data);
     EXPECT_EQ(script.RunScriptEvent(qrv::DeviceScriptEvent::OnInit), "LUA at panic (OnInit)");
     ASSERT_EQ(router.messages.size(), 1u);

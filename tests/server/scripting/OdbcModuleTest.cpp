@@ -118,6 +118,32 @@ TEST_F(OdbcModule, ClosingRollsBackAnOpenTransaction) {
               "true|1|1");
 }
 
+// The metatables of the three kinds are made by their first objects: a kind
+// is checked alike before and after, and every object of it shares one.
+TEST_F(OdbcModule, KindsAreTheSameBeforeAndAfterTheirFirstObject) {
+    const std::string checks =
+        "return select(2, pcall(odbc.env_close, {})), select(2, pcall(odbc.conn_close, io.stdout)),"
+        "select(2, pcall(odbc.cur_fetch, {}))";
+    const std::string before = Run(checks);
+    EXPECT_EQ(before,
+              "bad argument #1 to '?' (qrv.odbc.environment expected, got table)|"
+              "bad argument #1 to '?' (qrv.odbc.connection expected, got userdata)|"
+              "bad argument #1 to '?' (qrv.odbc.cursor expected, got table)");
+    EXPECT_EQ(Run(R"lua(
+        local env, other = odbc.env_create(), odbc.env_create()
+        local conn = assert(odbc.env_connect(env, "qrvtest"))
+        local cur = assert(odbc.conn_execute(conn, "SELECT 1"))
+        local second = assert(odbc.conn_execute(conn, "SELECT 2"))
+        local e, c, k = getmetatable(env), getmetatable(conn), getmetatable(cur)
+        local shape = e == getmetatable(other) and k == getmetatable(second) and e ~= c and c ~= k
+        local value = odbc.cur_fetch(second)
+        odbc.cur_close(cur) odbc.cur_close(second) odbc.conn_close(conn) odbc.env_close(env) odbc.env_close(other)
+        return shape, e.__name, c.__name, k.__name, type(k.__gc), value
+    )lua"),
+              "true|ODBC environment|ODBC connection|ODBC cursor|function|2");
+    EXPECT_EQ(Run(checks), before);
+}
+
 TEST_F(OdbcModule, FailuresAreTheDriversOwn) {
     const std::string result = Run("local env = odbc.env_create() return odbc.env_connect(env, 'nosuchdsn')");
     EXPECT_EQ(result.substr(0, 4), "nil|") << result;

@@ -84,6 +84,37 @@ TEST_F(StateFactory, SharedFunctionsAreTheSameValue) {
               "true|true|true|true");
 }
 
+TEST_F(StateFactory, FunctionsOfOthersAreThoseOfServer) {
+    EXPECT_EQ(Run("return others.CreateProcess == server.CreateProcess,"
+                  "others.TerminateProcess == server.TerminateProcess,"
+                  "others.SendSMS == server.SendSMS, others.Sleep == server.Sleep,"
+                  "type(others.Ping), server.Ping"),
+              "true|true|true|true|function|nil");
+}
+
+TEST_F(StateFactory, LaterStatesTakeTheSmallBlocksOfTheFirstAtOnce) {
+    const size_t learned = context_->FreshStateBytes.load();
+    EXPECT_EQ(learned, qrv::StateData(L).Allocator.CutBytes());
+    lua_State* other = qrv::CreateLuaState(*context_);
+    ASSERT_NE(other, nullptr);
+    const qrv::TStateAllocator& allocator = qrv::StateData(other).Allocator;
+    EXPECT_EQ(allocator.CutBytes(), learned);
+    // The first state took a chunk of 64 KB for want of a figure, the
+    // second one just what it needs; the rest of both is the same.
+    EXPECT_EQ(qrv::StateData(L).Allocator.ReservedBytes() - allocator.ReservedBytes(), 64 * 1024 - learned);
+    qrv::CloseLuaState(other);
+}
+
+TEST_F(StateFactory, MemoryAScriptFreesIsUsedAgain) {
+    const std::string churn =
+        "local t = {} for i = 1, 20000 do t[i % 500 + 1] = ('x'):rep(i % 300) .. i end "
+        "collectgarbage() return #t";
+    EXPECT_EQ(Run(churn), "500");
+    const size_t reserved = qrv::StateData(L).Allocator.ReservedBytes();
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(Run(churn), "500");
+    EXPECT_LT(qrv::StateData(L).Allocator.ReservedBytes(), reserved + reserved / 4);
+}
+
 TEST_F(StateFactory, AFreshStateIsBoundToNothing) {
     EXPECT_EQ(qrv::GetScriptNode(L), nullptr);
     EXPECT_EQ(qrv::GetScriptDevice(L), nullptr);

@@ -152,6 +152,42 @@ TEST_F(SqliteModule, UnboundTypesAreRefused) {
               "false|incorrect number of parameters to bind (1 given, 2 to bind)");
 }
 
+// The metatables are made by the first object of their kind: whichever
+// function makes it, every object of the kind gets the same whole one.
+struct TFirstObjects {
+    const char* OpenFirst;
+    const char* OpenSecond;
+    const char* StatementFirst;
+};
+
+class SqliteFirstObjects : public SqliteModule, public ::testing::WithParamInterface<TFirstObjects> {};
+
+TEST_P(SqliteFirstObjects, GiveTheWholeMetatable) {
+    const TFirstObjects& c = GetParam();
+    EXPECT_EQ(Run(std::string(R"lua(
+        local function count(t) local n = 0 for _ in pairs(t) do n = n + 1 end return n end
+        local db = )lua") + c.OpenFirst + "\n local other = " + c.OpenSecond + "\n local rows = 0\n" +
+                  c.StatementFirst + R"lua(
+        local st = other:prepare("SELECT 2")
+        local mt = getmetatable(st)
+        return rows, getmetatable(db) == getmetatable(other), count(getmetatable(db)), mt.__index == mt,
+          count(mt), mt == getmetatable(db:prepare("SELECT 3")), st:step() == sqlite3.ROW and st:get_value(0)
+    )lua"),
+              "1|true|18|true|27|true|2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteModule, SqliteFirstObjects,
+    ::testing::Values(
+        TFirstObjects{"sqlite3.open(DBPATH)", "sqlite3.open_memory()",
+                      "for _ in db:rows('SELECT 1') do rows = rows + 1 end"},
+        TFirstObjects{"sqlite3.open_memory()", "sqlite3.open(DBPATH)",
+                      "for _ in db:nrows('SELECT 1') do rows = rows + 1 end"},
+        TFirstObjects{"sqlite3.open_memory()", "sqlite3.open_memory()",
+                      "for _ in db:urows('SELECT 1') do rows = rows + 1 end"},
+        TFirstObjects{"sqlite3.open(DBPATH)", "sqlite3.open(DBPATH)",
+                      "rows = db:prepare('SELECT 1'):step() == sqlite3.ROW and 1"}));
+
 TEST_F(SqliteModule, GarbageCollectionInAnyOrder) {
     EXPECT_EQ(Run(R"lua(
         for i = 1, 50 do

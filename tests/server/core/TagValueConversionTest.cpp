@@ -84,6 +84,9 @@ TEST_F(ConversionTest, TablePerType) {
         {11, "1.5", "4.000000", scale21}, {11, "2.346", "2.350000", unit, 2},
         {11, "-2.346", "-2.350000", unit, 2}, {11, "x", "7.000000"},
         {11, "1e20", "1e20", unit}, {11, "5", "10.500000", min105},
+        // 15 decimals keep a factor that 6 (the fallback of 16) round to 0.
+        {11, "10000000", "4.000000", {true, 0.0000004, 0}, 15},
+        {11, "10000000", "0.000000", {true, 0.0000004, 0}, 16},
         {12, "текст", "текст"}, {13, "2024-03-05 10:00:00.000", "2024-03-05 10:00:00.000"},
     };
     for (const TCase& c : cases) {
@@ -153,6 +156,36 @@ TEST_F(ConversionTest, DatetimeKeepsItsDateAndStringKeepsThePrevious) {
     EXPECT_EQ(text.RequestRecord->PrevString, u"x");
 }
 
+// The previous slot of the tag's type, as text.
+std::string PreviousSlot(const TTeg& tag) {
+    const _ZaprosFT& r = *tag.RequestRecord;
+    switch (tag.Type) {
+        case 1: return std::to_string(r.PrevBool);
+        case 2: return std::to_string(r.PrevSByte);
+        case 3: return std::to_string(r.PrevByte);
+        case 4: return std::to_string(r.PrevInt16);
+        case 5: return std::to_string(r.PrevUInt16);
+        case 6: return std::to_string(r.PrevInt32);
+        case 7: return std::to_string(r.PrevUInt32);
+        case 8: return std::to_string(r.PrevInt64);
+        case 9: return std::to_string(r.PrevUInt64);
+        case 10: return std::to_string(r.PrevFloat);
+        case 11: return std::to_string(r.PrevDouble);
+        default: return "?";
+    }
+}
+
+TEST_F(ConversionTest, EveryNumericTypeKeepsItsPreviousValue) {
+    for (int type = 1; type <= 11; ++type) {
+        SCOPED_TRACE(type);
+        TTeg& tag = Tag(type);
+        Convert(tag, "1");
+        Convert(tag, "0");
+        EXPECT_EQ(PreviousSlot(tag), type >= 10 ? "1.000000" : "1");
+        EXPECT_EQ(Slot(tag), type >= 10 ? "0.000000" : "0");
+    }
+}
+
 TEST_F(ConversionTest, Int64PreviousKeepsTheWholeValue) {
     TTeg& tag = Tag(8);
     Convert(tag, "5000000000");
@@ -171,9 +204,10 @@ TEST_F(ConversionTest, PrecisionComesFromTheRunSettings) {
 
 TEST_F(ConversionTest, StoreTypedValueFromText) {
     const std::tuple<int, std::string, std::string> cases[] = {
-        {1, "3", "1"}, {1, "x", "0"}, {6, "-12", "-12"}, {6, "1.5", "0"}, {7, "4000000000", "4000000000"},
-        {8, "-5000000000", "-5000000000"}, {9, "abc", "0"}, {10, "1.5", "1.500000"},
-        {11, "bad", "0.000000"}, {12, "s", "s"}, {13, "d", "d"}};
+        {1, "3", "1"}, {1, "x", "0"}, {2, "-5", "-5"}, {6, "-12", "-12"}, {6, "1.5", "0"},
+        {7, "4000000000", "4000000000"}, {8, "-5000000000", "-5000000000"}, {9, "abc", "0"},
+        {9, "18446744073709551615", "18446744073709551615"}, {10, "1.5", "1.500000"},
+        {11, "2.5", "2.500000"}, {11, "bad", "0.000000"}, {12, "s", "s"}, {13, "d", "d"}};
     for (const auto& [type, text, expected] : cases) {
         TTeg& tag = Tag(type);
         tag.RequestRecord->ValueInt32 = 99;

@@ -17,6 +17,7 @@ namespace {
 const std::string kNoDeviceName = "имя у" "c" "тройства не определено";
 const std::string kNoSubDeviceName = "имя поду" "c" "тройства не определено";
 const std::string kPlaceDevice = "в у" "c" "тройстве ";
+const std::string kPlaceSubDevice = "в поду" "c" "тройстве ";
 
 class DeviceFunctionsTest : public ScriptFunctionsTest {
 protected:
@@ -64,6 +65,10 @@ TEST_F(DeviceFunctionsTest, UpdateChecksAndDeviceFields) {
     Bind(N, D, S, nullptr);
     EXPECT_EQ(Run("return server.CheckUpdateCurrentDevice(), server.CheckUpdateDeviceByName('M.E')"), "true|true");
     EXPECT_EQ(Run("return server.CheckUpdateSubDeviceByName('N.D.S')"), "false");
+    EXPECT_EQ(Run("return server.CheckUpdateCurrentSubDevice()"), "true");
+    S->NeedUpdate = true;
+    EXPECT_EQ(Run("return server.CheckUpdateCurrentSubDevice(), server.CheckUpdateCurrentDevice()"),
+              "false|true");
     S->DataReadyFlag = true;
     EXPECT_EQ(Run("return server.CheckUpdateSubDeviceByName('N.D.S')"), "true");
     D->FailureFlag = true;
@@ -73,6 +78,8 @@ TEST_F(DeviceFunctionsTest, UpdateChecksAndDeviceFields) {
     Bind(N, nullptr, nullptr, nullptr);
     EXPECT_EQ(Run("return server.GetCurrentDeviceCrc('x')"), "nil|x|Function only for tag and device");
     EXPECT_EQ(Run("return server.GetCurrentDeviceRetry()"), "error: GetCurrentDeviceRetry : устройство не найдено");
+    EXPECT_EQ(Run("return server.CheckUpdateCurrentSubDevice()"),
+              "error: CheckUpdateCurrentSubDevice : подустройство не найдено");
 }
 
 TEST_F(DeviceFunctionsTest, SkipNextCyclesSetsDeviceAndSubDevice) {
@@ -221,6 +228,11 @@ TEST_F(DeviceFunctionsTest, CallIntoTheOwnStateKeepsTheOrderOfResults) {
     EXPECT_EQ(Run("return server.RunFunctionFromDeviceByName('N.D', 'three', 1)"), "1");
     EXPECT_EQ(Run("return server.RunFunctionFromDeviceByName('N.D', 'x', 1)"),
               "error: RunFunctionFromDeviceByName : функция не найдена x " + kPlaceDevice);
+    EXPECT_EQ(Run("return server.RunFunctionFromSubDeviceByName('N.D', 'three', 1)"),
+              "error: RunFunctionFromSubDeviceByName : подустройство не найдено N.D");
+    EXPECT_EQ(Run("return server.RunFunctionFromSubDeviceByName('N.D.S', 'three', 1)"),
+              "error: RunFunctionFromSubDeviceByName : скрипт с функцией должен быть разрешен three " +
+                  kPlaceSubDevice);
 }
 
 // A C function `arrive` that blocks until both hooks have arrived.

@@ -8,6 +8,7 @@
 #include "client/UaClient.h"
 #include "server/Namespace0.h"
 #include "services/AttributeServices.h"
+#include "services/Structure.h"
 #include "services/SubscriptionServices.h"
 
 using namespace opcua;
@@ -209,6 +210,50 @@ TEST_F(ServiceTest, SubscriptionLifecycle) {
     ASSERT_EQ(client_.Call(del, deleted), status::Good);
     PublishResponse none;
     EXPECT_EQ(client_.Call(publish, none), status::BadNoSubscription);
+}
+
+// "handle:value" of each notification of a publish answer, joined by blanks.
+std::string Notified(const PublishResponse& answer) {
+    std::string text;
+    for (const ExtensionObject& data : answer.notificationMessage.notificationData) {
+        DataChangeNotification change;
+        if (!FromExtensionObject(data, change)) return "not a data change";
+        for (const MonitoredItemNotification& n : change.monitoredItems)
+            text += (text.empty() ? "" : " ") + std::to_string(n.clientHandle) + ":" +
+                    std::to_string(int(n.value.value.As<double>()));
+    }
+    return text;
+}
+
+TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
+    CreateSubscriptionRequest create;
+    create.requestedPublishingInterval = 20;
+    create.requestedLifetimeCount = 100;
+    CreateSubscriptionResponse created;
+    ASSERT_EQ(client_.Call(create, created), status::Good);
+    CreateMonitoredItemsRequest items;
+    items.subscriptionId = created.subscriptionId;
+    MonitoredItemCreateRequest oldest;
+    oldest.itemToMonitor.nodeId = NodeId(1, std::string("Node1.Dev1.T1"));
+    oldest.requestedParameters.clientHandle = 1;
+    oldest.requestedParameters.queueSize = 2;
+    MonitoredItemCreateRequest newest = oldest;
+    newest.requestedParameters.clientHandle = 2;
+    newest.requestedParameters.discardOldest = false;
+    items.itemsToCreate = {oldest, newest};
+    CreateMonitoredItemsResponse made;
+    ASSERT_EQ(client_.Call(items, made), status::Good);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 1.0));
+    PublishRequest publish;
+    PublishResponse first;
+    ASSERT_EQ(client_.Call(publish, first), status::Good);
+    ASSERT_EQ(first.notificationMessage.notificationData.size(), 1u);
+
+    for (double value : {2.0, 3.0, 4.0}) server_.SetValue("T1", Variant::Scalar(VariantType::Double, value));
+    publish.subscriptionAcknowledgements = {{created.subscriptionId, first.notificationMessage.sequenceNumber}};
+    PublishResponse second;
+    ASSERT_EQ(client_.Call(publish, second), status::Good);
+    EXPECT_EQ(Notified(second), "1:3 1:4 2:2 2:4");
 }
 
 TEST_F(ServiceTest, SessionLimitIsASetting) {

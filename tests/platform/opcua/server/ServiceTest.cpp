@@ -45,6 +45,37 @@ TEST_F(ServiceTest, ReadGivesPerNodeStatusesInsideAGoodAnswer) {
     EXPECT_EQ(resp.results[5].value.As<std::string>(), "urn:qrv:test");
 }
 
+TEST_F(ServiceTest, ReadGivesTheTimestampsAskedFor) {
+    constexpr DateTime kSource = 133500000000000000;
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 5.0), 0, kSource);
+    struct Case {
+        TimestampsToReturn asked;
+        bool source;
+        bool server;
+    };
+    for (const Case& c : {Case{TimestampsToReturn::Source, true, false},
+                          Case{TimestampsToReturn::Server, false, true},
+                          Case{TimestampsToReturn::Both, true, true},
+                          Case{TimestampsToReturn::Neither, false, false}}) {
+        SCOPED_TRACE(int(c.asked));
+        ReadRequest req;
+        req.timestampsToReturn = c.asked;
+        req.nodesToRead = {{NodeId(1, std::string("Node1.Dev1.T1")), AttrValue, "", {}},
+                           {NodeId(1, std::string("Node1.Dev1.T1")), AttrDisplayName, "", {}}};
+        ReadResponse resp;
+        ASSERT_EQ(client_.Call(req, resp), status::Good);
+        ASSERT_EQ(resp.results.size(), 2u);
+        EXPECT_EQ(resp.results[0].sourceTimestamp, c.source ? kSource : 0);
+        EXPECT_EQ(resp.results[0].serverTimestamp != 0, c.server);
+        EXPECT_EQ(resp.results[1].sourceTimestamp, 0) << "only values have a source time";
+    }
+    ReadRequest invalid;
+    invalid.timestampsToReturn = TimestampsToReturn::Invalid;
+    invalid.nodesToRead = {{NodeId(1, std::string("Node1.Dev1.T1")), AttrValue, "", {}}};
+    ReadResponse refused;
+    EXPECT_EQ(client_.Call(invalid, refused), status::BadTimestampsToReturnInvalid);
+}
+
 TEST_F(ServiceTest, EmptyRequestsAreNothingToDo) {
     ReadRequest req;
     ReadResponse resp;
@@ -218,9 +249,11 @@ std::string Notified(const PublishResponse& answer) {
     for (const ExtensionObject& data : answer.notificationMessage.notificationData) {
         DataChangeNotification change;
         if (!FromExtensionObject(data, change)) return "not a data change";
-        for (const MonitoredItemNotification& n : change.monitoredItems)
+        for (const MonitoredItemNotification& n : change.monitoredItems) {
             text += (text.empty() ? "" : " ") + std::to_string(n.clientHandle) + ":" +
                     std::to_string(int(n.value.value.As<double>()));
+            if (n.value.serverTimestamp != 0) text += " with a server time";
+        }
     }
     return text;
 }
@@ -241,6 +274,7 @@ TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
     newest.requestedParameters.clientHandle = 2;
     newest.requestedParameters.discardOldest = false;
     items.itemsToCreate = {oldest, newest};
+    items.timestampsToReturn = TimestampsToReturn::Source;
     CreateMonitoredItemsResponse made;
     ASSERT_EQ(client_.Call(items, made), status::Good);
     server_.SetValue("T1", Variant::Scalar(VariantType::Double, 1.0));

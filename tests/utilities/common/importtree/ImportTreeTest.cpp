@@ -1,0 +1,169 @@
+// Node records and the import tree model: check propagation, walks,
+// indexes, and snapshots of subtrees.
+#include <gtest/gtest.h>
+
+#include "ImportTree.h"
+#include "ImportUndoRing.h"
+#include "ProtocolNodeJson.h"
+
+namespace {
+
+using namespace qrv::util;
+
+class ImportTreeTest : public ::testing::Test {
+protected:
+    TImportNode* Add(TImportNode* parent, const std::string& name, TCheckType type = TCheckType::TriState,
+                     const std::string& category = "Group") {
+        auto* r = records_.Add({"Category=" + category, "NameInTree=" + name, "ImageIndex=26"}, 26);
+        TImportNode* n = tree_.AddChild(parent, r);
+        tree_.SetCheckType(n, type);
+        return n;
+    }
+    std::vector<std::string> PreOrder() const {
+        std::vector<std::string> names;
+        tree_.ForEach([&](TImportNode* n) { names.push_back(NodeValue(n, "NameInTree")); });
+        return names;
+    }
+    TImportRecordList records_;
+    TImportTree tree_;
+};
+
+TEST(ImportNodeRecord, ValuesByExactKey) {
+    ImportNodeRecord r{{"Category=Tag", "NameInTree=a=b", "category=x", "Bare"}};
+    EXPECT_EQ(r.Value("Category"), "Tag");
+    EXPECT_EQ(r.Value("NameInTree"), "a=b");
+    EXPECT_EQ(r.Value("Missing"), "");
+    EXPECT_TRUE(r.Has("Bare"));
+    r.SetValue("category", "y");
+    r.SetValue("WasBrowse", "True");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"Category=Tag", "NameInTree=a=b", "category=y", "Bare", "WasBrowse=True"}));
+}
+
+TEST_F(ImportTreeTest, TriStateTicksGoDownAndAncestorsFollow) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* folder = Add(root, "Folder");
+    TImportNode* a = Add(folder, "a", TCheckType::CheckBox, "Tag");
+    TImportNode* b = Add(folder, "b", TCheckType::CheckBox, "Tag");
+    TImportNode* fixed = Add(folder, "fixed", TCheckType::CheckBox, "Tag");
+    Add(folder, "plain", TCheckType::None);
+    tree_.checking = [&](const TImportNode* n, TCheckState) { return n != fixed; };
+
+    EXPECT_TRUE(tree_.Check(folder, TCheckState::Checked));
+    EXPECT_EQ(a->CheckState(), TCheckState::Checked);
+    EXPECT_EQ(b->CheckState(), TCheckState::Checked);
+    EXPECT_EQ(fixed->CheckState(), TCheckState::Unchecked);
+    EXPECT_EQ(folder->CheckState(), TCheckState::Mixed);
+    EXPECT_EQ(root->CheckState(), TCheckState::Mixed);
+
+    EXPECT_FALSE(tree_.Check(fixed, TCheckState::Checked));
+    tree_.Check(a, TCheckState::Unchecked);
+    tree_.Check(b, TCheckState::Unchecked);
+    EXPECT_EQ(folder->CheckState(), TCheckState::Unchecked);
+    EXPECT_EQ(root->CheckState(), TCheckState::Unchecked);
+    tree_.checking = nullptr;
+    tree_.Check(fixed, TCheckState::Checked);
+    tree_.Check(a, TCheckState::Checked);
+    tree_.Check(b, TCheckState::Checked);
+    EXPECT_EQ(folder->CheckState(), TCheckState::Checked);
+    EXPECT_EQ(root->CheckState(), TCheckState::Checked);
+    EXPECT_FALSE(tree_.Check(folder->Child(3), TCheckState::Checked));
+}
+
+TEST_F(ImportTreeTest, RightClickCopiesTheTickToTheFollowingSiblingsWithACheckBox) {
+    TImportNode* folder = Add(nullptr, "Folder");
+    TImportNode* first = Add(folder, "first", TCheckType::CheckBox, "Tag");
+    TImportNode* clicked = Add(folder, "clicked", TCheckType::CheckBox, "Tag");
+    TImportNode* plain = Add(folder, "plain", TCheckType::None);
+    TImportNode* last = Add(folder, "last", TCheckType::TriState, "Tag");
+    TImportNode* below = Add(last, "below", TCheckType::CheckBox, "Tag");
+    tree_.Check(clicked, TCheckState::Checked);
+    tree_.CheckFollowingSiblings(clicked);
+    EXPECT_EQ(first->CheckState(), TCheckState::Unchecked);
+    EXPECT_EQ(plain->CheckState(), TCheckState::Unchecked);
+    EXPECT_EQ(last->CheckState(), TCheckState::Checked);
+    EXPECT_EQ(below->CheckState(), TCheckState::Checked);
+    tree_.Check(clicked, TCheckState::Unchecked);
+    tree_.CheckFollowingSiblings(clicked);
+    EXPECT_EQ(last->CheckState(), TCheckState::Unchecked);
+    EXPECT_EQ(folder->CheckState(), TCheckState::Unchecked);
+}
+
+TEST_F(ImportTreeTest, PreOrderIndexesIncludeHiddenNodes) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* a = Add(root, "a");
+    TImportNode* a1 = Add(a, "a1");
+    tree_.SetHidden(a1, true);
+    Add(a1, "a1x");
+    Add(root, "b");
+    Add(nullptr, "Second");
+    EXPECT_EQ(PreOrder(), (std::vector<std::string>{"Root", "a", "a1", "a1x", "b", "Second"}));
+    EXPECT_EQ(tree_.TotalCount(), 6);
+    int i = 0;
+    tree_.ForEach([&](TImportNode* n) {
+        EXPECT_EQ(tree_.AbsoluteIndex(n), i);
+        EXPECT_EQ(NodeValue(n, "NameInTree"), NodeValue(GetNodeByAbsoluteIndex(tree_, i), "NameInTree"));
+        ++i;
+    });
+    EXPECT_EQ(tree_.AbsoluteIndex(nullptr), -1);
+    EXPECT_EQ(GetNodeByAbsoluteIndex(tree_, 6), nullptr);
+    EXPECT_EQ(GetNodeByAbsoluteIndex(tree_, -1), nullptr);
+}
+
+TEST_F(ImportTreeTest, DeletingANodeLeavesItsRecordsInTheListWithoutTheNode) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* a = Add(root, "a");
+    ImportNodeRecord* below = Add(a, "a1")->Record();
+    tree_.SetFocused(below->node);
+    tree_.DeleteNode(a);
+    EXPECT_EQ(records_.Size(), 3u);
+    EXPECT_EQ(below->node, nullptr);
+    EXPECT_EQ(tree_.Focused(), nullptr);
+    EXPECT_EQ(PreOrder(), std::vector<std::string>{"Root"});
+    EXPECT_TRUE(records_.Remove(below));
+    EXPECT_FALSE(records_.Remove(below));
+    records_.Clear();
+    EXPECT_EQ(records_.Size(), 0u);
+}
+
+TEST_F(ImportTreeTest, SortOrdersEveryLevel) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* b = Add(root, "b");
+    Add(b, "y");
+    Add(b, "x");
+    Add(root, "a");
+    const auto byName = [](const TImportNode* l, const TImportNode* r) {
+        return NodeValue(l, "NameInTree") < NodeValue(r, "NameInTree");
+    };
+    tree_.Sort(byName, false);
+    EXPECT_EQ(PreOrder(), (std::vector<std::string>{"Root", "a", "b", "x", "y"}));
+    tree_.Sort(byName, true);
+    EXPECT_EQ(PreOrder(), (std::vector<std::string>{"Root", "b", "y", "x", "a"}));
+}
+
+TEST_F(ImportTreeTest, SnapshotHoldsLinesThenChildrenAndRestoresThem) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* pump = Add(root, "\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC");  // non-1251 text kept
+    Add(pump, "Speed", TCheckType::CheckBox, "Tag");
+    JsonPtr json = BuildProtocolNodeJson(root);
+    char* printed = cJSON_PrintUnformatted(json.get());
+    EXPECT_STREQ(printed,
+                 "{\"Category\":\"Group\",\"NameInTree\":\"Root\",\"ImageIndex\":\"26\",\"node\":{\"Category\":\"Group\","
+                 "\"NameInTree\":\"\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC\",\"ImageIndex\":\"26\",\"node\":"
+                 "{\"Category\":\"Tag\",\"NameInTree\":\"Speed\",\"ImageIndex\":\"26\"}}}");
+    cJSON_free(printed);
+
+    TImportTree restored;
+    TImportRecordList records;
+    TImportNode* newRoot = restored.AddChild(nullptr, records.Add({"Category=Main"}, 1));
+    RestoreImportTreeFromJson(restored, json.get(), newRoot, records);
+    ASSERT_EQ(newRoot->ChildCount(), 1);
+    const TImportNode* copy = newRoot->Child(0);
+    EXPECT_EQ(copy->Record()->lines, pump->Record()->lines);
+    EXPECT_EQ(copy->Record()->imageIndex, 26);
+    EXPECT_EQ(copy->Record()->node, copy);
+    EXPECT_EQ(NodeValue(copy->Child(0), "NameInTree"), "Speed");
+    EXPECT_EQ(records.Size(), 3u);
+    EXPECT_EQ(cJSON_GetArraySize(BuildProtocolNodeJson(nullptr).get()), 0);
+}
+
+}  // namespace

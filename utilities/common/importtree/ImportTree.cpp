@@ -1,0 +1,207 @@
+#include "ImportTree.h"
+
+#include <algorithm>
+
+namespace qrv::util {
+namespace {
+
+// Records outlive their nodes; they must not point at a deleted one.
+void ForgetNodes(TImportNode* node) {
+    if (node->Record()) node->Record()->node = nullptr;
+    for (int i = 0; i < node->ChildCount(); ++i) ForgetNodes(node->Child(i));
+}
+
+void Walk(TImportNode* node, const std::function<void(TImportNode*)>& visit) {
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        visit(node->Child(i));
+        Walk(node->Child(i), visit);
+    }
+}
+
+}  // namespace
+
+int TImportNode::Index() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return int(i);
+    return -1;
+}
+
+TImportNode* TImportNode::NextSibling() const {
+    if (!parent_) return nullptr;
+    const int next = Index() + 1;
+    return next < parent_->ChildCount() ? parent_->Child(next) : nullptr;
+}
+
+TImportTree::TImportTree() : top_(std::make_unique<TImportNode>()) {}
+
+TImportNode* TImportTree::AddChild(TImportNode* parent, ImportNodeRecord* record) {
+    if (!parent) parent = top_.get();
+    auto node = std::make_unique<TImportNode>();
+    node->parent_ = parent;
+    node->record_ = record;
+    if (record) record->node = node.get();
+    if (observer_) observer_->BeforeInsert(parent, parent->ChildCount());
+    parent->children_.push_back(std::move(node));
+    if (observer_) observer_->AfterInsert();
+    return parent->children_.back().get();
+}
+
+bool TImportTree::Contains(const TImportNode* ancestor, const TImportNode* node) const {
+    for (; node; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+void TImportTree::DeleteNode(TImportNode* node) {
+    if (!node || node == top_.get()) return;
+    if (Contains(node, focused_)) focused_ = nullptr;
+    TImportNode* parent = node->parent_;
+    const int row = node->Index();
+    if (observer_) observer_->BeforeRemove(parent, row, row);
+    ForgetNodes(node);
+    parent->children_.erase(parent->children_.begin() + row);
+    if (observer_) observer_->AfterRemove();
+}
+
+void TImportTree::DeleteChildren(TImportNode* node) {
+    if (!node || node->children_.empty()) return;
+    if (focused_ != node && Contains(node, focused_)) focused_ = nullptr;
+    if (observer_) observer_->BeforeRemove(node, 0, node->ChildCount() - 1);
+    for (const auto& child : node->children_) ForgetNodes(child.get());
+    node->children_.clear();
+    if (observer_) observer_->AfterRemove();
+}
+
+void TImportTree::Clear() { DeleteChildren(top_.get()); }
+
+void TImportTree::SetCheckType(TImportNode* node, TCheckType type) {
+    node->checkType_ = type;
+    NodeChanged(node);
+}
+
+void TImportTree::SetCheckState(TImportNode* node, TCheckState state) {
+    node->checkState_ = state;
+    NodeChanged(node);
+}
+
+bool TImportTree::Allowed(const TImportNode* node, TCheckState state) const {
+    return node->HasCheckBox() && (!checking || checking(node, state));
+}
+
+void TImportTree::Assign(TImportNode* node, TCheckState state) {
+    if (node->checkState_ == state) return;
+    node->checkState_ = state;
+    NodeChanged(node);
+}
+
+bool TImportTree::Check(TImportNode* node, TCheckState state) {
+    if (!node || !Allowed(node, state)) return false;
+    Assign(node, state);
+    if (node->checkType_ == TCheckType::TriState) {
+        CheckDown(node, state);
+        UpdateFromChildren(node);
+    }
+    UpdateAncestors(node);
+    return true;
+}
+
+void TImportTree::CheckDown(TImportNode* node, TCheckState state) {
+    for (const auto& child : node->children_) {
+        if (!Allowed(child.get(), state)) continue;
+        Assign(child.get(), state);
+        if (child->checkType_ != TCheckType::TriState) continue;
+        CheckDown(child.get(), state);
+        UpdateFromChildren(child.get());
+    }
+}
+
+bool TImportTree::UpdateFromChildren(TImportNode* node) {
+    if (node->checkType_ != TCheckType::TriState) return false;
+    bool anyChecked = false, anyUnchecked = false;
+    for (const auto& child : node->children_) {
+        if (!child->HasCheckBox()) continue;
+        anyChecked |= child->checkState_ != TCheckState::Unchecked;
+        anyUnchecked |= child->checkState_ != TCheckState::Checked;
+    }
+    if (!anyChecked && !anyUnchecked) return false;
+    Assign(node, anyChecked && anyUnchecked ? TCheckState::Mixed
+                 : anyChecked             ? TCheckState::Checked
+                                          : TCheckState::Unchecked);
+    return true;
+}
+
+void TImportTree::UpdateAncestors(TImportNode* node) {
+    for (TImportNode* p = node->parent_; p && p != top_.get(); p = p->parent_)
+        if (!UpdateFromChildren(p)) return;
+}
+
+void TImportTree::CheckFollowingSiblings(TImportNode* node) {
+    const TCheckState state = node->checkState_;
+    for (TImportNode* s = node->NextSibling(); s; s = s->NextSibling())
+        if (s->HasCheckBox()) Check(s, state);
+}
+
+void TImportTree::SetHidden(TImportNode* node, bool hidden) {
+    node->hidden_ = hidden;
+    NodeChanged(node);
+}
+
+void TImportTree::SetExpanded(TImportNode* node, bool expanded) {
+    if (node->expanded_ == expanded) return;
+    node->expanded_ = expanded;
+    if (observer_) observer_->ExpansionChanged(node);
+}
+
+void TImportTree::SetHasChildren(TImportNode* node, bool hasChildren) {
+    node->hasChildren_ = hasChildren;
+    NodeChanged(node);
+}
+
+void TImportTree::NodeChanged(TImportNode* node) {
+    if (observer_) observer_->Changed(node);
+}
+
+void TImportTree::SetFocused(TImportNode* node) {
+    focused_ = node;
+    if (observer_) observer_->FocusChanged(node);
+}
+
+void TImportTree::Sort(const std::function<bool(const TImportNode*, const TImportNode*)>& less, bool descending) {
+    if (observer_) observer_->BeforeReorder();
+    const auto order = [&](const auto& a, const auto& b) { return descending ? less(b.get(), a.get()) : less(a.get(), b.get()); };
+    std::function<void(TImportNode*)> sortBelow = [&](TImportNode* node) {
+        std::stable_sort(node->children_.begin(), node->children_.end(), order);
+        for (const auto& child : node->children_) sortBelow(child.get());
+    };
+    sortBelow(top_.get());
+    if (observer_) observer_->AfterReorder();
+}
+
+void TImportTree::ForEach(const std::function<void(TImportNode*)>& visit) const { Walk(top_.get(), visit); }
+
+int TImportTree::TotalCount() const { return SubtreeSize(top_.get()) - 1; }
+
+int TImportTree::AbsoluteIndex(const TImportNode* node) const {
+    int index = -1, found = -1;
+    ForEach([&](TImportNode* n) {
+        ++index;
+        if (n == node) found = index;
+    });
+    return found;
+}
+
+int SubtreeSize(const TImportNode* node) {
+    int n = 1;
+    for (int i = 0; i < node->ChildCount(); ++i) n += SubtreeSize(node->Child(i));
+    return n;
+}
+
+std::string NodeCategory(const TImportNode* node) { return NodeValue(node, "Category"); }
+
+std::string NodeValue(const TImportNode* node, std::string_view key) {
+    return node && node->Record() ? node->Record()->Value(key) : std::string();
+}
+
+}  // namespace qrv::util

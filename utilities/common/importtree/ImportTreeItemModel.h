@@ -1,0 +1,62 @@
+#pragma once
+// The Qt item model over an import tree. Column texts and pictures come
+// from the form; check boxes sit in column 0; a tick from the view goes
+// through TImportTree::Check (propagation and the checking hook). The view
+// follows expansion and focus of the tree through the two signals.
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QStringList>
+#include <functional>
+
+#include "ImportTree.h"
+
+namespace qrv::util {
+
+class TImportTreeItemModel : public QAbstractItemModel, private TImportTreeObserver {
+    Q_OBJECT
+public:
+    using TextOf = std::function<QString(const TImportNode*, int column)>;
+    using IconOf = std::function<QIcon(int32_t imageIndex)>;
+
+    TImportTreeItemModel(TImportTree& tree, QStringList captions, TextOf text, IconOf icon,
+                         QObject* parent = nullptr);
+    ~TImportTreeItemModel() override;
+
+    TImportNode* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(const TImportNode* node, int column = 0) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+
+signals:
+    void expansionChanged(const QModelIndex& index, bool expanded);
+    void focusChanged(const QModelIndex& index);
+
+private:
+    void BeforeInsert(TImportNode* parent, int row) override;
+    void AfterInsert() override;
+    void BeforeRemove(TImportNode* parent, int first, int last) override;
+    void AfterRemove() override;
+    void BeforeReorder() override;
+    void AfterReorder() override;
+    void Changed(TImportNode* node) override;
+    void ExpansionChanged(TImportNode* node) override;
+    void FocusChanged(TImportNode* node) override;
+
+    TImportTree& tree_;
+    QStringList captions_;
+    TextOf text_;
+    IconOf icon_;
+    QModelIndexList reordered_;
+    std::vector<TImportNode*> reorderedNodes_;
+};
+
+}  // namespace qrv::util

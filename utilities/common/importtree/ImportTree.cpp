@@ -164,6 +164,7 @@ void TImportTree::NodeChanged(TImportNode* node) {
 }
 
 void TImportTree::SetFocused(TImportNode* node) {
+    if (focused_ == node) return;
     focused_ = node;
     if (observer_) observer_->FocusChanged(node);
 }

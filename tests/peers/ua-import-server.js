@@ -1,0 +1,123 @@
+// Test peer of the OPC UA tag-import utility: a node-opcua server on
+// 127.0.0.1 whose Objects folder holds, with string ids in its own
+// namespace:
+//   Boiler (object) -> Pump (object) -> Speed (Double, read-write, with the
+//     property Units) and the method Start; Boiler.Temperature (Double,
+//     historizing)
+//   Line1 (object) -> Speed (Int32[3]), Matrix (Int32[2][3]), Label
+//     (LocalizedText)
+// Prints {"ready":true,...} once listening; answers the input line
+// "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
+//   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
+// --proxy also listens on a second port that passes everything through to
+// the server once the delay after each connection has passed.
+"use strict";
+const net = require("net");
+const readline = require("readline");
+const opcua = require("node-opcua");
+
+function options(argv) {
+  const o = { port: Number(argv[2]) };
+  for (let i = 3; i < argv.length; i++) {
+    if (argv[i] === "--user") o.user = argv[++i];
+    else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
+  }
+  return o;
+}
+
+function delayingProxy(from, to, delay) {
+  return net
+    .createServer((client) => {
+      client.pause();
+      setTimeout(() => {
+        const upstream = net.connect(to, "127.0.0.1", () => {
+          client.pipe(upstream);
+          upstream.pipe(client);
+          client.resume();
+        });
+        const end = () => {
+          client.destroy();
+          upstream.destroy();
+        };
+        upstream.on("error", end);
+        upstream.on("close", end);
+        client.on("error", end);
+        client.on("close", end);
+      }, delay);
+    })
+    .listen(from, "127.0.0.1");
+}
+
+function fill(addressSpace) {
+  const ns = addressSpace.getOwnNamespace();
+  const objects = addressSpace.rootFolder.objects;
+  const boiler = ns.addObject({ organizedBy: objects, browseName: "Boiler", nodeId: "s=Boiler" });
+  const pump = ns.addObject({ componentOf: boiler, browseName: "Pump", nodeId: "s=Boiler.Pump" });
+  const speed = ns.addVariable({
+    componentOf: pump, browseName: "Speed", nodeId: "s=Boiler.Pump.Speed", dataType: "Double",
+    description: "pump speed; rpm", accessLevel: "CurrentRead | CurrentWrite",
+    userAccessLevel: "CurrentRead | CurrentWrite", value: { dataType: opcua.DataType.Double, value: 1.5 },
+  });
+  ns.addVariable({
+    propertyOf: speed, browseName: "Units", nodeId: "s=Boiler.Pump.Speed.Units", dataType: "String",
+    value: { dataType: opcua.DataType.String, value: "rpm" },
+  });
+  const start = ns.addMethod(pump, { browseName: "Start", nodeId: "s=Boiler.Pump.Start" });
+  start.bindMethod((inputs, context, callback) => callback(null, { statusCode: opcua.StatusCodes.Good }));
+  ns.addVariable({
+    componentOf: boiler, browseName: "Temperature", nodeId: "s=Boiler.Temperature", dataType: "Double",
+    historizing: true, accessLevel: "CurrentRead | HistoryRead", userAccessLevel: "CurrentRead | HistoryRead",
+    value: { dataType: opcua.DataType.Double, value: 80 },
+  });
+  const line = ns.addObject({ organizedBy: objects, browseName: "Line1", nodeId: "s=Line1" });
+  ns.addVariable({
+    componentOf: line, browseName: "Speed", nodeId: "s=Line1.Speed", dataType: "Int32", valueRank: 1,
+    arrayDimensions: [3], accessLevel: "CurrentRead | CurrentWrite", userAccessLevel: "CurrentRead | CurrentWrite",
+    value: { dataType: opcua.DataType.Int32, arrayType: opcua.VariantArrayType.Array, value: [1, 2, 3] },
+  });
+  ns.addVariable({
+    componentOf: line, browseName: "Matrix", nodeId: "s=Line1.Matrix", dataType: "Int32", valueRank: 2,
+    arrayDimensions: [2, 3],
+    value: { dataType: opcua.DataType.Int32, arrayType: opcua.VariantArrayType.Matrix, dimensions: [2, 3],
+             value: [1, 2, 3, 4, 5, 6] },
+  });
+  ns.addVariable({
+    componentOf: line, browseName: "Label", nodeId: "s=Line1.Label", dataType: "LocalizedText",
+    value: { dataType: opcua.DataType.LocalizedText, value: { text: "line one", locale: "en" } },
+  });
+}
+
+async function main() {
+  const o = options(process.argv);
+  const [name, password] = o.user ? o.user.split(":") : [];
+  const server = new opcua.OPCUAServer({
+    port: o.port,
+    hostname: "127.0.0.1",
+    securityModes: [opcua.MessageSecurityMode.None],
+    securityPolicies: [opcua.SecurityPolicy.None],
+    allowAnonymous: true,
+    userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
+    buildInfo: { productName: "qrv-import-peer" },
+  });
+  await server.initialize();
+  fill(server.engine.addressSpace);
+  await server.start();
+  if (o.proxy) delayingProxy(o.proxy.port, o.port, o.proxy.delay);
+  readline.createInterface({ input: process.stdin }).on("line", (line) => {
+    if (line.trim() !== "sessions") return;
+    process.stdout.write(JSON.stringify({ sessions: server.currentSessionCount,
+                                          created: server.engine.cumulatedSessionCount }) + "\n");
+  });
+  process.stdout.write(JSON.stringify({ ready: true, url: server.getEndpointUrl() }) + "\n");
+  const stop = async () => {
+    await server.shutdown(0);
+    process.exit(0);
+  };
+  process.on("SIGTERM", stop);
+  process.on("SIGINT", stop);
+}
+
+main().catch((e) => {
+  process.stdout.write(JSON.stringify({ error: String(e && e.message ? e.message : e) }) + "\n");
+  process.exit(1);
+});

@@ -1,0 +1,47 @@
+#pragma once
+// The in-form panels of the utilities' long operations and questions: a
+// busy overlay with a text, and a message panel whose buttons are waited
+// for in a local event loop, so the form keeps serving its events. While a
+// message panel waits, a second one is refused.
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace qrv::util {
+
+// The panels' colour.
+inline const QColor kPanelColour{0xA9, 0xD3, 0xC6};
+
+class TFormPanels {
+public:
+    explicit TFormPanels(QWidget& form) : form_(form) {}
+    ~TFormPanels();
+    TFormPanels(const TFormPanels&) = delete;
+    TFormPanels& operator=(const TFormPanels&) = delete;
+
+    // Shows (or updates) the overlay: Arial of the size, as wide as the
+    // text's characters times the size, 150 high, centred, its top at half
+    // the form height less 150. Repaints at once.
+    void ShowOverlay(const QString& text, int fontSize = 16);
+    void HideOverlay();
+    bool OverlayShown() const { return overlay_ != nullptr; }
+    QString OverlayText() const;
+
+    // Waits for "Ok" (one button) or "Да"/"Нет"; true for the first. The
+    // captions are given translated. False at once while another panel
+    // waits.
+    bool ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
+                          const QString& no);
+    bool MessageShown() const { return waiting_; }
+
+private:
+    QLabel* MakePanel(const QString& text, int fontSize);
+    QWidget& form_;
+    QPointer<QLabel> overlay_;
+    bool waiting_ = false;
+};
+
+}  // namespace qrv::util

@@ -1,0 +1,25 @@
+#include "OpcUaService.h"
+
+#include <QApplication>
+
+#include "CommandRoutine.h"
+#include "UaWindows.h"
+#include "UtilityMessage.h"
+#include "win/Folders.h"
+
+namespace qrv::opcuaimport {
+
+int OpcUaServiceMain(int argc, char** argv) {
+    QApplication app(argc, argv);
+    util::TUtilityContext context;
+    context.name = "qrvopcuaservice";
+    context.programFolder = win::ProgramFolder();
+    context.showMessage = [&context](const std::string& text) { util::ShowUtilityMessage(context.name, text); };
+    TUaClientLibrary client;
+    TUaWindows windows(context, client);
+    std::vector<std::string> args;
+    if (argc > 1) args.emplace_back(argv[1]);
+    return util::RunCommandRoutine(OpcUaUtilityProfile(windows, client), args, context);
+}
+
+}  // namespace qrv::opcuaimport

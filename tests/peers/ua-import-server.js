@@ -1,9 +1,9 @@
 // Test peer of the OPC UA tag-import utility: a node-opcua server on
 // 127.0.0.1 whose Objects folder holds, with string ids in its own
 // namespace:
-//   Boiler (object) -> Pump (object) -> Speed (Double, read-write, with the
-//     property Units) and the method Start; Boiler.Temperature (Double,
-//     historizing)
+//   Boiler (object) -> Pump (object) -> Speed (Double, read-write) and the
+//     method Start; Boiler.Temperature (Double, historizing, with the
+//     property Units)
 //   Line1 (object) -> Speed (Int32[3]), Matrix (Int32[2][3]), Label
 //     (LocalizedText)
 // Prints {"ready":true,...} once listening; answers the input line
@@ -53,21 +53,21 @@ function fill(addressSpace) {
   const objects = addressSpace.rootFolder.objects;
   const boiler = ns.addObject({ organizedBy: objects, browseName: "Boiler", nodeId: "s=Boiler" });
   const pump = ns.addObject({ componentOf: boiler, browseName: "Pump", nodeId: "s=Boiler.Pump" });
-  const speed = ns.addVariable({
+  ns.addVariable({
     componentOf: pump, browseName: "Speed", nodeId: "s=Boiler.Pump.Speed", dataType: "Double",
     description: "pump speed; rpm", accessLevel: "CurrentRead | CurrentWrite",
     userAccessLevel: "CurrentRead | CurrentWrite", value: { dataType: opcua.DataType.Double, value: 1.5 },
   });
-  ns.addVariable({
-    propertyOf: speed, browseName: "Units", nodeId: "s=Boiler.Pump.Speed.Units", dataType: "String",
-    value: { dataType: opcua.DataType.String, value: "rpm" },
-  });
   const start = ns.addMethod(pump, { browseName: "Start", nodeId: "s=Boiler.Pump.Start" });
   start.bindMethod((inputs, context, callback) => callback(null, { statusCode: opcua.StatusCodes.Good }));
-  ns.addVariable({
+  const temperature = ns.addVariable({
     componentOf: boiler, browseName: "Temperature", nodeId: "s=Boiler.Temperature", dataType: "Double",
     historizing: true, accessLevel: "CurrentRead | HistoryRead", userAccessLevel: "CurrentRead | HistoryRead",
     value: { dataType: opcua.DataType.Double, value: 80 },
+  });
+  ns.addVariable({
+    propertyOf: temperature, browseName: "Units", nodeId: "s=Boiler.Temperature.Units", dataType: "String",
+    value: { dataType: opcua.DataType.String, value: "degC" },
   });
   const line = ns.addObject({ organizedBy: objects, browseName: "Line1", nodeId: "s=Line1" });
   ns.addVariable({
@@ -94,7 +94,10 @@ async function main() {
     port: o.port,
     hostname: "127.0.0.1",
     securityModes: [opcua.MessageSecurityMode.None],
-    securityPolicies: [opcua.SecurityPolicy.None],
+    // Basic256Sha256 only for the user name token: its password travels
+    // encrypted; the channel stays without security.
+    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
+                             : [opcua.SecurityPolicy.None],
     allowAnonymous: true,
     userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
     buildInfo: { productName: "qrv-import-peer" },

@@ -9,9 +9,9 @@
 
 #include "QuietRun.h"
 #include "QuietStart.h"
+#include "support/ProgramRun.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
-#include "win/Process.h"
 
 namespace {
 
@@ -29,15 +29,7 @@ bool AppearsWithin(const std::string& path, std::chrono::milliseconds limit) {
 class QuietRunProgram : public ::testing::Test {
 protected:
     // Runs quietrun in the temporary folder; its exit code.
-    int Run(const std::vector<std::string>& args) {
-        win::TProcess p;
-        win::ProcessStart start{QRV_QUIETRUN_PATH, {QRV_QUIETRUN_PATH}, dir_.Path(), {}};
-        start.arguments.insert(start.arguments.end(), args.begin(), args.end());
-        EXPECT_EQ(p.Start(start), 0);
-        auto exit = p.Wait(10000);
-        EXPECT_TRUE(exit.has_value());
-        return exit ? exit->code : -1;
-    }
+    int Run(const std::vector<std::string>& args) { return RunProgramIn(dir_.Path(), QRV_QUIETRUN_PATH, args); }
     std::string Script(const std::string& name, const std::string& body, bool executable = false) {
         const std::string path = dir_ / name;
         WriteWholeFile(path, body);
@@ -100,9 +92,8 @@ TEST(QuietRunUsage, ShowsTheUsageBoxAndEndsWith0AfterOk) {
     TestApplication();
     QString text, caption;
     int buttons = 0;
-    WhenModalShown([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr);
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
         text = box->text();
         caption = box->windowTitle();
         buttons = int(box->buttons().size());
@@ -111,6 +102,7 @@ TEST(QuietRunUsage, ShowsTheUsageBoxAndEndsWith0AfterOk) {
     char name[] = "quietrun";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(quietrun::QuietRunMain(1, argv), 0);
+    EXPECT_TRUE(steps.Done());
     EXPECT_EQ(text.toStdString(), "use : quietrun <filename.bat>");
     EXPECT_EQ(caption.toStdString(), "quietrun");
     EXPECT_EQ(buttons, 1);

@@ -65,7 +65,6 @@ public:
     util::TImportNode* RootNode() const { return root_; }
     uint32_t Session() const { return session_; }
     bool Interactive() const { return interactive_; }
-    bool Connecting() const { return connecting_; }
 
     void ResetUaTree();
     void btnConnectClick();

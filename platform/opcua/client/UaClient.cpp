@@ -1,7 +1,10 @@
 #include "client/UaClient.h"
 
+#include <openssl/rand.h>
+
 #include <chrono>
 #include <charconv>
+#include <random>
 
 #include "client/PasswordEncryption.h"
 #include "core/SecureChunk.h"
@@ -21,6 +24,15 @@ DateTime Now() { return DateTime(win::FileTimeToUInt64(win::GetSystemTimeAsFileT
 uint64_t MonotonicNowMs() {
     using namespace std::chrono;
     return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Servers refuse a session whose nonce they have seen before.
+ByteString FreshNonce() {
+    ByteString nonce(32, 0);
+    if (RAND_bytes(nonce.data(), int(nonce.size())) == 1) return nonce;
+    std::random_device random;
+    for (auto& b : nonce) b = uint8_t(random());
+    return nonce;
 }
 
 }  // namespace
@@ -235,7 +247,7 @@ StatusCode UaClient::OpenSession(const char* user, const char* password) {
     create.clientDescription.applicationType = ApplicationType::Client;
     create.endpointUrl = url_;
     create.sessionName = "qrvuaclient";
-    create.clientNonce = ByteString(32, 0x5A);
+    create.clientNonce = FreshNonce();
     create.requestedSessionTimeout = 600000;
     create.maxResponseMessageSize = kMaxMessageSize;
     CreateSessionResponse created;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "OpcUaCommands.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
-#include "win/Process.h"
 
 namespace {
 
@@ -144,15 +144,7 @@ TEST_F(OpcUaCommands, MissingKeysEndWith255WithoutAWindow) {
 // The program itself, before any window opens.
 class OpcUaServiceProgram : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& args) {
-        win::TProcess p;
-        win::ProcessStart start{QRV_OPCUASERVICE_PATH, {QRV_OPCUASERVICE_PATH}, dir_.Path(), {}};
-        start.arguments.insert(start.arguments.end(), args.begin(), args.end());
-        EXPECT_EQ(p.Start(start), 0);
-        auto exit = p.Wait(30000);
-        EXPECT_TRUE(exit.has_value());
-        return exit ? exit->code : -1;
-    }
+    int Run(const std::vector<std::string>& args) { return RunProgramIn(dir_.Path(), QRV_OPCUASERVICE_PATH, args); }
     TTempFolder dir_;
 };
 

@@ -42,8 +42,6 @@ void TFormPanels::HideOverlay() {
     form_.repaint();
 }
 
-QString TFormPanels::OverlayText() const { return overlay_ ? overlay_->text() : QString(); }
-
 bool TFormPanels::ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
                                    const QString& no) {
     if (waiting_) return false;

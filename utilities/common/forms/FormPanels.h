@@ -28,14 +28,12 @@ public:
     void ShowOverlay(const QString& text, int fontSize = 16);
     void HideOverlay();
     bool OverlayShown() const { return overlay_ != nullptr; }
-    QString OverlayText() const;
 
     // Waits for "Ok" (one button) or "Да"/"Нет"; true for the first. The
     // captions are given translated. False at once while another panel
     // waits.
     bool ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
                           const QString& no);
-    bool MessageShown() const { return waiting_; }
 
 private:
     QLabel* MakePanel(const QString& text, int fontSize);

@@ -84,14 +84,6 @@ QVariant TImportTreeItemModel::headerData(int section, Qt::Orientation orientati
     return captions_[section];
 }
 
-bool TImportTreeItemModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= captions_.size())
-        return false;
-    captions_[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
-}
-
 void TImportTreeItemModel::BeforeInsert(TImportNode* parent, int row) { beginInsertRows(IndexOf(parent), row, row); }
 
 void TImportTreeItemModel::AfterInsert() { endInsertRows(); }

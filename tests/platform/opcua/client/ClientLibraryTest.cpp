@@ -132,6 +132,17 @@ TEST_F(ClientAgainstNodeOpcua, UnknownNodeFailsTheBrowse) {
     api_.closeSession(session);
 }
 
+TEST_F(ClientAgainstNodeOpcua, TwoSessionsAtOnceEachGetAFreshNonce) {
+    int32_t status = 0;
+    std::string server = Url() + " - [None,None,Binary]";
+    uint32_t first = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, 10000, 0);
+    ASSERT_NE(first, 0u) << std::hex << status;
+    uint32_t second = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, 10000, 0);
+    EXPECT_NE(second, 0u) << std::hex << status;
+    api_.closeSession(second);
+    api_.closeSession(first);
+}
+
 class ClientAgainstOurServer : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,246 @@
+// The import form of getopcuatags driven offscreen against the node-opcua
+// import fixture.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThread>
+#include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "GetSerAndTag.h"
+#include "UaImportPeer.h"
+#include "UaImportRows.h"
+#include "support/QtApplication.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace qrv::opcuaimport;
+using qrv::util::NodeValue;
+using qrv::util::TImportNode;
+
+constexpr const char* kHeader =
+    "Name;DataType;Access;Comment;NameOpcTag;TypeInServer;Array;ArraySize;IndexInArray;Historizing\r\n";
+constexpr const char* kRows =
+    "Boiler.Pump.Speed;double;ReadWrite;\"pump speed; rpm\";\"ns=1;s=Boiler.Pump.Speed\";same;false;0;0;false;\r\n"
+    "Boiler.Temperature.Temperature;double;ReadOnly;;\"ns=1;s=Boiler.Temperature\";same;false;0;0;true;\r\n"
+    "Boiler.Temperature.Units;string;ReadWrite;;\"ns=1;s=Boiler.Temperature.Units\";same;false;0;0;false;\r\n"
+    "Line1.Speed.1;int32;ReadWrite;;\"ns=1;s=Line1.Speed\";same;true;3;0;false;\r\n"
+    "Line1.Speed.2;int32;ReadWrite;;\"ns=1;s=Line1.Speed\";same;true;3;1;false;\r\n"
+    "Line1.Speed.3;int32;ReadWrite;;\"ns=1;s=Line1.Speed\";same;true;3;2;false;\r\n"
+    "Line1.Label;string;ReadWrite;;\"ns=1;s=Line1.Label\";localizedtext;false;0;0;false;\r\n";
+
+TImportNode* Child(TImportNode* node, const std::string& name) {
+    for (int i = 0; node && i < node->ChildCount(); ++i)
+        if (NodeValue(node->Child(i), "NameInTree") == name) return node->Child(i);
+    return nullptr;
+}
+
+// The real library, refusing the browse of one node.
+class RefusingClient : public TUaClientLibrary {
+public:
+    explicit RefusingClient(std::string refused) : refused_(std::move(refused)) {}
+    int Browse(uint32_t session, int32_t& status, const std::string& nodeId, TUaBrowseLists& lists) override {
+        if (nodeId == refused_) return 800;
+        return TUaClientLibrary::Browse(session, status, nodeId, lists);
+    }
+    uint32_t CreateSession(const std::string& server, int32_t& status, int groupSize, int identity, const char* user,
+                           const char* password, int timeoutMs, int references) override {
+        ++sessions;
+        return TUaClientLibrary::CreateSession(server, status, groupSize, identity, user, password, timeoutMs,
+                                               references);
+    }
+    std::atomic<int> sessions{0};
+
+private:
+    std::string refused_;
+};
+
+class UaImportForm : public ::testing::Test {
+protected:
+    UaImportForm() { TestApplication(); }
+    ~UaImportForm() override {
+        // A worker still connecting uses the client.
+        while (TUaSessionAttempt::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous") {
+        auto form = std::make_unique<TGetSerAndTag>(context_, client_, memory_);
+        TUaImportArgs args;
+        args.server = server;
+        args.csvFile = csv_;
+        args.typeConnection = typeConnection;
+        form->SetCommand(args);
+        form->show();
+        return form;
+    }
+    static TImportNode* Path(TGetSerAndTag& form, std::initializer_list<const char*> names) {
+        TImportNode* node = form.BrowseSession().RootNode();
+        for (const char* name : names) node = Child(node, name);
+        return node;
+    }
+    // A press on the node, as the view passes it on.
+    static TImportNode* Click(TGetSerAndTag& form, TImportNode* node, bool right = false) {
+        EXPECT_NE(node, nullptr);
+        form.BrowseSession().vstDesignTimeMouseDown(node, right);
+        return node;
+    }
+    static void Tick(TGetSerAndTag& form, TImportNode* node) {
+        ASSERT_NE(node, nullptr);
+        const QModelIndex index = form.Model().IndexOf(node);
+        ASSERT_TRUE(form.Model().flags(index) & Qt::ItemIsUserCheckable) << NodeValue(node, "NameInTree");
+        EXPECT_TRUE(form.Model().setData(index, Qt::Checked, Qt::CheckStateRole));
+    }
+    void TickFixture(TGetSerAndTag& form) {
+        Tick(form, Path(form, {"Objects", "Boiler", "Pump", "Speed"}));
+        Tick(form, Path(form, {"Objects", "Boiler", "Temperature"}));
+        Tick(form, Path(form, {"Objects", "Line1", "Speed"}));
+        Tick(form, Path(form, {"Objects", "Line1", "Label"}));
+        TImportNode* matrix = Path(form, {"Objects", "Line1", "Matrix"});
+        ASSERT_NE(matrix, nullptr);
+        EXPECT_FALSE(form.Model().flags(form.Model().IndexOf(matrix)) & Qt::ItemIsUserCheckable);
+        // A method cannot be ticked; one ticked all the same gives no row.
+        TImportNode* method = Path(form, {"Objects", "Boiler", "Pump", "Start"});
+        ASSERT_NE(method, nullptr);
+        EXPECT_FALSE(method->HasCheckBox());
+        form.BrowseSession().Tree().SetCheckState(method, qrv::util::TCheckState::Checked);
+    }
+    std::string StatusText(TGetSerAndTag& form) const { return form.StatusBar1Text->text().toStdString(); }
+
+    TTempFolder dir_;
+    std::string csv_ = dir_ / "qrvimport.csv";
+    qrv::util::TUtilityContext context_{"qrvopcuaservice", "", {}, nullptr};
+    RefusingClient client_{""};
+    TUaWindowMemory memory_;
+};
+
+TEST_F(UaImportForm, LevelByLevelAndFullBrowseGiveTheSameRows) {
+    TUaImportPeer peer(dir_.Path());
+    ASSERT_TRUE(peer.Ready());
+    auto interactive = Form(peer.Url());
+    interactive->btnConnect->click();
+    EXPECT_EQ(StatusText(*interactive), "Co" "e" "динение установлено");
+    EXPECT_NE(interactive->BrowseSession().Session(), 0u);
+    TImportNode* objects = Click(*interactive, Path(*interactive, {"Objects"}));
+    EXPECT_EQ(Child(objects, "Boiler")->ChildCount(), 0);
+    EXPECT_TRUE(Child(objects, "Boiler")->ShowsExpandButton());
+    Click(*interactive, Click(*interactive, Path(*interactive, {"Objects", "Boiler"}))->Child(0));
+    Click(*interactive, Path(*interactive, {"Objects", "Boiler", "Temperature"}));
+    Click(*interactive, Path(*interactive, {"Objects", "Line1"}));
+    TickFixture(*interactive);
+    interactive->btnYes->click();
+    EXPECT_EQ(interactive->result(), QDialog::Accepted);
+    const std::string levelByLevel = ReadWholeFile(csv_);
+    EXPECT_EQ(levelByLevel, std::string(kHeader) + kRows);
+    std::filesystem::remove(csv_);
+
+    auto full = Form(peer.Url());
+    full->chbInteractive->setChecked(false);
+    full->btnConnect->click();
+    EXPECT_EQ(full->BrowseSession().Session(), 0u);
+    EXPECT_EQ(StatusText(*full), "Co" "e" "динение установлено");
+    TickFixture(*full);
+    full->btnYes->click();
+    EXPECT_EQ(ReadWholeFile(csv_), levelByLevel);
+}
+
+TEST_F(UaImportForm, OneReferencePerBrowseStillGetsEveryChild) {
+    TUaImportPeer peer(dir_.Path());
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbCountReferences->setChecked(true);
+    form->teCountReferences->setValue(1);
+    form->btnConnect->click();
+    TImportNode* line = Click(*form, Click(*form, Path(*form, {"Objects"})) ? Path(*form, {"Objects", "Line1"}) : nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->ChildCount(), 3);
+    EXPECT_EQ(NodeValue(line->Child(2), "NameInTree"), "Label");
+    EXPECT_NE(Child(Path(*form, {"Objects"}), "Boiler"), nullptr);
+}
+
+TEST_F(UaImportForm, NothingTickedIsShownAndTheFormStaysOpen) {
+    TUaImportPeer peer(dir_.Path());
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->btnConnect->click();
+    QString shown;
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    form->btnYes->click();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(shown.toStdString(), "Не выбраны теги");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+TEST_F(UaImportForm, StatusTextsOfAStoppedServerAndOfCertificates) {
+    auto stopped = Form("opc.tcp://127.0.0.1:" + std::to_string(FreePort()));
+    stopped->btnConnect->click();
+    EXPECT_EQ(StatusText(*stopped), "Нет с" "oe" "динения (0x800D0000)");
+    EXPECT_TRUE(stopped->btnConnect->isEnabled());
+    const int sessions = client_.sessions;
+    auto certificate = Form("opc.tcp://127.0.0.1:1", "Certificate");
+    certificate->btnConnect->click();
+    EXPECT_EQ(StatusText(*certificate), "Co" "e" "динение не поддерживается (Certificate)");
+    EXPECT_EQ(client_.sessions, sessions);
+    EXPECT_TRUE(certificate->btnNo->isEnabled());
+}
+
+TEST_F(UaImportForm, ABrowseRefusedAtDepth3InAFullWalkKeepsTheTreeAndTheSessionOpen) {
+    TUaImportPeer peer(dir_.Path());
+    ASSERT_TRUE(peer.Ready());
+    RefusingClient refusing("ns=1;s=Boiler.Pump");
+    TGetSerAndTag form(context_, refusing, memory_);
+    TUaImportArgs args;
+    args.server = peer.Url();
+    args.typeConnection = "Anonymous";
+    form.SetCommand(args);
+    form.show();
+    form.chbInteractive->setChecked(false);
+    form.btnConnect->click();
+    EXPECT_EQ(StatusText(form), "Соединение разорвано. Ошибка запроса Browse. Попробуйте уменьшить количество ссылок");
+    EXPECT_TRUE(form.BrowseSession().Interactive());
+    EXPECT_TRUE(form.chbInteractive->isChecked());
+    EXPECT_NE(form.BrowseSession().Session(), 0u);
+    TImportNode* pump = Path(form, {"Objects", "Boiler", "Pump"});
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->ChildCount(), 0);
+    EXPECT_NE(Path(form, {"Objects", "Boiler", "Temperature"}), nullptr);
+    EXPECT_NE(Path(form, {"Objects", "Line1"}), nullptr);
+    EXPECT_TRUE(form.btnYes->isEnabled());
+    form.btnDisconnect->click();
+    EXPECT_EQ(form.BrowseSession().Session(), 0u);
+}
+
+TEST_F(UaImportForm, DisconnectDuringAHangingConnectReturnsAtOnceAndTheLateSessionIsClosed) {
+    const int proxy = FreePort();
+    TUaImportPeer peer(dir_.Path(), {"--proxy", std::to_string(proxy), "3000"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form("opc.tcp://127.0.0.1:" + std::to_string(proxy));
+    QTimer::singleShot(300, form.get(), [&] { form->btnDisconnect->click(); });
+    form->btnConnect->click();
+    EXPECT_EQ(peer.Sessions().second, 0);
+    EXPECT_EQ(form->BrowseSession().Session(), 0u);
+    EXPECT_EQ(StatusText(*form), "Нет с" "oe" "динения (0x00000000)");
+    EXPECT_TRUE(form->btnConnect->isEnabled());
+    std::pair<int, int> sessions;
+    for (int i = 0; i < 300; ++i) {
+        sessions = peer.Sessions();
+        if (sessions.second >= 1 && sessions.first == 0 && TUaSessionAttempt::Running() == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(sessions.second, 1);
+    EXPECT_EQ(sessions.first, 0);
+}
+
+}  // namespace

@@ -9,17 +9,18 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 // The application object of the test program, made offscreen on first use.
+// It is never destroyed: at exit Qt's own statics (the input devices) are
+// already gone.
 inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "qrvtest";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *app;
 }

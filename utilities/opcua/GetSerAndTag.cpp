@@ -163,7 +163,6 @@ void TGetSerAndTag::BuildTree() {
     vstDesignTime->setModel(model_.get());
     vstDesignTime->setFont(QFont("Verdana", 10));
     vstDesignTime->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vstDesignTime->setDragEnabled(true);
     vstDesignTime->setUniformRowHeights(true);
     vstDesignTime->header()->setSectionsClickable(true);
     for (int column = 0; column < 4; ++column) vstDesignTime->setColumnWidth(column, column == 0 ? 300 : 100);

@@ -73,7 +73,7 @@ bool TImportTreeItemModel::setData(const QModelIndex& index, const QVariant& val
 
 Qt::ItemFlags TImportTreeItemModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0 && NodeOf(index)->HasCheckBox()) f |= Qt::ItemIsUserCheckable;
     return f;
 }

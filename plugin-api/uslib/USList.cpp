@@ -32,7 +32,7 @@ bool USList::Grow() {
     return true;
 }
 
-int USList::Add(void* data, int value) {
+int USList::Add(void* data, intptr_t value) {
     // Keeps one free slot, so a full Items array always has room first.
     if (!Grow()) return Count;
     auto* item = static_cast<USListItem*>(std::malloc(sizeof(USListItem)));

@@ -1,13 +1,13 @@
 #pragma once
 // An ordered list of {Value, Data} entries in C-heap memory. The list owns
 // its entries, never what Data points to. Items grows in steps of 64 and
-// shrinks back to 64 on Clear.
+// shrinks back to 64 on Clear. Value holds a number or an address.
 #include <cstdint>
 
 #include "USObject.h"
 
 struct USListItem {
-    int32_t Value;
+    intptr_t Value;
     void* Data;
 };
 
@@ -18,7 +18,7 @@ public:
 
     // Appends {value, data}; the new Count (unchanged when memory is
     // exhausted).
-    int Add(void* data, int value);
+    int Add(void* data, intptr_t value);
     // Frees every entry.
     virtual void Clear();
     // Removes the entry at index; the later ones move one place forward.

@@ -7,7 +7,7 @@ USStringList::USStringList() : USList("USStringList") {}
 
 USStringList::~USStringList() { USStringList::Clear(); }
 
-int USStringList::Add(const char* text, int value) {
+int USStringList::Add(const char* text, intptr_t value) {
     char* copy = nullptr;
     if (text) {
         const size_t size = std::strlen(text) + 1;

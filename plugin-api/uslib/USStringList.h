@@ -8,7 +8,7 @@ public:
     ~USStringList() override;
 
     // Appends a fresh copy of the text (null stays null); the new Count.
-    int Add(const char* text, int value);
+    int Add(const char* text, intptr_t value);
     // Frees the texts, then the entries.
     void Clear() override;
 };

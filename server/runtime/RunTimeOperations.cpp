@@ -28,6 +28,7 @@ void FreeRunTimeGlobals(TRuntimeContext& context) {
     context.Core.Registries.FreeTagRegistry();
     context.Core.Registries.FreeUANodeRegistry();
     context.Core.Registries.FreeMQTTTopicRegistry();
+    if (context.Serving) context.Serving->FreeOPCUAUpdateLists();
 }
 
 }  // namespace qrv

@@ -20,7 +20,7 @@ bool RestartOPCDAThread(TRuntimeContext& context);
 
 // Program end, after run mode and OPC DA serving have stopped: the OPC UA
 // side stops, then the model with its devices, the run-time lists and the
-// name registries are freed. Also right for a program that never ran.
+// name registries are freed, and last the OPC UA side's update lists. Also right for a program that never ran.
 // The configuration editor's objects (copy buffer, undo store, tree
 // records) are freed by their owners.
 void FreeRunTimeGlobals(TRuntimeContext& context);

@@ -1,8 +1,9 @@
 #pragma once
 // What the run-time builder hands to the serving interfaces while it builds
 // a model: OPC DA items, IEC 104 points, the OPC UA node set and the
-// serving thread of OPC DA. The serving subsystems implement it; every call
-// runs on the builder's thread before any node thread exists.
+// serving thread of OPC DA, one interface per side. The serving subsystems
+// implement them; every build call runs on the builder's thread before any
+// node thread exists.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -44,13 +45,14 @@ struct TUAVariable {
     bool Historized = false;
 };
 
-class IServingBindings {
+// The OPC UA side: the node set of the build, and its stop.
+class IOPCUABindings {
 public:
-    virtual ~IServingBindings() = default;
+    virtual ~IOPCUABindings() = default;
 
-    // OPC UA: stop a server of the previous build; write the configuration
-    // for the port (true when written: the node set is then made); prepare
-    // the node set's tag lists.
+    // Stop a server of the previous build; write the configuration for the
+    // port (true when written: the node set is then made); prepare the node
+    // set's tag lists.
     virtual void StopOpcUaServer() = 0;
     virtual bool WriteOPCUAConfig(const std::string& port) = 0;
     virtual void InitOPCUATagLists() = 0;
@@ -60,15 +62,29 @@ public:
                                    const std::string& comment) = 0;
     // The node id of the new variable.
     virtual std::string AddOPCUAVariableNode(const TUAVariable& variable) = 0;
+    // Program end: the lists that carried values and history to the server.
+    virtual void FreeOPCUAUpdateLists() = 0;
+};
+
+// The IEC 104 side: the point table of the build.
+class IIEC104Bindings {
+public:
+    virtual ~IIEC104Bindings() = default;
 
     virtual void ClearIEC104Points() = 0;
     // The index of the new point.
     virtual uint16_t AddIEC104Point(const TIEC104Point& point) = 0;
+};
 
-    // OPC DA: the previous serving thread ends and its items are freed; the
-    // items of this build follow in build order (an item's row is its
-    // position); then the serving thread starts over them. False when it
-    // has not reported ready within the wait.
+// The OPC DA side: the items of the build and its serving thread.
+class IDABindings {
+public:
+    virtual ~IDABindings() = default;
+
+    // The previous serving thread ends and its items are freed; the items
+    // of this build follow in build order (an item's row is its position);
+    // then the serving thread starts over them. False when it has not
+    // reported ready within the wait.
     virtual void StopOPCDAThread() = 0;
     virtual void AddDAItem(const TDAItem& item) = 0;
     virtual bool StartOPCDAThread(std::chrono::milliseconds wait) = 0;
@@ -76,5 +92,7 @@ public:
     // items it serves now; false as for StartOPCDAThread.
     virtual bool RestartOPCDAThread(std::chrono::milliseconds wait) = 0;
 };
+
+class IServingBindings : public IOPCUABindings, public IIEC104Bindings, public IDABindings {};
 
 }  // namespace qrv

@@ -52,8 +52,11 @@ struct TDAServerContext {
 
     // The server.cfg setting, ms.
     std::atomic<uint32_t> OpcRefreshRate{50};
-    // OPC UA, IEC 104 and MQTT; null while none is there.
-    IServingOutputs* Outputs = nullptr;
+    // The OPC UA, IEC 104 and MQTT sides of a pass; null while one is not
+    // there. Set before run mode starts.
+    IOPCUAOutputs* UAOutputs = nullptr;
+    IIEC104Outputs* IEC104Outputs = nullptr;
+    IMQTTOutputs* MQTTOutputs = nullptr;
 
     std::unique_ptr<myClassFactory> Factory;
     com::DWORD ClassCookie = 0;

@@ -151,10 +151,10 @@ void OnDAActivateTags(const loCaller* caller, int count, loTagPair* pairs) {
 
 void PublishDAActivationState(TDAServerContext& context, int32_t state) {
     win::CriticalSectionLock lock(context.DistributionLock);
-    if (!context.Outputs) return;
+    if (!context.UAOutputs) return;
     try {
         const win::FILETIME now = win::GetSystemTimeAsFileTime();
-        context.Outputs->WriteTagToOPCUA(-1, "i=2259", std::to_string(state), 192, now.dwLowDateTime,
+        context.UAOutputs->WriteTagToOPCUA(-1, "i=2259", std::to_string(state), 192, now.dwLowDateTime,
                                          now.dwHighDateTime);
     } catch (...) {
     }

@@ -94,12 +94,12 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
     if (records.empty()) return;
     TRecordLocks recordLocks(records);
     win::CriticalSectionLock distribution(context_.DistributionLock);
-    IServingOutputs* outputs = context_.Outputs;
-    if (outputs) outputs->BeginOPCUAUpdate();
+    IOPCUAOutputs* ua = context_.UAOutputs;
+    IIEC104Outputs* iec104 = context_.Runtime.Services.IEC104Enabled ? context_.IEC104Outputs : nullptr;
+    IMQTTOutputs* mqtt = context_.Runtime.Services.MQTTEnabled ? context_.MQTTOutputs : nullptr;
+    if (ua) ua->BeginOPCUAUpdate();
     const win::FILETIME passTime = win::GetSystemTimeAsFileTime();
     const int precision = context_.Core.Settings.FPPrecisionKoefficient;
-    const bool iec104 = context_.Runtime.Services.IEC104Enabled;
-    const bool mqtt = context_.Runtime.Services.MQTTEnabled;
     TRunTimeLists& lists = context_.Runtime.Lists;
     int served = 0, lowest = -1, highest = -1;
     bool pushedIEC104 = false;
@@ -141,32 +141,30 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
         if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
             lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
                 record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
-        if (outputs) {
+        if (ua)
             Outside(context_.ValueLock, [&] {
-                tag->UAHandle = outputs->WriteTagToOPCUA(tag->UAHandle, binding.NodeIdText, text, record->Quality,
-                                                         record->TimeStamp.dwLowDateTime,
-                                                         record->TimeStamp.dwHighDateTime);
+                tag->UAHandle = ua->WriteTagToOPCUA(tag->UAHandle, binding.NodeIdText, text, record->Quality,
+                                                    record->TimeStamp.dwLowDateTime, record->TimeStamp.dwHighDateTime);
             });
-            if (iec104 && tag->IEC104_Connect && binding.IECPoint >= 0) {
-                Outside(context_.ValueLock, [&] {
-                    outputs->PushIEC104Value(uint16_t(binding.IECPoint), iecText, uint16_t(record->Quality),
-                                             record->TimeStamp, tag->IEC104_SendType);
-                });
-                pushedIEC104 = true;
-            }
-            if (mqtt && tag->MQTT_Publish)
-                Outside(context_.ValueLock, [&] {
-                    outputs->PublishTagToMQTT(*tag, text, std::to_string(record->Quality), record->TimeText);
-                });
-        } else {
+        else
             tag->UAHandle = -1;
+        if (iec104 && tag->IEC104_Connect && binding.IECPoint >= 0) {
+            Outside(context_.ValueLock, [&] {
+                iec104->PushIEC104Value(uint16_t(binding.IECPoint), iecText, uint16_t(record->Quality),
+                                        record->TimeStamp, tag->IEC104_SendType);
+            });
+            pushedIEC104 = true;
         }
+        if (mqtt && tag->MQTT_Publish)
+            Outside(context_.ValueLock, [&] {
+                mqtt->PublishTagToMQTT(*tag, text, std::to_string(record->Quality), record->TimeText);
+            });
         if (empty && cacheRow) {
             VariantClear(&cacheRow->tvValue);
             cacheRow->tvQuality = kQualityOutOfService;
         }
     }
-    if (outputs && iec104 && pushedIEC104) Outside(context_.ValueLock, [&] { outputs->FlushIEC104Queue(); });
+    if (pushedIEC104) Outside(context_.ValueLock, [&] { iec104->FlushIEC104Queue(); });
     if (served > 0 && context_.Service) {
         win::FILETIME now = win::GetSystemTimeAsFileTime();
         lightopc::loCacheUpdate(context_.Service, unsigned(highest - lowest + 1),

@@ -41,33 +41,37 @@ TServing::~TServing() {
 }
 
 void TServing::StopOpcUaServer() {
-    if (peers_) peers_->StopOpcUaServer();
+    if (ua_) ua_->StopOpcUaServer();
 }
 
-bool TServing::WriteOPCUAConfig(const std::string& port) { return peers_ && peers_->WriteOPCUAConfig(port); }
+bool TServing::WriteOPCUAConfig(const std::string& port) { return ua_ && ua_->WriteOPCUAConfig(port); }
 
 void TServing::InitOPCUATagLists() {
-    if (peers_) peers_->InitOPCUATagLists();
+    if (ua_) ua_->InitOPCUATagLists();
 }
 
 int TServing::AddOPCUARootFolderNode(const std::string& name, const std::string& comment) {
-    return peers_ ? peers_->AddOPCUARootFolderNode(name, comment) : -1;
+    return ua_ ? ua_->AddOPCUARootFolderNode(name, comment) : -1;
 }
 
 int TServing::AddOPCUAFolderNode(int parent, const std::string& name, const std::string& comment) {
-    return peers_ ? peers_->AddOPCUAFolderNode(parent, name, comment) : -1;
+    return ua_ ? ua_->AddOPCUAFolderNode(parent, name, comment) : -1;
 }
 
 std::string TServing::AddOPCUAVariableNode(const TUAVariable& variable) {
-    return peers_ ? peers_->AddOPCUAVariableNode(variable) : variable.NodeIdText;
+    return ua_ ? ua_->AddOPCUAVariableNode(variable) : variable.NodeIdText;
+}
+
+void TServing::FreeOPCUAUpdateLists() {
+    if (ua_) ua_->FreeOPCUAUpdateLists();
 }
 
 void TServing::ClearIEC104Points() {
-    if (peers_) peers_->ClearIEC104Points();
+    if (iec104_) iec104_->ClearIEC104Points();
 }
 
 uint16_t TServing::AddIEC104Point(const TIEC104Point& point) {
-    return peers_ ? peers_->AddIEC104Point(point) : 0;
+    return iec104_ ? iec104_->AddIEC104Point(point) : 0;
 }
 
 void TServing::EndThread() {

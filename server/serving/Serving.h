@@ -1,9 +1,9 @@
 #pragma once
 // The serving side of the server: the value distribution of every node
 // thread's results, the OPC DA server on the kit (its thread, items,
-// callbacks, class factory and registration) and the shell's calls. OPC UA
-// and IEC 104 build calls go to the bindings set in Peers; until one is
-// there they do nothing (no configuration written, no points).
+// callbacks, class factory and registration) and the shell's calls. The
+// OPC UA and IEC 104 build calls go to the bindings each side sets; until
+// one is there they do nothing (no configuration written, no points).
 #include <chrono>
 #include <memory>
 
@@ -22,9 +22,13 @@ public:
     TServing(TRuntimeContext& runtime, TServerIdentity& identity);
     ~TServing() override;
 
-    // OPC UA, IEC 104 and MQTT, as their sides arrive; null: none.
-    void SetOutputs(IServingOutputs* outputs) { context_.Outputs = outputs; }
-    void SetPeerBindings(IServingBindings* bindings) { peers_ = bindings; }
+    // The OPC UA, IEC 104 and MQTT sides, each set by its own binding
+    // before run mode; null: that side is absent.
+    void SetOPCUABindings(IOPCUABindings* bindings) { ua_ = bindings; }
+    void SetIEC104Bindings(IIEC104Bindings* bindings) { iec104_ = bindings; }
+    void SetOPCUAOutputs(IOPCUAOutputs* outputs) { context_.UAOutputs = outputs; }
+    void SetIEC104Outputs(IIEC104Outputs* outputs) { context_.IEC104Outputs = outputs; }
+    void SetMQTTOutputs(IMQTTOutputs* outputs) { context_.MQTTOutputs = outputs; }
     TDAServerContext& Context() { return context_; }
 
     // IValueDistribution
@@ -39,6 +43,7 @@ public:
     int AddOPCUARootFolderNode(const std::string& name, const std::string& comment) override;
     int AddOPCUAFolderNode(int parent, const std::string& name, const std::string& comment) override;
     std::string AddOPCUAVariableNode(const TUAVariable& variable) override;
+    void FreeOPCUAUpdateLists() override;
     void ClearIEC104Points() override;
     uint16_t AddIEC104Point(const TIEC104Point& point) override;
     void StopOPCDAThread() override;
@@ -62,7 +67,8 @@ private:
     void EndThread();
 
     TDAServerContext context_;
-    IServingBindings* peers_ = nullptr;
+    IOPCUABindings* ua_ = nullptr;
+    IIEC104Bindings* iec104_ = nullptr;
     std::unique_ptr<OPCTHR> thread_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a distribution pass hands to the OPC UA server, the IEC 104 slave
-// and the MQTT client. Those sides fill it in; while none is set the pass
-// makes no call and every OPC UA handle stays -1.
+// and the MQTT client, one interface per side. Each side sets its own;
+// while one is missing the pass makes none of its calls, and without OPC UA
+// every OPC UA handle stays -1.
 #include <cstdint>
 #include <string>
 
@@ -13,18 +14,31 @@ class TTeg;
 
 namespace qrv::serving {
 
-class IServingOutputs {
+class IOPCUAOutputs {
 public:
-    virtual ~IServingOutputs() = default;
+    virtual ~IOPCUAOutputs() = default;
 
     // Once per pass, before its first tag.
     virtual void BeginOPCUAUpdate() = 0;
     // The tag's new OPC UA handle; -1 while OPC UA is off.
     virtual int32_t WriteTagToOPCUA(int32_t handle, const std::string& nodeText, const std::string& valueText,
                                     int32_t quality, uint32_t timeLow, uint32_t timeHigh) = 0;
+};
+
+class IIEC104Outputs {
+public:
+    virtual ~IIEC104Outputs() = default;
+
     virtual void PushIEC104Value(uint16_t point, const std::string& valueText, uint16_t quality,
                                  const win::FILETIME& time, const std::string& sendType) = 0;
+    // Once after a pass that pushed a value.
     virtual void FlushIEC104Queue() = 0;
+};
+
+class IMQTTOutputs {
+public:
+    virtual ~IMQTTOutputs() = default;
+
     virtual void PublishTagToMQTT(TTeg& tag, const std::string& valueText, const std::string& qualityText,
                                   const std::string& localTimeText) = 0;
 };

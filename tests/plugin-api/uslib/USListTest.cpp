@@ -35,6 +35,17 @@ TEST(USList, GrowsAtThe64thEntryAndShrinksOnClear) {
     EXPECT_EQ(list.Add(&data[0], 0), 1);
 }
 
+TEST(USList, AValueCarriesAWholeAddress) {
+    static_assert(sizeof(USListItem) == 2 * sizeof(void*));
+    USStringList list;
+    int target = 0;
+    const auto address = reinterpret_cast<intptr_t>(&target);
+    list.Add("record", address);
+    list.Add("handle", -1);
+    EXPECT_EQ(reinterpret_cast<int*>(list.Items[0]->Value), &target);
+    EXPECT_EQ(list.Items[1]->Value, -1);
+}
+
 TEST(USList, DeleteKeepsTheOrderOfTheOthers) {
     USList list;
     int a = 0, b = 0, c = 0;

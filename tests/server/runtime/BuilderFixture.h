@@ -35,6 +35,7 @@ public:
         Variables.push_back(v);
         return "ns=1;s=" + v.NodeIdText;
     }
+    void FreeOPCUAUpdateLists() override { Calls.push_back("FreeOPCUAUpdateLists"); }
     void ClearIEC104Points() override { Points.clear(); }
     uint16_t AddIEC104Point(const TIEC104Point& point) override {
         Points.push_back(point);

@@ -54,7 +54,7 @@ TEST_F(RunTimeOperationsTest, ReleaseStopsOpcUaThenFreesTheModel) {
     ASSERT_TRUE(Runtime.OPCUAConfigured);
     Serving.Calls.clear();
     FreeRunTimeGlobals(Runtime);
-    EXPECT_EQ(Serving.Calls, std::vector<std::string>{"StopOpcUaServer"});
+    EXPECT_EQ(Serving.Calls, (std::vector<std::string>{"StopOpcUaServer", "FreeOPCUAUpdateLists"}));
     EXPECT_FALSE(Runtime.OPCUAConfigured);
     EXPECT_EQ(Runtime.Model, nullptr);
     EXPECT_TRUE(Runtime.Lists.RunTimeTagList.empty());
@@ -63,7 +63,7 @@ TEST_F(RunTimeOperationsTest, ReleaseStopsOpcUaThenFreesTheModel) {
 
 TEST_F(RunTimeOperationsTest, ReleaseOfAProgramThatNeverBuiltIsQuiet) {
     FreeRunTimeGlobals(Runtime);
-    EXPECT_TRUE(Serving.Calls.empty());
+    EXPECT_EQ(Serving.Calls, std::vector<std::string>{"FreeOPCUAUpdateLists"});
     EXPECT_EQ(Runtime.Model, nullptr);
     FreeRunTimeGlobals(Runtime);
 }

@@ -17,7 +17,7 @@ protected:
         Tag(device, "Fixed", "int32", {"Access=ReadOnly"});
         Tag(device, "Name", "string");
         BuildRun();
-        Serving.SetOutputs(&Outputs);
+        SetOutputs(Outputs);
         Core.Shell.RunModeActive = true;
     }
 
@@ -98,7 +98,7 @@ TEST_F(DAWritesTest, TheCacheHoldsNinetyThousandItemsOfWhichTheServiceTakesSixty
     group->Add({u"N.D.T59999", u"N.D.T60000", u"N.D.T95000"});
     EXPECT_EQ(group->LastErrors, (std::vector<HRESULT>{S_OK, OPC_E_UNKNOWNITEMID, OPC_E_UNKNOWNITEMID}));
 
-    Serving.SetOutputs(&Outputs);
+    SetOutputs(Outputs);
     Core.Shell.RunModeActive = true;
     Record("T95000").ValueInt32 = 8;
     Record("T95000").Quality = 192;

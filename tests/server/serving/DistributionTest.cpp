@@ -18,7 +18,7 @@ protected:
         Tag(device, "Wide", "int64");
         Tag(device, "Text", "string");
         BuildRun();
-        Serving.SetOutputs(&Outputs);
+        SetOutputs(Outputs);
         Core.Shell.RunModeActive = true;
         client = Connect();
         ASSERT_NE(client, nullptr);
@@ -135,6 +135,29 @@ TEST_F(DistributionTest, OutOfServicePassesEmptyTheRowsButNotIEC104) {
     auto value = group->Read({handles[0]})[0];
     EXPECT_EQ(value.Value.vt, VT_EMPTY);
     EXPECT_EQ(value.Quality, 28);
+}
+
+TEST_F(DistributionTest, EachSideIsCalledOnlyWhileItIsSet) {
+    Runtime.Services.IEC104Enabled = true;
+    Runtime.Services.MQTTEnabled = true;
+    TagOf("T0")->IEC104_Connect = true;
+    TagOf("T0")->MQTT_Publish = true;
+    Runtime.Lists.Bindings[size_t(TagOf("T0")->ViewIndex)].IECPoint = 3;
+    Set("T0", 12);
+    Distribute({"T0"});
+    EXPECT_EQ(TagOf("T0")->UAHandle, 7);
+    Outputs.Take();
+
+    Serving.SetOPCUAOutputs(nullptr);
+    Serving.SetMQTTOutputs(nullptr);
+    Distribute({"T0"});
+    EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"IEC 3=12", "IEC flush"}));
+    EXPECT_EQ(TagOf("T0")->UAHandle, -1);
+
+    Serving.SetIEC104Outputs(nullptr);
+    Serving.SetMQTTOutputs(&Outputs);
+    Distribute({"T0"});
+    EXPECT_EQ(Outputs.Take(), std::vector<std::string>{"MQTT 12 192"});
 }
 
 TEST_F(DistributionTest, OutOfServiceMarksEveryServedRow) {

@@ -30,7 +30,7 @@
 namespace qrv::serving::testing {
 
 // The calls a pass makes of OPC UA, IEC 104 and MQTT, as text.
-class TRecordingOutputs : public IServingOutputs {
+class TRecordingOutputs : public IOPCUAOutputs, public IIEC104Outputs, public IMQTTOutputs {
 public:
     void BeginOPCUAUpdate() override {}
     int32_t WriteTagToOPCUA(int32_t handle, const std::string& node, const std::string& value, int32_t quality,
@@ -98,6 +98,12 @@ protected:
     void BuildRun() {
         ASSERT_EQ(TRunTimeModelBuilder(Runtime).BuildRunTimeModel(config::CollectRunTimeItems(Tree)), "");
         for (auto& node : Runtime.Model->Nodes) Threads.push_back(std::make_unique<TCommands>(Core, 0, node.get()));
+    }
+    // Every side of a pass recorded by one fake.
+    void SetOutputs(TRecordingOutputs& outputs) {
+        Serving.SetOPCUAOutputs(&outputs);
+        Serving.SetIEC104Outputs(&outputs);
+        Serving.SetMQTTOutputs(&outputs);
     }
     void BuildDesign() {
         ASSERT_EQ(TDesignTimeModelBuilder(Runtime).BuildDesignTimeModel(config::CollectRunTimeItems(Tree)), "");

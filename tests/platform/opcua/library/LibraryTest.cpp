@@ -102,7 +102,7 @@ protected:
         for (const auto& l : peer.Lines()) std::cout << "  peer: " << l << '\n';
         return rc;
     }
-    int Handle(int variable) const { return lists_.variables->Items[variable * 10]->Value; }
+    int Handle(int variable) const { return int(lists_.variables->Items[variable * 10]->Value); }
 
     std::string folder_;
     int port_ = 0;

@@ -1,0 +1,40 @@
+#include "config/widgets/PropertyCombo.h"
+
+#include <QSignalBlocker>
+
+#include "config/widgets/VirtualPropertyTree.h"
+
+namespace qrv::config {
+
+TVTPropertyCombo::TVTPropertyCombo(TVirtualPropertyTree& grid, QWidget* parent)
+    : QComboBox(parent), grid_(grid) {
+    setEditable(false);
+    hide();
+    connect(this, &QComboBox::activated, this, [this] { Change(); });
+}
+
+void TVTPropertyCombo::SetNode(const QModelIndex& node, const TField& field) {
+    FNode = node;
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const std::string& item : field.ComboData) addItem(QString::fromStdString(item));
+    ShowText(grid_.FieldValueText(field));
+}
+
+void TVTPropertyCombo::UpdateSize() {
+    const QRect bounds = grid_.ValueCell(FNode).adjusted(-2, -3, 4, 0);
+    setGeometry(bounds);
+    setMask(QRegion(QRect(QPoint(2, 3), QPoint(bounds.width() - 4, bounds.height() - 4))));
+}
+
+void TVTPropertyCombo::Change() {
+    if (!FNode.isValid()) return;
+    ShowText(grid_.CommitEditorText(FNode, currentText()));
+}
+
+void TVTPropertyCombo::ShowText(const QString& text) {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+}  // namespace qrv::config

@@ -1,0 +1,87 @@
+#include "config/widgets/PropertyTreeDelegate.h"
+
+#include <QPainter>
+
+#include "config/widgets/VirtualPropertyTree.h"
+
+namespace qrv::config {
+
+namespace {
+
+constexpr int kTextMargin = 2;
+constexpr int kSwatchTextOffset = 18;
+constexpr int kButtonOffset = 3;
+constexpr int kButtonSize = 9;
+
+QColor ColorOf(int64_t value) {
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+}  // namespace
+
+TPropertyTreeDelegate::TPropertyTreeDelegate(TVirtualPropertyTree& grid)
+    : QStyledItemDelegate(&grid), grid_(grid) {}
+
+QRect TPropertyTreeDelegate::SwatchRect(const QRect& cell) {
+    return QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.left() + 12, cell.bottom() - 1));
+}
+
+void TPropertyTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    QStyleOptionViewItem styled = option;
+    initStyleOption(&styled, index);
+    painter->save();
+    if (index.column() == 0)
+        PaintName(painter, styled, index);
+    else
+        PaintValue(painter, styled, index);
+    painter->restore();
+}
+
+void TPropertyTreeDelegate::PaintName(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    const QPalette& palette = option.palette;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect cell = option.rect;
+    painter->fillRect(cell, selected ? palette.highlight() : palette.base());
+    const QRect gutter(cell.left(), cell.top(), TVirtualPropertyTree::kGutter, cell.height());
+    painter->fillRect(gutter, palette.base());
+    painter->setPen(grid_.GridLineColor());
+    painter->drawLine(gutter.right() + 1, cell.top(), gutter.right() + 1, cell.bottom());
+    if (!index.parent().isValid() && index.model()->rowCount(index) > 0) {
+        QStyleOption button;
+        button.rect = QRect(cell.left() + kButtonOffset, cell.top() + kButtonOffset, kButtonSize,
+                            kButtonSize);
+        button.palette = palette;
+        button.state = QStyle::State_Children | QStyle::State_Enabled;
+        if (grid_.isExpanded(index)) button.state |= QStyle::State_Open;
+        grid_.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &button, painter, &grid_);
+    }
+    painter->setFont(option.font);
+    painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+    const QRect text = cell.adjusted(TVirtualPropertyTree::kGutter + kTextMargin, 0, 0, 0);
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width()));
+}
+
+void TPropertyTreeDelegate::PaintValue(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+    const QRect cell = option.rect;
+    painter->fillRect(cell, option.palette.base());
+    int left = cell.left();
+    const TField* field = grid_.GetNodeField(index);
+    if (field && field->DataType == dtColor && std::holds_alternative<int64_t>(field->Data)) {
+        const QRect swatch = SwatchRect(cell);
+        painter->fillRect(swatch, ColorOf(std::get<int64_t>(field->Data)));
+        painter->setPen(Qt::black);
+        painter->drawRect(swatch);
+        left += kSwatchTextOffset;
+    }
+    painter->setFont(option.font);
+    painter->setPen(option.palette.text().color());
+    const QRect text(left, cell.top(), cell.right() - left + 1, cell.height());
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width()));
+}
+
+}  // namespace qrv::config

@@ -1,0 +1,329 @@
+// The property grid and its editors driven offscreen.
+#include "config/widgets/VirtualPropertyTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include "config/FieldSetters.h"
+#include "config/widgets/PropertyButtonEditors.h"
+#include "config/widgets/PropertyColor.h"
+#include "config/widgets/PropertyCombo.h"
+#include "config/widgets/PropertyEdit.h"
+#include "config/widgets/PropertyTreeDelegate.h"
+#include "server/config/FieldTestSupport.h"
+#include "support/QtApplication.h"
+#include "support/TempFolder.h"
+
+namespace qrv::config {
+namespace {
+
+using testing::IdentityTranslator;
+
+class GridTest : public ::testing::Test {
+protected:
+    GridTest() {
+        window.resize(420, 360);
+        grid = new TVirtualPropertyTree(&window, globals, translator);
+        grid->setGeometry(0, 0, 420, 320);
+        other = new QLineEdit(&window);
+        other->setGeometry(0, 330, 100, 24);
+        testing::UseMainGridTexts(grid->Fields());
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Selects the field's row, which shows its editor.
+    void Select(size_t field) {
+        const QModelIndex node = grid->FieldNode(field);
+        ASSERT_TRUE(node.isValid());
+        grid->setCurrentIndex(node);
+    }
+    // Types the text into the shown text editor, then the key.
+    void Type(const QString& text, Qt::Key key) {
+        TVTPropertyEdit* edit = grid->EditEditor();
+        ASSERT_TRUE(edit->isVisible());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, key);
+    }
+    // Answers every message box that shows during `act` and keeps its texts;
+    // the window is active again afterwards.
+    std::vector<std::string> Boxes(const std::function<void()>& act) {
+        std::vector<std::string> shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            shown.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            box->accept();
+        });
+        watch.start(10);
+        act();
+        QTest::qWait(30);
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return shown;
+    }
+    int64_t IntegerOf(size_t field) const { return std::get<int64_t>(grid->FieldList()[field].Data); }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        QAbstractItemModel* model = grid->model();
+        for (int c = 0; c < model->rowCount({}); ++c) {
+            const QModelIndex category = model->index(c, 0, {});
+            rows.push_back(category.data().toString().toStdString() + "/" +
+                           std::to_string(model->rowCount(category)));
+        }
+        return rows;
+    }
+    std::vector<QWidget*> VisibleEditors() const {
+        std::vector<QWidget*> visible;
+        for (QWidget* child : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) visible.push_back(child);
+        return visible;
+    }
+
+    QApplication& app{TestApplication()};
+    IdentityTranslator translator;
+    TPropertyGridGlobals globals{2, 0};
+    QWidget window;
+    TVirtualPropertyTree* grid;
+    QLineEdit* other;
+};
+
+TEST_F(GridTest, CategoryRowsInOrderOfFirstUseBoldAndWithoutEditors) {
+    FieldSet& fields = grid->Fields();
+    for (const char* category : {"B", "A", "B", "C"})
+        SetStringField(fields, fields.Fields.size(), category, "f", "v");
+    grid->RefreshFields();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"B/2", "A/1", "C/1"}));
+    const QModelIndex b = grid->model()->index(0, 0, {});
+    EXPECT_TRUE(b.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(grid->isExpanded(b));
+    grid->setCurrentIndex(b);
+    EXPECT_TRUE(VisibleEditors().empty());
+
+    fields.Fields.clear();
+    grid->RefreshFields();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(VisibleEditors().empty());
+}
+
+TEST_F(GridTest, IntegerEditorStoresRefusesAndRestores) {
+    SetIntegerField(grid->Fields(), 0, "c", "n", 1, 10, 5);
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyEdit* edit = grid->EditEditor();
+    EXPECT_EQ(VisibleEditors(), (std::vector<QWidget*>{edit}));
+    EXPECT_EQ(edit->geometry(), grid->ValueCell(grid->FieldNode(0)).adjusted(0, 1, 0, -1));
+
+    EXPECT_TRUE(Boxes([&] { Type("10", Qt::Key_Return); }).empty());
+    EXPECT_EQ(IntegerOf(0), 10);
+    EXPECT_EQ(Boxes([&] { Type("11", Qt::Key_Return); }),
+              (std::vector<std::string>{"Ошибка: Значение  должно быть в диапазоне  1 - 10"}));
+    EXPECT_EQ(IntegerOf(0), 10);
+    EXPECT_EQ(edit->text(), "10");
+    EXPECT_EQ(Boxes([&] { Type("1x", Qt::Key_Return); }),
+              (std::vector<std::string>{"Ошибка: \"1x\" не правильное значение"}));
+    EXPECT_TRUE(Boxes([&] { Type("007", Qt::Key_Tab); }).empty());
+    EXPECT_EQ(IntegerOf(0), 7);
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_TRUE(grid->hasFocus());
+
+    globals.WasPropertyChange = 0;
+    Type("12", Qt::Key_Escape);
+    EXPECT_EQ(IntegerOf(0), 7);
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(globals.WasPropertyChange, 0);
+    Type("4", Qt::Key_Up);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(IntegerOf(0), 7);
+}
+
+TEST_F(GridTest, LeavingTheEditorCommitsOnce) {
+    SetIntegerField(grid->Fields(), 0, "c", "n", 1, 10, 5);
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyEdit* edit = grid->EditEditor();
+    edit->setFocus();
+    QTest::keyClicks(edit, "99");
+    EXPECT_EQ(Boxes([&] { other->setFocus(); }).size(), 1u);
+    EXPECT_EQ(IntegerOf(0), 5);
+    EXPECT_TRUE(other->hasFocus());
+
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "8");
+    other->setFocus();
+    EXPECT_EQ(IntegerOf(0), 8);
+    EXPECT_EQ(globals.WasPropertyChange, 1);
+}
+
+TEST_F(GridTest, ExtendedFieldsRoundToTheGridDecimals) {
+    SetExtendedField(grid->Fields(), 0, "c", "x", 0, 100, 1);
+    grid->RefreshFields();
+    Select(0);
+    Type("99.999", Qt::Key_Return);
+    EXPECT_EQ(grid->EditEditor()->text(), "100.00");
+    EXPECT_EQ(Boxes([&] { Type("100.02", Qt::Key_Return); }),
+              (std::vector<std::string>{"Ошибка: Значение  должно быть в диапазоне  0 - 100"}));
+}
+
+TEST_F(GridTest, ComboCommitsAPickedItemAtOnce) {
+    SetBoolField(grid->Fields(), 0, "c", "b", "false,true", "false");
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyCombo* combo = grid->ComboEditor();
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), "false");
+    globals.WasPropertyChange = 0;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(IntegerOf(0), 1);
+    EXPECT_EQ(globals.WasPropertyChange, 1);
+    EXPECT_EQ(grid->model()->index(0, 1, grid->model()->index(0, 0, {})).data().toString(), "true");
+}
+
+TEST_F(GridTest, ButtonEditorsRunTheirCallbacks) {
+    FieldSet& fields = grid->Fields();
+    SetEditScriptField(fields, 0, "c", "script", "encoded");
+    SetGetStringField(fields, 1, "c", "port", "COM1", {"sff", "util", "cmd", "Port"});
+    SetStringField(fields, 2, "c", "plain", "x");
+    fields.Fields.resize(4);
+    fields.Fields[3].Category = "c";
+    fields.Fields[3].Name = "fonts";
+    fields.Fields[3].DataType = dtEditFonts;
+    fields.Fields[3].Data = std::string("old");
+    grid->RefreshFields();
+    int changes = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    std::vector<std::string> received;
+    grid->SetEditScriptFunction([&](const std::string& text) {
+        received.push_back(text);
+        return text;
+    });
+    grid->SetGetStringFunction([&](const std::string& text, const std::string& p1,
+                                   const std::string& p2, const std::string& p3,
+                                   const std::string& p4) {
+        received.push_back(text + "|" + p1 + "|" + p2 + "|" + p3 + "|" + p4);
+        return std::string("COM2");
+    });
+    grid->SetEditFontsFunction([](const std::string&) { return std::string("Arial"); });
+
+    Select(0);
+    TVTPropertyButtonEdit* script = grid->ButtonEditor(dtEditScript);
+    ASSERT_TRUE(script->isVisible());
+    EXPECT_TRUE(script->Edit()->isReadOnly());
+    EXPECT_EQ(script->Edit()->text(), "Вызов редактора скрипта...");
+    EXPECT_EQ(script->Button()->width(), TVTPropertyButtonFrame::kButtonWidth);
+    globals.WasPropertyChange = 0;
+    QTest::mouseClick(script->Button(), Qt::LeftButton);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(globals.WasPropertyChange, 1);
+    EXPECT_EQ(std::get<std::string>(fields.Fields[0].Data), "encoded");
+    EXPECT_EQ(script->Edit()->text(), "Вызов редактора скрипта...");
+
+    Select(1);
+    QTest::mouseClick(grid->ButtonEditor(dtGetString)->Button(), Qt::LeftButton);
+    EXPECT_EQ(std::get<std::string>(fields.Fields[1].Data), "COM2");
+    EXPECT_EQ(received, (std::vector<std::string>{"encoded", "COM1|sff|util|cmd|Port"}));
+
+    Select(3);
+    QTest::mouseClick(grid->ButtonEditor(dtEditFonts)->Button(), Qt::LeftButton);
+    EXPECT_EQ(std::get<std::string>(fields.Fields[3].Data), "Вызов редактора настройки шрифтов...");
+    EXPECT_EQ(grid->ButtonEditor(dtEditFonts)->Held(), "Arial");
+
+    Select(0);
+    changes = 0;
+    globals.WasPropertyChange = 0;
+    script->Edit()->setFocus();
+    QTest::keyClick(script->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(globals.WasPropertyChange, 1);
+}
+
+TEST_F(GridTest, ColourEditorTakesTheDialogsColour) {
+    FieldSet& fields = grid->Fields();
+    fields.Fields.resize(1);
+    fields.Fields[0].Category = "c";
+    fields.Fields[0].Name = "colour";
+    fields.Fields[0].DataType = dtColor;
+    fields.Fields[0].Data = int64_t(0x0000FF);
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyColor* colour = grid->ColorEditor();
+    ASSERT_TRUE(colour->isVisible());
+    EXPECT_EQ(colour->Edit()->text(), "255, 0, 0");
+    WhenModalShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->setCurrentColor(QColor(255, 128, 0));
+        dialog->accept();
+    });
+    QTest::mouseClick(colour->Button(), Qt::LeftButton);
+    EXPECT_EQ(IntegerOf(0), 33023);
+    EXPECT_EQ(colour->Edit()->text(), "255, 128, 0");
+    const QImage image = colour->grab().toImage();
+    EXPECT_EQ(image.pixelColor(colour->SwatchRect().center()), QColor(255, 128, 0));
+
+    WhenModalShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->reject();
+    });
+    QTest::mouseClick(colour->Button(), Qt::LeftButton);
+    EXPECT_EQ(IntegerOf(0), 33023);
+}
+
+TEST_F(GridTest, GutterClickTogglesTheCategoryAndSelectsIt) {
+    SetStringField(grid->Fields(), 0, "c", "name", "v");
+    grid->RefreshFields();
+    const QModelIndex category = grid->model()->index(0, 0, {});
+    const QPoint gutter = grid->visualRect(category).topLeft() + QPoint(5, 5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gutter);
+    EXPECT_FALSE(grid->isExpanded(category));
+    EXPECT_EQ(grid->currentIndex(), category);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gutter);
+    EXPECT_TRUE(grid->isExpanded(category));
+}
+
+TEST_F(GridTest, EditorFollowsItsRowWhenRowsAboveCloseAndHidesWithIt) {
+    FieldSet& fields = grid->Fields();
+    SetStringField(fields, 0, "A", "a1", "1");
+    SetStringField(fields, 1, "A", "a2", "2");
+    SetStringField(fields, 2, "B", "b1", "3");
+    grid->RefreshFields();
+    Select(2);
+    TVTPropertyEdit* edit = grid->EditEditor();
+    const QRect before = edit->geometry();
+    grid->setExpanded(grid->model()->index(0, 0, {}), false);
+    EXPECT_LT(edit->geometry().top(), before.top());
+    EXPECT_EQ(edit->geometry(), grid->ValueCell(grid->FieldNode(2)).adjusted(0, 1, 0, -1));
+    grid->setExpanded(grid->model()->index(1, 0, {}), false);
+    EXPECT_FALSE(edit->isVisible());
+}
+
+TEST_F(GridTest, FreeingTheGridEmptiesAndDeletesIt) {
+    SetStringField(grid->Fields(), 0, "c", "name", "v");
+    grid->RefreshFields();
+    QPointer<QWidget> alive(grid);
+    FreePropertyFields(grid);
+    EXPECT_EQ(grid, nullptr);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(window.findChildren<TVirtualPropertyTree*>().empty());
+}
+
+}  // namespace
+}  // namespace qrv::config

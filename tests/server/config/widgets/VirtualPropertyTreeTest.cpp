@@ -266,24 +266,22 @@ TEST_F(GridTest, ColourEditorTakesTheDialogsColour) {
     TVTPropertyColor* colour = grid->ColorEditor();
     ASSERT_TRUE(colour->isVisible());
     EXPECT_EQ(colour->Edit()->text(), "255, 0, 0");
-    WhenModalShown([](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        ASSERT_TRUE(dialog);
+    TUiSteps choose;
+    choose.OnModal<QColorDialog>([](QColorDialog* dialog) {
         dialog->setCurrentColor(QColor(255, 128, 0));
         dialog->accept();
     });
     QTest::mouseClick(colour->Button(), Qt::LeftButton);
+    EXPECT_TRUE(choose.Done());
     EXPECT_EQ(IntegerOf(0), 33023);
     EXPECT_EQ(colour->Edit()->text(), "255, 128, 0");
     const QImage image = colour->grab().toImage();
     EXPECT_EQ(image.pixelColor(colour->SwatchRect().center()), QColor(255, 128, 0));
 
-    WhenModalShown([](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        ASSERT_TRUE(dialog);
-        dialog->reject();
-    });
+    TUiSteps cancel;
+    cancel.OnModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(colour->Button(), Qt::LeftButton);
+    EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(IntegerOf(0), 33023);
 }
 

@@ -38,6 +38,7 @@ std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
     context_.BuildMessages.Flush(context_.Router);
     pump_.StartProcessMessagesThread();
     running_ = true;
+    for (IRunModeService* service : context_.RunModeServices) service->StartWithRunMode();
     return {};
 }
 
@@ -45,11 +46,13 @@ int TRunMode::StopRunMode(uint32_t budgetMs) {
     if (!running_) return 0;
     running_ = false;
     pump_.StopProcessMessagesThread();
+    for (IRunModeService* service : context_.RunModeServices) service->StopBeforeNodeThreads();
     TCoreContext& core = context_.Core;
     core.Shell.RunModeActive = false;
     const int abandoned = StopNodeThreads(core, threads_, budgetMs);
     if (abandoned == 0 && core.PluginHost)
         for (const std::string& protocol : threadProtocols_) core.PluginHost->CallPluginGlobalClose(protocol);
+    for (IRunModeService* service : context_.RunModeServices) service->StopAfterNodeThreads();
     threadProtocols_.clear();
     // A port lock an abandoned thread holds stays with it.
     ProcessComPorts().StopRun();

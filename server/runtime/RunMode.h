@@ -2,9 +2,10 @@
 // Start and stop of run mode as the shell calls them: the start makes the
 // tag registry, collects the tree's records, builds the model, opens
 // Server.log, sets up the port table, starts one node thread per served
-// node under the scheduler, creates the message lists and starts the
-// process-messages thread; the stop undoes it in reverse and runs each
-// node's protocol global close once the threads have ended.
+// node under the scheduler, creates the message lists, starts the
+// process-messages thread and then the serving services; the stop undoes
+// it in reverse and runs each node's protocol global close once the
+// threads have ended.
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
@@ -16,6 +17,7 @@
 #include "runtime/BuildMessages.h"
 #include "runtime/MessageRouter.h"
 #include "core/Modbus.h"
+#include "runtime/RunModeService.h"
 #include "runtime/RunTimeLists.h"
 #include "runtime/ServerSettings.h"
 #include "runtime/ServiceSettings.h"
@@ -63,6 +65,8 @@ public:
     TBuildMessages BuildMessages;
     // Null: nothing is served.
     IServingBindings* Serving = nullptr;
+    // Started and stopped with run mode, in this order; none is owned.
+    std::vector<IRunModeService*> RunModeServices;
     // SERVERMQTTCFG of the MQTT client.
     std::string MqttCertificateFolder;
 

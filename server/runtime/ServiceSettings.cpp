@@ -8,9 +8,9 @@ namespace {
 
 using config::TPropertyList;
 
+// A present key's text as written, an empty one included.
 void ReadText(const TPropertyList& list, std::string_view key, std::string& target) {
-    std::string value = list.Value(key);
-    if (!value.empty()) target = std::move(value);
+    if (list.IndexOfName(key) >= 0) target = list.Value(key);
 }
 
 void ReadInt(const TPropertyList& list, std::string_view key, int32_t& target) {

@@ -1,7 +1,8 @@
 #pragma once
 // Switches and settings of the serving services for a run, read from the
 // Main element by the run-time builder. Nothing else switches the services
-// on; a key that is missing or unreadable takes the default shown.
+// on. A missing key, and a number or switch that does not read, keeps the
+// default shown; a present text key is taken as written, also when empty.
 #include <cstdint>
 #include <string>
 

@@ -40,6 +40,10 @@ TServing::~TServing() {
     if (context_.Runtime.Serving == this) context_.Runtime.Serving = nullptr;
 }
 
+void TServing::CheckMQTTConnection() {
+    if (context_.MQTTOutputs) context_.MQTTOutputs->CheckMQTTConnection();
+}
+
 void TServing::StopOpcUaServer() {
     if (ua_) ua_->StopOpcUaServer();
 }

@@ -34,7 +34,7 @@ public:
     // IValueDistribution
     void DistributeTagValues(TCommands* thread, const std::vector<_ZaprosFT*>& records,
                              bool outOfService) override;
-    void CheckMQTTConnection() override {}
+    void CheckMQTTConnection() override;
 
     // IServingBindings
     void StopOpcUaServer() override;

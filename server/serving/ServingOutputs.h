@@ -39,8 +39,11 @@ class IMQTTOutputs {
 public:
     virtual ~IMQTTOutputs() = default;
 
+    // Called with the distribution lock held and the value lock left.
     virtual void PublishTagToMQTT(TTeg& tag, const std::string& valueText, const std::string& qualityText,
                                   const std::string& localTimeText) = 0;
+    // The reconnect watchdog: once per scheduler pass, on its thread.
+    virtual void CheckMQTTConnection() = 0;
 };
 
 }  // namespace qrv::serving

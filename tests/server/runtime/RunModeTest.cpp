@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "BuilderFixture.h"
@@ -53,6 +54,21 @@ public:
     void ProcessAppMessages() override { ++Pumps; }
     bool TerminateWindowProcess(TWindowHandle) override { return false; }
     std::atomic<int> Pumps{0};
+};
+
+// Notes each call with what run mode has at that moment.
+class RecordingService : public IRunModeService {
+public:
+    RecordingService(std::string name, std::vector<std::string>& calls, std::function<std::string()> state)
+        : name_(std::move(name)), calls_(calls), state_(std::move(state)) {}
+    void StartWithRunMode() override { calls_.push_back(name_ + " start " + state_()); }
+    void StopBeforeNodeThreads() override { calls_.push_back(name_ + " before " + state_()); }
+    void StopAfterNodeThreads() override { calls_.push_back(name_ + " after " + state_()); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& calls_;
+    std::function<std::string()> state_;
 };
 
 class RunModeTest : public testing::BuilderTest {
@@ -149,6 +165,29 @@ TEST_F(RunModeTest, StopClosesTheProtocolOfEachNodeThread) {
     EXPECT_TRUE(host.Closed.empty());
     EXPECT_EQ(run.StopRunMode(5000), 0);
     EXPECT_EQ(host.Closed, (std::vector<std::string>{"", "POLL"}));
+    Core.PluginHost = nullptr;
+}
+
+TEST_F(RunModeTest, ServicesStartAfterTheNodeThreadsAndStopAroundTheirEnd) {
+    ClosingHost host;
+    Core.PluginHost = &host;
+    std::vector<std::string> calls;
+    const auto state = [&] {
+        int live = 0;
+        for (const auto& thread : run.Threads()) live += !thread->Finished();
+        return "threads=" + std::to_string(live) + (Runtime.Router.HasMessageLists() ? " lists" : "") +
+               (Core.Shell.RunModeActive ? " run" : "") + (Runtime.Model ? " model" : "") +
+               " closes=" + std::to_string(host.Closed.size());
+    };
+    RecordingService first("UA", calls, state), second("MQTT", calls, state);
+    Runtime.RunModeServices = {&first, &second};
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "UA start threads=1 lists run model closes=0", "MQTT start threads=1 lists run model closes=0",
+                         "UA before threads=1 lists run model closes=0", "MQTT before threads=1 lists run model closes=0",
+                         "UA after threads=0 lists model closes=1", "MQTT after threads=0 lists model closes=1"}));
+    Runtime.RunModeServices.clear();
     Core.PluginHost = nullptr;
 }
 

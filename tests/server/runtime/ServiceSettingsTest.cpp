@@ -91,6 +91,29 @@ TEST(ServiceSettingsTest, EveryKeyReachesItsSetting) {
         EXPECT_EQ(setting(ReadServiceSettings(TPropertyList({line}), "/d")), expected) << line;
 }
 
+TEST(ServiceSettingsTest, APresentEmptyTextIsNotAMissingKey) {
+    using S = TServiceSettings;
+    const std::vector<std::pair<std::string, std::function<std::string(const S&)>>> keys = {
+        {"MQTT_HOST", [](const S& s) { return s.MQTT.Host; }},
+        {"MQTT_USERID", [](const S& s) { return s.MQTT.UserId; }},
+        {"MQTT_USERNAME", [](const S& s) { return s.MQTT.UserName; }},
+        {"MQTT_WILLTOPIC", [](const S& s) { return s.MQTT.WillTopic; }},
+        {"MQTT_WILLPAYLOAD", [](const S& s) { return s.MQTT.WillPayload; }},
+        {"MQTTCaFile", [](const S& s) { return s.MQTT.CaFile; }},
+        {"MQTTCertFile", [](const S& s) { return s.MQTT.CertFile; }},
+        {"MQTTKeyFile", [](const S& s) { return s.MQTT.KeyFile; }},
+        {"MQTTVersionProtocol", [](const S& s) { return s.MQTT.VersionProtocol; }},
+        {"MQTTVersionTLS", [](const S& s) { return s.MQTT.VersionTLS; }},
+        {"IEC104_CAP", [](const S& s) { return s.IEC104.DefaultAnalogType; }},
+        {"IEC104_CDP", [](const S& s) { return s.IEC104.DefaultDiscreteType; }},
+    };
+    const S defaults = ReadServiceSettings(TPropertyList(), "/d");
+    for (const auto& [key, text] : keys) {
+        EXPECT_NE(text(defaults), "") << key;
+        EXPECT_EQ(text(ReadServiceSettings(TPropertyList({key + "="}), "/d")), "") << key;
+    }
+}
+
 TEST(ServiceSettingsTest, OnlyExactYesWordsSwitchAServiceOn) {
     const auto s = ReadServiceSettings(
         TPropertyList({"OPCUAEnable=TRUE", "IEC104Enable=1", "MQTTEnable=yes"}), "/d");

@@ -151,13 +151,15 @@ TEST_F(DistributionTest, EachSideIsCalledOnlyWhileItIsSet) {
     Serving.SetOPCUAOutputs(nullptr);
     Serving.SetMQTTOutputs(nullptr);
     Distribute({"T0"});
+    Serving.CheckMQTTConnection();
     EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"IEC 3=12", "IEC flush"}));
     EXPECT_EQ(TagOf("T0")->UAHandle, -1);
 
     Serving.SetIEC104Outputs(nullptr);
     Serving.SetMQTTOutputs(&Outputs);
     Distribute({"T0"});
-    EXPECT_EQ(Outputs.Take(), std::vector<std::string>{"MQTT 12 192"});
+    Serving.CheckMQTTConnection();
+    EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"MQTT 12 192", "MQTT check"}));
 }
 
 TEST_F(DistributionTest, OutOfServiceMarksEveryServedRow) {

@@ -47,6 +47,7 @@ public:
                           const std::string&) override {
         Note("MQTT " + value + " " + quality);
     }
+    void CheckMQTTConnection() override { Note("MQTT check"); }
     std::vector<std::string> Take() {
         std::lock_guard lock(mutex_);
         return std::exchange(calls_, {});

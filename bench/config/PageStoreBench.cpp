@@ -23,8 +23,8 @@ std::string Definition(int index) {
     const std::string type = kTypes[index % 6];
     const std::string inival = type == "combo" || type == "combodata" ? "b" : "1";
     const std::string maxval = type == "combodata" ? "$$#,$$#" : "1000";
-    return "\"P" + std::to_string(index) + "\": {\"type\": \"" + type + "\", \"inival\": \"" + inival +
-           "\", \"minval\": \"0\", \"maxval\": \"" + maxval +
+    return "\"P" + std::to_string(index) + "\": {\"type\": \"" + type + "\", \"inival\": \"" +
+           inival + "\", \"minval\": \"0\", \"maxval\": \"" + maxval +
            "\", \"comboval\": \"a,b\", \"description\": \"Property " + std::to_string(index) +
            "\", \"visible\": \"true\", \"visibleintable\": \"false\"}";
 }

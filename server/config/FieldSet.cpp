@@ -1,8 +1,8 @@
 #include "config/FieldSet.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "core/NumberParsing.h"
@@ -128,9 +128,9 @@ void FieldSet::SetInteger(TField& field, std::string_view text) {
     }
     if (*value < field.MinIntValue || *value > field.MaxIntValue) {
         if (options_.ShowRangeError)
-            ShowMessage(FormatFieldMessage(options_.RangeErrorText,
-                                           {std::to_string(field.MinIntValue),
-                                            std::to_string(field.MaxIntValue)}));
+            ShowMessage(FormatFieldMessage(
+                options_.RangeErrorText,
+                {std::to_string(field.MinIntValue), std::to_string(field.MaxIntValue)}));
         return;
     }
     field.Data = *value;
@@ -148,9 +148,9 @@ void FieldSet::SetExtended(TField& field, std::string_view text) {
                          std::fabs(rounded - double(field.MaxExtValue)) < kBoundTolerance;
     if (!atBound && (rounded < field.MinExtValue || rounded > field.MaxExtValue)) {
         if (options_.ShowRangeError)
-            ShowMessage(FormatFieldMessage(options_.RangeErrorText,
-                                           {GeneralNumberText(field.MinExtValue),
-                                            GeneralNumberText(field.MaxExtValue)}));
+            ShowMessage(FormatFieldMessage(
+                options_.RangeErrorText,
+                {GeneralNumberText(field.MinExtValue), GeneralNumberText(field.MaxExtValue)}));
         return;
     }
     field.Data = static_cast<long double>(rounded);
@@ -222,8 +222,8 @@ std::string FormatFieldMessage(std::string_view pattern, const std::vector<std::
             ++i;
             continue;
         }
-        const bool slot = c == '%' && (spec == 'd' || spec == 'D' || spec == 'g' ||
-                                       spec == 'G' || spec == 's' || spec == 'S');
+        const bool slot = c == '%' && (spec == 'd' || spec == 'D' || spec == 'g' || spec == 'G' ||
+                                       spec == 's' || spec == 'S');
         if (!slot) {
             text += c;
             continue;

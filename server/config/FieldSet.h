@@ -131,7 +131,9 @@ public:
 
     TPropertyTreeOptions& PropertyTreeOptions() { return options_; }
     TPropertyGridGlobals& Globals() { return globals_; }
-    std::string Translate(std::string_view literal) const { return translator_.TranslateText(literal); }
+    std::string Translate(std::string_view literal) const {
+        return translator_.TranslateText(literal);
+    }
 
     void SetNotifier(FieldNotifier* notifier) { notifier_ = notifier; }
     void SetView(FieldSetView* view) { view_ = view; }

@@ -64,13 +64,13 @@ std::vector<std::string> SplitComboItems(std::string_view items) {
     return result;
 }
 
-void SetStringField(FieldSet& grid, size_t index, std::string_view category,
-                    std::string_view name, std::string_view value) {
+void SetStringField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                    std::string_view value) {
     SetTextValue(grid, index, category, name, dtString, value);
 }
 
-void SetIntegerField(FieldSet& grid, size_t index, std::string_view category,
-                     std::string_view name, int64_t minimum, int64_t maximum, int64_t value) {
+void SetIntegerField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                     int64_t minimum, int64_t maximum, int64_t value) {
     TField& field = Entry(grid, index, category, name, dtInteger);
     field.Data = value;
     field.MinIntValue = minimum;
@@ -148,8 +148,7 @@ void SetLogFileField(size_t& index, TPropertyList& list, FieldSet& grid, bool se
                  "false,true", (*value & 1) ? "true" : "false");
 }
 
-void StoreLogFileField(size_t& index, TPropertyList& list, const FieldSet& grid,
-                       bool serverLogOn) {
+void StoreLogFileField(size_t& index, TPropertyList& list, const FieldSet& grid, bool serverLogOn) {
     if (!serverLogOn) return;
     const bool on = FieldItem(grid, index++) == "true";
     list.SetValue("CreateLogFile", on ? "1" : "0");

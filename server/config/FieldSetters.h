@@ -17,14 +17,14 @@ namespace qrv::config {
 
 std::vector<std::string> SplitComboItems(std::string_view items);
 
-void SetStringField(FieldSet& grid, size_t index, std::string_view category,
-                    std::string_view name, std::string_view value);
+void SetStringField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                    std::string_view value);
 inline void SetTextField(FieldSet& grid, size_t index, std::string_view category,
                          std::string_view name, std::string_view value) {
     SetStringField(grid, index, category, name, value);
 }
-void SetIntegerField(FieldSet& grid, size_t index, std::string_view category,
-                     std::string_view name, int64_t minimum, int64_t maximum, int64_t value);
+void SetIntegerField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                     int64_t minimum, int64_t maximum, int64_t value);
 void SetExtendedField(FieldSet& grid, size_t index, std::string_view category,
                       std::string_view name, long double minimum, long double maximum,
                       long double value);
@@ -56,8 +56,7 @@ void SetGetStringField(FieldSet& grid, size_t index, std::string_view category,
 // The element's log switch (bit 0 of its CreateLogFile), only while the
 // server's own file log is on; both move the running index past the field.
 void SetLogFileField(size_t& index, TPropertyList& list, FieldSet& grid, bool serverLogOn);
-void StoreLogFileField(size_t& index, TPropertyList& list, const FieldSet& grid,
-                       bool serverLogOn);
+void StoreLogFileField(size_t& index, TPropertyList& list, const FieldSet& grid, bool serverLogOn);
 
 // The value of the field at `index`; std::out_of_range when there is no
 // such field or it holds another kind of value, which a store's guard

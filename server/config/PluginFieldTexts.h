@@ -1,12 +1,12 @@
 #pragma once
 // Texts of the protocol property fields: the get-string descriptor of a
 // property name and the captions of a plug-in's translation table.
+#include <cjson/cJSON.h>
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <cjson/cJSON.h>
 
 namespace qrv::config {
 

@@ -25,7 +25,8 @@ int ParityPosition(const std::string& items, const std::string& text) {
 
 int ParityCode(const TCoreContext& core, const std::string& text) {
     if (text == "Нет") return 0;
-    for (const std::string& items : {std::string(kParityItems), core.Texts.TranslateTextUtf8(kParityItems)})
+    const std::string lists[] = {kParityItems, core.Texts.TranslateTextUtf8(kParityItems)};
+    for (const std::string& items : lists)
         if (const int position = ParityPosition(items, text); position >= 0) return position;
     if (text == core.Texts.TranslateTextUtf8("Не используется")) return 0;
     if (text == core.Texts.TranslateTextUtf8("Нечет")) return 1;

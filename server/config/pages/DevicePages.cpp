@@ -20,9 +20,9 @@ struct TimingKey {
 };
 
 // Written where empty by the device and subdevice pages.
-constexpr TimingKey kTimingDefaults[] = {{"AnswerTimeOut", "1000"}, {"RepeatCount", "3"},
-                                         {"RepeatCountForWrite", "3"}, {"RepeatConnection", "10"},
-                                         {"ReinitNode", "false"}, {"EnableDebugMessages", "true"}};
+constexpr TimingKey kTimingDefaults[] = {
+    {"AnswerTimeOut", "1000"},  {"RepeatCount", "3"},    {"RepeatCountForWrite", "3"},
+    {"RepeatConnection", "10"}, {"ReinitNode", "false"}, {"EnableDebugMessages", "true"}};
 
 bool OnProgramNode(TPageContext& context) {
     const TPropertyList* node = context.Host.SelectedNodeProperties();
@@ -41,7 +41,8 @@ void ShowIntegerKey(FieldSet& grid, size_t& i, const std::string& category,
 
 void ShowTiming(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string general = context.T("Общие настройки");
-    ShowIntegerKey(grid, i, general, context.T("Время ответа (мс)"), 1, 300000, list, "AnswerTimeOut");
+    ShowIntegerKey(grid, i, general, context.T("Время ответа (мс)"), 1, 300000, list,
+                   "AnswerTimeOut");
     ShowIntegerKey(grid, i, general, context.T("Повторы при ошибке"), 1, 1000, list, "RepeatCount");
     ShowIntegerKey(grid, i, general, context.T("Повторы при ошибке записи"), 0, 1000, list,
                    "RepeatCountForWrite");
@@ -70,7 +71,8 @@ void ShowOwnerPhone(TPageContext& context, TPropertyList& list, FieldSet& grid, 
 }
 
 void StoreTiming(TPropertyList& list, const FieldSet& grid, size_t& i) {
-    for (const char* key : {"AnswerTimeOut", "RepeatCount", "RepeatCountForWrite", "RepeatConnection"})
+    for (const char* key :
+         {"AnswerTimeOut", "RepeatCount", "RepeatCountForWrite", "RepeatConnection"})
         list.SetValue(key, std::to_string(FieldInteger(grid, i++)));
     list.SetValue("ReinitNode", FieldItem(grid, i++));
     StoreReadingIntervals(list, grid, i);
@@ -88,14 +90,16 @@ bool StoreDeviceFields(TPageContext& context, TPropertyList& list, FieldSet& gri
     }
     StoreTiming(list, grid, i);
     if (toggles.Modem) {
-        if (StoreToggle(context, list, grid, i, "OwnerPhoneEnable", toggles.OwnerPhone)) return true;
+        if (StoreToggle(context, list, grid, i, "OwnerPhoneEnable", toggles.OwnerPhone))
+            return true;
         if (toggles.OwnerPhone) list.SetValue("OwnerPhone", FieldText(grid, i++));
     }
     if (IsScriptDevice(list)) {
         if (StoreToggle(context, list, grid, i, "EnableScript", toggles.Script)) return true;
         if (toggles.Script) list.SetValue("SourceCodeScript", FieldText(grid, i++));
     }
-    if (StorePluginPropertyFields(context, list, list.Value("PluginProperties"), grid, i)) return true;
+    if (StorePluginPropertyFields(context, list, list.Value("PluginProperties"), grid, i))
+        return true;
     return StoreExtraPropertyFields(context, list, grid, i);
 }
 
@@ -108,7 +112,8 @@ bool IsScriptDevice(const TPropertyList& list) {
 void ShowDeviceScript(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i,
                       bool& shown) {
     const std::string category = context.T("Скрипт");
-    SetBoolField(grid, i++, category, context.T("Выполнение скрипта"), kBool, list.Value("EnableScript"));
+    SetBoolField(grid, i++, category, context.T("Выполнение скрипта"), kBool,
+                 list.Value("EnableScript"));
     shown = GetBoolValue("EnableScript", list);
     if (shown)
         SetEditScriptField(grid, i++, category, context.T("Редактирование кода скрипта"),
@@ -120,10 +125,12 @@ void ShowReadingIntervals(TPageContext& context, TPropertyList& list, FieldSet& 
     ShowIntegerKey(grid, i, general, context.T("Период опроса"), 0, 65535, list, "ReadingInterval");
     SetTranslatedChoice(context, grid, i++, general, context.T("Размерность периода опроса"),
                         kIntervalUnits, kIntervalUnitAliases, list.Value("TReadingInterval"));
-    ShowIntegerKey(grid, i, general, context.T("Начальная фаза"), 0, 65535, list, "BReadingInterval");
+    ShowIntegerKey(grid, i, general, context.T("Начальная фаза"), 0, 65535, list,
+                   "BReadingInterval");
     SetTranslatedChoice(context, grid, i++, general, context.T("Размерность фазы"), kIntervalUnits,
                         kIntervalUnitAliases, list.Value("TBReadingInterval"));
-    SetBoolField(grid, i++, general, context.T("Старт после запуска"), kBool, list.Value("StartNow"));
+    SetBoolField(grid, i++, general, context.T("Старт после запуска"), kBool,
+                 list.Value("StartNow"));
     SetBoolField(grid, i++, general, context.T("Разрешение отладочных сообщений"), "true,false",
                  list.Value("EnableDebugMessages"));
 }
@@ -138,7 +145,8 @@ void StoreReadingIntervals(TPropertyList& list, const FieldSet& grid, size_t& i)
 
 void ShowDeviceHead(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string general = context.T("Общие настройки");
-    SetStringField(grid, i++, general, context.T("Комментарий"), ShownComment(list.Value("Comment")));
+    SetStringField(grid, i++, general, context.T("Комментарий"),
+                   ShownComment(list.Value("Comment")));
     SetBoolField(grid, i++, general, context.T("Включено в работу"), kBool, list.Value("Enabled"));
     SetLogFileField(i, list, grid, context.Host.ServerLogEnabled());
 }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "config/FieldSetters.h"
-#include "core/NumberParsing.h"
-#include "core/SplitText.h"
 #include "config/pages/PageFields.h"
 #include "config/pages/PropertyPages.h"
+#include "core/NumberParsing.h"
+#include "core/SplitText.h"
 
 namespace qrv::config {
 
@@ -47,8 +47,8 @@ bool AddField(FieldSet& grid, size_t index, const std::string& category,
     if (type == "TrueFalse" || type == "PropertyHide")
         SetBoolField(grid, index, category, caption, "false,true", value);
     else if (type == "Integer")
-        SetIntegerField(grid, index, category, caption, WholeOr(parts[4], 0), WholeOr(parts[5], 100),
-                        WholeOr(value, 0));
+        SetIntegerField(grid, index, category, caption, WholeOr(parts[4], 0),
+                        WholeOr(parts[5], 100), WholeOr(value, 0));
     else if (type == "Double")
         SetExtendedField(grid, index, category, caption, RealOr(parts[4], 0), RealOr(parts[5], 100),
                          RealOr(value, 0));

@@ -23,7 +23,8 @@ bool IsScanQuantum(int quantum) {
 
 void ShowGeneral(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string general = context.T("Общие настройки");
-    SetStringField(grid, i++, general, context.T("Комментарий"), ShownComment(list.Value("Comment")));
+    SetStringField(grid, i++, general, context.T("Комментарий"),
+                   ShownComment(list.Value("Comment")));
     SetListComboField(grid, i++, general, context.T("Показ окна из трея"), "true,false", list,
                       "OpenFromTray");
     const bool locked = context.Config.EditLock.CfgPswOn;
@@ -76,8 +77,8 @@ void ShowLog(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t&
 void ShowOpcDa(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string server = context.T("OPCDA Сервер");
     SetDefault(list, "ConversionOPCDAInt64", "string");
-    SetBoolField(grid, i++, server, context.T("Конверсия типа Int64 (UInt64)"), "string,int32,int64",
-                 list.Value("ConversionOPCDAInt64"));
+    SetBoolField(grid, i++, server, context.T("Конверсия типа Int64 (UInt64)"),
+                 "string,int32,int64", list.Value("ConversionOPCDAInt64"));
     SetDefault(list, "OPCDANotActiveTags", "false");
     SetBoolField(grid, i++, server, context.T("Отключение опроса при отсутствии активных тегов"),
                  kBool, list.Value("OPCDANotActiveTags"));
@@ -128,7 +129,8 @@ void StoreUndoRedo(TPageContext& context, TPropertyList& list, const FieldSet& g
 
 void StoreNumbers(TPageContext& context, TPropertyList& list, const FieldSet& grid, size_t& i) {
     const int precision = int(FieldInteger(grid, i++));
-    if (precision != context.Host.RequestedPrecision()) context.Host.SetRequestedPrecision(precision);
+    if (precision != context.Host.RequestedPrecision())
+        context.Host.SetRequestedPrecision(precision);
     list.SetValue("FPPrecisionKoefficient", std::to_string(precision));
     const int quantum = int(ShowInteger(FieldItem(grid, i++)));
     if (quantum != context.Host.ScanQuantum()) context.Host.SetScanQuantum(quantum);

@@ -13,7 +13,9 @@ constexpr const char* kBool = "false,true";
 constexpr const char* kParity = "Не используется,Нечет,Чет,Марк,Пробел";
 
 bool IsNetworkKind(std::string_view kind) { return kind == "TCPIP" || kind == "UDP"; }
-bool IsScriptNode(const TPropertyList& list) { return LowerText(list.Value("TypePlugin")) == "script"; }
+bool IsScriptNode(const TPropertyList& list) {
+    return LowerText(list.Value("TypePlugin")) == "script";
+}
 
 // Double quotes are kept as "&quot;"; an empty comment as one blank.
 std::string StoredNodeComment(std::string_view text) {
@@ -51,7 +53,8 @@ void ShowNetwork(TPageContext& context, TPropertyList& list, FieldSet& grid, siz
 
 void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string category = context.T("Настройки модема");
-    SetStringField(grid, i++, category, context.T("Номер телефона"), list.Value("ModemPhoneNumber"));
+    SetStringField(grid, i++, category, context.T("Номер телефона"),
+                   list.Value("ModemPhoneNumber"));
     SetStringField(grid, i++, category, context.T("Строка инициализации"),
                    list.Value("ModemInitString"));
     SetIntegerField(grid, i++, category, context.T("Время ожидания соединения (с)"), 0, 600,
@@ -70,7 +73,8 @@ void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_
 
 void ShowSerial(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string category = context.T("Настройки COM");
-    SetIntegerField(grid, i++, category, context.T("Порт"), 1, 255, ShowInteger(list.Value("COMPort")));
+    SetIntegerField(grid, i++, category, context.T("Порт"), 1, 255,
+                    ShowInteger(list.Value("COMPort")));
     SetBoolField(grid, i++, category, context.T("Скорость"),
                  "1200,1800,2400,4800,9600,19200,38400,57600,115200", list.Value("COMSpeed"));
     SetBoolField(grid, i++, category, context.T("Данные"), "5,6,7,8", list.Value("COMData"));
@@ -83,7 +87,8 @@ void ShowSerial(TPageContext& context, TPropertyList& list, FieldSet& grid, size
     SetDefault(list, "SupportEchoMode", "false");
     SetBoolField(grid, i++, category, context.T("Поддержка режима эхо"), kBool,
                  list.Value("SupportEchoMode"));
-    SetBoolField(grid, i++, category, context.T("Использовать модем"), kBool, list.Value("GSMModem"));
+    SetBoolField(grid, i++, category, context.T("Использовать модем"), kBool,
+                 list.Value("GSMModem"));
     const bool modem = GetBoolValue("GSMModem", list);
     context.State.GSMModemShown = modem;
     if (modem) ShowModem(context, list, grid, i);
@@ -94,7 +99,8 @@ void ShowSerial(TPageContext& context, TPropertyList& list, FieldSet& grid, size
 
 void ShowScript(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string category = context.T("Скрипт");
-    SetBoolField(grid, i++, category, context.T("Выполнение скрипта"), kBool, list.Value("EnableScript"));
+    SetBoolField(grid, i++, category, context.T("Выполнение скрипта"), kBool,
+                 list.Value("EnableScript"));
     const bool on = GetBoolValue("EnableScript", list);
     context.State.NodeScriptShown = on;
     if (on)

@@ -93,7 +93,9 @@ public:
     // Nesting of shows that a protocol property's choice asked for.
     int PluginReshowDepth = 0;
 
-    std::string T(std::string_view literal) const { return Config.Translator.TranslateText(literal); }
+    std::string T(std::string_view literal) const {
+        return Config.Translator.TranslateText(literal);
+    }
     PluginPropertyErrorReport PluginErrors() const {
         return ShowPluginPropertyErrors(Config.Translator, Config.Window);
     }

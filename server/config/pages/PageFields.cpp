@@ -68,9 +68,8 @@ std::string ShownComment(std::string_view text) {
 std::string LowerText(std::string_view text) { return drivers::ToLowerText(text); }
 
 void SetTranslatedChoice(const TPageContext& context, FieldSet& grid, size_t index,
-                         std::string_view category, std::string_view name,
-                         std::string_view literal, const std::vector<std::string>& aliases,
-                         std::string_view value) {
+                         std::string_view category, std::string_view name, std::string_view literal,
+                         const std::vector<std::string>& aliases, std::string_view value) {
     const std::string translated = context.T(literal);
     const std::vector<std::string> items = SplitComboItems(translated);
     int position = Position(items, value);

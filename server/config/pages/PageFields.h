@@ -33,9 +33,8 @@ std::string LowerText(std::string_view text);
 // the `aliases` (further spellings by position), so a page shown in another
 // language keeps the stored choice.
 void SetTranslatedChoice(const TPageContext& context, FieldSet& grid, size_t index,
-                         std::string_view category, std::string_view name,
-                         std::string_view literal, const std::vector<std::string>& aliases,
-                         std::string_view value);
+                         std::string_view category, std::string_view name, std::string_view literal,
+                         const std::vector<std::string>& aliases, std::string_view value);
 
 // The unit items of reading intervals and the spellings the builder reads.
 inline constexpr std::string_view kIntervalUnits = "мс,с,мин,час";

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/JsonDocument.h"
-#include "core/SplitText.h"
 #include "config/pages/PageFields.h"
+#include "core/SplitText.h"
 
 namespace qrv::config {
 
@@ -13,8 +13,8 @@ namespace {
 
 enum class Part { Types, Accesses, History };
 
-constexpr std::string_view kTypeNames[] = {"bool",   "byte",   "sbyte",  "int16",    "uint16",
-                                           "int32",  "uint32", "int64",  "uint64",   "float",
+constexpr std::string_view kTypeNames[] = {"bool",   "byte",     "sbyte",      "int16",  "uint16",
+                                           "int32",  "uint32",   "int64",      "uint64", "float",
                                            "double", "datetime", "bytestring", "string"};
 constexpr std::string_view kAccessNames[] = {"readwrite", "readonly", "writeonly"};
 constexpr std::string_view kHistoryNames[] = {"true", "false"};
@@ -26,13 +26,14 @@ bool IsOneOf(std::string_view text, const std::string_view (&names)[N]) {
     return false;
 }
 
-std::string_view CutAt(std::string_view text, char marker) { return text.substr(0, text.find(marker)); }
+std::string_view CutAt(std::string_view text, char marker) {
+    return text.substr(0, text.find(marker));
+}
 
 // The part of an item data text a restriction reads.
 std::string ItemDataPart(std::string_view data, Part part) {
     const size_t dollar = data.find('$');
-    if (part == Part::Types)
-        return LowerText(dollar == data.npos ? data : data.substr(0, dollar));
+    if (part == Part::Types) return LowerText(dollar == data.npos ? data : data.substr(0, dollar));
     if (dollar == data.npos)
         return part == Part::Accesses ? std::string(CutAt(data, '#')) : std::string();
     const std::string_view rest = data.substr(dollar + 1);

@@ -3,9 +3,9 @@
 // item data "types$accesses$history#hidden#" (each a ";" list) name the
 // data types, access modes and history settings the element may take. A
 // present value that is not allowed is replaced by the first allowed one.
-#include <string_view>
-
 #include <cjson/cJSON.h>
+
+#include <string_view>
 
 #include "config/PropertyList.h"
 #include "config/pages/PageContext.h"

@@ -19,8 +19,8 @@ bool IsPlainName(std::string_view name) {
 JsonPtr LoadPluginLocalizationFile(const std::string& inputFolder, std::string_view protocol,
                                    std::string_view language) {
     if (!IsPlainName(protocol) || !IsPlainName(language)) return nullptr;
-    const std::string path = inputFolder + "/qrvplugin-" + LowerText(protocol) + "-" +
-                             std::string(language) + ".loc";
+    const std::string path =
+        inputFolder + "/qrvplugin-" + LowerText(protocol) + "-" + std::string(language) + ".loc";
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};

@@ -68,10 +68,16 @@ class TFieldFilling {
 public:
     TFieldFilling(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& position,
                   cJSON* properties)
-        : context_(context), list_(list), grid_(grid), position_(position),
-          properties_(properties), state_(context.State.PluginPageState),
-          protocol_(context.T("Cвойства протокола")), general_(context.T("Общие настройки")),
-          localization_(context.Host.LoadPluginLocalization()), report_(context.PluginErrors()) {}
+        : context_(context),
+          list_(list),
+          grid_(grid),
+          position_(position),
+          properties_(properties),
+          state_(context.State.PluginPageState),
+          protocol_(context.T("Cвойства протокола")),
+          general_(context.T("Общие настройки")),
+          localization_(context.Host.LoadPluginLocalization()),
+          report_(context.PluginErrors()) {}
 
     void AddAll() {
         context_.Config.HiddenPluginProperties.Collect(properties_, report_);
@@ -91,8 +97,9 @@ private:
             context_.Host.NoteNeedReadArchive(def.Name, def.Inival);
             return;
         }
-        const std::string caption =
-            localization_ ? TranslatePluginText(localization_.get(), def.Description) : def.Description;
+        const std::string caption = localization_
+                                        ? TranslatePluginText(localization_.get(), def.Description)
+                                        : def.Description;
         if (context_.Config.HiddenPluginProperties.IsHidden(def.Name)) return;
         const std::string& type = def.Type;
         if (type == "bool")
@@ -115,7 +122,8 @@ private:
 
     void AddWhole(const TPropertyReading& reading, const std::string& caption) {
         const TWholeRange range = RangeOf(reading.Def.Type);
-        SetIntegerField(grid_, position_++, protocol_, caption, CutToWhole(reading.Bounds.MinVal, range),
+        SetIntegerField(grid_, position_++, protocol_, caption,
+                        CutToWhole(reading.Bounds.MinVal, range),
                         CutToWhole(reading.Bounds.MaxVal, range), WholeValue(reading));
     }
 
@@ -163,8 +171,8 @@ private:
     void AddChoiceData(const TPropertyReading& reading, const std::string& caption) {
         const TPluginPropertyDef& def = reading.Def;
         SetBoolField(grid_, position_++, protocol_, caption, def.Comboval, def.Inival);
-        const TChoiceItem item{list_, properties_, def.Inival, def.Comboval, reading.Texts.MaxVal,
-                               setChanged_};
+        const TChoiceItem item{list_,        properties_,          def.Inival,
+                               def.Comboval, reading.Texts.MaxVal, setChanged_};
         if (!state_.AccessRestricted && RestrictAccessByItem(context_, item))
             state_.AccessRestricted = showAgain_ = true;
         if (!state_.TypeRestricted && RestrictTypeByItem(context_, item))
@@ -257,7 +265,8 @@ bool StoreFields(TPageContext& context, TPropertyList& list, cJSON* root, FieldS
     bool changed = false;
     for (cJSON* member = properties->child; member; member = member->next) {
         const TPropertyReading reading = ReadProperty(member, report);
-        if (!reading.Def.Visible || context.Config.HiddenPluginProperties.IsHidden(reading.Def.Name))
+        if (!reading.Def.Visible ||
+            context.Config.HiddenPluginProperties.IsHidden(reading.Def.Name))
             continue;
         changed = StoreProperty(context, list, member, reading, grid, position) || changed;
     }

@@ -52,7 +52,10 @@ double FactorValue(TPropertyList& list, std::string_view key, std::string_view f
 class TTagPage {
 public:
     TTagPage(TPageContext& context, TPropertyList& list, FieldSet& grid)
-        : context_(context), list_(list), grid_(grid), kind_(KindOf(context, list)),
+        : context_(context),
+          list_(list),
+          grid_(grid),
+          kind_(KindOf(context, list)),
           toggles_(context.State.PageToggles) {}
 
     void Show() {
@@ -113,11 +116,13 @@ private:
         }
         SetDefault(list_, "IsBoundMin", "false");
         SetDefault(list_, "BoundMin", "0");
-        toggles_.LowerBound = AddToggle(category, "Ограничение минимального значения", "IsBoundMin");
+        toggles_.LowerBound =
+            AddToggle(category, "Ограничение минимального значения", "IsBoundMin");
         if (toggles_.LowerBound) AddBound(category, "Допустимое минимальное значение", "BoundMin");
         SetDefault(list_, "IsBoundMax", "false");
         SetDefault(list_, "BoundMax", "100");
-        toggles_.UpperBound = AddToggle(category, "Ограничение максимального значения", "IsBoundMax");
+        toggles_.UpperBound =
+            AddToggle(category, "Ограничение максимального значения", "IsBoundMax");
         if (toggles_.UpperBound) AddBound(category, "Допустимое максимальное значение", "BoundMax");
     }
 
@@ -129,16 +134,19 @@ private:
             toggles_.ReadScript = AddToggle(category, "Разрешение выполнения скрипта после чтения",
                                             "EnableProgramAfterTagRead");
             if (toggles_.ReadScript)
-                SetEditScriptField(grid_, i_++, category, context_.T("Редактирование кода скрипта чтения"),
+                SetEditScriptField(grid_, i_++, category,
+                                   context_.T("Редактирование кода скрипта чтения"),
                                    list_.Value("SourceCodeRead"));
         }
         if (kind_.ReadOnly) {
             list_.SetValue("EnableProgramBeforeTagWrite", "False");
         } else {
-            toggles_.WriteScript = AddToggle(category, "Разрешение выполнения скрипта перед записью",
-                                             "EnableProgramBeforeTagWrite");
+            toggles_.WriteScript =
+                AddToggle(category, "Разрешение выполнения скрипта перед записью",
+                          "EnableProgramBeforeTagWrite");
             if (toggles_.WriteScript)
-                SetEditScriptField(grid_, i_++, category, context_.T("Редактирование кода скрипта записи"),
+                SetEditScriptField(grid_, i_++, category,
+                                   context_.T("Редактирование кода скрипта записи"),
                                    list_.Value("SourceCodeWrite"));
         }
     }
@@ -147,8 +155,9 @@ private:
         const std::string category = "HDA";
         toggles_.HDA = AddToggle(category, "HDA доступ", "IsHDA");
         if (!toggles_.HDA) return;
-        SetIntegerField(grid_, i_++, category, context_.T("Количество записей в архиве (100 - 4080)"),
-                        100, 4080, ShowInteger(list_.Value("HDACountRecords")));
+        SetIntegerField(grid_, i_++, category,
+                        context_.T("Количество записей в архиве (100 - 4080)"), 100, 4080,
+                        ShowInteger(list_.Value("HDACountRecords")));
         SetListComboField(grid_, i_++, category, context_.T("Автоматическая запись"), "true,false",
                           list_, "HDASaveAutomatic");
         SetListComboField(grid_, i_++, category, context_.T("Запись по изменению значения тега"),
@@ -224,7 +233,8 @@ private:
         if (!context_.ScaleDialogConfirmed || scale.empty()) return;
         const size_t semicolon = scale.find(';');
         list_.SetValue("KoffA", scale.substr(0, semicolon));
-        list_.SetValue("KoffB", semicolon == scale.npos ? std::string() : scale.substr(semicolon + 1));
+        list_.SetValue("KoffB",
+                       semicolon == scale.npos ? std::string() : scale.substr(semicolon + 1));
         context_.ScaleDialogConfirmed = false;
         ShowObjectProperties(context_, list_, grid_);
     }

@@ -53,7 +53,9 @@ void ApplyRibbonMenuFont(InterfaceFonts& fonts, QWidget& window, const QFont& fo
     Give(window, {"Ribbon1"}, fonts.RibbonMenu);
 }
 
-void StoreContextMenuFont(InterfaceFonts& fonts, const QFont& font) { Take(fonts.ContextMenu, font); }
+void StoreContextMenuFont(InterfaceFonts& fonts, const QFont& font) {
+    Take(fonts.ContextMenu, font);
+}
 
 void StoreScriptsFont(InterfaceFonts& fonts, const QFont& font) { Take(fonts.Scripts, font); }
 

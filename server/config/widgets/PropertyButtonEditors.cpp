@@ -37,7 +37,8 @@ std::string TVTPropertyGetString::RunCallback(const std::string& value) const {
 }
 
 void TVTPropertyEditFonts::UpdateEdit() {
-    FEdit->setText(QString::fromStdString(grid_.Fields().Translate("Вызов редактора настройки шрифтов...")));
+    FEdit->setText(
+        QString::fromStdString(grid_.Fields().Translate("Вызов редактора настройки шрифтов...")));
 }
 
 }  // namespace qrv::config

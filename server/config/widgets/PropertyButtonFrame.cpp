@@ -7,7 +7,10 @@
 namespace qrv::config {
 
 TVTPropertyButtonFrame::TVTPropertyButtonFrame(TVirtualPropertyTree& grid, QWidget* parent)
-    : QWidget(parent), grid_(grid), FButton(new QToolButton(this)), FEdit(new TVTPropertyEdit(grid, this)) {
+    : QWidget(parent),
+      grid_(grid),
+      FButton(new QToolButton(this)),
+      FEdit(new TVTPropertyEdit(grid, this)) {
     FButton->setText(QString::fromUtf8("…"));
     FButton->setFocusPolicy(Qt::NoFocus);
     FEdit->setReadOnly(true);

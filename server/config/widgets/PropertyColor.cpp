@@ -5,9 +5,7 @@
 
 namespace qrv::config {
 
-QRect TVTPropertyColor::SwatchRect() const {
-    return QRect(QPoint(1, 2), QPoint(12, height() - 3));
-}
+QRect TVTPropertyColor::SwatchRect() const { return QRect(QPoint(1, 2), QPoint(12, height() - 3)); }
 
 void TVTPropertyColor::MyButtonClick() {
     const QColor chosen = QColorDialog::getColor(FColor, this);

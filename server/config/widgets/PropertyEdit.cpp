@@ -31,9 +31,7 @@ void TVTPropertyEdit::UpdateParent() {
     setText(grid_.CommitEditorText(FNode, text()));
 }
 
-void TVTPropertyEdit::UpdateSize() {
-    setGeometry(grid_.ValueCell(FNode).adjusted(0, 1, 0, -1));
-}
+void TVTPropertyEdit::UpdateSize() { setGeometry(grid_.ValueCell(FNode).adjusted(0, 1, 0, -1)); }
 
 bool TVTPropertyEdit::event(QEvent* event) {
     // Tab would move the focus on before it reached keyPressEvent.

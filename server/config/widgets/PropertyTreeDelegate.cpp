@@ -23,7 +23,8 @@ TPropertyTreeDelegate::TPropertyTreeDelegate(TVirtualPropertyTree& grid)
     : QStyledItemDelegate(&grid), grid_(grid) {}
 
 QRect TPropertyTreeDelegate::SwatchRect(const QRect& cell) {
-    return QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.left() + 12, cell.bottom() - 1));
+    return QRect(QPoint(cell.left() + 1, cell.top() + 1),
+                 QPoint(cell.left() + 12, cell.bottom() - 1));
 }
 
 void TPropertyTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

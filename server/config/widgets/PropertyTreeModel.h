@@ -10,7 +10,8 @@ namespace qrv::config {
 
 class TPropertyTreeModel : public QAbstractItemModel {
 public:
-    explicit TPropertyTreeModel(FieldSet& fields, QObject* parent) : QAbstractItemModel(parent), fields_(fields) {}
+    explicit TPropertyTreeModel(FieldSet& fields, QObject* parent)
+        : QAbstractItemModel(parent), fields_(fields) {}
 
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
     QModelIndex parent(const QModelIndex& child) const override;

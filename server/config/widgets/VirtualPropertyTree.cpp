@@ -98,7 +98,9 @@ TField* TVirtualPropertyTree::GetNodeField(const QModelIndex& node) {
     return field ? &fields_.Fields[*field] : nullptr;
 }
 
-QModelIndex TVirtualPropertyTree::FieldNode(size_t field) const { return model_->IndexOfField(field); }
+QModelIndex TVirtualPropertyTree::FieldNode(size_t field) const {
+    return model_->IndexOfField(field);
+}
 
 QString TVirtualPropertyTree::FieldValueText(const TField& field) const {
     return QString::fromStdString(fields_.FieldValueText(field));
@@ -106,19 +108,27 @@ QString TVirtualPropertyTree::FieldValueText(const TField& field) const {
 
 TVTPropertyButtonEdit* TVirtualPropertyTree::ButtonEditor(TDataType type) const {
     switch (type) {
-        case dtGetString: return FGetString;
-        case dtEditScript: return FEditScript;
-        case dtGetBytes: return FGetBytes;
-        case dtEditFonts: return FEditFonts;
-        case dtChangePassword: return FChangePassword;
-        case dtPassword: return FPassword;
-        case dtCalcScale: return FCalcScale;
-        default: return nullptr;
+        case dtGetString:
+            return FGetString;
+        case dtEditScript:
+            return FEditScript;
+        case dtGetBytes:
+            return FGetBytes;
+        case dtEditFonts:
+            return FEditFonts;
+        case dtChangePassword:
+            return FChangePassword;
+        case dtPassword:
+            return FPassword;
+        case dtCalcScale:
+            return FCalcScale;
+        default:
+            return nullptr;
     }
 }
 
 std::vector<QWidget*> TVirtualPropertyTree::Editors() const {
-    return {FEdit,      FCombo,   FTridot,         FGetString, FEditScript,
+    return {FEdit,     FCombo,     FTridot,         FGetString, FEditScript,
             FGetBytes, FEditFonts, FChangePassword, FPassword,  FCalcScale};
 }
 

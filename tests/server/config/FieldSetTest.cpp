@@ -1,8 +1,7 @@
-#include "config/FieldSet.h"
-
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
+#include "config/FieldSet.h"
 #include "config/FieldSetters.h"
 
 namespace qrv::config {
@@ -106,8 +105,8 @@ TEST(RoundExTest, HalvesAwayFromZero) {
     struct Case {
         double value, factor, expected;
     };
-    const Case cases[] = {{0.125, 100, 0.13}, {-0.125, 100, -0.13}, {1.005, 100, 1.0},
-                          {99.999, 100, 100.0}, {2.5, 1, 3.0},      {-2.5, 1, -3.0},
+    const Case cases[] = {{0.125, 100, 0.13},   {-0.125, 100, -0.13}, {1.005, 100, 1.0},
+                          {99.999, 100, 100.0}, {2.5, 1, 3.0},        {-2.5, 1, -3.0},
                           {0.124, 100, 0.12}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FieldSet::RoundEx(c.value, c.factor), c.expected) << c.value;

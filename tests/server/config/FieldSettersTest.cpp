@@ -1,8 +1,7 @@
-#include "config/FieldSetters.h"
-
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
+#include "config/FieldSetters.h"
 #include "config/JsonDocument.h"
 #include "config/PluginFieldTexts.h"
 
@@ -134,7 +133,8 @@ TEST(ParseGetStringDescriptorTest, OnlyTheSffKind) {
     EXPECT_EQ(ParseGetStringDescriptor("{#sff:a#}"), (Parts{"sff", "a", "", ""}));
     EXPECT_EQ(ParseGetStringDescriptor("{#sff:util:get:list#}Port"),
               (Parts{"sff", "util", "get:list", "Port"}));
-    for (const char* other : {"{#xyz:a#}", "{#SFF:a#}b", "{#sff#}b", "Port", "{#sff:a", "#}{#sff:a"})
+    for (const char* other :
+         {"{#xyz:a#}", "{#SFF:a#}b", "{#sff#}b", "Port", "{#sff:a", "#}{#sff:a"})
         EXPECT_FALSE(ParseGetStringDescriptor(other)) << other;
 }
 

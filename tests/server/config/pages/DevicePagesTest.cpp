@@ -20,19 +20,18 @@ TEST_F(DevicePagesTest, ShowWritesTheDeviceDefaults) {
     Show(device);
     EXPECT_EQ(device.Value("TypeDevice"), "PLUGIN");
     const std::pair<const char*, const char*> defaults[] = {
-        {"AnswerTimeOut", "1000"},  {"RepeatCount", "3"},       {"RepeatCountForWrite", "3"},
-        {"RepeatConnection", "10"}, {"ReinitNode", "false"},    {"EnableDebugMessages", "true"},
+        {"AnswerTimeOut", "1000"},  {"RepeatCount", "3"},         {"RepeatCountForWrite", "3"},
+        {"RepeatConnection", "10"}, {"ReinitNode", "false"},      {"EnableDebugMessages", "true"},
         {"WaitingTimeout", "0"},    {"OwnerPhoneEnable", "false"}};
     for (const auto& [key, value] : defaults) EXPECT_EQ(device.Value(key), value) << key;
-    EXPECT_EQ(Captions(),
-              (std::vector<std::string>{"Комментарий", "Включено в работу", "Время ответа (мс)",
-                                        "Повторы при ошибке", "Повторы при ошибке записи",
-                                        "Повторное соединение после ошибки через (с)",
-                                        "Реинициализация узла при ошибке", "Период опроса",
-                                        "Размерность периода опроса", "Начальная фаза",
-                                        "Размерность фазы", "Старт после запуска",
-                                        "Разрешение отладочных сообщений",
-                                        "Задержка запроса после получения ответа (мс)"}));
+    EXPECT_EQ(
+        Captions(),
+        (std::vector<std::string>{
+            "Комментарий", "Включено в работу", "Время ответа (мс)", "Повторы при ошибке",
+            "Повторы при ошибке записи", "Повторное соединение после ошибки через (с)",
+            "Реинициализация узла при ошибке", "Период опроса", "Размерность периода опроса",
+            "Начальная фаза", "Размерность фазы", "Старт после запуска",
+            "Разрешение отладочных сообщений", "Задержка запроса после получения ответа (мс)"}));
     EXPECT_EQ(Shown("Размерность периода опроса"), "с");
     EXPECT_EQ(Shown("Включено в работу"), "false");
     Store(device);

@@ -8,8 +8,8 @@ protected:
     ExtraPropertyFieldsTest() { host.node = &node; }
 
     TPropertyList Device(std::vector<std::string> entries) {
-        TPropertyList list({"Category=Device", "SubTypeDevice=X", "ReadingInterval=1",
-                            "BReadingInterval=0"});
+        TPropertyList list(
+            {"Category=Device", "SubTypeDevice=X", "ReadingInterval=1", "BReadingInterval=0"});
         for (std::string& entry : entries) list.AddLine(std::move(entry));
         return list;
     }
@@ -32,7 +32,8 @@ TEST_F(ExtraPropertyFieldsTest, EntriesInNumberOrderWithTheirTypes) {
                                    "Property{:}9=short{:}Nine{:}String",
                                    "Property{:}12=p{:}Twelve{:}Password{:}pw{:} {:} "});
     Show(device);
-    EXPECT_EQ(ExtraCaptions(), (std::vector<std::string>{"Zero", "One", "Five", "Eight", "Twelve"}));
+    EXPECT_EQ(ExtraCaptions(),
+              (std::vector<std::string>{"Zero", "One", "Five", "Eight", "Twelve"}));
     EXPECT_EQ(Shown("Zero"), "false");
     EXPECT_EQ(Shown("One"), "0");
     EXPECT_EQ(Field("One").MinIntValue, 0);

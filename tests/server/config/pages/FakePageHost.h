@@ -40,7 +40,9 @@ public:
         quantum = value;
         calls.push_back("SetScanQuantum " + std::to_string(value));
     }
-    void SetLogCopyAfterFall(bool on) override { calls.push_back(std::string("SetLogCopyAfterFall ") + (on ? "1" : "0")); }
+    void SetLogCopyAfterFall(bool on) override {
+        calls.push_back(std::string("SetLogCopyAfterFall ") + (on ? "1" : "0"));
+    }
     bool EditorUndoRedo() const override { return undo; }
     void SetEditorUndoRedo(bool on) override {
         undo = on;
@@ -52,7 +54,9 @@ public:
     }
     void EnableUndoRedoActions() override { calls.push_back("EnableUndoRedoActions"); }
     void DisableUndoRedoActions() override { calls.push_back("DisableUndoRedoActions"); }
-    void SetBusyCursor(bool busy) override { calls.push_back(std::string("SetBusyCursor ") + (busy ? "1" : "0")); }
+    void SetBusyCursor(bool busy) override {
+        calls.push_back(std::string("SetBusyCursor ") + (busy ? "1" : "0"));
+    }
     void SetModifiedWithSnapshot() override { calls.push_back("SetModifiedWithSnapshot"); }
 
     TPropertyList* node = nullptr;

@@ -18,17 +18,15 @@ TEST_F(MainPageTest, FieldsInOrderWithCategories) {
     config.EditLock.CfgPswOn = true;
     TPropertyList main = LoggingMain();
     Show(main);
-    EXPECT_EQ(Captions(),
-              (std::vector<std::string>{"Комментарий", "Показ окна из трея",
-                                        "Парольный доступ к редактированию", "Пароль",
-                                        "Функции редактирования Отменить/Вернуть", "Точность",
-                                        "Таймаут драйверных потоков", "Разрешение записи",
-                                        "Mаксимальный размер (кб)", "Запись информационных сообщений",
-                                        "Запись ошибок", "Запись командных запросов",
-                                        "Запись команды WRITE", "Запись cообщений от скриптов",
-                                        "Копировать при перезапуске после падения",
-                                        "Конверсия типа Int64 (UInt64)",
-                                        "Отключение опроса при отсутствии активных тегов"}));
+    EXPECT_EQ(
+        Captions(),
+        (std::vector<std::string>{
+            "Комментарий", "Показ окна из трея", "Парольный доступ к редактированию", "Пароль",
+            "Функции редактирования Отменить/Вернуть", "Точность", "Таймаут драйверных потоков",
+            "Разрешение записи", "Mаксимальный размер (кб)", "Запись информационных сообщений",
+            "Запись ошибок", "Запись командных запросов", "Запись команды WRITE",
+            "Запись cообщений от скриптов", "Копировать при перезапуске после падения",
+            "Конверсия типа Int64 (UInt64)", "Отключение опроса при отсутствии активных тегов"}));
     EXPECT_EQ(Categories(),
               (std::vector<std::string>{"Общие настройки", "Журнал", "OPCDA Сервер"}));
     EXPECT_EQ(Shown("Парольный доступ к редактированию"), "true");
@@ -66,7 +64,8 @@ TEST_F(MainPageTest, RetiredLineReplacedInPlace) {
 }
 
 TEST_F(MainPageTest, LevelSwitchesTurnedOnOnlyWhenAllOff) {
-    const std::vector<std::string> levels{"LogInfo", "LogError", "LogTrace", "LogWrite", "LogScript"};
+    const std::vector<std::string> levels{"LogInfo", "LogError", "LogTrace", "LogWrite",
+                                          "LogScript"};
     TPropertyList off({"Category=Main", "CreateLogFile=false"});
     for (const std::string& key : levels) off.SetValue(key, "false");
     Show(off);
@@ -108,10 +107,10 @@ TEST_F(MainPageTest, SwitchingUndoRedoStartsTheStoreAfresh) {
     Edit("Функции редактирования Отменить/Вернуть", "false");
     host.calls.clear();
     Store(main);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"SetBusyCursor 1", "OpenUndoStore",
-                                                    "SetEditorUndoRedo 1", "SaveUndoSnapshot on",
-                                                    "SetBusyCursor 0", "DisableUndoRedoActions",
-                                                    "SetEditorUndoRedo 0"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"SetBusyCursor 1", "OpenUndoStore", "SetEditorUndoRedo 1",
+                                        "SaveUndoSnapshot on", "SetBusyCursor 0",
+                                        "DisableUndoRedoActions", "SetEditorUndoRedo 0"}));
     EXPECT_EQ(main.Value("EditorUndoRedo"), "false");
     host.calls.clear();
     Store(main);
@@ -124,7 +123,8 @@ TEST_F(MainPageTest, PrecisionQuantumAndLogSwitchReachTheServer) {
     Edit("Точность", "3");
     Edit("Таймаут драйверных потоков", "50");
     Store(main);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"SetRequestedPrecision 3", "SetScanQuantum 50"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"SetRequestedPrecision 3", "SetScanQuantum 50"}));
     EXPECT_EQ(main.Value("FPPrecisionKoefficient"), "3");
     EXPECT_EQ(main.Value("SystemScanningKwant"), "50");
 
@@ -145,7 +145,8 @@ TEST_F(MainPageTest, NonNumericSizeStopsThePageWithTheValidityMessage) {
     TPropertyList main({"Category=Main", "CreateLogFile=true", "MaxSizeRecords=big"});
     Show(main);
     EXPECT_EQ(Captions().back(), "Разрешение записи");
-    EXPECT_EQ(notifier.messages, (std::vector<std::string>{"Ошибка: \"big\" не правильное значение"}));
+    EXPECT_EQ(notifier.messages,
+              (std::vector<std::string>{"Ошибка: \"big\" не правильное значение"}));
     EXPECT_EQ(grid.Categories().size(), 2u);
 }
 

@@ -11,9 +11,9 @@ TEST_F(NodePageTest, NetworkNodeGetsItsDefaults) {
         Show(node);
         EXPECT_EQ(node.Value("TimeOutConnection"), "10") << kind;
         EXPECT_EQ(node.Value("CharacterInterval"), "100") << kind;
-        EXPECT_EQ(Captions(), (std::vector<std::string>{"Комментарий", "Включен в работу", "IP адрес",
-                                                        "IP порт", "Время ожидания соединения (с)",
-                                                        "Межсимвольный таймаут (мс)"}));
+        EXPECT_EQ(Captions(), (std::vector<std::string>{
+                                  "Комментарий", "Включен в работу", "IP адрес", "IP порт",
+                                  "Время ожидания соединения (с)", "Межсимвольный таймаут (мс)"}));
         EXPECT_EQ(Categories(), (std::vector<std::string>{"Общие настройки", "Настройки TCP/IP"}));
     }
 }

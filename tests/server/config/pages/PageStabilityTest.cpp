@@ -17,8 +17,8 @@ std::string Property(const std::string& name, const std::string& type, const std
 }
 
 std::string PluginSet(const std::string& member) {
-    return "PluginProperties={\"" + member + "\": {\"name\": \"" + member + "\", \"properties\": {" +
-           Property("_type_", "combo", "int32", "int32,float") + ", " +
+    return "PluginProperties={\"" + member + "\": {\"name\": \"" + member +
+           "\", \"properties\": {" + Property("_type_", "combo", "int32", "int32,float") + ", " +
            Property("_access_", "combo", "ReadWrite", "ReadWrite,ReadOnly") + ", " +
            Property("Kind", "combodata", "a", "a,b", "int32;float$ReadOnly$#Skip#,x") + ", " +
            Property("Skip", "int32", "1") + ", " + Property("Flag", "bool", "1") + ", " +
@@ -26,9 +26,10 @@ std::string PluginSet(const std::string& member) {
            ", " + Property("Mode", "combo", "m2", "m1,m2") + "}}}";
 }
 
-const std::vector<std::string> kExtraEntries{
-    "Property{:}0=h{:}Hide{:}PropertyHide{:}Ложь{:}1{:} ", "Property{:}1=a{:}A{:}String{:}v{:}1{:}2",
-    "Property{:}2=b{:}B{:}Double{:}1.23456789{:}0{:}9", "Property{:}3=c{:}C{:}TrueFalse{:}Истина{:} {:} "};
+const std::vector<std::string> kExtraEntries{"Property{:}0=h{:}Hide{:}PropertyHide{:}Ложь{:}1{:} ",
+                                             "Property{:}1=a{:}A{:}String{:}v{:}1{:}2",
+                                             "Property{:}2=b{:}B{:}Double{:}1.23456789{:}0{:}9",
+                                             "Property{:}3=c{:}C{:}TrueFalse{:}Истина{:} {:} "};
 
 TPropertyList WithLines(std::vector<std::string> lines, const std::vector<std::string>& more = {}) {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -65,30 +66,32 @@ TEST_F(PageStabilityTest, StoresOverAnUntouchedPageChangeNothing) {
                                   "SystemScanningKwant=30", "RZ1=pw", "RZ9=x"}),
                        "main");
     ExpectStableStores(WithLines({"Category=Group", "Comment=&QUOT;"}), "group");
-    ExpectStableStores(WithLines({"Category=Bus", "TypeNode=COM", "COMPort=3", "COMParitet=Чет",
-                                  "GSMModem=true", "ModemWaitConnect=5",
-                                  "ModemBreakTimeOutEnable=true", "ModemBreakTimeOut=9",
-                                  "TypePlugin=Script", "EnableScript=true", "SourceCodeScript=xyz",
-                                  "Comment=\"q\""}),
-                       "serial node");
-    ExpectStableStores(WithLines({"Category=Bus", "TypeNode=UDP", "IPPort=9", "ConnectOfSlave=true"}),
-                       "network node");
-    ExpectStableStores(WithLines({"Category=Device", "SubTypeDevice=Script", "ReadingInterval=2",
-                                  "TReadingInterval=s", "BReadingInterval=0", "OwnerPhoneEnable=true",
-                                  "EnableScript=true", "CreateLogFile=3", PluginSet("dev")},
-                                 kExtraEntries),
-                       "device");
-    ExpectStableStores(WithLines({"Category=SubDevice", "ReadingIntervalTakt=2",
-                                  "PluginProperties={\"name\": \"s\", \"properties\": {" +
-                                      Property("Addr", "uint32", "4294967295", "", "4294967295") +
-                                      "}}"}),
-                       "subdevice");
-    ExpectStableStores(WithLines({"Category=Teg", "Type=int32", "Access=ReadWrite",
-                                  "TegCalculation=true", "KoffA=2.50", "IsBoundMin=true",
-                                  "IsBoundMax=true", "IsHDA=true", "HDACountRecords=100",
-                                  "IEC104_Connect=true", "MQTT_Publish=true", "MQTT_Subscribe=true",
-                                  PluginSet("tag")}),
-                       "tag");
+    ExpectStableStores(
+        WithLines({"Category=Bus", "TypeNode=COM", "COMPort=3", "COMParitet=Чет", "GSMModem=true",
+                   "ModemWaitConnect=5", "ModemBreakTimeOutEnable=true", "ModemBreakTimeOut=9",
+                   "TypePlugin=Script", "EnableScript=true", "SourceCodeScript=xyz",
+                   "Comment=\"q\""}),
+        "serial node");
+    ExpectStableStores(
+        WithLines({"Category=Bus", "TypeNode=UDP", "IPPort=9", "ConnectOfSlave=true"}),
+        "network node");
+    ExpectStableStores(
+        WithLines({"Category=Device", "SubTypeDevice=Script", "ReadingInterval=2",
+                   "TReadingInterval=s", "BReadingInterval=0", "OwnerPhoneEnable=true",
+                   "EnableScript=true", "CreateLogFile=3", PluginSet("dev")},
+                  kExtraEntries),
+        "device");
+    ExpectStableStores(
+        WithLines({"Category=SubDevice", "ReadingIntervalTakt=2",
+                   "PluginProperties={\"name\": \"s\", \"properties\": {" +
+                       Property("Addr", "uint32", "4294967295", "", "4294967295") + "}}"}),
+        "subdevice");
+    ExpectStableStores(
+        WithLines({"Category=Teg", "Type=int32", "Access=ReadWrite", "TegCalculation=true",
+                   "KoffA=2.50", "IsBoundMin=true", "IsBoundMax=true", "IsHDA=true",
+                   "HDACountRecords=100", "IEC104_Connect=true", "MQTT_Publish=true",
+                   "MQTT_Subscribe=true", PluginSet("tag")}),
+        "tag");
     device.SetValue("NameDevice", "script");
     ExpectStableStores(WithLines({"Category=Teg", "Type=bool", "Access=WriteOnly",
                                   "EnableProgramBeforeTagWrite=true", "SourceCodeWrite=abc"}),
@@ -133,8 +136,8 @@ protected:
 
 TEST_F(StoredLanguageTest, ParityStoredInRussianStillOddAfterAnEnglishStore) {
     LoadEnglish();
-    TreeNode* node = Add(Main(), {"Category=Bus", "NameInTree=N", "TypeNode=COM", "COMPort=1",
-                                  "COMParitet=Нечет"});
+    TreeNode* node = Add(
+        Main(), {"Category=Bus", "NameInTree=N", "TypeNode=COM", "COMPort=1", "COMParitet=Нечет"});
     ShowObjectProperties(context, node->Properties(), grid);
     StoreObjectProperties(context, node->Properties(), grid);
     EXPECT_EQ(node->Properties().Value("COMParitet"), "Odd");
@@ -146,7 +149,8 @@ TEST_F(StoredLanguageTest, UnitsKeepTheirPositionInAnyLanguage) {
     LoadEnglish();
     TPropertyList nodeList({"Category=Bus", "TypeNode=PROGRAM"});
     host.node = &nodeList;
-    for (const auto& [stored, shown] : {std::pair{"с", "s"}, {"s", "s"}, {"час", "h"}, {"x", "ms"}}) {
+    for (const auto& [stored, shown] :
+         {std::pair{"с", "s"}, {"s", "s"}, {"час", "h"}, {"x", "ms"}}) {
         TPropertyList device({"Category=Device", "SubTypeDevice=P", "ReadingInterval=1",
                               "BReadingInterval=0", std::string("TReadingInterval=") + stored});
         ShowObjectProperties(context, device, grid);

@@ -37,7 +37,9 @@ protected:
         EXPECT_GE(index, 0) << caption;
         return grid.Fields.at(size_t(index < 0 ? 0 : index));
     }
-    std::string Shown(const std::string& caption) const { return grid.FieldValueText(Field(caption)); }
+    std::string Shown(const std::string& caption) const {
+        return grid.FieldValueText(Field(caption));
+    }
     // Enters a text as the editor would.
     void Edit(const std::string& caption, const std::string& text) {
         const int index = Find(caption);

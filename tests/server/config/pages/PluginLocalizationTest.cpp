@@ -1,8 +1,7 @@
-#include "config/pages/PluginLocalization.h"
-
 #include <gtest/gtest.h>
 
 #include "config/PluginFieldTexts.h"
+#include "config/pages/PluginLocalization.h"
 #include "support/TempFolder.h"
 
 namespace qrv::config {

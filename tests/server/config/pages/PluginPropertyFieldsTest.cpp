@@ -79,10 +79,11 @@ TEST_F(PluginPropertyFieldsTest, EditedValuesRewriteTheSet) {
 }
 
 TEST_F(PluginPropertyFieldsTest, ChoiceDataNarrowsAccessAndType) {
-    TPropertyList tag = Tag({Prop("_type_", "combo", "int32", "int32,float,double"),
-                             Prop("_access_", "combo", "ReadWrite", "ReadWrite,ReadOnly,WriteOnly"),
-                             Prop("Kind", "combodata", "a", "a,b", "int32;float$ReadOnly$#Offset#,x"),
-                             Prop("Offset", "int32", "3", "", "100")});
+    TPropertyList tag =
+        Tag({Prop("_type_", "combo", "int32", "int32,float,double"),
+             Prop("_access_", "combo", "ReadWrite", "ReadWrite,ReadOnly,WriteOnly"),
+             Prop("Kind", "combodata", "a", "a,b", "int32;float$ReadOnly$#Offset#,x"),
+             Prop("Offset", "int32", "3", "", "100")});
     Show(tag);
     EXPECT_EQ(tag.Value("Type"), "int32");
     EXPECT_EQ(tag.Value("Access"), "ReadOnly");
@@ -91,7 +92,8 @@ TEST_F(PluginPropertyFieldsTest, ChoiceDataNarrowsAccessAndType) {
     EXPECT_TRUE(host.marks.Access);
     EXPECT_FALSE(host.marks.Type);
     EXPECT_EQ(Field("Тип доступа").ComboData, (std::vector<std::string>{"ReadOnly"}));
-    EXPECT_EQ(Field("Тип данных в cервере").ComboData, (std::vector<std::string>{"int32", "float"}));
+    EXPECT_EQ(Field("Тип данных в cервере").ComboData,
+              (std::vector<std::string>{"int32", "float"}));
     EXPECT_EQ(Field("Тип доступа").Category, "Общие настройки");
     EXPECT_FALSE(HasField("Offset caption"));
     EXPECT_TRUE(HasField("Kind caption"));
@@ -136,10 +138,10 @@ TEST_F(PluginPropertyFieldsTest, ContradictingHistoryChoicesDoNotShowForever) {
 }
 
 TEST_F(PluginPropertyFieldsTest, HiddenPropertyKeepsPositionsAligned) {
-    TPropertyList tag = Tag({Prop("First", "int32", "1", "", "100"),
-                             Prop("Kind", "combodata", "a", "a,b", "#Middle#,x"),
-                             Prop("Middle", "int32", "2", "", "100"),
-                             Prop("Last", "int32", "3", "", "100")});
+    TPropertyList tag =
+        Tag({Prop("First", "int32", "1", "", "100"),
+             Prop("Kind", "combodata", "a", "a,b", "#Middle#,x"),
+             Prop("Middle", "int32", "2", "", "100"), Prop("Last", "int32", "3", "", "100")});
     Show(tag);
     EXPECT_FALSE(HasField("Middle caption"));
     Edit("Last caption", "9");
@@ -150,8 +152,8 @@ TEST_F(PluginPropertyFieldsTest, HiddenPropertyKeepsPositionsAligned) {
 }
 
 TEST_F(PluginPropertyFieldsTest, ReservedNamesSetTheElementKeys) {
-    TPropertyList tag = Tag({Prop("_Comment_", "string", "old"),
-                             Prop("_type_", "combo", "int32", "int32,Int32,Word")});
+    TPropertyList tag = Tag(
+        {Prop("_Comment_", "string", "old"), Prop("_type_", "combo", "int32", "int32,Int32,Word")});
     Show(tag);
     EXPECT_EQ(Field("Комментарий").Category, "Общие настройки");
     Edit("Комментарий", "new comment");
@@ -169,7 +171,8 @@ TEST_F(PluginPropertyFieldsTest, ArchiveStateReachesTheWindow) {
     TPropertyList tag = Tag({Prop("_needreadarchive_", "combo", "true", "true,false", "0", "false"),
                              Prop("Source", "combodata", "a", "a,b", "x,y")});
     Show(tag);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"Note _needreadarchive_=true", "Note Source=a"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"Note _needreadarchive_=true", "Note Source=a"}));
     host.calls.clear();
     Edit("Source caption", "b");
     Store(tag);
@@ -181,8 +184,8 @@ TEST_F(PluginPropertyFieldsTest, CaptionsFromTheLocalisationAndUtilityFields) {
     const std::string portProperty =
         R"("{#sff:exportutil:getlist#}Port": {"type": "string", "inival": "COM1", "minval": "0",)"
         R"( "maxval": "0", "comboval": "", "description": "Port of the device"})";
-    TPropertyList tag = Tag({portProperty,
-                             Prop("Big", "uint32", "4000000000", "", "4294967295", "true", "-5")});
+    TPropertyList tag =
+        Tag({portProperty, Prop("Big", "uint32", "4000000000", "", "4294967295", "true", "-5")});
     Show(tag);
     EXPECT_EQ(host.localizationLoads, 1);
     const TField& port = Field("Порт");
@@ -225,10 +228,10 @@ TEST_F(PluginPropertyFieldsTest, FailureWhileStoringDropsTheSetAndShowsAgain) {
 
 TEST_F(PluginPropertyFieldsTest, ProtocolThenExtraFieldsOnADevicePage) {
     node.SetValue("TypeNode", "PROGRAM");
-    TPropertyList dev({"Category=Device", "SubTypeDevice=PROTO", "ReadingInterval=1",
-                       "BReadingInterval=1",
-                       "PluginProperties={\"d\": {\"properties\": {" + Prop("P", "int32", "1", "", "9") + "}}}",
-                       "Property{:}0=e{:}Extra{:}Integer{:}2{:}0{:}9"});
+    TPropertyList dev(
+        {"Category=Device", "SubTypeDevice=PROTO", "ReadingInterval=1", "BReadingInterval=1",
+         "PluginProperties={\"d\": {\"properties\": {" + Prop("P", "int32", "1", "", "9") + "}}}",
+         "Property{:}0=e{:}Extra{:}Integer{:}2{:}0{:}9"});
     Show(dev);
     const std::vector<std::string> captions = Captions();
     ASSERT_GE(captions.size(), 2u);
@@ -244,8 +247,9 @@ TEST_F(PluginPropertyFieldsTest, ProtocolThenExtraFieldsOnADevicePage) {
 }
 
 TEST_F(PluginPropertyFieldsTest, BrokenDefinitionIsReported) {
-    TPropertyList tag({"Category=Teg", "Type=int32",
-                       "PluginProperties={\"tag\": {\"properties\": {\"P\": {\"type\": \"int32\"}}}}"});
+    TPropertyList tag(
+        {"Category=Teg", "Type=int32",
+         "PluginProperties={\"tag\": {\"properties\": {\"P\": {\"type\": \"int32\"}}}}"});
     Show(tag);
     EXPECT_FALSE(window.serverMessages.empty());
     EXPECT_EQ(window.serverMessages.front(), "В свойствах устройства обнаружена ошибка");

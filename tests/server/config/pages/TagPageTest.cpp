@@ -22,12 +22,14 @@ TEST_F(TagPageTest, FieldGroupsByTypeAndSwitches) {
     host.iec104 = true;
     TPropertyList text = Tag("string");
     Show(text);
-    EXPECT_EQ(Categories(), (std::vector<std::string>{"Общие настройки", "HDA", "Дополнительные настройки"}));
+    EXPECT_EQ(Categories(),
+              (std::vector<std::string>{"Общие настройки", "HDA", "Дополнительные настройки"}));
 
     TPropertyList flag = Tag("bool");
     Show(flag);
-    EXPECT_EQ(Categories(), (std::vector<std::string>{"Общие настройки", "HDA",
-                                                      "Дополнительные настройки", "IEC104 Сервер"}));
+    EXPECT_EQ(Categories(),
+              (std::vector<std::string>{"Общие настройки", "HDA", "Дополнительные настройки",
+                                        "IEC104 Сервер"}));
     Edit("Отображать в сервере", "true");
     Store(flag);
     EXPECT_TRUE(HasField("MЭК Адрес"));

@@ -1,11 +1,10 @@
-#include "config/widgets/InterfaceFontOperations.h"
-
 #include <gtest/gtest.h>
 
 #include <QListView>
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "config/widgets/InterfaceFontOperations.h"
 #include "support/QtApplication.h"
 
 namespace qrv::config {

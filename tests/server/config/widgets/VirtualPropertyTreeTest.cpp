@@ -1,6 +1,4 @@
 // The property grid and its editors driven offscreen.
-#include "config/widgets/VirtualPropertyTree.h"
-
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
@@ -9,8 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -20,6 +18,7 @@
 #include "config/widgets/PropertyCombo.h"
 #include "config/widgets/PropertyEdit.h"
 #include "config/widgets/PropertyTreeDelegate.h"
+#include "config/widgets/VirtualPropertyTree.h"
 #include "server/config/FieldTestSupport.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
@@ -76,7 +75,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         return shown;
     }
-    int64_t IntegerOf(size_t field) const { return std::get<int64_t>(grid->FieldList()[field].Data); }
+    int64_t IntegerOf(size_t field) const {
+        return std::get<int64_t>(grid->FieldList()[field].Data);
+    }
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
         QAbstractItemModel* model = grid->model();

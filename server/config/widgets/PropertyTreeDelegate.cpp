@@ -27,6 +27,16 @@ QRect TPropertyTreeDelegate::SwatchRect(const QRect& cell) {
                  QPoint(cell.left() + 12, cell.bottom() - 1));
 }
 
+QSize TPropertyTreeDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() == 0) size.rwidth() += TVirtualPropertyTree::kGutter + kTextMargin;
+    const TField* field = grid_.GetNodeField(index);
+    if (index.column() == 1 && field && field->DataType == dtColor)
+        size.rwidth() += kSwatchTextOffset;
+    return size;
+}
+
 void TPropertyTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     QStyleOptionViewItem styled = option;

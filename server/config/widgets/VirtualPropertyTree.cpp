@@ -165,14 +165,16 @@ void TVirtualPropertyTree::MoveEditor(const QModelIndex& node) {
     if (shown) shown->show();
 }
 
-void TVirtualPropertyTree::DoNewText(const QModelIndex& node, int, const QString& text) {
+void TVirtualPropertyTree::DoNewText(const QPersistentModelIndex& node, int,
+                                     const QString& text) {
     const auto field = model_->FieldIndexOf(node);
     if (!field) return;
     fields_.SetFieldValue(*field, text.toStdString());
-    model_->FieldChanged(node);
+    if (node.isValid()) model_->FieldChanged(node);
 }
 
-QString TVirtualPropertyTree::CommitEditorText(const QModelIndex& node, const QString& text) {
+QString TVirtualPropertyTree::CommitEditorText(const QPersistentModelIndex& node,
+                                               const QString& text) {
     const TField* field = GetNodeField(node);
     if (!field) return text;
     if (text != FieldValueText(*field)) DoNewText(node, 1, text);

@@ -5,6 +5,7 @@
 // in-place editor, chosen by the field's type, stands over the selected
 // row's value cell. The fields live in a FieldSet that whoever fills the
 // grid works on; the grid never reads configuration keys.
+#include <QPersistentModelIndex>
 #include <QTreeView>
 #include <memory>
 #include <string>
@@ -61,13 +62,15 @@ public:
     QModelIndex FieldNode(size_t field) const;
     // Shows the editor of the row's field over its value cell.
     void MoveEditor(const QModelIndex& node);
-    // Stores an edited text into the row's field.
-    void DoNewText(const QModelIndex& node, int column, const QString& text);
+    // Stores an edited text into the row's field. A refusal's message box
+    // lets other events run, which may show another page meanwhile: the row
+    // is followed as a persistent index.
+    void DoNewText(const QPersistentModelIndex& node, int column, const QString& text);
     QString FieldValueText(const TField& field) const;
     // The commit of an editor: a text that differs from the value text is
     // stored (or refused); the change flag is raised either way. Answers the
     // value text the editor then shows.
-    QString CommitEditorText(const QModelIndex& node, const QString& text);
+    QString CommitEditorText(const QPersistentModelIndex& node, const QString& text);
 
     // The value cell of a row in viewport coordinates.
     QRect ValueCell(const QModelIndex& node) const;

@@ -59,13 +59,17 @@ protected:
     }
     // Answers every message box that shows during `act` and keeps its texts;
     // the window is active again afterwards.
-    std::vector<std::string> Boxes(const std::function<void()>& act) {
+    // `whileShown` runs while a box is on screen, as a timer of the window
+    // would.
+    std::vector<std::string> Boxes(const std::function<void()>& act,
+                                   const std::function<void()>& whileShown = {}) {
         std::vector<std::string> shown;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             shown.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            if (whileShown) whileShown();
             box->accept();
         });
         watch.start(10);
@@ -106,9 +110,11 @@ protected:
 TEST_F(GridTest, CategoryRowsInOrderOfFirstUseBoldAndWithoutEditors) {
     FieldSet& fields = grid->Fields();
     for (const char* category : {"B", "A", "B", "C"})
-        SetStringField(fields, fields.Fields.size(), category, "f", "v");
+        SetStringField(fields, fields.Fields.size(), category, "a rather long field name", "v");
     grid->RefreshFields();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"B/2", "A/1", "C/1"}));
+    const int nameWidth = grid->fontMetrics().horizontalAdvance("a rather long field name");
+    EXPECT_GE(grid->columnWidth(0), TVirtualPropertyTree::kGutter + nameWidth);
     const QModelIndex b = grid->model()->index(0, 0, {});
     EXPECT_TRUE(b.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(grid->isExpanded(b));
@@ -150,6 +156,21 @@ TEST_F(GridTest, IntegerEditorStoresRefusesAndRestores) {
     Type("4", Qt::Key_Up);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(IntegerOf(0), 7);
+}
+
+TEST_F(GridTest, ThePageMayBeShownAgainWhileARefusalIsOnScreen) {
+    SetIntegerField(grid->Fields(), 0, "c", "n", 1, 10, 5);
+    grid->RefreshFields();
+    Select(0);
+    const auto refill = [&] {
+        grid->FieldList().clear();
+        SetStringField(grid->Fields(), 0, "c", "s", "kept");
+        grid->RefreshFields();
+    };
+    EXPECT_EQ(Boxes([&] { Type("11", Qt::Key_Return); }, refill).size(), 1u);
+    ASSERT_EQ(grid->FieldList().size(), 1u);
+    EXPECT_EQ(std::get<std::string>(grid->FieldList()[0].Data), "kept");
+    EXPECT_FALSE(grid->EditEditor()->isVisible());
 }
 
 TEST_F(GridTest, LeavingTheEditorCommitsOnce) {

@@ -1,5 +1,6 @@
 #pragma once
 // A page host that keeps what the pages set and ask.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     bool MQTTEnabled() const override { return mqtt; }
     JsonPtr LoadPluginLocalization() override {
         ++localizationLoads;
+        if (localizationFails) throw std::runtime_error("unreadable translation");
         return localization.empty() ? nullptr : ParseJson(localization);
     }
     void NoteNeedReadArchive(std::string_view name, std::string_view value) override {
@@ -66,6 +68,7 @@ public:
     bool mqtt = false;
     std::string localization;
     int localizationLoads = 0;
+    bool localizationFails = false;
     TAutoChangeMarks marks;
     int precision = 6;
     int quantum = 200;

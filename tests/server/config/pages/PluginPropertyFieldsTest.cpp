@@ -226,6 +226,16 @@ TEST_F(PluginPropertyFieldsTest, FailureWhileStoringDropsTheSetAndShowsAgain) {
     EXPECT_EQ(Field("B caption").DataType, dtCombo);
 }
 
+TEST_F(PluginPropertyFieldsTest, FailureWhileFillingIsReportedAndKeepsThePageFields) {
+    host.localizationFails = true;
+    TPropertyList tag = Tag({Prop("A", "int32", "1", "", "10")});
+    Show(tag);
+    EXPECT_EQ(window.serverMessages,
+              (std::vector<std::string>{"Непредвиденное исключение при обработке свойств"}));
+    EXPECT_TRUE(HasField("HDA доступ"));
+    EXPECT_FALSE(HasField("A caption"));
+}
+
 TEST_F(PluginPropertyFieldsTest, ProtocolThenExtraFieldsOnADevicePage) {
     node.SetValue("TypeNode", "PROGRAM");
     TPropertyList dev(

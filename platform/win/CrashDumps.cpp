@@ -65,9 +65,9 @@ void AddDumpName(TCrashText& text, const TUtcTime& time) {
 bool TCrashDumpFolder::Set(const std::string& dataFolder) {
     const std::string logs = dataFolder + "/SERVERLOGS";
     // Room for the dump name and its zero behind the folder.
-    const bool fits = logs.size() + 40 < PATH_MAX && CopyPath(logs_, logs) &&
+    const bool fits = logs.size() + 40 < PATH_MAX && CopyPath(data_, dataFolder) && CopyPath(logs_, logs) &&
                       CopyPath(dumps_, logs + "/ErrorDumps") && CopyPath(crashLog_, logs + "/crash.log");
-    if (!fits) logs_[0] = dumps_[0] = crashLog_[0] = '\0';
+    if (!fits) data_[0] = logs_[0] = dumps_[0] = crashLog_[0] = '\0';
     return fits;
 }
 
@@ -89,6 +89,7 @@ void TCrashDumpFolder::Prune() const {
 
 int TCrashDumpFolder::CreateDump() const {
     if (!dumps_[0]) return -1;
+    mkdir(data_, 0755);
     mkdir(logs_, 0755);
     mkdir(dumps_, 0755);
     TCrashText name;

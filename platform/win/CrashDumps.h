@@ -26,12 +26,14 @@ public:
     // until at most 4 are left; failed deletions are passed over. Nothing
     // when the folder is missing.
     void Prune() const;
-    // Creates SERVERLOGS and ErrorDumps when missing and a dump file named
+    // Creates the data folder, SERVERLOGS and ErrorDumps (one level each)
+    // when missing and a dump file named
     // after the current UTC time (one of that name is replaced), mode 0600;
     // the open descriptor, or -1.
     int CreateDump() const;
 
 private:
+    char data_[PATH_MAX] = {};
     char logs_[PATH_MAX] = {};
     char dumps_[PATH_MAX] = {};
     char crashLog_[PATH_MAX] = {};

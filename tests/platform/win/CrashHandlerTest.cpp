@@ -134,13 +134,14 @@ TEST(CrashDumpsTest, PruningLeavesFourAndDoesNothingWithoutFolder) {
 }
 
 TEST(CrashDumpsTest, DumpWithoutExceptionHoldsTheBacktraceAndCreatesItsFolders) {
-    TTempFolder data;
-    WriteCrashDump(data.Path());
-    const std::string dump = OnlyCrashDump(data.Path());
+    TTempFolder root;
+    const std::string data = root / "data";
+    WriteCrashDump(data);
+    const std::string dump = OnlyCrashDump(data);
     EXPECT_THAT(dump, Not(HasSubstr("ExceptionRecord:")));
     EXPECT_THAT(dump, ContainsRegex("^ContextRecord:\n#0 0x[0-9A-F]{16} \\[[^]]*\\]\n#1 "));
     struct stat status {};
-    ASSERT_EQ(stat((CrashDumpFolder(data.Path()) + "/" + CrashDumpNames(data.Path())[0]).c_str(), &status), 0);
+    ASSERT_EQ(stat((CrashDumpFolder(data) + "/" + CrashDumpNames(data)[0]).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 

@@ -1,0 +1,40 @@
+#include "app/QrvApplication.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/start/EscapedException.h"
+#include "scripting/ScriptContext.h"
+
+namespace qrv::app {
+
+TQrvApplication::TQrvApplication(int& argc, char** argv, const TStartupSettings& settings)
+    : QApplication(argc, argv), settings_(settings) {}
+
+bool TQrvApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        EndAfterEscapedException(error.what());
+    } catch (...) {
+        EndAfterEscapedException(nullptr);
+    }
+}
+
+void TQrvApplication::EndAfterEscapedException(const char* what) const {
+    ReportEscapedException(settings_.DataFolder, what);
+    std::fflush(nullptr);
+    _exit(EscapedExceptionExitCode);
+}
+
+QApplication& TQtApplicationOwner::Ensure() {
+    if (!application_) {
+        application_ = std::make_unique<TQrvApplication>(argc_, argv_, settings_);
+        SetScriptLocale();
+    }
+    return *application_;
+}
+
+}  // namespace qrv::app

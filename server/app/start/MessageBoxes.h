@@ -1,0 +1,20 @@
+#pragma once
+// The program's message boxes, captioned with the product name. The
+// windowed program shows them; tests record them.
+#include <string>
+
+namespace qrv::app {
+
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+
+    // A modal box with one OK button.
+    virtual void ShowServerMessage(const std::string& text) = 0;
+    // A plain modal box with one OK button, captioned with the program name.
+    virtual void ShowMessageBox(const std::string& text) = 0;
+    // Yes and No with translated captions; true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+};
+
+}  // namespace qrv::app

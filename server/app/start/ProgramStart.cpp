@@ -1,0 +1,148 @@
+#include "app/start/ProgramStart.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "app/start/DataFolders.h"
+#include "app/start/EscapedException.h"
+#include "app/start/IdentityFile.h"
+#include "app/start/ShellFunctions.h"
+#include "app/start/StartSwitches.h"
+#include "config/ServerCfgWriter.h"
+#include "core/KillDir.h"
+#include "core/UninstallService.h"
+#include "drivers/ScriptPackageInstall.h"
+#include "runtime/MessageTexts.h"
+#include "win/Folders.h"
+
+namespace qrv::app {
+namespace {
+
+constexpr const char* MakerFolderName = "Kavro";
+// Where the shell gives no common application-data folder.
+constexpr const char* FallbackAppDataFolder = "/var/lib";
+// Folders the processes the server starts find their libraries in.
+constexpr const char* PathFolders[] = {"/SERVERPLUGINS/INPOUT/", "/SERVERPLUGINS/OPC/", "/CMODULES/"};
+
+std::string MakerFolder(const TStartPorts& ports) {
+    std::string root = win::CommonAppDataFolder(ports.Environment);
+    if (root.empty()) root = FallbackAppDataFolder;
+    return root + "/" + MakerFolderName;
+}
+
+// The identity file, then the instance mutex of its line 10 or the default
+// one; false when another instance holds it or it cannot be taken.
+bool TakeInstanceLock(TAppContext& app, const TStartPorts& ports, const std::string& makerFolder) {
+    const auto mutexName = ReadIdentityFile(ports.ProgramFolder + "/locale/REG.REG", app.Identity);
+    app.Settings.InstanceMutexName = mutexName ? *mutexName : std::string("Global\\") + ProductName;
+    std::error_code ignored;
+    std::filesystem::create_directories(makerFolder, ignored);
+    return app.InstanceLock.Acquire(makerFolder, app.Settings.InstanceMutexName) ==
+           win::InstanceLockResult::Acquired;
+}
+
+void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& ports, const std::string& dataFolder) {
+    serving::IServerRegistration& registration = *ports.Registration;
+    const auto removeRegistration = [&] {
+        UninstallService(*ports.Services, app.Identity.GetServiceName(), *ports.Console);
+        registration.UnregisterDAServer();
+        registration.RemoveHDAServerRegistration();
+    };
+    const auto registerServers = [&] {
+        registration.RegisterDAServer(std::nullopt);
+        registration.RegisterHDAServer(std::nullopt);
+    };
+    switch (found) {
+        case TStartSwitch::UnregServer:
+            removeRegistration();
+            return;
+        case TStartSwitch::WCopyRegServer:
+            registerServers();
+            PrepareDataFolders(ports.ProgramFolder, dataFolder, true);
+            KillDir(dataFolder + "/SERVERUACFG/CertificateStore");
+            return;
+        case TStartSwitch::RegServer:
+            removeRegistration();
+            registerServers();
+            PrepareDataFolders(ports.ProgramFolder, dataFolder, false);
+            return;
+        default:
+            return;
+    }
+}
+
+void SetFolders(TAppContext& app, const std::string& programFolder, const std::string& dataFolder) {
+    app.Core.Shell.DataFolder = dataFolder;
+    app.Core.Shell.ProgramFolder = programFolder;
+    TStartupSettings& settings = app.Settings;
+    settings.DataFolder = dataFolder;
+    settings.ProgramFolder = programFolder;
+    settings.ModulesFolder = dataFolder + "/MODULES";
+    settings.CModulesFolder = dataFolder + "/CMODULES";
+    settings.LuaFilesFolder = dataFolder + "/MODULES/";
+    settings.LuaPath = app.Scripts.LuaPathPattern();
+    settings.LuaCPath = app.Scripts.LuaCPathPattern();
+}
+
+// Each edge by (milliseconds since system start mod 200) - 100, a reading
+// of its own, so that windows of several servers do not cover each other.
+void MoveByRandomOffset(IMainWindow& window, const std::function<uint32_t()>& clock) {
+    window.SetLeft(window.Left() + int(clock() % 200) - 100);
+    window.SetTop(window.Top() + int(clock() % 200) - 100);
+}
+
+// Everything after the instance check; a switch ends it early.
+void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments,
+                 const std::string& dataFolder) {
+    app.Settings.StartedWithParameters.store(0);
+    SetScriptLocale();
+    if (const TStartSwitch found = FindStartSwitch(arguments);
+        found != TStartSwitch::None && found != TStartSwitch::Run) {
+        CarryOutSwitch(found, app, ports, dataFolder);
+        return;
+    }
+    app.Core.Texts.LoadForProgram(ports.ProgramFolder);
+    app.Settings.UiLanguage = app.Core.Texts.Language();
+    LoadMessageTexts(app.Core);
+
+    PrepareDataFolders(ports.ProgramFolder, dataFolder, false);
+    SetFolders(app, ports.ProgramFolder, dataFolder);
+    app.Scripts.SetModuleSearchEnvironment();
+    for (const char* folder : PathFolders) AppendToPathEnv(dataFolder + folder);
+    ports.InstallCrashHandler(dataFolder);
+    app.Settings.ProgramVersion = ProgramVersionText(ports.ProductVersion);
+
+    drivers::InstallScriptPackage(ports.ProgramFolder, dataFolder);
+    app.Catalogue.InitPluginHost();
+    app.Catalogue.LoadPluginCatalogue(dataFolder);
+
+    ports.Windows->InitApplication();
+    SetScriptLocale();
+    config::EnsureServerCfg(dataFolder + "/SERVERCFG/server.cfg", config::WindowSettings{});
+    std::unique_ptr<IMainWindow> window = ports.Windows->CreateMainWindow();
+    MoveByRandomOffset(*window, ports.Clock);
+    window->StartMainForm();
+    ports.Windows->RunMessageLoop();
+    window.reset();
+    app.Catalogue.FreePluginCatalogue();
+}
+
+}  // namespace
+
+int RunProgramStart(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments) {
+    const std::string makerFolder = MakerFolder(ports);
+    const std::string dataFolder = makerFolder + "/" + ProductName;
+    if (!TakeInstanceLock(app, ports, makerFolder)) return 0;
+    try {
+        StartAndRun(app, ports, arguments, dataFolder);
+        return 0;
+    } catch (const std::exception& error) {
+        ReportEscapedException(dataFolder, error.what());
+    } catch (...) {
+        ReportEscapedException(dataFolder, nullptr);
+    }
+    return EscapedExceptionExitCode;
+}
+
+}  // namespace qrv::app

@@ -1,0 +1,84 @@
+// The program's message boxes, shown offscreen and answered by the test.
+#include "app/QtMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ShellTestSupport.h"
+#include "app/MessageBoxCaptionHook.h"
+#include "support/MoFile.h"
+#include "support/QtApplication.h"
+#include "support/TempFolder.h"
+
+namespace qrv::app {
+namespace {
+
+struct TShownBox {
+    QString title;
+    QStringList buttons;
+};
+
+// Shows the box through `show`, notes what it shows, saves a screenshot
+// when named and presses the button with the given text (the first one
+// when none is given).
+template <class Show>
+TShownBox Answer(Show show, const QString& press, const std::string& screenshot = {}) {
+    TShownBox shown;
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown.title = box->windowTitle();
+        for (QAbstractButton* button : box->buttons()) shown.buttons << button->text();
+        if (!screenshot.empty()) testing::SaveScreenshot(*box, screenshot);
+        for (QAbstractButton* button : box->buttons())
+            if (press.isEmpty() || button->text() == press) return button->click();
+    });
+    show();
+    EXPECT_TRUE(steps.Done());
+    return shown;
+}
+
+class MessageBoxesTest : public ::testing::Test {
+protected:
+    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
+    TTextCatalogue texts;
+};
+
+TEST_F(MessageBoxesTest, AskYesNoShowsTranslatedButtonsUnderTheProductName) {
+    TQtMessageBoxes boxes(owner, texts);
+    bool answer = true;
+    const TShownBox russian = Answer([&] { answer = boxes.AskYesNo("Сохранить?"); }, "Нет", "AskYesNo.png");
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(russian.title, "Plurex SDK Tandil Server");
+    EXPECT_EQ(russian.buttons.size(), 2);
+    EXPECT_TRUE(russian.buttons.contains("Да"));
+    EXPECT_TRUE(russian.buttons.contains("Нет"));
+
+    TTempFolder folder;
+    WriteWholeFile(folder / "en.mo", qrv::testing::MakeMo({{"Да", "Yes"}, {"Нет", "No"}}));
+    ASSERT_TRUE(texts.LoadMoFile(folder / "en.mo"));
+    const TShownBox english = Answer([&] { answer = boxes.AskYesNo("Save?"); }, "Yes", "AskYesNo-en.png");
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(english.buttons.contains("Yes"));
+    EXPECT_TRUE(english.buttons.contains("No"));
+}
+
+TEST_F(MessageBoxesTest, ServerMessageHasOneOkButtonUnderTheProductName) {
+    TQtMessageBoxes boxes(owner, texts);
+    const TShownBox shown = Answer([&] { boxes.ShowServerMessage("Не определена стартовая конфигурация"); }, "");
+    EXPECT_EQ(shown.title, "Plurex SDK Tandil Server");
+    EXPECT_EQ(shown.buttons.size(), 1);
+}
+
+TEST_F(MessageBoxesTest, TheHookCaptionsEveryStandardButton) {
+    QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+    MessageBoxCaptionHook(box, texts);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "Да");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Отмена");
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "Да");
+}
+
+}  // namespace
+}  // namespace qrv::app

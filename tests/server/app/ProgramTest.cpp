@@ -1,0 +1,110 @@
+// The qrv program itself, started offscreen with its data below a
+// temporary PROGRAMDATA and its program folder a temporary copy.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/start/DataFolders.h"
+#include "support/TempFolder.h"
+#include "win/InstanceLock.h"
+#include "win/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* const DefaultMutex = "Global\\Plurex SDK Tandil Server";
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> entries;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; it != end; it.increment(error))
+        entries.insert(fs::relative(it->path(), folder).string() + (it->is_directory() ? "/" : ""));
+    return entries;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        fs::create_directories(program + "/locale");
+        fs::copy_file(QRV_PROGRAM, program + "/qrv");
+        for (const char* file : {"qrvplugin-script.spl", "qrvplugin-script.pcf"})
+            fs::copy_file(std::string(QRV_SCRIPT_PACKAGE_DIR) + "/" + file, program + "/" + file);
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "runtime");
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+        fs::create_directories(maker);
+    }
+
+    win::ProcessStart Start(const std::vector<std::string>& arguments) const {
+        win::ProcessStart start{program + "/qrv", {"qrv"}, root.Path(), win::Environment{}};
+        start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+        *start.environment = {{"PROGRAMDATA", root / "programdata"},
+                              {"HOME", root / "home"},
+                              {"XDG_RUNTIME_DIR", root / "runtime"},
+                              {"QT_QPA_PLATFORM", "offscreen"},
+                              {"PATH", "/usr/bin:/bin"},
+                              {"QRV_EXPORTS_REPORT", root / "exports.txt"}};
+        return start;
+    }
+    // The exit code within the time, -1 when it did not end in time.
+    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 2000) const {
+        win::TProcess process;
+        EXPECT_EQ(process.Start(Start(arguments)), 0);
+        const auto exit = process.Wait(timeoutMs);
+        if (!exit) process.Terminate();
+        return exit ? exit->code : -1;
+    }
+
+    TTempFolder root;
+    const std::string program = root / "program";
+    const std::string maker = root / "programdata/Kavro";
+    const std::string data = maker + "/Plurex SDK Tandil Server";
+};
+
+TEST_F(ProgramTest, RegServerEndsAtOnceBesideAnotherInstanceAndMakesTheTreeOnce) {
+    win::TInstanceLock other;
+    ASSERT_EQ(other.Acquire(maker, DefaultMutex), win::InstanceLockResult::Acquired);
+    EXPECT_EQ(Run({"/REGSERVER"}), 0);
+    EXPECT_FALSE(fs::exists(data));
+
+    other.Release();
+    EXPECT_EQ(Run({"/REGSERVER"}), 0);
+    for (const char* folder : qrv::app::DataFolderTree) EXPECT_TRUE(fs::is_directory(data + "/" + folder)) << folder;
+    const auto first = Listing(data);
+    EXPECT_EQ(first.size(), qrv::app::DataFolderTree.size());
+    EXPECT_EQ(Run({"/REGSERVER"}), 0);
+    EXPECT_EQ(Listing(data), first);
+}
+
+TEST_F(ProgramTest, AnotherMutexRunsBesideTheDefaultOne) {
+    WriteWholeFile(program + "/locale/REG.REG", "NONE\n\n\nNONE\n\n\n\nNONE\n\nOtherMutex\n");
+    win::TInstanceLock other;
+    ASSERT_EQ(other.Acquire(maker, DefaultMutex), win::InstanceLockResult::Acquired);
+    EXPECT_EQ(Run({"/REGSERVER"}), 0);
+    EXPECT_TRUE(fs::is_directory(data + "/SERVERPLUGINS/INPOUT"));
+}
+
+TEST_F(ProgramTest, APluginFindsTheProgramsExports) {
+    fs::create_directories(data + "/SERVERPLUGINS/INPOUT");
+    fs::copy_file(QRV_EXPORTS_PLUGIN, data + "/SERVERPLUGINS/INPOUT/qrvplugin-exports.spl");
+    // A package is read only with its protocol package; any will do.
+    fs::copy_file(program + "/qrvplugin-script.pcf", data + "/SERVERPLUGINS/INPOUT/qrvplugin-exports.pcf");
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({})), 0);
+    const std::string report = root / "exports.txt";
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(report) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    process.Terminate();
+    process.Wait(10000);
+    EXPECT_EQ(ReadWholeFile(report), "found");
+}
+
+}  // namespace

@@ -190,6 +190,18 @@ TEST_F(SessionTest, StopDtIsConfirmedOnceEverythingIsAcknowledged) {
     EXPECT_TRUE(out.toSend.empty());
     EXPECT_FALSE(session.canSend());
     EXPECT_EQ(feed(sFrame(2)).toSend, u(UFunction::StopDtCon));
+    EXPECT_FALSE(session.canSend());
+    EXPECT_NE(feed(iFrame(0, 2)).closeReason.find("stopped"), std::string::npos);
+}
+
+TEST_F(SessionTest, StartDtWhileAStopWaitsTakesDataTransferUpAgain) {
+    start();
+    send(2);
+    feed(uFrame(UFunction::StopDtAct));
+    EXPECT_EQ(feed(uFrame(UFunction::StartDtAct)).toSend, u(UFunction::StartDtCon));
+    EXPECT_TRUE(session.canSend());
+    EXPECT_TRUE(feed(sFrame(2)).toSend.empty()) << "the stop was called off";
+    EXPECT_TRUE(session.canSend());
 }
 
 TEST_F(SessionTest, SequenceNumbersWrapAt32768) {

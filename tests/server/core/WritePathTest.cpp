@@ -301,5 +301,22 @@ TEST_F(WritePathTest, WrittenValueIsAppliedUnscaledWithItsBounds) {
     EXPECT_TRUE(tag.WrittenByScript);
 }
 
+TEST_F(WritePathTest, AWrittenValueKeepsThePreviousQualityAndTimeAndTakesItsOwn) {
+    TTeg& tag = ScaledFloat("T1");
+    f.Start();
+    _ZaprosFT& r = *tag.RequestRecord;
+    const win::FILETIME first{1000, 30000000};
+    const win::FILETIME second{2000, 30000000};
+    SetTagValueFromWrite(tag, "1", 24, first, false, TWriteScaling::Unscaled);
+    r.StampSupplied = true;
+    SetTagValueFromWrite(tag, "2", 192, second, false, TWriteScaling::Unscaled);
+    EXPECT_EQ(r.Quality, 192);
+    EXPECT_EQ(r.PrevQuality, 24);
+    EXPECT_EQ(win::FileTimeToUInt64(r.TimeStamp), win::FileTimeToUInt64(second));
+    EXPECT_EQ(win::FileTimeToUInt64(r.PrevTimeStamp), win::FileTimeToUInt64(first));
+    EXPECT_FALSE(r.StampSupplied) << "a supplied stamp of an earlier read must not outlive the write";
+    EXPECT_TRUE(r.TimeStampSet);
+}
+
 }  // namespace
 }  // namespace qrv::test

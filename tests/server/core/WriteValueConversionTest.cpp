@@ -61,6 +61,7 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
          "150"},
         {"rounded to P", OPCQX_TYPE_DOUBLE, false, 1, 0, "", 0, "1.23456789", TKind::Double,
          "1.23457"},
+        {"zero without a sign", OPCQX_TYPE_INT32, false, 1, 0, "", 0, "0", TKind::Text, "0.000000"},
         {"no number", OPCQX_TYPE_INT32, false, 1, 0, "", 0, "abc", TKind::Refused, "refused"},
         {"empty", OPCQX_TYPE_UINT16, false, 1, 0, "", 0, "", TKind::Refused, "refused"},
         {"infinite integer", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "inf", TKind::Refused,
@@ -77,6 +78,8 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
          "7,9"},
         {"second word missing", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "12,x", TKind::Refused,
          "refused"},
+        {"words of 32 bits", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "4294967295,4294967295",
+         TKind::DateTime, "4294967295,4294967295"},
         {"word beyond 32 bits", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "4294967296,1",
          TKind::Refused, "refused"},
         {"date out of range", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "99999999", TKind::Refused,
@@ -97,6 +100,14 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
         EXPECT_EQ(value.Kind, c.kind);
         EXPECT_EQ(Shown(value), c.expected);
     }
+}
+
+TEST(WriteValueConversion, PrecisionOf15IsTakenAndAboveItFallsBackTo6) {
+    TPathsFixture f;
+    TTeg& tag = f.AddTag(f.AddDevice("D1"), "T", OPCQX_TYPE_DOUBLE);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 15, 6).Double, 1.123456789);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 16, 6).Double, 1.123457);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", -1, 6).Double, 1.123457);
 }
 
 TEST(DoubleTexts, FormatDoubleByPrecision) {

@@ -133,6 +133,36 @@ TEST_F(WritePathTest, EveryOutcomeOfAPassIsDistributedAtOnceAfterItsMessages) {
     EXPECT_EQ(f.driver->IncomingWrites[0].Tag, &refused);
 }
 
+// The plug-in sees the queued quality and time in the tag record while it
+// writes; an unconfirmed record keeps them afterwards.
+TEST_F(WritePathTest, TheTagRecordCarriesTheQueuedQualityTimeAndDate) {
+    TTeg& stamped = f.AddTag(device, "T1", OPCQX_TYPE_INT32, "refuseT1");
+    TTeg& date = f.AddTag(device, "T2", OPCQX_TYPE_DATETIME);
+    f.Start();
+    TWriteEntry entry;
+    entry.ValueText = "5";
+    entry.Stamped = true;
+    entry.Quality = 24;
+    entry.TimeStamp = win::FILETIME{1000, 30000000};
+    {
+        win::CriticalSectionLock lock(f.core.WriteTagsLock);
+        ASSERT_TRUE(QueueTagWrite(stamped, entry));
+    }
+    const win::FILETIME noon = FileTimeOf(2023, 3, 15, 12, 0, 0);
+    ASSERT_TRUE(QueueOperatorWrite(
+        date, std::to_string(noon.dwHighDateTime) + "," + std::to_string(noon.dwLowDateTime)));
+
+    WriteStep();
+
+    EXPECT_THAT(f.PluginLines(),
+                ElementsAre("write refuseT1 5", "write T2 2023-03-15 12:00:00.000"));
+    EXPECT_EQ(qrv_getTagQwality(stamped.PluginRecord), 24);
+    OpcQX_FILETIME time{};
+    ASSERT_TRUE(qrv_getTagTimeStamp(stamped.PluginRecord, &time));
+    EXPECT_EQ(time.dwLowDateTime, 1000u);
+    EXPECT_EQ(time.dwHighDateTime, 30000000u);
+}
+
 // Texts that give no value in the device's terms are never handed over.
 TEST_F(WritePathTest, ValuesThatCannotBeWrittenFailForGood) {
     struct TCase {

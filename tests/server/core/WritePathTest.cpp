@@ -163,6 +163,32 @@ TEST_F(WritePathTest, TheTagRecordCarriesTheQueuedQualityTimeAndDate) {
     EXPECT_EQ(time.dwHighDateTime, 30000000u);
 }
 
+TEST_F(WritePathTest, AConfirmedTagShowsTheValueTheDeviceKept) {
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32, "clampT1");
+    f.Start();
+    ASSERT_TRUE(QueueOperatorWrite(tag, "150"));
+    WriteStep();
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write clampT1 150"));
+    EXPECT_EQ(tag.RequestRecord->ValueInt32, 99);
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    EXPECT_EQ(f.distribution.publications[0].Records.at(0).ValueInt32, 99);
+}
+
+// A subdevice whose one tag is out of bounds still writes its other tag.
+TEST_F(WritePathTest, ARefusedValueLeavesTheOtherTagsOfItsSubdeviceToBeWritten) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& bounded = f.AddTag(sub, "T1", OPCQX_TYPE_INT32, "T1");
+    bounded.IsBoundMax = true;
+    bounded.BoundMax = 10;
+    TTeg& plain = f.AddTag(sub, "T2", OPCQX_TYPE_INT32, "T2");
+    f.Start();
+    QueueOperatorWrite(bounded, "50");
+    QueueOperatorWrite(plain, "5");
+    WriteStep();
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write T2 5"));
+    EXPECT_TRUE(qrv_getPluginNeedWrite(sub.PluginRecord));
+}
+
 // Texts that give no value in the device's terms are never handed over.
 TEST_F(WritePathTest, ValuesThatCannotBeWrittenFailForGood) {
     struct TCase {

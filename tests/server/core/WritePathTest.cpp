@@ -77,6 +77,7 @@ TEST_F(WritePathTest, RefusedAttemptsAreQueuedAgainUntilTheLimit) {
     ASSERT_EQ(device.RepeatCountForWrite, 3);
     f.Start();
     ASSERT_TRUE(QueueOperatorWrite(tag, "30"));
+    const win::FILETIME started = win::GetSystemTimeAsFileTime();
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         NextStep();
@@ -96,6 +97,12 @@ TEST_F(WritePathTest, RefusedAttemptsAreQueuedAgainUntilTheLimit) {
             EXPECT_EQ(f.driver->IncomingWrites[0].ValueText, "30");
         }
     }
+    // The final failure is stamped now, and the next conversion keeps quality 0.
+    const _ZaprosFT& r = *tag.RequestRecord;
+    EXPECT_GE(win::FileTimeToUInt64(r.TimeStamp), win::FileTimeToUInt64(started));
+    EXPECT_EQ(win::FileTimeToUInt64(r.SuppliedTime), win::FileTimeToUInt64(r.TimeStamp));
+    EXPECT_TRUE(r.StampSupplied);
+    EXPECT_EQ(r.SuppliedQuality, 0);
 }
 
 TEST_F(WritePathTest, EveryOutcomeOfAPassIsDistributedAtOnceAfterItsMessages) {
@@ -163,15 +170,30 @@ TEST_F(WritePathTest, TheTagRecordCarriesTheQueuedQualityTimeAndDate) {
     EXPECT_EQ(time.dwHighDateTime, 30000000u);
 }
 
-TEST_F(WritePathTest, AConfirmedTagShowsTheValueTheDeviceKept) {
+// The value and quality come back from the tag record, the time stays the
+// written one, and the next conversion takes that quality once.
+TEST_F(WritePathTest, AConfirmedTagShowsWhatTheDeviceKeptAtTheWrittenTime) {
     TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32, "clampT1");
     f.Start();
-    ASSERT_TRUE(QueueOperatorWrite(tag, "150"));
+    TWriteEntry entry;
+    entry.ValueText = "150";
+    entry.Stamped = true;
+    entry.TimeStamp = win::FILETIME{1000, 30000000};
+    {
+        win::CriticalSectionLock lock(f.core.WriteTagsLock);
+        ASSERT_TRUE(QueueTagWrite(tag, entry));
+    }
     WriteStep();
     EXPECT_THAT(f.PluginLines(), ElementsAre("write clampT1 150"));
-    EXPECT_EQ(tag.RequestRecord->ValueInt32, 99);
+    const _ZaprosFT& r = *tag.RequestRecord;
+    EXPECT_EQ(r.ValueInt32, 99);
+    EXPECT_EQ(r.Quality, 216);
+    EXPECT_EQ(win::FileTimeToUInt64(r.TimeStamp), win::FileTimeToUInt64(entry.TimeStamp));
+    EXPECT_TRUE(r.StampSupplied);
+    EXPECT_EQ(r.SuppliedQuality, 216);
     ASSERT_EQ(f.distribution.publications.size(), 1u);
     EXPECT_EQ(f.distribution.publications[0].Records.at(0).ValueInt32, 99);
+    EXPECT_EQ(f.distribution.publications[0].Records.at(0).Quality, 216);
 }
 
 // A subdevice whose one tag is out of bounds still writes its other tag.

@@ -1,7 +1,8 @@
 /* A protocol plug-in for the read and write path tests: its read gives the
    tags of the read lists a quality and time stamp by their identifiers, its
    write confirms or refuses each tag of the write lists by its identifier
-   (and gives tags whose identifier begins with "clamp" the value 99).
+   (and gives tags whose identifier begins with "clamp" the value 99 with
+   quality 216).
    Both walk the device's record and the records of its subdevices that are
    due. */
 #include <stdio.h>
@@ -49,6 +50,7 @@ static void WriteRecord(PathsPluginState *state, OpcQX_plugin_t *device, OpcQX_p
         /* A device that keeps a value of its own in place of the one written. */
         if (HasPrefix(id, "clamp")) qrv_setTagAsInt(tag, 99, 192, NULL);
         if (!HasPrefix(id, "refuse")) qrv_setTagHBW(tag);
+        if (HasPrefix(id, "clamp")) qrv_setTagQwality(tag, 216);
     }
     for (OpcQX_Int32 i = 0; i < qrv_getPluginSubDevicesNumber(record); ++i) {
         OpcQX_plugin_t *sub = qrv_getPluginSubDeviceByNumber(record, i);

@@ -18,7 +18,8 @@ typedef struct {
     OpcQX_Int32 writes;
     /* "read <full name>" per read-list entry, "write <id> <value>" per
        write-list entry; tags whose identifier begins with "refuse" are not
-       confirmed, those beginning with "clamp" are confirmed with 99. */
+       confirmed, those beginning with "clamp" are confirmed with 99 and
+       quality 216. */
     OpcQX_Int32 lineCount;
     char lines[PATHS_LOG_LINES][PATHS_LINE_SIZE];
 } PathsPluginState;

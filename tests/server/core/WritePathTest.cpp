@@ -349,17 +349,59 @@ TEST_F(WritePathTest, EmptyWriteListCallsNothingAndClearsTheFlag) {
 }
 
 TEST_F(WritePathTest, WritesOfSwitchedOffOrReadOnlyTagsAreNotQueued) {
-    TTeg& readOnly = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
-    readOnly.Access = TagAccess::ReadOnly;
-    TTeg& other = f.AddTag(device, "T2", OPCQX_TYPE_INT32);
+    struct TCase {
+        const char* what;
+        bool tagOn, readOnly, scriptDevice, writeScript, deviceOn, nodeOn, thread;
+        bool queued;
+    };
+    const TCase cases[] = {
+        {"plain", true, false, false, false, true, true, true, true},
+        {"tag off", false, false, false, false, true, true, true, false},
+        {"read-only", true, true, false, false, true, true, true, false},
+        {"read-only of a script device", true, true, true, false, true, true, true, true},
+        {"device off", true, false, false, false, false, true, true, false},
+        {"node off", true, false, false, false, true, false, true, false},
+        {"script device without write script, device off", true, false, true, false, false, true,
+         true, false},
+        {"written by script, device and node off", true, false, true, true, false, false, true,
+         true},
+        {"node without a thread", true, false, false, false, true, true, false, false},
+    };
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
     f.Start();
-    EXPECT_FALSE(QueueOperatorWrite(readOnly, "1"));
-    device.Enabled = false;
-    EXPECT_FALSE(QueueOperatorWrite(other, "1"));
-    device.Enabled = true;
-    f.node.Enabled = false;
-    EXPECT_FALSE(QueueOperatorWrite(other, "1"));
-    EXPECT_TRUE(f.driver->IncomingWrites.Empty());
+    TCommands* thread = f.node.Thread.load();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tag.Enabled = c.tagOn;
+        tag.Access = c.readOnly ? TagAccess::ReadOnly : TagAccess::ReadWrite;
+        tag.OnScriptDevice = c.scriptDevice;
+        tag.EnableProgramBeforeTagWrite = c.writeScript;
+        device.Enabled = c.deviceOn;
+        f.node.Enabled = c.nodeOn;
+        f.node.Thread = c.thread ? thread : nullptr;
+        EXPECT_EQ(QueueOperatorWrite(tag, "1"), c.queued);
+        EXPECT_EQ(thread->IncomingWrites.Size(), c.queued ? 1u : 0u);
+        thread->IncomingWrites.Clear();
+    }
+    f.node.Thread = thread;
+}
+
+TEST_F(WritePathTest, ANewWriteStepStartsWithEveryDeviceLevelClear) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TSubDevice& nested = f.AddSubDevice(sub, "S2");
+    TTeg& deep = f.AddTag(nested, "T1", OPCQX_TYPE_INT32, "T1");
+    TTeg& own = f.AddTag(device, "T2", OPCQX_TYPE_INT32, "T2");
+    f.Start();
+    QueueOperatorWrite(deep, "1");
+    WriteStep();
+    ASSERT_TRUE(nested.HasWrites);
+    QueueOperatorWrite(own, "2");
+    NextStep();
+    WriteStep();
+    EXPECT_THAT(f.PluginLines(), ElementsAre("write T2 2"));
+    EXPECT_FALSE(sub.HasWrites);
+    EXPECT_FALSE(nested.HasWrites);
+    EXPECT_FALSE(qrv_getPluginNeedWrite(nested.PluginRecord));
 }
 
 // Queue entries are applied in engineering units; the scripts' local writes

@@ -66,4 +66,11 @@ TEST(WriteQueue, TakeFromMovesEverythingAndEmptiesTheSource) {
     EXPECT_EQ(working[0].ValueText, "x");
     incoming.AddOrReplace(Entry(1, "z"));
     EXPECT_EQ(incoming.Size(), 1u);  // the moved index does not linger
+    working.AddOrReplace(Entry(2, "y2"));
+    ASSERT_EQ(working.Size(), 2u) << "the index moved with the entries";
+    EXPECT_EQ(working[1].ValueText, "y2");
+    working.Clear();
+    working.AddOrReplace(Entry(2, "w"));
+    ASSERT_EQ(working.Size(), 1u);
+    EXPECT_EQ(working[0].ValueText, "w");
 }

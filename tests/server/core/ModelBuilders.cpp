@@ -21,10 +21,15 @@ TDevice& AddTestDevice(TDeviceContext& devices, TCommNode& node, const std::stri
 
 TSubDevice& AddTestSubDevice(TDeviceContext& devices, TCommNode& node, TDevice& parent,
                              const std::string& name) {
-    auto sub = std::make_unique<TSubDevice>(devices, &node, &parent, "", nullptr);
+    // A subdevice below a subdevice belongs to the top-level device, which
+    // owns its tag records, and hangs below that subdevice.
+    auto* owner = dynamic_cast<TSubDevice*>(&parent);
+    TDevice& top = owner ? *owner->ParentDevice : parent;
+    auto sub = std::make_unique<TSubDevice>(devices, &node, &top, "", nullptr);
     TSubDevice& added = *sub;
+    added.ParentSubDevice = owner;
     added.Name = win::Utf8ToUtf16(name);
-    added.FullName = parent.FullName + u"." + added.Name;
+    added.FullName = top.FullName + u"." + added.Name;
     parent.SubDevices.push_back(std::move(sub));
     added.SetupPlugin("", nullptr);
     return added;

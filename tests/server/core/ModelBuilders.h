@@ -10,6 +10,7 @@ namespace qrv::test {
 
 TDevice& AddTestDevice(TDeviceContext& devices, TCommNode& node, const std::string& name,
                        bool plugin = true);
+// The parent may be a subdevice: the new one then nests below it.
 TSubDevice& AddTestSubDevice(TDeviceContext& devices, TCommNode& node, TDevice& parent,
                              const std::string& name);
 

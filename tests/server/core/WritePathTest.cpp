@@ -395,6 +395,9 @@ TEST_F(WritePathTest, ANewWriteStepStartsWithEveryDeviceLevelClear) {
     QueueOperatorWrite(deep, "1");
     WriteStep();
     ASSERT_TRUE(nested.HasWrites);
+    // The test plug-in walks only subdevices marked for writing, so the
+    // nested write comes back as failed: leave it out of the next step.
+    f.driver->IncomingWrites.Clear();
     QueueOperatorWrite(own, "2");
     NextStep();
     WriteStep();

@@ -50,6 +50,24 @@ ULONG TDaServer::TInner::Release() {
     return left;
 }
 
+bool TDaServer::TryAddRefInner() {
+    ULONG count = count_.load();
+    while (count > 0)
+        if (count_.compare_exchange_weak(count, count + 1)) return true;
+    return false;
+}
+
+TClientHolds::~TClientHolds() {
+    for (auto* object : objects_) object->Inner()->Release();
+}
+
+bool TClientHolds::HoldLocked(loClient* client) {
+    if (!client->Object || !client->Object->TryAddRefInner()) return false;
+    clients_.push_back(client);
+    objects_.push_back(client->Object);
+    return true;
+}
+
 TDaServer::TDaServer(std::shared_ptr<TServiceCore> core, std::shared_ptr<loClient> client, IUnknown* outer)
     : core_(std::move(core)),
       client_(std::move(client)),
@@ -57,18 +75,26 @@ TDaServer::TDaServer(std::shared_ptr<TServiceCore> core, std::shared_ptr<loClien
       shutdown_(*controlling_, *this, 4) {
     std::lock_guard lock(core_->Mutex);
     client_->Shutdown = &shutdown_;
+    client_->Object = this;
     core_->Clients.push_back(client_.get());
 }
 
+// The client stays listed until its end is done, so that a closing service
+// waits for it.
 TDaServer::~TDaServer() {
     {
         std::lock_guard lock(core_->Mutex);
         client_->Shutdown = nullptr;
-        auto& clients = core_->Clients;
-        clients.erase(std::remove(clients.begin(), clients.end(), client_.get()), clients.end());
+        client_->Object = nullptr;
     }
     core_->EndClient(*client_, true);
     core_->ReleaseClient(client_.get());
+    {
+        std::lock_guard lock(core_->Mutex);
+        auto& clients = core_->Clients;
+        clients.erase(std::remove(clients.begin(), clients.end(), client_.get()), clients.end());
+    }
+    core_->ClientGone();
 }
 
 HRESULT TDaServer::QueryInterface(REFIID riid, void** object) { return controlling_->QueryInterface(riid, object); }

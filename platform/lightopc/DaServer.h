@@ -18,6 +18,9 @@ public:
     // object keeps), with one reference.
     TDaServer(std::shared_ptr<TServiceCore> core, std::shared_ptr<loClient> client, com::IUnknown* outer);
     com::IUnknown* Inner() { return &inner_; }
+    // A reference on the object unless its last one went already; released
+    // with Inner()->Release().
+    bool TryAddRefInner();
 
     HRESULT QueryInterface(com::REFIID riid, void** object) override;
     com::ULONG AddRef() override;

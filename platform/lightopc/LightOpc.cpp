@@ -58,14 +58,14 @@ void loServiceDestroy(loService* service) {
 void loSetState(loService* service, loClient* client, int operation, int state, const char* reason) {
     if (!service) return;
     auto& core = *service->Core;
-    std::vector<loClient*> targets;
+    TClientHolds targets;
     std::vector<TComPtr<IOPCShutdown>> sinks;
     {
         std::lock_guard lock(core.Mutex);
         if (client && std::find(core.Clients.begin(), core.Clients.end(), client) == core.Clients.end()) return;
-        targets = client ? std::vector<loClient*>{client} : core.Clients;
         if (!client && (operation & loOP_STATE)) core.DefaultState = OPCSERVERSTATE(state);
-        for (auto* c : targets) {
+        for (auto* c : client ? std::vector<loClient*>{client} : core.Clients) {
+            if (!targets.HoldLocked(c)) continue;
             if (operation & loOP_STATE) c->State = OPCSERVERSTATE(state);
             if ((operation & loOP_SHUTDOWN) && c->Shutdown && !c->Disconnected)
                 for (auto& sink : c->Shutdown->Sinks()) sinks.push_back(sink);
@@ -74,7 +74,7 @@ void loSetState(loService* service, loClient* client, int operation, int state, 
     std::u16string text = win::Utf8ToUtf16(reason ? reason : "");
     for (auto& sink : sinks) sink->ShutdownRequest(text.c_str());
     if (operation & (loOP_STOP | loOP_DISCONNECT))
-        for (auto* c : targets) core.EndClient(*c, operation & loOP_DISCONNECT);
+        for (auto* c : targets.Clients()) core.EndClient(*c, operation & loOP_DISCONNECT);
 }
 
 int loAddRealTagW(loService* service, loTagId* ti, loRealTag rt, const char16_t* name, int, unsigned accessRights,

@@ -50,14 +50,20 @@ void TServiceCore::Close() {
         else
             updates_.join();
     }
-    std::vector<loClient*> clients;
-    {
-        std::lock_guard lock(Mutex);
-        clients = Clients;
-    }
-    for (auto* client : clients) {
-        EndClient(*client, true);
-        ReleaseClient(client);
+    for (;;) {
+        TClientHolds holds;
+        bool ending = false;
+        {
+            std::lock_guard lock(Mutex);
+            for (auto* client : Clients) ending = !holds.HoldLocked(client) || ending;
+        }
+        for (auto* client : holds.Clients()) {
+            EndClient(*client, true);
+            ReleaseClient(client);
+        }
+        if (!ending) break;
+        std::unique_lock lock(Mutex);
+        clientGone_.wait_for(lock, std::chrono::milliseconds(10));
     }
     std::unique_lock lock(gateMutex_);
     gateClosed_ = true;
@@ -154,6 +160,8 @@ void TServiceCore::Wake() {
     }
     wake_.notify_all();
 }
+
+void TServiceCore::ClientGone() { clientGone_.notify_all(); }
 
 void TServiceCore::EndClient(loClient& client, bool disconnect) {
     std::map<OPCHANDLE, TDaGroup*> groups;

@@ -21,6 +21,7 @@
 namespace lightopc {
 
 class TDaGroup;
+class TDaServer;
 class TServiceCore;
 
 struct TKitTag {
@@ -50,6 +51,27 @@ struct loClient {
     loClientReleaseCallback Release = nullptr;
     void* ReleaseArgument = nullptr;
     com::TConnectionPoint<com::IOPCShutdown>* Shutdown = nullptr;
+    // The client object; null once it is ending.
+    TDaServer* Object = nullptr;
+};
+
+// Keeps client objects alive while the kit works on them outside the
+// mutex: a client object whose last reference went is skipped, its own
+// end does the same work.
+class TClientHolds {
+public:
+    TClientHolds() = default;
+    TClientHolds(const TClientHolds&) = delete;
+    TClientHolds& operator=(const TClientHolds&) = delete;
+    ~TClientHolds();
+
+    // Under the service's mutex.
+    bool HoldLocked(loClient* client);
+    const std::vector<loClient*>& Clients() const { return clients_; }
+
+private:
+    std::vector<loClient*> clients_;
+    std::vector<TDaServer*> objects_;
 };
 
 struct loService {
@@ -64,8 +86,8 @@ public:
     // Callbacks: false once the service is closed; Leave after each Enter.
     bool EnterCallback();
     void LeaveCallback();
-    // Ends the update thread, ends every client, waits for running
-    // callbacks; none comes later.
+    // Ends the update thread, ends every client (waiting for those already
+    // ending), waits for running callbacks; none comes later.
     void Close();
 
     // The rate a group gets: at least the service's minimum; 0 asks for the
@@ -91,6 +113,8 @@ public:
 
     // The update thread looks at the groups now.
     void Wake();
+    // A client object has left the client list.
+    void ClientGone();
     void EndClient(loClient& client, bool disconnect);
 
     std::mutex Mutex;
@@ -113,6 +137,7 @@ private:
     std::unique_ptr<TNameSpace> names_;
     size_t namedTags_ = 0;
 
+    std::condition_variable clientGone_;
     std::mutex gateMutex_;
     std::condition_variable gateIdle_;
     int runningCallbacks_ = 0;

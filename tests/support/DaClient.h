@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -143,10 +144,15 @@ private:
 class TShutdownSink : public TComObject<IOPCShutdown> {
 public:
     HRESULT ShutdownRequest(LPCWSTR reason) override {
-        std::lock_guard lock(mutex_);
-        reasons_.push_back(reason ? reason : u"");
+        {
+            std::lock_guard lock(mutex_);
+            reasons_.push_back(reason ? reason : u"");
+        }
+        if (OnRequest) OnRequest();
         return S_OK;
     }
+    // What the client does when asked to shut down.
+    std::function<void()> OnRequest;
     std::vector<std::u16string> Reasons() const {
         std::lock_guard lock(mutex_);
         return reasons_;

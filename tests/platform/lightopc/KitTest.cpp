@@ -313,6 +313,23 @@ TEST_F(Kit, DestroyReleasesClientsAndCallsNothingLater) {
     EXPECT_TRUE(calls_.Written.empty());
 }
 
+// A client that lets go of the server when asked to shut down, as clients
+// do: the end that follows touches nothing of the released object (the
+// sanitizer run sees it) and the release callback runs once.
+TEST_F(Kit, ClientReleasedInsideItsShutdownRequest) {
+    auto client = Connect();
+    auto group = client->AddGroup(10);
+    group->Add({u"N.D.T1"});
+    client->AdviseShutdown().OnRequest = [&] {
+        group.reset();
+        client.reset();
+    };
+    loSetState(service_, nullptr, loOP_SHUTDOWN | loOP_END, OPC_STATUS_SUSPENDED, "forced shutdown");
+    EXPECT_FALSE(client);
+    EXPECT_EQ(calls_.Releases, 1);
+    EXPECT_EQ(calls_.Active, 0);
+}
+
 TEST_F(Kit, AsynchronousRequestsCompleteThroughTheCallback) {
     auto client = Connect();
     auto group = client->AddGroup(10000);

@@ -174,7 +174,8 @@ TEST_F(MBSOCKETAnswerTest, MarkerAloneDoesNotEndTheAnswer) {
     const auto start = Clock::now();
     EXPECT_EQ(Receive("\r\n"), 2);
     EXPECT_FALSE(found);
-    EXPECT_GE(MsSince(start), 300);
+    // The interval is counted in whole milliseconds of the day clock.
+    EXPECT_GE(MsSince(start), 299);
 }
 
 TEST_F(MBSOCKETAnswerTest, MarkerWithHighBytesMatches) {

@@ -2,22 +2,15 @@
 // loopback. The producer keeps fewer ASDUs in flight than the connection's
 // queue holds, so nothing should be lost; losses (gaps in the addresses the
 // master sees) and the slave's logged drops are counted all the same.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "iec104/ApciCodec.h"
-#include "iec104/AsduCodec.h"
+#include "BenchMaster.h"
 #include "iec104/CS104_Slave.h"
 
 namespace {
@@ -28,115 +21,42 @@ constexpr int kQueueSize = 100;
 constexpr int kInFlightLimit = kQueueSize - 10;
 constexpr int kPointsPerRun = 300000;
 
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 // Counts the slave's logged drops ("..., N oldest ASDUs dropped").
 std::atomic<uint64_t> loggedDrops{0};
 
-void countDrops(void*, const char* message) {
-    const std::string line(message);
-    const auto at = line.find(" oldest ASDUs dropped");
-    if (at == std::string::npos) return;
-    const auto start = line.rfind(' ', at - 1);
-    loggedDrops += std::strtoull(line.c_str() + start + 1, nullptr, 10);
-}
+void countDrops(void*, const char* message) { loggedDrops += iec104::bench::droppedAsdus(message); }
 
-// A master that starts data transfer, acknowledges every w-th I-frame and
-// counts the points it receives and the gaps in their addresses.
+// Counts the points one master receives and the gaps in their addresses.
 class CountingMaster {
 public:
-    explicit CountingMaster(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        const int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        std::vector<uint8_t> start;
-        iec104::encodeUFrame(iec104::UFunction::StartDtAct, start);
-        ::send(fd_, start.data(), start.size(), MSG_NOSIGNAL);
-        reader_ = std::thread([this] { read(); });
-    }
+    explicit CountingMaster(int port) : master_(port, 8, [this](sCS101_ASDU& asdu) { onAsdu(asdu); }) {}
 
-    ~CountingMaster() {
-        ::shutdown(fd_, SHUT_RDWR);
-        reader_.join();
-        ::close(fd_);
-    }
-
-    bool connected() const { return connected_; }
-    bool started() const { return started_; }
+    bool started() const { return master_.started(); }
     uint64_t points() const { return points_; }
-    uint64_t asdus() const { return asdus_; }
+    uint64_t asdus() const { return master_.asdus(); }
     uint64_t lost() const { return lost_; }
 
 private:
-    void read() {
-        std::vector<uint8_t> rx;
-        uint8_t buffer[65536];
-        while (true) {
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) return;
-            rx.insert(rx.end(), buffer, buffer + n);
-            size_t offset = 0;
-            while (true) {
-                const auto r = iec104::decodeFrame(std::span(rx).subspan(offset));
-                if (r.status != iec104::FrameDecodeStatus::Frame) break;
-                offset += r.consumed;
-                if (r.frame.format == iec104::FrameFormat::U) started_ = true;
-                if (r.frame.format == iec104::FrameFormat::I) onAsdu(r.frame.asdu);
-            }
-            rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(offset));
-        }
-    }
-
-    void onAsdu(std::span<const uint8_t> bytes) {
-        iec104::AsduDecodeResult decoded = iec104::decodeAsdu(bytes);
-        for (int i = 0; i < decoded.asdu.numberOfElements; ++i) {
-            InformationObject io = CS101_ASDU_getElement(&decoded.asdu, i);
+    void onAsdu(sCS101_ASDU& asdu) {
+        for (int i = 0; i < asdu.numberOfElements; ++i) {
+            InformationObject io = CS101_ASDU_getElement(&asdu, i);
             const int ioa = InformationObject_getObjectAddress(io);
             InformationObject_destroy(io);
             if (ioa != nextIoa_)
                 lost_ += static_cast<uint64_t>((ioa - nextIoa_ + (1 << 24)) % (1 << 24));
             nextIoa_ = (ioa + 1) % (1 << 24);
         }
-        points_ += static_cast<uint64_t>(decoded.asdu.numberOfElements);
-        ++asdus_;
-        receiveSeq_ = static_cast<uint16_t>((receiveSeq_ + 1) % iec104::kSeqModulo);
-        if (++unacked_ >= 8) {
-            std::vector<uint8_t> ack;
-            iec104::encodeSFrame(receiveSeq_, ack);
-            ::send(fd_, ack.data(), ack.size(), MSG_NOSIGNAL);
-            unacked_ = 0;
-        }
+        points_ += static_cast<uint64_t>(asdu.numberOfElements);
     }
 
-    int fd_ = -1;
-    bool connected_ = false;
-    std::thread reader_;
-    std::atomic<bool> started_{false};
     std::atomic<uint64_t> points_{0};
-    std::atomic<uint64_t> asdus_{0};
     std::atomic<uint64_t> lost_{0};
     int nextIoa_ = 1;
-    uint16_t receiveSeq_ = 0;
-    int unacked_ = 0;
+    iec104::bench::BenchMaster master_;
 };
 
 void BM_SpontaneousMeasuredValuesToOneMaster(benchmark::State& state) {
-    const int port = freePort();
+    const int port = iec104::bench::freePort();
     CS104_Slave slave = CS104_Slave_create(kQueueSize, kQueueSize);
     CS104_Slave_setLocalAddress(slave, "127.0.0.1");
     CS104_Slave_setLocalPort(slave, port);

@@ -4,28 +4,21 @@
 // all items ("delivery_ms", the largest seen, and "delivery_periods", the
 // same in update periods).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ServedModel.h"
 #include "com/ClassObjects.h"
 #include "com/TaskAllocator.h"
-#include "config/ObjectTree.h"
-#include "config/TreeAccess.h"
-#include "core/CoreContext.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
-#include "runtime/RunTimeModelBuilder.h"
-#include "runtime/RuntimeContext.h"
-#include "serving/Serving.h"
 
 namespace {
 
@@ -85,10 +78,6 @@ struct TBenchClient {
     DWORD Cookie = 0;
 };
 
-void Fill(qrv::config::TreeNode* node, std::vector<std::string> lines) {
-    node->Properties() = qrv::config::TPropertyList(std::move(lines));
-}
-
 TBenchClient Connect(const CLSID& clsid, const std::vector<std::u16string>& names) {
     TBenchClient client;
     CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, client.Server.OutVoid());
@@ -119,75 +108,60 @@ TBenchClient Connect(const CLSID& clsid, const std::vector<std::u16string>& name
     return client;
 }
 
-void BM_DistributionPassWithFiveClients(benchmark::State& state) {
-    char folder[] = "/tmp/qrvbench.XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
+// Passes over every record while the clients wait for each pass's values.
+void RunPasses(benchmark::State& state, qrv::bench::TServedModel& model) {
+    qrv::serving::TServing& serving = model.Serving;
+    model.Core.Shell.RunModeActive = true;
+    std::vector<qrv::_ZaprosFT*>& records = model.Records;
+    std::vector<std::u16string> names;
+    for (int t = 0; t < kTags; ++t) {
+        const std::string digits = std::to_string(t);
+        names.push_back(u"N.D.T" + std::u16string(digits.begin(), digits.end()));
     }
-    setenv("PROGRAMDATA", folder, 1);
+    std::vector<TBenchClient> clients;
+    for (int c = 0; c < kClients; ++c) clients.push_back(Connect(model.Identity.DAServer().ClassId, names));
+
+    int32_t generation = 0;
+    double worstDelivery = 0;
+    bool lost = false;
+    for (auto _ : state) {
+        ++generation;
+        for (auto& client : clients) client.Sink->Expect(generation);
+        for (auto* record : records) {
+            record->ValueInt32 = generation;
+            record->Quality = 192;
+        }
+        const auto start = Clock::now();
+        serving.DistributeTagValues(nullptr, records, false);
+        const auto passed = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(passed - start).count());
+        for (auto& client : clients) {
+            auto done = client.Sink->Wait(std::chrono::milliseconds(2000));
+            if (!done) {
+                lost = true;
+                continue;
+            }
+            worstDelivery = std::max(worstDelivery, std::chrono::duration<double, std::milli>(*done - start).count());
+        }
+    }
+    state.counters["delivery_ms"] = worstDelivery;
+    state.counters["delivery_periods"] = worstDelivery / kRate;
+    if (lost) state.SkipWithError("a client missed a pass's values");
+    for (auto& client : clients) client.Point->Unadvise(client.Cookie);
+    clients.clear();
+    serving.StopOPCDAThread();
+}
+
+void BM_DistributionPassWithFiveClients(benchmark::State& state) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     {
-        qrv::TCoreContext core;
-        core.Shell.DataFolder = folder;
-        core.Registries.CreateTagRegistry(kTags);
-        qrv::TRuntimeContext runtime(core);
-        qrv::serving::TServerIdentity identity;
-        qrv::serving::TServing serving(runtime, identity);
-        qrv::config::ObjectTree tree;
-        auto* main = tree.AddChild(nullptr);
-        Fill(main, {"Category=Main", "NameInTree=Server"});
-        auto* node = tree.AddChild(main);
-        Fill(node, {"Category=Bus", "NameInTree=N", "TypeNode=TCPIP", "Enabled=true"});
-        auto* device = tree.AddChild(node);
-        Fill(device, {"Category=Device", "NameInTree=D", "Enabled=true"});
-        std::vector<std::u16string> names;
-        for (int t = 0; t < kTags; ++t) {
-            Fill(tree.AddChild(device), {"Category=Teg", "NameInTree=T" + std::to_string(t), "Level=3",
-                                          "Enabled=true", "Type=int32"});
-            const std::string digits = std::to_string(t);
-            names.push_back(u"N.D.T" + std::u16string(digits.begin(), digits.end()));
-        }
-        qrv::TRunTimeModelBuilder(runtime).BuildRunTimeModel(qrv::config::CollectRunTimeItems(tree));
-        core.Shell.RunModeActive = true;
-        std::vector<qrv::_ZaprosFT*> records;
-        for (const auto& binding : runtime.Lists.Bindings) records.push_back(binding.Record);
-        std::vector<TBenchClient> clients;
-        for (int c = 0; c < kClients; ++c) clients.push_back(Connect(identity.DAServer().ClassId, names));
-
-        int32_t generation = 0;
-        double worstDelivery = 0;
-        bool lost = false;
-        for (auto _ : state) {
-            ++generation;
-            for (auto& client : clients) client.Sink->Expect(generation);
-            for (auto* record : records) {
-                record->ValueInt32 = generation;
-                record->Quality = 192;
-            }
-            const auto start = Clock::now();
-            serving.DistributeTagValues(nullptr, records, false);
-            const auto passed = Clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(passed - start).count());
-            for (auto& client : clients) {
-                auto done = client.Sink->Wait(std::chrono::milliseconds(2000));
-                if (!done) {
-                    lost = true;
-                    continue;
-                }
-                worstDelivery = std::max(worstDelivery, std::chrono::duration<double, std::milli>(*done - start).count());
-            }
-        }
-        state.counters["delivery_ms"] = worstDelivery;
-        state.counters["delivery_periods"] = worstDelivery / kRate;
-        if (lost) state.SkipWithError("a client missed a pass's values");
-        for (auto& client : clients) client.Point->Unadvise(client.Cookie);
-        clients.clear();
-        serving.StopOPCDAThread();
+        qrv::bench::TServedModel model;
+        if (model.Build(kTags, "int32", {}))
+            RunPasses(state, model);
+        else
+            state.SkipWithError("no model");
     }
     CoUninitialize();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_DistributionPassWithFiveClients)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

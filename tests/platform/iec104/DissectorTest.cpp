@@ -4,77 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "Dissector.h"
 #include "SlaveFixture.h"
 
 namespace iec104::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Row {
-    std::string info;
-    std::string typeId;
-    std::string cause;
-    std::string negative;
-    std::string floatValue;
-    std::string malformed;
-    std::string severity;
-};
-
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t')) fields.push_back(field);
-    fields.resize(7);
-    return fields;
-}
-
-void writeHexLog(const std::vector<LogEntry>& log, const fs::path& path) {
-    std::ofstream out(path);
-    for (const LogEntry& entry : log) {
-        out << (entry.outbound ? "O" : "I") << "\n000000";
-        char hex[4];
-        for (uint8_t byte : entry.bytes) {
-            std::snprintf(hex, sizeof hex, " %02x", byte);
-            out << hex;
-        }
-        out << "\n";
-    }
-}
-
-std::vector<Row> dissect(const fs::path& dir, const std::vector<LogEntry>& log, int slavePort,
-                         int masterPort) {
-    writeHexLog(log, dir / "master.txt");
-    const std::string ports = std::to_string(slavePort) + "," + std::to_string(masterPort);
-    const std::string text2pcap = "text2pcap -q -D -4 127.0.0.1,127.0.0.1 -T " + ports + " '" +
-                                  (dir / "master.txt").string() + "' '" +
-                                  (dir / "master.pcapng").string() + "' 2>'" +
-                                  (dir / "text2pcap.err").string() + "'";
-    EXPECT_EQ(std::system(text2pcap.c_str()), 0) << text2pcap;
-    // tshark gets the test's folder as its home: no profile of the user's is read or made.
-    const std::string tshark =
-        "HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + dir.string() + "' tshark -r '" + (dir / "master.pcapng").string() +
-        "' -d tcp.port==" + std::to_string(slavePort) +
-        ",iec60870_104 -T fields -e _ws.col.Info -e iec60870_asdu.typeid"
-        " -e iec60870_asdu.causetx -e iec60870_asdu.nega -e iec60870_asdu.float"
-        " -e _ws.malformed -e _ws.expert.severity >'" +
-        (dir / "fields.txt").string() + "' 2>'" + (dir / "tshark.err").string() + "'";
-    EXPECT_EQ(std::system(tshark.c_str()), 0) << tshark;
-    std::vector<Row> rows;
-    std::ifstream in(dir / "fields.txt");
-    for (std::string line; std::getline(in, line);) {
-        const auto f = splitTabs(line);
-        rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
-    }
-    return rows;
-}
 
 class DissectorTest : public SlaveFixture {
 protected:
@@ -189,10 +128,10 @@ TEST_F(DissectorTest, TsharkDecodesTheMastersTrafficWithoutMalformedPackets) {
     ASSERT_TRUE(
         master->receiveUntil([](const Received& r) { return isU(r, UFunction::StopDtCon); }, 2s));
 
-    const std::vector<Row> rows = dissect(dir, master->log(), port, master->localPort());
+    const std::vector<DissectedRow> rows = dissect(dir, master->log(), port, master->localPort());
     ASSERT_EQ(rows.size(), master->log().size());
     std::vector<std::string> asdus;
-    for (const Row& row : rows) {
+    for (const DissectedRow& row : rows) {
         EXPECT_TRUE(row.malformed.empty()) << row.info;
         EXPECT_EQ(row.severity.find("8388608"), std::string::npos) << row.info;  // error level
         if (!row.typeId.empty())
@@ -207,13 +146,13 @@ TEST_F(DissectorTest, TsharkDecodesTheMastersTrafficWithoutMalformedPackets) {
     };
     EXPECT_EQ(asdus, expected);
     std::string infos;
-    for (const Row& row : rows) infos += row.info + "\n";
+    for (const DissectedRow& row : rows) infos += row.info + "\n";
     for (const char* u :
          {"STARTDT act", "STARTDT con", "TESTFR act", "TESTFR con", "STOPDT act", "STOPDT con"})
         EXPECT_NE(infos.find(u), std::string::npos) << u;
     EXPECT_NE(infos.find("S ("), std::string::npos);
     const auto measured =
-        std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.typeId == "36"; });
+        std::find_if(rows.begin(), rows.end(), [](const DissectedRow& r) { return r.typeId == "36"; });
     ASSERT_NE(measured, rows.end());
     EXPECT_EQ(measured->floatValue, "12.5");
 }

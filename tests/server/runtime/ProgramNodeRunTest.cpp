@@ -15,15 +15,9 @@
 #include "core/CommNode.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
-#include "drivers/PluginCatalogue.h"
-#include "drivers/PluginHost.h"
-#include "drivers/ScriptPackageInstall.h"
-#include "core/ComPortTable.h"
-#include "runtime/NodeDrivers.h"
 #include "runtime/RunMode.h"
 #include "runtime/WriteDispatch.h"
-#include "scripting/ObjectScriptEngine.h"
-#include "scripting/ScriptContext.h"
+#include "support/ScriptRunMode.h"
 
 namespace qrv {
 namespace {
@@ -64,9 +58,6 @@ class ProgramNodeRunTest : public testing::BuilderTest {
 protected:
     ProgramNodeRunTest() {
         Runtime.Serving = nullptr;
-        Core.Settings.SystemScanningKwant = 10;
-        Core.PluginHost = &host;
-        Runtime.DeviceServices.ScriptEvents = &scripts;
         config::TreeNode* node = Add(Main(), {"Category=Bus", "NameInTree=P",
                                               "TypeNode=PROGRAM", "Enabled=true"});
         config::TreeNode* device =
@@ -82,11 +73,7 @@ protected:
                      "SourceCodeWrite=" + config::EncodeScriptText(kWriteScript)});
     }
 
-    void SetUp() override {
-        ASSERT_TRUE(drivers::InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, Data.Path()));
-        catalogue.LoadPluginCatalogue(Data.Path());
-        ASSERT_NE(host.GetPluginDllPath("SCRIPT"), "");
-    }
+    void SetUp() override { ASSERT_TRUE(scriptRun.InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, Data.Path())); }
 
     int32_t Value(const std::string& name) {
         TTeg* tag = Core.Registries.FindTagByName(name);
@@ -116,12 +103,8 @@ protected:
     PlainTexts texts;
     QuietWindow window;
     config::ConfigContext loaded{texts, window};
-    drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{}};
-    drivers::TPluginHost host{catalogue};
-    TScriptContext scriptContext{Core};
-    TLuaObjectScriptEvents scripts{scriptContext};
-    TNodeDriverFactory factory{Runtime.Router, ProcessComPorts()};
-    TRunMode run{Runtime, factory};
+    TScriptRunMode scriptRun{Runtime};
+    TRunMode& run = scriptRun.Run();
 };
 
 TEST_F(ProgramNodeRunTest, ScriptDeviceRunsAndWritesReachTheWriteScript) {

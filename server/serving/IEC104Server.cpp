@@ -128,6 +128,10 @@ bool TIEC104Server::StartIEC104Server() {
     return true;
 }
 
+void TIEC104Server::StartWithRunMode() {
+    if (runtime_.Services.IEC104Enabled) StartIEC104Server();
+}
+
 // No push or flush reaches the object once it is taken out; the handlers
 // still may use it until the slave's threads are joined.
 void TIEC104Server::StopIEC104Server() {

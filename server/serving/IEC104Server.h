@@ -4,7 +4,9 @@
 // writes, and the slave's start and stop as the shell orders them. While the
 // slave is off or its transmission disabled, pushes, flushes and commands
 // change nothing. The program sets it as the IEC 104 bindings and outputs of
-// its serving side.
+// its serving side and adds it to the run-mode services: with IEC 104
+// enabled the slave starts with run mode, its transmission ends before the
+// node threads are told to end, and it stops once they have ended.
 //
 // Threads: the builder and the shell call from their own thread; node
 // threads push and flush; the slave's connection threads run the handlers.
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "iec104/CS104_Slave.h"
+#include "runtime/RunModeService.h"
 #include "runtime/ServingBindings.h"
 #include "serving/IEC104PointTable.h"
 #include "serving/IEC104Shell.h"
@@ -30,7 +33,10 @@ class TRuntimeContext;
 
 namespace qrv::serving {
 
-class TIEC104Server : public IIEC104Bindings, public IIEC104Outputs, public IIEC104Shell {
+class TIEC104Server : public IIEC104Bindings,
+                      public IIEC104Outputs,
+                      public IIEC104Shell,
+                      public IRunModeService {
 public:
     explicit TIEC104Server(TRuntimeContext& runtime) : runtime_(runtime) {}
     ~TIEC104Server() override { StopIEC104Server(); }
@@ -53,6 +59,10 @@ public:
     void StopIEC104Server() override;
     void DisableIEC104Transmission() override;
     int32_t GetIEC104ConnectionCount() const override;
+
+    void StartWithRunMode() override;
+    void StopBeforeNodeThreads() override { DisableIEC104Transmission(); }
+    void StopAfterNodeThreads() override { StopIEC104Server(); }
 
 private:
     CS104_Slave CreateSlave() const;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "IEC104Fixture.h"
 
@@ -144,6 +145,13 @@ struct TTypeCase {
     std::string Value;
     std::string Sent;
 };
+
+void PrintTo(const TTypeCase& c, std::ostream* out) {
+    for (const std::string& line : c.Main) *out << line << " ";
+    *out << c.Type;
+    for (const std::string& line : c.Tag) *out << " " << line;
+    *out << " " << c.Value << " gives " << c.Sent;
+}
 
 class IEC104TypeTest : public IEC104Test, public ::testing::WithParamInterface<TTypeCase> {};
 

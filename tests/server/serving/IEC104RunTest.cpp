@@ -1,7 +1,8 @@
 // End to end: run mode starts a PROGRAM node whose script device changes a
-// tag on every pass, then the IEC 104 slave as the shell orders it; a master
+// tag on every pass, then the IEC 104 slave as a run-mode service; a master
 // receives the changes spontaneously, and its set-point reaches the tag's
-// OnWrite script, whose result the master receives in turn.
+// OnWrite script, whose result the master receives in turn; the stop of run
+// mode stops the slave.
 #include <gtest/gtest.h>
 
 #include "IEC104Fixture.h"
@@ -31,6 +32,7 @@ constexpr const char* kWriteScript =
 class IEC104RunTest : public IEC104Test {
 protected:
     IEC104RunTest() {
+        Runtime.RunModeServices.push_back(&IEC104);
         config::TreeNode* root = Add(nullptr, MainLines({"Category=Main", "NameInTree=Server"}));
         config::TreeNode* node = Add(root, {"Category=Bus", "NameInTree=P", "TypeNode=PROGRAM", "Enabled=true"});
         config::TreeNode* device =
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(IEC104RunTest, ScriptValuesReachTheMasterAndItsCommandsTheWriteScript) {
     ASSERT_EQ(run.StartRunMode(Tree), "");
-    ASSERT_TRUE(IEC104.StartIEC104Server());
+    EXPECT_FALSE(IEC104.StartIEC104Server());
     auto master = Master();
     std::vector<TReceivedObject> counts;
     EXPECT_TRUE(ReceiveUntil(*master, 1, [&](const TReceivedObject& o) {
@@ -81,9 +83,7 @@ TEST_F(IEC104RunTest, ScriptValuesReachTheMasterAndItsCommandsTheWriteScript) {
               "50/7 50/10");
     EXPECT_TRUE(ReceiveUntil(*master, 3, [](const TReceivedObject& o) { return o.Value == 42.5f; }));
 
-    IEC104.DisableIEC104Transmission();
     EXPECT_EQ(run.StopRunMode(5000), 0);
-    IEC104.StopIEC104Server();
     EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
     EXPECT_TRUE(master->waitClosed(3s));
 }

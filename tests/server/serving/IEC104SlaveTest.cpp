@@ -99,6 +99,23 @@ TEST_F(IEC104SlaveTest, AStoppedSlaveCanStartAgain) {
     EXPECT_EQ(Shown(SentBefore(*after)), "13@21=3");
 }
 
+TEST_F(IEC104SlaveTest, AsARunModeServiceTheSlaveRunsOnlyWithIEC104Enabled) {
+    BuildWithLevel();
+    Runtime.Services.IEC104Enabled = false;
+    IEC104.StartWithRunMode();
+    EXPECT_FALSE(TestMaster(Port).connected());
+    Runtime.Services.IEC104Enabled = true;
+    IEC104.StartWithRunMode();
+    auto master = Master();
+    IEC104.StopBeforeNodeThreads();
+    Push("Level", "1");
+    IEC104.FlushIEC104Queue();
+    EXPECT_TRUE(ReadObjects(*master, 1, 300ms).empty());
+    IEC104.StopAfterNodeThreads();
+    EXPECT_TRUE(master->waitClosed(3s));
+    EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
+}
+
 TEST_F(IEC104SlaveTest, AFlushOfFiveThousandChangedPointsReachesTheMasterComplete) {
     BuildWithLevel();
     constexpr int kPoints = 5000;

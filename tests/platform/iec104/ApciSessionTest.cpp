@@ -204,6 +204,21 @@ TEST_F(SessionTest, StartDtWhileAStopWaitsTakesDataTransferUpAgain) {
     EXPECT_TRUE(session.canSend());
 }
 
+// The connection sleeps until the earliest of t1, t2 and t3 (ms: 2000, 1000,
+// 3000 here).
+TEST_F(SessionTest, NextDeadlineIsTheEarliestRunningTimer) {
+    EXPECT_EQ(session.nextDeadline(), 3000) << "idle: t3";
+    start();
+    send(1, 500);
+    EXPECT_EQ(session.nextDeadline(), 2500) << "an unacknowledged frame: t1";
+    feed(sFrame(1), 600);
+    EXPECT_EQ(session.nextDeadline(), 3600) << "acknowledged: t3 from the last frame received";
+    feed(iFrame(0, 1), 700);
+    EXPECT_EQ(session.nextDeadline(), 1700) << "a frame to acknowledge: t2";
+    tick(3700);
+    EXPECT_EQ(session.nextDeadline(), 5700) << "TESTFR sent: t1 for its confirmation";
+}
+
 TEST_F(SessionTest, SequenceNumbersWrapAt32768) {
     start();
     for (int i = 0; i < 40000; ++i) {

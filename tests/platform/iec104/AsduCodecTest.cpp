@@ -6,6 +6,7 @@
 #include "iec104/Asdu.h"
 #include "iec104/AsduCodec.h"
 #include "iec104/InformationObject.h"
+#include "iec104/InformationObjectCodec.h"
 
 namespace iec104 {
 namespace {
@@ -75,10 +76,10 @@ TEST(AsduCodec, EncodesPointsWithTimeTags) {
          },
          with({0x1f, 0x82}, cp56)},
         {[&] {
-             return MeasuredValueShortWithCP56Time2a_create(&io, 1, -1.0f, IEC60870_QUALITY_GOOD,
-                                                            &t56);
+             return MeasuredValueShortWithCP56Time2a_create(&io, 1, -1.0f,
+                                                            IEC60870_QUALITY_INVALID, &t56);
          },
-         with({0x24, 0x00, 0x00, 0x80, 0xbf, 0x00}, cp56)},
+         with({0x24, 0x00, 0x00, 0x80, 0xbf, 0x80}, cp56)},
     };
     for (const auto& [make, element] : cases) {
         sCS101_ASDU asdu;
@@ -88,6 +89,16 @@ TEST(AsduCodec, EncodesPointsWithTimeTags) {
         Bytes expected{element[0], 0x01, 0x03, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
         expected.insert(expected.end(), element.begin() + 1, element.end());
         EXPECT_EQ(encoded(asdu), expected) << int(element[0]);
+        // Decoded and added to a new ASDU, the object encodes the same again.
+        AsduDecodeResult back = decodeAsdu(expected);
+        ASSERT_EQ(back.status, AsduDecodeStatus::Ok) << back.error;
+        InformationObject object = CS101_ASDU_getElement(&back.asdu, 0);
+        sCS101_ASDU again;
+        CS101_ASDU_initializeStatic(&again, nullptr, false, CS101_COT_SPONTANEOUS, 0, 1, false,
+                                    false);
+        ASSERT_TRUE(CS101_ASDU_addInformationObject(&again, object));
+        InformationObject_destroy(object);
+        EXPECT_EQ(encoded(again), expected) << int(element[0]);
     }
 }
 
@@ -177,6 +188,15 @@ TEST(AsduCodec, DecodesCommands) {
          [](InformationObject o) {
              EXPECT_FLOAT_EQ(SetpointCommandNormalized_getValue(o), -0.5f);
          }},
+        {"C_SE_NA_1 select QL 5",
+         {0x30, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x40, 0x85},
+         C_SE_NA_1,
+         1,
+         true,
+         [](InformationObject o) {
+             EXPECT_FLOAT_EQ(SetpointCommandNormalized_getValue(o), 0.5f);
+             EXPECT_EQ(o->qualifier, 5);
+         }},
         {"C_SE_NB_1 -2",
          {0x31, 0x01, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xfe, 0xff, 0x80},
          C_SE_NB_1,
@@ -233,8 +253,21 @@ TEST(AsduCodec, DecodesCommands) {
         EXPECT_EQ(InformationObject_getObjectAddress(io), c.ioa);
         EXPECT_EQ(io->select, c.select);
         c.check(io);
+        sCS101_ASDU again;
+        CS101_ASDU_initializeStatic(&again, nullptr, false, CS101_COT_ACTIVATION, 0, 1, false,
+                                    false);
+        ASSERT_TRUE(CS101_ASDU_addInformationObject(&again, io));
+        EXPECT_EQ(encoded(again), c.bytes) << "the decoded object encodes back";
         InformationObject_destroy(io);
         EXPECT_EQ(encoded(r.asdu), c.bytes);
+    }
+}
+
+TEST(AsduCodec, CommandTypesAreTheTwoRanges) {
+    for (int type = 0; type < 256; ++type) {
+        const bool command = (type >= C_SC_NA_1 && type <= C_SE_NC_1) ||
+                             (type >= C_SC_TA_1 && type <= C_SE_TC_1);
+        EXPECT_EQ(isCommandType(uint8_t(type)), command) << type;
     }
 }
 
@@ -286,6 +319,15 @@ TEST(AsduCodec, RefusesMalformedAsdus) {
     for (const auto& [name, bytes] : cases) {
         const AsduDecodeResult r = decodeAsdu(bytes);
         EXPECT_EQ(r.status, AsduDecodeStatus::Malformed) << name;
+    }
+    // 61 single commands make 250 octets, one more than an ASDU may hold;
+    // 60 make 246.
+    for (const int count : {60, 61}) {
+        Bytes commands{0x2d, uint8_t(count), 0x06, 0x00, 0x01, 0x00};
+        for (int i = 0; i < count; ++i) commands.insert(commands.end(), {uint8_t(i + 1), 0, 0, 0x01});
+        EXPECT_EQ(decodeAsdu(commands).status,
+                  count == 60 ? AsduDecodeStatus::Ok : AsduDecodeStatus::Malformed)
+            << count;
     }
 }
 

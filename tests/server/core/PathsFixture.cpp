@@ -63,6 +63,7 @@ int TPathsPluginHost::WriteDevicePlugin(TBaseDevice& device) {
 }
 
 std::string TRecordingScripts::RunScriptEvent(TBaseDevice& device, int event) {
+    if (onDeviceEvent) onDeviceEvent(device, event);
     return Run("device " + win::Utf16ToUtf8(device.Name), nullptr, event, nullptr);
 }
 

@@ -88,7 +88,8 @@ private:
 // Device and tag script runners: each call is recorded as "device <name>
 // <event>", "read <tag full name> <event>" or "write <tag full name>
 // <event>"; `errors` maps such a line to the failure text it returns.
-// Event 4 runs `onRead` / `onWrite` and then the tag's history step.
+// Event 4 runs `onRead` / `onWrite` and then the tag's history step; every
+// device event runs `onDeviceEvent`.
 class TRecordingScripts : public IObjectScriptEvents {
 public:
     explicit TRecordingScripts(TCallTrace& trace) : trace_(trace) {}
@@ -98,6 +99,7 @@ public:
 
     std::map<std::string, std::string> errors;
     std::function<void(TTeg&)> onRead;
+    std::function<void(TBaseDevice&, int)> onDeviceEvent;
 
 private:
     std::string Run(const std::string& call, TTeg* tag, int event,

@@ -132,6 +132,9 @@ TEST_F(ScriptedReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
     EXPECT_EQ(r.History->Records.size(), 1u);
     EXPECT_EQ(subTag.RequestRecord->ValueInt32, 17);
     EXPECT_EQ(subDisabled.RequestRecord->ValueInt32, 0);
+    EXPECT_TRUE(qrv_getTagNeedScan(value.PluginRecord));
+    EXPECT_TRUE(qrv_getTagNeedScan(subTag.PluginRecord));
+    EXPECT_FALSE(qrv_getTagNeedScan(writeOnly.PluginRecord));
     EXPECT_EQ(skipped.RequestRecord->ValueInt32, 7);
     EXPECT_EQ(skipped.RequestRecord->Quality, 192);
 }
@@ -187,6 +190,74 @@ TEST_F(ScriptedReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
     EXPECT_FALSE(qrv_getPluginNeedScan(sub.PluginRecord));
     EXPECT_THAT(f.PluginLines(), ElementsAre("read N1.D1.T1"));
     EXPECT_THAT(scripts.Notes(), ElementsAre("read N1.D1.T1 4"));
+}
+
+TEST_F(ScriptedReadPathTest, ASubdeviceReadOnceIsLeftOutWhenItsTaktIsNotDue) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    NoteOnRead(f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32));
+    NoteReadingEvents(sub);
+    sub.ReadingIntervalTakt = 2;
+    f.Start();
+    f.driver->HandlePluginDevice(device);
+    ASSERT_TRUE(qrv_getPluginNeedScan(sub.PluginRecord));
+    scripts.ClearNotes();
+    f.state.lineCount = 0;
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_FALSE(qrv_getPluginNeedScan(sub.PluginRecord));
+    EXPECT_THAT(f.PluginLines(), ElementsAre());
+    EXPECT_THAT(scripts.Notes(), ElementsAre());
+}
+
+TEST_F(ScriptedReadPathTest, ADisabledSubdeviceIsNeitherReadNorFinished) {
+    NoteOnRead(f.AddTag(device, "T1", OPCQX_TYPE_INT32));
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    NoteOnRead(f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32));
+    NoteReadingEvents(sub);
+    f.Start();
+    sub.Enabled = false;
+    qrv_setPluginNeedScan(sub.PluginRecord, true);
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_THAT(f.PluginLines(), ElementsAre("read N1.D1.T1"));
+    EXPECT_THAT(scripts.Notes(), ElementsAre("read N1.D1.T1 4"));
+}
+
+// Termination inside a subdevice's before-read script: no plug-in read and
+// nothing distributed; inside a subdevice tag's second OnRead: the
+// subdevice's after-read script does not run.
+TEST_F(ReadPathTest, TerminationInsideTheSubdeviceStepsEndsTheRead) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    TTeg& subTag = f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32);
+    subTag.EnableProgramAfterTagRead = true;
+    sub.EnableScript = true;
+    device.EnableScript = true;
+    f.Start();
+    f.scripts.onDeviceEvent = [&](TBaseDevice& d, int event) {
+        if (&d == &sub && event == ScriptEvent::OnBeforeReading) f.driver->Terminate();
+    };
+    EXPECT_EQ(f.driver->HandlePluginDevice(device), -1);
+    EXPECT_EQ(f.state.reads, 0);
+    EXPECT_TRUE(f.distribution.publications.empty());
+    EXPECT_THAT(f.TraceWith("device "), ElementsAre("device D1 1", "device S1 1"));
+}
+
+TEST_F(ReadPathTest, TerminationInsideTheSubdeviceFinishingStopsBeforeTheNextTag) {
+    TSubDevice& sub = f.AddSubDevice(device, "S1");
+    for (const char* name : {"S1T1", "S1T2"})
+        f.AddTag(sub, name, OPCQX_TYPE_INT32).EnableProgramAfterTagRead = true;
+    sub.EnableScript = true;
+    f.Start();
+    int reads = 0;
+    f.scripts.onRead = [&](TTeg&) {
+        if (++reads == 3) f.driver->Terminate();
+    };
+    EXPECT_EQ(f.driver->HandlePluginDevice(device), -1);
+    EXPECT_THAT(f.TraceWith("read "),
+                ElementsAre("read N1.D1.S1.S1T1 4", "read N1.D1.S1.S1T2 4", "read N1.D1.S1.S1T1 4"));
+    EXPECT_THAT(f.TraceWith("device "), ElementsAre("device S1 1"));
 }
 
 TEST_F(ReadPathTest, TerminationDuringTheCopyPassDistributesNothing) {
@@ -286,7 +357,13 @@ TEST_F(ScriptedReadPathTest, ScriptDeviceInitialisesAndClosesItsScriptsOnce) {
     TSubDevice& sub = f.AddSubDevice(device, "S1");
     NoteInitAndClose(sub);
     NoteReadInitAndClose(f.AddTag(sub, "S1T1", OPCQX_TYPE_INT32));
+    TTeg& disabledTag = f.AddTag(device, "T2", OPCQX_TYPE_INT32);
+    NoteReadInitAndClose(disabledTag);
+    TSubDevice& disabledSub = f.AddSubDevice(device, "S2");
+    NoteInitAndClose(disabledSub);
     f.Start();
+    disabledTag.SetEnabled(false);
+    disabledSub.Enabled = false;
 
     f.driver->InitDeviceScripts(device);
     f.driver->CloseDeviceScripts(device);

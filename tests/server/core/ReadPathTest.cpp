@@ -129,6 +129,7 @@ TEST_F(ScriptedReadPathTest, DueDeviceIsReadCopiedAndDistributedUnreadFirst) {
     EXPECT_EQ(r.TimeStamp.dwLowDateTime, 1000u);
     EXPECT_TRUE(r.StampSupplied);
     EXPECT_EQ(r.SuppliedQuality, 64);
+    EXPECT_TRUE(r.TimeStampSet) << "the distribution must keep the plug-in's time stamp";
     EXPECT_EQ(r.History->Records.size(), 1u);
     EXPECT_EQ(subTag.RequestRecord->ValueInt32, 17);
     EXPECT_EQ(subDisabled.RequestRecord->ValueInt32, 0);

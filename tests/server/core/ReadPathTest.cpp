@@ -160,6 +160,8 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     qrv_setTagAsInt(scaled.PluginRecord, 10, 192, nullptr);
     qrv_setTagAsFloat(real.PluginRecord, 2.5f, 192, nullptr);
     f.state.readQuality = 24;
+    const win::FILETIME before{5, 6};
+    date.RequestRecord->TimeStamp = before;
 
     f.driver->HandlePluginDevice(device);
 
@@ -167,6 +169,7 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     EXPECT_EQ(empty.RequestRecord->ValueString, u"");
     EXPECT_EQ(date.RequestRecord->ValueDateText, u"2023-03-15 12:00:00.000");
     EXPECT_DOUBLE_EQ(date.RequestRecord->ValueDate, 45000.5);
+    EXPECT_EQ(win::FileTimeToUInt64(date.RequestRecord->PrevTimeStamp), win::FileTimeToUInt64(before));
     EXPECT_EQ(flag.RequestRecord->ValueBool, 1);
     EXPECT_EQ(scaled.RequestRecord->ValueInt32, 21);
     EXPECT_FLOAT_EQ(real.RequestRecord->ValueFloat, 2.5f);
@@ -174,6 +177,7 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
         SCOPED_TRACE(win::Utf16ToUtf8(tag->Name));
         EXPECT_EQ(tag->RequestRecord->Quality, 24);
         EXPECT_EQ(tag->RequestRecord->TimeStamp.dwHighDateTime, 30000000u);
+        EXPECT_EQ(tag->RequestRecord->SuppliedTime.dwHighDateTime, 30000000u);
     }
 }
 

@@ -162,6 +162,8 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     f.state.readQuality = 24;
     const win::FILETIME before{5, 6};
     date.RequestRecord->TimeStamp = before;
+    date.RequestRecord->ValueDate = 1.5;
+    date.RequestRecord->ValueDateText = u"earlier";
 
     f.driver->HandlePluginDevice(device);
 
@@ -170,6 +172,8 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     EXPECT_EQ(date.RequestRecord->ValueDateText, u"2023-03-15 12:00:00.000");
     EXPECT_DOUBLE_EQ(date.RequestRecord->ValueDate, 45000.5);
     EXPECT_EQ(win::FileTimeToUInt64(date.RequestRecord->PrevTimeStamp), win::FileTimeToUInt64(before));
+    EXPECT_DOUBLE_EQ(date.RequestRecord->PrevDate, 1.5);
+    EXPECT_EQ(date.RequestRecord->PrevDateText, u"earlier");
     EXPECT_EQ(flag.RequestRecord->ValueBool, 1);
     EXPECT_EQ(scaled.RequestRecord->ValueInt32, 21);
     EXPECT_FLOAT_EQ(real.RequestRecord->ValueFloat, 2.5f);
@@ -334,6 +338,7 @@ TEST_F(ReadPathTest, CopyPassFromAPluginThreadWaitsForTheDevicePass) {
     plugin.join();
     ASSERT_EQ(f.distribution.publications.size(), 1u);
     EXPECT_EQ(tag.RequestRecord->ValueInt32, 5);
+    EXPECT_EQ(f.driver->HandleReadFromDevice(device, nullptr, 0), -1) << "no array";
 }
 
 TEST_F(ReadPathTest, SwitchedOffNodeMarksItsTagsNeverRead) {

@@ -1,8 +1,11 @@
 #include "model/NumberTexts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "core/Cp1251ToUtf16.h"
 
@@ -37,6 +40,34 @@ std::string FormatNumber5(long double value) {
     char text[FormatFixed5Size];
     const size_t length = FormatFixed5(text, value);
     return std::string(text, length);
+}
+
+std::string FormatGeneralNumber(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+    // 15 significant digits, rounded once; the exponent is that of the rounded value.
+    char scientific[32];
+    const auto printed = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, 14);
+    const std::string text(scientific, printed.ptr);
+    const size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string result = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        result += digits.substr(0, 1);
+        if (digits.size() > 1) result += "." + digits.substr(1);
+        return result + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0) return result + "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    const size_t whole = size_t(exponent) + 1;
+    if (digits.size() <= whole) return result + digits + std::string(whole - digits.size(), '0');
+    return result + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 }  // namespace qrv::drivercraft

@@ -20,4 +20,11 @@ inline constexpr size_t FormatFixed5Size = 24;
 size_t FormatFixed5(char (&destination)[FormatFixed5Size], long double value);
 std::string FormatNumber5(long double value);
 
+// The shortest general form of up to 15 significant digits with "." as the
+// decimal point: fixed while the integer part has at most 15 digits and the
+// magnitude is at least 0.00001, else a mantissa, "E" and the exponent
+// ("1E20", "-2.5E-7"). "NAN", "INF" and "-INF" for the values that are no
+// number.
+std::string FormatGeneralNumber(double value);
+
 }  // namespace qrv::drivercraft

@@ -7,13 +7,12 @@
 // the stop closes the plug-in.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "BuilderFixture.h"
 #include "DrivercraftTestSupport.h"
 #include "ModbusTcpServer.h"
+#include "WaitFor.h"
 #include "config/TreeAccess.h"
 #include "core/ComPortTable.h"
 #include "core/SplitText.h"
@@ -34,6 +33,8 @@
 
 namespace qrv::drivercraft::testing {
 namespace {
+
+using drivers::testing::WaitFor;
 
 // The author's part: entry points around the generated functions and
 // loops, and a read of the device's holding registers by each tag's Offset.
@@ -206,14 +207,6 @@ protected:
         win::CriticalSectionLock lock(found->RequestRecord->Lock);
         return {found->RequestRecord->ValueInt32, found->RequestRecord->Quality};
     }
-    template <class Condition>
-    bool WaitFor(Condition condition) {
-        for (int i = 0; i < 500; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
     bool Good(const std::string& name, int32_t value) {
         return ValueAndQuality(name) == std::pair<int32_t, int32_t>{value, 192};
     }
@@ -249,7 +242,7 @@ TEST_F(GeneratedPluginRunTest, TheGeneratedPluginPollsARealPeer) {
     for (int i = 0; i < 3; ++i) peer.SetRegister(i, uint16_t(10 * (i + 1)));
     MakeProject(peer.Port(), "3");
     ASSERT_EQ(run.StartRunMode(Tree), "");
-    EXPECT_TRUE(WaitFor([&] { return Good("N.Dev.R0", 10) && Good("N.Dev.R1", 20) && Good("N.Dev.R2", 30); }))
+    EXPECT_TRUE(WaitFor([&] { return Good("N.Dev.R0", 10) && Good("N.Dev.R1", 20) && Good("N.Dev.R2", 30); }, 5000))
         << ValueAndQuality("N.Dev.R0").first << " " << ValueAndQuality("N.Dev.R2").second;
     EXPECT_EQ(run.StopRunMode(5000), 0);
     EXPECT_EQ(TextFile(Source("closed")), "close plc S1\n");
@@ -259,7 +252,8 @@ TEST_F(GeneratedPluginRunTest, TheGeneratedPluginPollsARealPeer) {
     MakeProject(peer.Port(), "2");
     const long before = peer.Requests();
     ASSERT_EQ(run.StartRunMode(Tree), "");
-    EXPECT_TRUE(WaitFor([&] { return Good("N.Dev.R0", 10) && Good("N.Dev.R1", 20) && peer.Requests() > before + 2; }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Good("N.Dev.R0", 10) && Good("N.Dev.R1", 20) && peer.Requests() > before + 2; }, 5000));
     EXPECT_NE(ValueAndQuality("N.Dev.R2").second, 192);
     EXPECT_EQ(run.StopRunMode(5000), 0);
     EXPECT_EQ(TextFile(Source("closed")), "close plc S1\nclose plc S1\n");

@@ -33,6 +33,9 @@ struct TMainSettings {
 struct TShellState {
     // From run-mode start until the stop begins.
     std::atomic<bool> RunModeActive{false};
+    // While run mode builds its model (the start action is disabled): the
+    // OPC UA configuration is written for a run-mode build only.
+    std::atomic<bool> StartActionDisabled{false};
     // The window setting DebugLog: node threads keep debug files and
     // DebugServer.log is written.
     std::atomic<bool> DebugLogEnabled{false};

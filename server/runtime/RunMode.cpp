@@ -18,7 +18,9 @@ std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
     context_.ProgressCounting = true;
     context_.BuilderBusy = true;
     context_.ModelBuildState = 1;
+    core.Shell.StartActionDisabled = true;
     const std::string error = TRunTimeModelBuilder(context_).BuildRunTimeModel(items);
+    core.Shell.StartActionDisabled = false;
     context_.ProgressCounting = false;
     if (!error.empty()) {
         core.Registries.FreeTagRegistry();

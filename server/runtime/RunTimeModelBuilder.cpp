@@ -95,8 +95,9 @@ void TRunTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& items
     }
 }
 
-void TRunTimeModelBuilder::BuildMain(const config::TPropertyList& list) {
+void TRunTimeModelBuilder::BuildMain(config::TPropertyList& list) {
     TCoreContext& core = context_.Core;
+    AddMissingOPCUAKeys(list);
     ReadMainSettings(list, core.Settings, context_.Server, context_.Model.get());
     context_.Services = ReadServiceSettings(list, context_.MqttCertificateFolder);
     core.Settings.MQTTClientEnabled = context_.Services.MQTTEnabled;

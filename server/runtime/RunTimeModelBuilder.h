@@ -42,7 +42,7 @@ private:
     void Walk(const std::vector<config::TTreeNodeData*>& items);
     void Finish();
 
-    void BuildMain(const config::TPropertyList& list);
+    void BuildMain(config::TPropertyList& list);
     void BuildNode(config::TTreeNodeData& item);
     void ReadSerialNode(config::TPropertyList& list, TCommNode& node);
     void ReadNetworkNode(config::TPropertyList& list, TCommNode& node);

@@ -1,5 +1,6 @@
 #include "runtime/ServiceSettings.h"
 
+#include "config/ScriptTextCodec.h"
 #include "runtime/KeyReaders.h"
 
 namespace qrv {
@@ -19,6 +20,19 @@ void ReadInt(const TPropertyList& list, std::string_view key, int32_t& target) {
 
 void ReadBool(const TPropertyList& list, std::string_view key, bool& target) {
     target = ReadBoolKeyOrDefault(key, list, target);
+}
+
+TOPCUARunSettings ReadOPCUA(const TPropertyList& list) {
+    TOPCUARunSettings s;
+    ReadBool(list, "OPCUAEnable", s.Enabled);
+    ReadInt(list, "OPCUAPort", s.Port);
+    ReadBool(list, "OPCUAAuthentication", s.Authentication);
+    s.UserName = list.Value("OPCUAUserName");
+    s.Password = config::DecodeOptText(list.Value("OPCUAPassword"));
+    ReadBool(list, "OPCUAWatchdog", s.Watchdog);
+    const auto period = ParseWholeNumber(list.Value("OPCUAWatchdogPeriod"));
+    if (period && *period >= 0) s.WatchdogPeriod = uint32_t(*period);
+    return s;
 }
 
 TIEC104Settings ReadIEC104(const TPropertyList& list) {
@@ -77,6 +91,15 @@ TMQTTSettings ReadMQTT(const TPropertyList& list, const std::string& certificate
 
 }  // namespace
 
+void AddMissingOPCUAKeys(TPropertyList& main) {
+    // The user name and password default to empty, which a list holds as
+    // no line.
+    const std::pair<std::string_view, std::string_view> defaults[] = {
+        {"OPCUAAuthentication", "false"}, {"OPCUAWatchdog", "false"}, {"OPCUAWatchdogPeriod", "5000"}};
+    for (const auto& [key, value] : defaults)
+        if (main.Value(key).empty()) main.SetValue(key, value);
+}
+
 std::string MqttCertificateFolder(const std::string& commonAppData) {
     return commonAppData + "/Kavro/Plurex Tandil Server/SERVERMQTTCFG";
 }
@@ -84,8 +107,7 @@ std::string MqttCertificateFolder(const std::string& commonAppData) {
 TServiceSettings ReadServiceSettings(const TPropertyList& main,
                                      const std::string& certificateFolder) {
     TServiceSettings settings;
-    ReadBool(main, "OPCUAEnable", settings.OPCUA.Enabled);
-    ReadInt(main, "OPCUAPort", settings.OPCUA.Port);
+    settings.OPCUA = ReadOPCUA(main);
     ReadBool(main, "IEC104Enable", settings.IEC104Enabled);
     ReadBool(main, "MQTTEnable", settings.MQTTEnabled);
     settings.IEC104 = ReadIEC104(main);

@@ -12,7 +12,17 @@ namespace qrv {
 
 struct TOPCUARunSettings {
     bool Enabled = false;  // OPCUAEnable
+    // No key: the configuration is written in run mode only.
+    bool DesignModeStart = false;
     int32_t Port = 55000;  // OPCUAPort
+    // OPCUAAuthentication: clients log in with the user name and password
+    // (OPCUAUserName, OPCUAPassword; the password stored encoded) and
+    // anonymous sessions are refused. Never logged.
+    bool Authentication = false;
+    std::string UserName;
+    std::string Password;
+    bool Watchdog = false;           // OPCUAWatchdog
+    uint32_t WatchdogPeriod = 5000;  // OPCUAWatchdogPeriod, ms
 };
 
 struct TIEC104Settings {
@@ -67,6 +77,11 @@ struct TServiceSettings {
 // The certificate folder of the MQTT client: SERVERMQTTCFG of the
 // import-side product folder below the common application-data folder.
 std::string MqttCertificateFolder(const std::string& commonAppData);
+
+// The OPC UA keys the Main element gets with their defaults when missing
+// or empty: authentication, watchdog and its period (the user name and the
+// password default to empty).
+void AddMissingOPCUAKeys(config::TPropertyList& main);
 
 // Reads OPCUA*, IEC104*/IEC104_* and MQTT*/MQTT_* keys of the Main element;
 // the certificate paths default to ca.crt, client.crt and client.key in

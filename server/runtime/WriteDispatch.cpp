@@ -23,9 +23,9 @@ TWriteEntry PlainEntry(const std::string& value) {
     return entry;
 }
 
-void QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value) {
+bool QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value) {
     win::CriticalSectionLock lock(core.WriteTagsLock);
-    QueueTagWrite(tag, PlainEntry(value));
+    return QueueTagWrite(tag, PlainEntry(value));
 }
 
 bool ScriptWritten(const TTeg& tag) {
@@ -83,12 +83,12 @@ void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
     QueueLocked(core, *tag, value);
 }
 
-void SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value) {
+bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value) {
     TTeg* item = core.Registries.FindUANode(nodeId);
-    if (!item) return;
+    if (!item) return false;
     TTeg* tag = core.Registries.FindTagByName(win::Utf16ToUtf8(item->FullName));
-    if (!tag || !PassesUAPreCheck(*tag)) return;
-    QueueLocked(core, *tag, value);
+    if (!tag || !PassesUAPreCheck(*tag)) return false;
+    return QueueLocked(core, *tag, value);
 }
 
 void SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,

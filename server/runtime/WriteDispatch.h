@@ -54,8 +54,8 @@ void SetWriteTagsFromInput(TTeg* tag, const std::string& value);
 void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
                             const std::string& value);
 // By the OPC UA node id, with a stricter check first: no read-only tag, not
-// even of a script device.
-void SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value);
+// even of a script device. True only when the write was queued.
+bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value);
 // The one tag whose record the topic registry gives.
 void SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
                           const std::string& payload);

@@ -1,6 +1,7 @@
 #pragma once
 // A configuration tree made in code, the serving side recorded, and a
 // runtime context to build it in.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ public:
     void StopOpcUaServer() override { Calls.push_back("StopOpcUaServer"); }
     bool WriteOPCUAConfig(const std::string& port) override {
         Calls.push_back("WriteOPCUAConfig " + port);
+        if (OnWriteOPCUAConfig) OnWriteOPCUAConfig();
         return true;
     }
     void InitOPCUATagLists() override { Calls.push_back("InitOPCUATagLists"); }
@@ -53,6 +55,7 @@ public:
         return comment.empty() ? std::string() : ": " + comment;
     }
 
+    std::function<void()> OnWriteOPCUAConfig;
     std::vector<std::string> Calls;
     std::vector<TUAVariable> Variables;
     std::vector<TDAItem> Items;

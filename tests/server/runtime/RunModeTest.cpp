@@ -127,6 +127,16 @@ TEST_F(RunModeTest, AFailedBuildLeavesNothingRunning) {
     EXPECT_EQ(run.StopRunMode(), 0);
 }
 
+TEST_F(RunModeTest, TheStartActionIsDisabledWhileTheRunBuilds) {
+    Tree.GetFirst()->Properties().SetValue("OPCUAEnable", "true");
+    bool disabled = false;
+    Serving.OnWriteOPCUAConfig = [&] { disabled = Core.Shell.StartActionDisabled; };
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    EXPECT_TRUE(disabled);
+    EXPECT_FALSE(Core.Shell.StartActionDisabled);
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+}
+
 TEST_F(RunModeTest, StartsAgainAfterAStop) {
     ASSERT_EQ(run.StartRunMode(Tree), "");
     EXPECT_EQ(run.StopRunMode(5000), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/ScriptTextCodec.h"
+
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -15,6 +17,12 @@ TEST(ServiceSettingsTest, DefaultsWhenTheKeysAreMissing) {
     const auto s = ReadServiceSettings(TPropertyList({"Category=Main"}), "/d/SERVERMQTTCFG");
     EXPECT_FALSE(s.OPCUA.Enabled);
     EXPECT_EQ(s.OPCUA.Port, 55000);
+    EXPECT_FALSE(s.OPCUA.DesignModeStart);
+    EXPECT_FALSE(s.OPCUA.Authentication);
+    EXPECT_EQ(s.OPCUA.UserName, "");
+    EXPECT_EQ(s.OPCUA.Password, "");
+    EXPECT_FALSE(s.OPCUA.Watchdog);
+    EXPECT_EQ(s.OPCUA.WatchdogPeriod, 5000u);
     EXPECT_FALSE(s.IEC104Enabled);
     EXPECT_FALSE(s.MQTTEnabled);
     EXPECT_EQ(s.IEC104.Port, 2404);
@@ -55,6 +63,15 @@ TEST(ServiceSettingsTest, EveryKeyReachesItsSetting) {
     const auto flag = [](bool value) { return std::string(value ? "on" : "off"); };
     const std::vector<std::tuple<const char*, std::function<std::string(const S&)>, const char*>>
         cases = {
+            {"OPCUAAuthentication=true", [&](const S& s) { return flag(s.OPCUA.Authentication); }, "on"},
+            {"OPCUAUserName=Оператор", [](const S& s) { return s.OPCUA.UserName; }, "Оператор"},
+            {"OPCUAWatchdog=True", [&](const S& s) { return flag(s.OPCUA.Watchdog); }, "on"},
+            {"OPCUAWatchdogPeriod=90000", [&](const S& s) { return number(int32_t(s.OPCUA.WatchdogPeriod)); },
+             "90000"},
+            {"OPCUAWatchdogPeriod=-1", [&](const S& s) { return number(int32_t(s.OPCUA.WatchdogPeriod)); },
+             "5000"},
+            {"OPCUAWatchdogPeriod=5s", [&](const S& s) { return number(int32_t(s.OPCUA.WatchdogPeriod)); },
+             "5000"},
             {"IEC104_ASDU=7", [&](const S& s) { return number(s.IEC104.Asdu); }, "7"},
             {"IEC104_K=3", [&](const S& s) { return number(s.IEC104.K); }, "3"},
             {"IEC104_W=2", [&](const S& s) { return number(s.IEC104.W); }, "2"},
@@ -112,6 +129,27 @@ TEST(ServiceSettingsTest, APresentEmptyTextIsNotAMissingKey) {
         EXPECT_NE(text(defaults), "") << key;
         EXPECT_EQ(text(ReadServiceSettings(TPropertyList({key + "="}), "/d")), "") << key;
     }
+}
+
+TEST(ServiceSettingsTest, TheOPCUAPasswordIsStoredEncoded) {
+    const std::string stored = config::EncodeOptText("пароль 1");
+    ASSERT_NE(stored, "пароль 1");
+    EXPECT_EQ(ReadServiceSettings(TPropertyList({"OPCUAPassword=" + stored}), "/d").OPCUA.Password, "пароль 1");
+}
+
+TEST(ServiceSettingsTest, MissingOPCUAKeysGetTheirDefaults) {
+    TPropertyList main({"Category=Main", "OPCUAWatchdog=", "OPCUAUserName=op", "OPCUAWatchdogPeriod=70000"});
+    AddMissingOPCUAKeys(main);
+    EXPECT_EQ(main.Value("OPCUAAuthentication"), "false");
+    EXPECT_EQ(main.Value("OPCUAWatchdog"), "false");
+    EXPECT_EQ(main.Value("OPCUAUserName"), "op");
+    EXPECT_EQ(main.Value("OPCUAWatchdogPeriod"), "70000");
+    const TPropertyList once = main;
+    AddMissingOPCUAKeys(main);
+    EXPECT_EQ(main, once);
+    TPropertyList bare({"Category=Main"});
+    AddMissingOPCUAKeys(bare);
+    EXPECT_EQ(bare.Value("OPCUAWatchdogPeriod"), "5000");
 }
 
 TEST(ServiceSettingsTest, OnlyExactYesWordsSwitchAServiceOn) {

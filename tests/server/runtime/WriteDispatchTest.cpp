@@ -83,7 +83,9 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFrom
         if (path == "input") SetWriteTagsFromInput(&tag, "7");
         if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "7");
         if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "7");
-        if (path == "ua") SetWriteTagsFromUA(Core, "ns=1;s=A", "7");
+        if (path == "ua") {
+            EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"));
+        }
         EXPECT_EQ(thread->IncomingWrites.Size(), c.queued ? 1u : 0u)
             << c.path << " script device " << c.scriptDevice;
     }
@@ -117,10 +119,24 @@ TEST_F(WriteDispatchTest, RefusedWithoutRecordEnabledOrThread) {
     EXPECT_EQ(node.Thread.load(), nullptr);
 }
 
+TEST_F(WriteDispatchTest, AnOPCUAWriteSaysWhetherItWasQueued) {
+    TTeg& tag = MakeTag("A");
+    EXPECT_TRUE(SetWriteTagsFromUA(Core, "ns=1;s=A", "5"));
+    EXPECT_EQ(Queued(), (Texts{"A=5"}));
+    device->Enabled = false;
+    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+    device->Enabled = true;
+    tag.Enabled = false;
+    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+    tag.Enabled = true;
+    thread.reset();
+    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+}
+
 TEST_F(WriteDispatchTest, UnknownNamesQueueNothing) {
     MakeTag("A");
     SetWriteTagsFromIEC104(Core, "N.D.X", "1");
-    SetWriteTagsFromUA(Core, "ns=1;s=X", "1");
+    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=X", "1"));
     SetWriteTagsFromMQTT(Core, "topic/X", "1");
     EXPECT_TRUE(thread->IncomingWrites.Empty());
     EXPECT_FALSE(thread->HasWrites);

@@ -1,0 +1,21 @@
+#pragma once
+// What the application shell calls on the OPC UA side at run-mode start and
+// stop, in this order: StartOpcUaServer, StartOPCUAWatchdog; at the stop
+// StopOPCUAWatchdog, then the run-time's StopOpcUaServer. Each only while
+// the build configured OPC UA (TRuntimeContext::OPCUAConfigured).
+namespace qrv::serving {
+
+class IOPCUAServingShell {
+public:
+    virtual ~IOPCUAServingShell() = default;
+
+    // Writes the node-set file, loads the server library and starts it with
+    // the node lists of the build; failures are shown or logged, not
+    // returned.
+    virtual void StartOpcUaServer() = 0;
+    // Both do nothing while the watchdog setting is off.
+    virtual void StartOPCUAWatchdog() = 0;
+    virtual void StopOPCUAWatchdog() = 0;
+};
+
+}  // namespace qrv::serving

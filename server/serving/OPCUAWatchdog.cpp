@@ -71,7 +71,7 @@ int TOPCUABinding::ProbeOPCUAServer(int port, const std::atomic<bool>& stop) {
     win::DeleteFile(answer, &ignored);
     win::ProcessStart start;
     start.program = shell.ProgramFolder + "/" + kProbeName;
-    start.arguments = {"qrv", answer, std::to_string(port)};
+    start.arguments = {start.program, "qrv", answer, std::to_string(port)};
     start.folder = shell.ProgramFolder;
     TProbeCredentials credentials;
     if (ua.Authentication) {

@@ -2,7 +2,8 @@
 // JSON line per step; exits 0 when every asked step worked.
 //   node ua-client.js <endpointUrl> '<json>'
 // json: { user, password, browsePath: [names from Root], read: nodeId,
-//         write: {nodeId, dataType, value}, subscribe: {nodeId, count, timeoutMs},
+//         write: {nodeId, dataType, value}, reads: [nodeId], writes: [write],
+//         subscribe: {nodeId, count, timeoutMs},
 //         history: {nodeId, start, end, perCall, bogusContinuation} }
 "use strict";
 const opcua = require("node-opcua");
@@ -25,6 +26,19 @@ async function browsePath(session, names) {
     trail.push({ name, nodeId, nodeClass: opcua.NodeClass[ref.nodeClass] });
   }
   return trail;
+}
+
+async function read(session, nodeId) {
+  const dv = await session.read({ nodeId, attributeId: opcua.AttributeIds.Value });
+  return { value: dv.value.value === null ? null : String(dv.value.value),
+    dataType: opcua.DataType[dv.value.dataType], status: dv.statusCode.value >>> 0,
+    sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null };
+}
+
+async function write(session, w) {
+  const sc = await session.write({ nodeId: w.nodeId, attributeId: opcua.AttributeIds.Value,
+    value: { value: { dataType: opcua.DataType[w.dataType], value: w.value } } });
+  return { status: sc.value >>> 0 };
 }
 
 async function subscribe(session, spec) {
@@ -68,8 +82,9 @@ async function history(session, spec) {
       nodesToRead: [{ nodeId: spec.nodeId, continuationPoint }],
     }));
     const r = resp.results[0];
-    if (r.statusCode.isNotGood() && r.statusCode.value !== 0) throw new Error(`history: ${r.statusCode.toString()}`);
-    for (const dv of r.historyData.dataValues)
+    // GoodNoData ends a read whose last page came back empty.
+    if (r.statusCode.isBad()) throw new Error(`history: ${r.statusCode.toString()}`);
+    for (const dv of (r.historyData && r.historyData.dataValues) || [])
       values.push({ value: String(dv.value.value), status: dv.statusCode.value >>> 0,
         sourceTimestamp: dv.sourceTimestamp.toISOString() });
     continuationPoint = r.continuationPoint && r.continuationPoint.length ? r.continuationPoint : null;
@@ -105,17 +120,19 @@ async function main() {
     }
     if (spec.read) {
       step = "read";
-      const dv = await session.read({ nodeId: spec.read, attributeId: opcua.AttributeIds.Value });
-      out({ step, value: dv.value.value === null ? null : String(dv.value.value),
-        dataType: opcua.DataType[dv.value.dataType], status: dv.statusCode.value >>> 0,
-        sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null });
+      out({ step, ...(await read(session, spec.read)) });
     }
     if (spec.write) {
       step = "write";
-      const w = spec.write;
-      const sc = await session.write({ nodeId: w.nodeId, attributeId: opcua.AttributeIds.Value,
-        value: { value: { dataType: opcua.DataType[w.dataType], value: w.value } } });
-      out({ step, status: sc.value >>> 0 });
+      out({ step, ...(await write(session, spec.write)) });
+    }
+    for (const nodeId of spec.reads || []) {
+      step = "read";
+      out({ step, nodeId, ...(await read(session, nodeId)) });
+    }
+    for (const w of spec.writes || []) {
+      step = "write";
+      out({ step, nodeId: w.nodeId, ...(await write(session, w)) });
     }
     if (spec.subscribe) {
       step = "subscribe";

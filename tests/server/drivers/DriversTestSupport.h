@@ -16,23 +16,11 @@
 #include "drivers/PluginDevice.h"
 #include "plugins/TestPluginState.h"
 #include "qrvPlugin.h"
+#include "support/RecordingWindow.h"
 
 namespace qrv::drivers::testing {
 
-class RecordingWindow : public config::MainWindowCalls {
-public:
-    void ShowServerMessage(const std::string& text) override { serverMessages.push_back(text); }
-    void ShowMessageBox(const std::string& text) override { messageBoxes.push_back(text); }
-    void ProcessAppMessages() override {}
-    void ShowEditControls() override {}
-    void HideEditControls() override {}
-    void ForgetSelection() override {}
-    void ForgetShownElement() override {}
-    void ResetSelectionCache() override {}
-
-    std::vector<std::string> serverMessages;
-    std::vector<std::string> messageBoxes;
-};
+using RecordingWindow = TRecordingWindow;
 
 // Marks a translated text with brackets.
 class MarkingTranslator : public config::TextTranslator {

@@ -6,22 +6,10 @@
 #include "OPCUAFixture.h"
 #include "config/ScriptTextCodec.h"
 #include "core/DebugServerLog.h"
+#include "support/RecordingWindow.h"
 
 namespace qrv::serving::testing {
 namespace {
-
-class TBoxes : public config::MainWindowCalls {
-public:
-    void ShowServerMessage(const std::string& text) override { Shown.push_back(text); }
-    void ShowMessageBox(const std::string&) override {}
-    void ProcessAppMessages() override {}
-    void ShowEditControls() override {}
-    void HideEditControls() override {}
-    void ForgetSelection() override {}
-    void ForgetShownElement() override {}
-    void ResetSelectionCache() override {}
-    std::vector<std::string> Shown;
-};
 
 class OPCUABindingTest : public OPCUATest {
 protected:
@@ -146,12 +134,12 @@ TEST_F(OPCUABindingTest, AFailedStartOrAMissingLibraryIsReported) {
     const std::string path = ProgramFolder() + "/libQXOPCUA.so";
     EXPECT_EQ(Messages.Take(),
               std::vector<std::string>{"err Server: Load " + path + " error. OPC UA Server not connection"});
-    TBoxes boxes;
+    TRecordingWindow boxes;
     Binding.SetMainWindow(&boxes);
     Binding.StartOpcUaServer();
-    EXPECT_EQ(boxes.Shown, std::vector<std::string>{"Load " + path + " error. OPC UA Server not connection"});
+    EXPECT_EQ(boxes.serverMessages, std::vector<std::string>{"Load " + path + " error. OPC UA Server not connection"});
     std::thread([&] { Binding.StartOpcUaServer(); }).join();
-    EXPECT_EQ(boxes.Shown.size(), 1u) << "only the window's thread shows a box";
+    EXPECT_EQ(boxes.serverMessages.size(), 1u) << "only the window's thread shows a box";
     EXPECT_EQ(Messages.Take().size(), 1u);
 
     Install(QRV_STUB_QXOPCUA, TOPCUABinding::kLibraryName);

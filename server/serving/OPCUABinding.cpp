@@ -56,6 +56,7 @@ TOPCUABinding::TOPCUABinding(TServing& serving)
       library_(std::make_unique<TOPCUALibrary>()) {
     serving_.SetOPCUABindings(this);
     serving_.SetOPCUAOutputs(this);
+    runtime_.RunModeServices.push_back(this);
     currentBinding = this;
 }
 
@@ -64,6 +65,7 @@ TOPCUABinding::~TOPCUABinding() {
     StopLibrary();
     TOPCUABinding* self = this;
     currentBinding.compare_exchange_strong(self, nullptr);
+    std::erase(runtime_.RunModeServices, this);
     serving_.SetOPCUAOutputs(nullptr);
     serving_.SetOPCUABindings(nullptr);
     FreeOPCUAUpdateLists();
@@ -116,6 +118,19 @@ void TOPCUABinding::StartOpcUaServer() {
     started_ = true;
     if (runtime_.Core.Settings.OPCDANotActiveTags && serving_.ActiveDAItemCount() == 0)
         PublishDAActivationState(serving_.Context(), 4);
+}
+
+void TOPCUABinding::StartWithRunMode() {
+    if (!runtime_.OPCUAConfigured) return;
+    LogServerMessage("StartOpcUaServer", Level::Info, kServer);
+    StartOpcUaServer();
+    StartOPCUAWatchdog();
+}
+
+void TOPCUABinding::StopAfterNodeThreads() {
+    if (!runtime_.OPCUAConfigured) return;
+    StopOPCUAWatchdog();
+    StopOpcUaServer();
 }
 
 bool TOPCUABinding::LoadLibrary() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/RunModeService.h"
 #include "runtime/ServingBindings.h"
 #include "serving/OPCUANodeSet.h"
 #include "serving/OPCUAServingShell.h"
@@ -40,11 +41,15 @@ class TServing;
 class TOPCUALibrary;
 class CHECKOPCUATHREAD;
 
-class TOPCUABinding : public IOPCUABindings, public IOPCUAOutputs, public IOPCUAServingShell {
+class TOPCUABinding : public IOPCUABindings,
+                      public IOPCUAOutputs,
+                      public IOPCUAServingShell,
+                      public IRunModeService {
 public:
     static constexpr const char* kLibraryName = "libQXOPCUA.so";
 
-    // Sets itself as the serving's OPC UA side.
+    // Sets itself as the serving's OPC UA side and joins the run-mode
+    // services.
     explicit TOPCUABinding(TServing& serving);
     ~TOPCUABinding() override;
     TOPCUABinding(const TOPCUABinding&) = delete;
@@ -76,6 +81,12 @@ public:
     void StartOpcUaServer() override;
     void StartOPCUAWatchdog() override;
     void StopOPCUAWatchdog() override;
+
+    // IRunModeService: while the build configured OPC UA, the server and
+    // its watchdog start with run mode and stop once the node threads have
+    // ended.
+    void StartWithRunMode() override;
+    void StopAfterNodeThreads() override;
 
     // Stops and unloads the library but keeps the node lists for the next
     // start (the watchdog's restart).

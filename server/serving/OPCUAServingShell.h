@@ -1,8 +1,9 @@
 #pragma once
-// What the application shell calls on the OPC UA side at run-mode start and
-// stop, in this order: StartOpcUaServer, StartOPCUAWatchdog; at the stop
-// StopOPCUAWatchdog, then the run-time's StopOpcUaServer. Each only while
-// the build configured OPC UA (TRuntimeContext::OPCUAConfigured).
+// The OPC UA side's calls of run-mode start and stop, in this order:
+// StartOpcUaServer, StartOPCUAWatchdog; at the stop StopOPCUAWatchdog, then
+// the bindings' StopOpcUaServer. Each only while the build configured OPC
+// UA (TRuntimeContext::OPCUAConfigured); as a run-mode service the binding
+// makes them itself.
 namespace qrv::serving {
 
 class IOPCUAServingShell {

@@ -60,11 +60,7 @@ protected:
         Install(QRV_QXOPCUA_PATH, TOPCUABinding::kLibraryName);
         Install(QRV_UAPROBE_PATH, "uaprobe");
     }
-    ~OPCUAEndToEndTest() override {
-        Binding.StopOPCUAWatchdog();
-        Binding.StopOpcUaServer();
-        run.StopRunMode(5000);
-    }
+    ~OPCUAEndToEndTest() override { run.StopRunMode(5000); }
 
     void SetUp() override {
         const std::string missing = PeerProcess::MissingNode();
@@ -74,7 +70,7 @@ protected:
         ASSERT_NE(host.GetPluginDllPath("SCRIPT"), "");
     }
 
-    // As the shell starts run mode with OPC UA configured.
+    // Run mode with OPC UA configured starts the server as a run-mode service.
     void StartRun(std::vector<std::string> main = {}) {
         config::TreeNode* root = Add(nullptr, [&] {
             std::vector<std::string> lines{"Category=Main", "NameInTree=Server", "OPCUAEnable=true",
@@ -96,9 +92,8 @@ protected:
         ASSERT_EQ(run.StartRunMode(Tree), "");
         ASSERT_TRUE(Runtime.OPCUAConfigured);
         Core.Registries.FindTagByName("P.S.Off")->Enabled = false;
-        Binding.StartOpcUaServer();
         ASSERT_TRUE(Binding.Started()) << ReadWholeFile(UAFolder() + "qxopcua.log");
-        Binding.StartOPCUAWatchdog();
+        EXPECT_TRUE(Messages.Has("inf Server: StartOpcUaServer"));
     }
 
     int32_t Value(const std::string& name) {
@@ -172,6 +167,9 @@ TEST_F(OPCUAEndToEndTest, ClientsBrowseReadSubscribeWriteAndReadHistory) {
     EXPECT_NE(history.find("\"calls\":4}"), std::string::npos) << "one value a call, then none: " << history;
     EXPECT_TRUE(WaitUntil([&] { return Value("P.S.Seen") == 42; })) << Value("P.S.Seen");
     EXPECT_EQ(Value("P.S.Off"), 0);
+
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_FALSE(Binding.Loaded()) << "the run's stop stops the server";
 }
 
 TEST_F(OPCUAEndToEndTest, WithRunModeOffAWriteIsRefused) {

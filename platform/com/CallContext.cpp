@@ -23,7 +23,7 @@ std::string ProcessAccount() {
 TCallContext CurrentCallContext() {
     if (currentContext) return *currentContext;
     static const std::string account = ProcessAccount();
-    return TCallContext{account, RPC_C_AUTHN_LEVEL_NONE};
+    return TCallContext{account, RPC_C_AUTHN_LEVEL_PKT_PRIVACY};
 }
 
 TCallContextScope::TCallContextScope(TCallContext context)

@@ -1,8 +1,9 @@
 #pragma once
 // Who made the COM call being served: the only place a server learns its
 // caller's identity. An in-process call comes from this process's own
-// account without authentication; a transport serving another process
-// sets the peer's identity for the call with TCallContextScope.
+// account at the highest authentication level (nothing between caller and
+// server can be forged); a transport serving another process sets the
+// peer's identity and level for the call with TCallContextScope.
 #include <string>
 
 #include "com/Types.h"

@@ -69,9 +69,11 @@ private:
     DWORD lastCookie_ = 0;
 };
 
+// Never destroyed: class objects are revoked by other libraries' unload
+// code, which may run after this library's static objects are gone.
 TClassTable& ClassTable() {
-    static TClassTable table;
-    return table;
+    static TClassTable* const table = new TClassTable;
+    return *table;
 }
 
 bool IsThisMachine(const COSERVERINFO* server) {

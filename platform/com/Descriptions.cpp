@@ -1,7 +1,7 @@
 // The descriptions of every interface declared in this layer.
 #include "com/ClassObjects.h"
 #include "com/InterfaceDescription.h"
-#include "com/OpcDa.h"
+#include "com/OpcHda.h"
 
 namespace com {
 
@@ -194,6 +194,170 @@ const TInterfaceDescription kOPCDataCallback{
                              InArray("clientItems", S, 3), InArray("errors", S, 3)}),
      Method<&IOPCDataCallback::OnCancelComplete>("OnCancelComplete", {In("transactionId", S), In("group", S)})}};
 
+// OPC HDA: start and end records are in/out (relative times come back
+// resolved); every per-item array holds `count` elements.
+TParam HdaTime(const char* name) { return InOut(name, St, "OPCHDA_TIME"); }
+TParam FileTime(const char* name) { return In(name, S, "FILETIME"); }
+
+const TInterfaceDescription kHdaBrowser{
+    "IOPCHDA_Browser", IOPCHDA_Browser::Iid, &kUnknown,
+    {Method<&IOPCHDA_Browser::GetEnum>("GetEnum", {In("browseType", S), OutInterface("names", -1, "IEnumString")}),
+     Method<&IOPCHDA_Browser::ChangeBrowsePosition>("ChangeBrowsePosition", {In("direction", S), In("name", T)}),
+     Method<&IOPCHDA_Browser::GetItemID>("GetItemID", {In("node", T), TaskText("itemId")}),
+     Method<&IOPCHDA_Browser::GetBranchPosition>("GetBranchPosition", {TaskText("branchPosition")})}};
+
+const TInterfaceDescription kHdaServer{
+    "IOPCHDA_Server", IOPCHDA_Server::Iid, &kUnknown,
+    {Method<&IOPCHDA_Server::GetItemAttributes>(
+         "GetItemAttributes", {Out("count", S), OutTaskArray("attributeIds", S, 0), OutTaskArray("names", T, 0),
+                               OutTaskArray("descriptions", T, 0), OutTaskArray("dataTypes", S, 0)}),
+     Method<&IOPCHDA_Server::GetAggregates>(
+         "GetAggregates", {Out("count", S), OutTaskArray("aggregateIds", S, 0), OutTaskArray("names", T, 0),
+                           OutTaskArray("descriptions", T, 0)}),
+     Method<&IOPCHDA_Server::GetHistorianStatus>(
+         "GetHistorianStatus", {Out("status", S), OutTask("currentTime", S, "FILETIME"),
+                                OutTask("startTime", S, "FILETIME"), Out("majorVersion", S), Out("minorVersion", S),
+                                Out("buildNumber", S), Out("maxReturnValues", S), TaskText("statusText"),
+                                TaskText("vendorInfo")}),
+     Method<&IOPCHDA_Server::GetItemHandles>(
+         "GetItemHandles", {In("count", S), InArray("itemIds", T, 0), InArray("clientHandles", S, 0),
+                            OutTaskArray("serverHandles", S, 0), OutTaskArray("errors", S, 0)}),
+     Method<&IOPCHDA_Server::ReleaseItemHandles>(
+         "ReleaseItemHandles", {In("count", S), InArray("serverHandles", S, 0), OutTaskArray("errors", S, 0)}),
+     Method<&IOPCHDA_Server::ValidateItemIDs>(
+         "ValidateItemIDs", {In("count", S), InArray("itemIds", T, 0), OutTaskArray("errors", S, 0)}),
+     Method<&IOPCHDA_Server::CreateBrowse>(
+         "CreateBrowse", {In("count", S), InArray("attributeIds", S, 0), InArray("operators", S, 0),
+                          InArray("filters", V, 0), OutInterface("browser", -1, "IOPCHDA_Browser"),
+                          OutTaskArray("errors", S, 0)})}};
+
+const TInterfaceDescription kHdaSyncRead{
+    "IOPCHDA_SyncRead", IOPCHDA_SyncRead::Iid, &kUnknown,
+    {Method<&IOPCHDA_SyncRead::ReadRaw>(
+         "ReadRaw", {HdaTime("start"), HdaTime("end"), In("numValues", S), In("bounds", S), In("count", S),
+                     InArray("serverHandles", S, 4), OutTaskArray("items", St, 4, "OPCHDA_ITEM"),
+                     OutTaskArray("errors", S, 4)}),
+     Method<&IOPCHDA_SyncRead::ReadProcessed>(
+         "ReadProcessed", {HdaTime("start"), HdaTime("end"), FileTime("resampleInterval"), In("count", S),
+                           InArray("serverHandles", S, 3), InArray("aggregates", S, 3),
+                           OutTaskArray("items", St, 3, "OPCHDA_ITEM"), OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_SyncRead::ReadAtTime>(
+         "ReadAtTime", {In("numTimeStamps", S), InArray("timeStamps", S, 0, "FILETIME"), In("count", S),
+                        InArray("serverHandles", S, 2), OutTaskArray("items", St, 2, "OPCHDA_ITEM"),
+                        OutTaskArray("errors", S, 2)}),
+     Method<&IOPCHDA_SyncRead::ReadModified>(
+         "ReadModified", {HdaTime("start"), HdaTime("end"), In("numValues", S), In("count", S),
+                          InArray("serverHandles", S, 3), OutTaskArray("items", St, 3, "OPCHDA_MODIFIEDITEM"),
+                          OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_SyncRead::ReadAttribute>(
+         "ReadAttribute", {HdaTime("start"), HdaTime("end"), In("serverHandle", S), In("count", S),
+                           InArray("attributeIds", S, 3), OutTaskArray("attributes", St, 3, "OPCHDA_ATTRIBUTE"),
+                           OutTaskArray("errors", S, 3)})}};
+
+// The value updates of the synchronous and asynchronous interfaces; the
+// asynchronous ones begin with a transaction and end with a cancel id.
+std::vector<TParam> HdaValueUpdate(bool async) {
+    const int n = async ? 1 : 0;
+    std::vector<TParam> params{In("count", S), InArray("serverHandles", S, n),
+                               InArray("timeStamps", S, n, "FILETIME"), InArray("values", V, n),
+                               InArray("qualities", S, n)};
+    if (async) {
+        params.insert(params.begin(), In("transactionId", S));
+        params.push_back(Out("cancelId", S));
+    }
+    params.push_back(OutTaskArray("errors", S, n));
+    return params;
+}
+
+const TInterfaceDescription kHdaSyncUpdate{
+    "IOPCHDA_SyncUpdate", IOPCHDA_SyncUpdate::Iid, &kUnknown,
+    {Method<&IOPCHDA_SyncUpdate::QueryCapabilities>("QueryCapabilities", {Out("capabilities", S)}),
+     Method<&IOPCHDA_SyncUpdate::Insert>("Insert", HdaValueUpdate(false)),
+     Method<&IOPCHDA_SyncUpdate::Replace>("Replace", HdaValueUpdate(false)),
+     Method<&IOPCHDA_SyncUpdate::InsertReplace>("InsertReplace", HdaValueUpdate(false)),
+     Method<&IOPCHDA_SyncUpdate::DeleteRaw>(
+         "DeleteRaw", {HdaTime("start"), HdaTime("end"), In("count", S), InArray("serverHandles", S, 2),
+                       OutTaskArray("errors", S, 2)}),
+     Method<&IOPCHDA_SyncUpdate::DeleteAtTime>(
+         "DeleteAtTime", {In("count", S), InArray("serverHandles", S, 0), InArray("timeStamps", S, 0, "FILETIME"),
+                          OutTaskArray("errors", S, 0)})}};
+
+const TInterfaceDescription kHdaAsyncRead{
+    "IOPCHDA_AsyncRead", IOPCHDA_AsyncRead::Iid, &kUnknown,
+    {Method<&IOPCHDA_AsyncRead::ReadRaw>(
+         "ReadRaw", {In("transactionId", S), HdaTime("start"), HdaTime("end"), In("numValues", S), In("bounds", S),
+                     In("count", S), InArray("serverHandles", S, 5), Out("cancelId", S),
+                     OutTaskArray("errors", S, 5)}),
+     Method<&IOPCHDA_AsyncRead::AdviseRaw>(
+         "AdviseRaw", {In("transactionId", S), HdaTime("start"), FileTime("updateInterval"), In("count", S),
+                       InArray("serverHandles", S, 3), Out("cancelId", S), OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_AsyncRead::ReadProcessed>(
+         "ReadProcessed", {In("transactionId", S), HdaTime("start"), HdaTime("end"), FileTime("resampleInterval"),
+                           In("count", S), InArray("serverHandles", S, 4), InArray("aggregates", S, 4),
+                           Out("cancelId", S), OutTaskArray("errors", S, 4)}),
+     Method<&IOPCHDA_AsyncRead::AdviseProcessed>(
+         "AdviseProcessed", {In("transactionId", S), HdaTime("start"), FileTime("resampleInterval"), In("count", S),
+                             InArray("serverHandles", S, 3), InArray("aggregates", S, 3), In("numIntervals", S),
+                             Out("cancelId", S), OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_AsyncRead::ReadAtTime>(
+         "ReadAtTime", {In("transactionId", S), In("numTimeStamps", S), InArray("timeStamps", S, 1, "FILETIME"),
+                        In("count", S), InArray("serverHandles", S, 3), Out("cancelId", S),
+                        OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_AsyncRead::ReadModified>(
+         "ReadModified", {In("transactionId", S), HdaTime("start"), HdaTime("end"), In("numValues", S),
+                          In("count", S), InArray("serverHandles", S, 4), Out("cancelId", S),
+                          OutTaskArray("errors", S, 4)}),
+     Method<&IOPCHDA_AsyncRead::ReadAttribute>(
+         "ReadAttribute", {In("transactionId", S), HdaTime("start"), HdaTime("end"), In("serverHandle", S),
+                           In("count", S), InArray("attributeIds", S, 4), Out("cancelId", S),
+                           OutTaskArray("errors", S, 4)}),
+     Method<&IOPCHDA_AsyncRead::Cancel>("Cancel", {In("cancelId", S)})}};
+
+const TInterfaceDescription kHdaAsyncUpdate{
+    "IOPCHDA_AsyncUpdate", IOPCHDA_AsyncUpdate::Iid, &kUnknown,
+    {Method<&IOPCHDA_AsyncUpdate::QueryCapabilities>("QueryCapabilities", {Out("capabilities", S)}),
+     Method<&IOPCHDA_AsyncUpdate::Insert>("Insert", HdaValueUpdate(true)),
+     Method<&IOPCHDA_AsyncUpdate::Replace>("Replace", HdaValueUpdate(true)),
+     Method<&IOPCHDA_AsyncUpdate::InsertReplace>("InsertReplace", HdaValueUpdate(true)),
+     Method<&IOPCHDA_AsyncUpdate::DeleteRaw>(
+         "DeleteRaw", {In("transactionId", S), HdaTime("start"), HdaTime("end"), In("count", S),
+                       InArray("serverHandles", S, 3), Out("cancelId", S), OutTaskArray("errors", S, 3)}),
+     Method<&IOPCHDA_AsyncUpdate::DeleteAtTime>(
+         "DeleteAtTime", {In("transactionId", S), In("count", S), InArray("serverHandles", S, 1),
+                          InArray("timeStamps", S, 1, "FILETIME"), Out("cancelId", S), OutTaskArray("errors", S, 1)}),
+     Method<&IOPCHDA_AsyncUpdate::Cancel>("Cancel", {In("cancelId", S)})}};
+
+// A callback's records and errors, `count` of each.
+std::vector<TParam> HdaCallbackResults(const char* records, TParamKind kind, const char* type,
+                                       bool withClientHandle = false) {
+    std::vector<TParam> params{In("transactionId", S), In("status", S)};
+    if (withClientHandle) params.push_back(In("clientHandle", S));
+    const int countAt = int(params.size());
+    params.push_back(In("count", S));
+    params.push_back(InArray(records, kind, countAt, type));
+    params.push_back(InArray("errors", S, countAt));
+    return params;
+}
+
+const TInterfaceDescription kHdaDataCallback{
+    "IOPCHDA_DataCallback", IOPCHDA_DataCallback::Iid, &kUnknown,
+    {Method<&IOPCHDA_DataCallback::OnDataChange>("OnDataChange", HdaCallbackResults("items", St, "OPCHDA_ITEM")),
+     Method<&IOPCHDA_DataCallback::OnReadComplete>("OnReadComplete",
+                                                   HdaCallbackResults("items", St, "OPCHDA_ITEM")),
+     Method<&IOPCHDA_DataCallback::OnReadModifiedComplete>(
+         "OnReadModifiedComplete", HdaCallbackResults("items", St, "OPCHDA_MODIFIEDITEM")),
+     Method<&IOPCHDA_DataCallback::OnReadAttributeComplete>(
+         "OnReadAttributeComplete", HdaCallbackResults("attributes", St, "OPCHDA_ATTRIBUTE", true)),
+     Method<&IOPCHDA_DataCallback::OnReadAnnotations>(
+         "OnReadAnnotations", HdaCallbackResults("annotations", St, "OPCHDA_ANNOTATION")),
+     Method<&IOPCHDA_DataCallback::OnInsertAnnotations>("OnInsertAnnotations",
+                                                        HdaCallbackResults("clientHandles", S, "")),
+     // Each element points to the records of one item.
+     Method<&IOPCHDA_DataCallback::OnPlayback>("OnPlayback", HdaCallbackResults("items", St, "OPCHDA_ITEM*")),
+     Method<&IOPCHDA_DataCallback::OnUpdateComplete>("OnUpdateComplete",
+                                                     HdaCallbackResults("clientHandles", S, "")),
+     Method<&IOPCHDA_DataCallback::OnCancelComplete>("OnCancelComplete", {In("cancelId", S)})}};
+
 }  // namespace
 
 const std::vector<const TInterfaceDescription*>& AllInterfaceDescriptions() {
@@ -201,7 +365,9 @@ const std::vector<const TInterfaceDescription*>& AllInterfaceDescriptions() {
         &kUnknown, &kClassFactory, &kEnumString, &kEnumUnknown, &kEnumConnections,
         &kEnumConnectionPoints, &kConnectionPoint, &kConnectionPointContainer, &kOPCServer,
         &kOPCCommon, &kOPCShutdown, &kOPCBrowse, &kOPCItemProperties, &kOPCItemMgt,
-        &kEnumItemAttributes, &kOPCGroupStateMgt, &kOPCSyncIO, &kOPCAsyncIO2, &kOPCDataCallback};
+        &kEnumItemAttributes, &kOPCGroupStateMgt, &kOPCSyncIO, &kOPCAsyncIO2, &kOPCDataCallback,
+        &kHdaBrowser, &kHdaServer, &kHdaSyncRead, &kHdaSyncUpdate, &kHdaAsyncRead, &kHdaAsyncUpdate,
+        &kHdaDataCallback};
     return all;
 }
 

@@ -54,6 +54,21 @@ constexpr TCodeEntry kCodes[] = {
     {OPC_E_INVALIDCONFIGFILE, "OPC_E_INVALIDCONFIGFILE", "The server's configuration file is an invalid format."},
     {OPC_E_NOTFOUND, "OPC_E_NOTFOUND", "The requested object was not found."},
     {OPC_E_INVALID_PID, "OPC_E_INVALID_PID", "The specified property ID is not valid for the item."},
+    {OPC_E_MAXEXCEEDED, "OPC_E_MAXEXCEEDED", "The number of values asked for exceeds the server's limit."},
+    {OPC_S_NODATA, "OPC_S_NODATA", "There is no data within the given times."},
+    {OPC_S_MOREDATA, "OPC_S_MOREDATA", "More data meets the request than was returned."},
+    {OPC_E_INVALIDAGGREGATE, "OPC_E_INVALIDAGGREGATE", "The aggregate asked for is not valid."},
+    {OPC_S_CURRENTVALUE, "OPC_S_CURRENTVALUE", "Only the current value of the attribute is returned."},
+    {OPC_S_EXTRADATA, "OPC_S_EXTRADATA", "Additional data meeting the request was found."},
+    {OPC_W_NOFILTER, "OPC_W_NOFILTER", "The server does not support this filter."},
+    {OPC_E_UNKNOWNATTRID, "OPC_E_UNKNOWNATTRID", "The server does not support this attribute."},
+    {OPC_E_NOT_AVAIL, "OPC_E_NOT_AVAIL", "The aggregate is not available for this item."},
+    {OPC_E_INVALIDDATATYPE, "OPC_E_INVALIDDATATYPE", "The value given for the attribute has the wrong data type."},
+    {OPC_E_DATAEXISTS, "OPC_E_DATAEXISTS", "Nothing was inserted: data exists at that time."},
+    {OPC_E_INVALIDATTRID, "OPC_E_INVALIDATTRID", "The attribute identifier is not valid."},
+    {OPC_E_NODATAEXISTS, "OPC_E_NODATAEXISTS", "The server has no value at that time for the item."},
+    {OPC_S_INSERTED, "OPC_S_INSERTED", "The value was inserted."},
+    {OPC_S_REPLACED, "OPC_S_REPLACED", "The value was replaced."},
 };
 
 const TCodeEntry* Find(HRESULT hr) {

@@ -1,5 +1,6 @@
 #pragma once
-// HRESULT codes of the COM calls and of OPC DA, with their names and texts.
+// HRESULT codes of the COM calls, of OPC DA and of OPC HDA, with their names
+// and texts.
 #include <string>
 
 #include "com/Types.h"
@@ -49,6 +50,22 @@ constexpr HRESULT OPC_S_INUSE = MakeHResult(0x0004000F);
 constexpr HRESULT OPC_E_INVALIDCONFIGFILE = MakeHResult(0xC0040010);
 constexpr HRESULT OPC_E_NOTFOUND = MakeHResult(0xC0040011);
 constexpr HRESULT OPC_E_INVALID_PID = MakeHResult(0xC0040203);
+
+constexpr HRESULT OPC_E_MAXEXCEEDED = MakeHResult(0xC0041001);
+constexpr HRESULT OPC_S_NODATA = MakeHResult(0x40041002);
+constexpr HRESULT OPC_S_MOREDATA = MakeHResult(0x40041003);
+constexpr HRESULT OPC_E_INVALIDAGGREGATE = MakeHResult(0xC0041004);
+constexpr HRESULT OPC_S_CURRENTVALUE = MakeHResult(0x40041005);
+constexpr HRESULT OPC_S_EXTRADATA = MakeHResult(0x40041006);
+constexpr HRESULT OPC_W_NOFILTER = MakeHResult(0x80041007);
+constexpr HRESULT OPC_E_UNKNOWNATTRID = MakeHResult(0xC0041008);
+constexpr HRESULT OPC_E_NOT_AVAIL = MakeHResult(0xC0041009);
+constexpr HRESULT OPC_E_INVALIDDATATYPE = MakeHResult(0xC004100A);
+constexpr HRESULT OPC_E_DATAEXISTS = MakeHResult(0xC004100B);
+constexpr HRESULT OPC_E_INVALIDATTRID = MakeHResult(0xC004100C);
+constexpr HRESULT OPC_E_NODATAEXISTS = MakeHResult(0xC004100D);
+constexpr HRESULT OPC_S_INSERTED = MakeHResult(0x4004100E);
+constexpr HRESULT OPC_S_REPLACED = MakeHResult(0x4004100F);
 
 // The constant's name ("E_FAIL"), or "0x%08X" for a code not in the table.
 std::string HResultName(HRESULT hr);

@@ -127,16 +127,16 @@ TEST_F(ComThread, SingleUseClassObjectServesOnce) {
 TEST(CallContext, InProcessCallerIsThisAccountUntilATransportSetsOne) {
     TCallContext own = CurrentCallContext();
     EXPECT_FALSE(own.Account.empty());
-    EXPECT_EQ(own.AuthenticationLevel, RPC_C_AUTHN_LEVEL_NONE);
+    EXPECT_EQ(own.AuthenticationLevel, DWORD(RPC_C_AUTHN_LEVEL_PKT_PRIVACY));
     {
-        TCallContextScope outer({"peer", RPC_C_AUTHN_LEVEL_PKT_PRIVACY});
+        TCallContextScope outer({"peer", RPC_C_AUTHN_LEVEL_PKT_INTEGRITY});
         EXPECT_EQ(CurrentCallContext().Account, "peer");
         std::thread([&] { EXPECT_EQ(CurrentCallContext().Account, own.Account); }).join();
         {
             TCallContextScope inner({"nested", RPC_C_AUTHN_LEVEL_CONNECT});
             EXPECT_EQ(CurrentCallContext().Account, "nested");
         }
-        EXPECT_EQ(CurrentCallContext().AuthenticationLevel, DWORD(RPC_C_AUTHN_LEVEL_PKT_PRIVACY));
+        EXPECT_EQ(CurrentCallContext().AuthenticationLevel, DWORD(RPC_C_AUTHN_LEVEL_PKT_INTEGRITY));
     }
     EXPECT_EQ(CurrentCallContext().Account, own.Account);
 }

@@ -5,7 +5,7 @@
 
 #include "com/Guid.h"
 #include "com/InterfaceDescription.h"
-#include "com/OpcDa.h"
+#include "com/OpcHda.h"
 
 using namespace com;
 
@@ -44,7 +44,7 @@ TEST(InterfaceDescriptions, MatchTheirVtables) {
             }
         }
     }
-    EXPECT_EQ(iids.size(), 19u);
+    EXPECT_EQ(iids.size(), 26u);
 }
 
 TEST(InterfaceDescriptions, SlotsComeFromTheDeclaration) {
@@ -59,4 +59,23 @@ TEST(InterfaceDescriptions, SlotsComeFromTheDeclaration) {
     EXPECT_EQ(GuidToRegistryText(IOPCServer::Iid), "{39C13A4D-011E-11D0-9675-0020AFD8ADB3}");
     EXPECT_EQ(GuidToRegistryText(IOPCCommon::Iid), "{F31DFDE2-07B6-11D2-B2D8-0060083BA1FB}");
     EXPECT_EQ(GuidToRegistryText(CATID_OPCDAServer20), "{63D5F432-CFE4-11D1-B2C8-0060083BA1FB}");
+}
+
+TEST(InterfaceDescriptions, HistoryInterfacesHaveThePublishedIdsAndOrder) {
+    EXPECT_EQ(GuidToRegistryText(IOPCHDA_Server::Iid), "{1F1217B0-DEE0-11D2-A5E5-000086339399}");
+    EXPECT_EQ(GuidToRegistryText(IOPCHDA_DataCallback::Iid), "{1F1217B9-DEE0-11D2-A5E5-000086339399}");
+    EXPECT_EQ(GuidToRegistryText(IOPCShutdown::Iid), "{F31DFDE1-07B6-11D2-B2D8-0060083BA1FB}");
+    EXPECT_EQ(GuidToRegistryText(CATID_OPCHDAServer10), "{7DE5B060-E089-11D2-A5E6-000086339399}");
+    EXPECT_EQ(VtableSlot(&IOPCHDA_Server::CreateBrowse), 9u);
+    EXPECT_EQ(VtableSlot(&IOPCHDA_SyncRead::ReadAttribute), 7u);
+    EXPECT_EQ(VtableSlot(&IOPCHDA_AsyncRead::Cancel), 10u);
+    EXPECT_EQ(VtableSlot(&IOPCHDA_DataCallback::OnCancelComplete), 11u);
+    const auto* read = FindInterfaceDescription(IOPCHDA_SyncRead::Iid);
+    ASSERT_NE(read, nullptr);
+    const auto& raw = read->Methods[0];
+    EXPECT_STREQ(raw.Name, "ReadRaw");
+    EXPECT_EQ(raw.Params[0].Direction, TDirection::InOut);
+    EXPECT_STREQ(raw.Params[6].Type, "OPCHDA_ITEM");
+    EXPECT_EQ(raw.Params[6].SizeParam, 4);
+    EXPECT_EQ(raw.Params[6].Memory, TOutMemory::TaskAllocator);
 }

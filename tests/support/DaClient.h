@@ -15,6 +15,7 @@
 #include "com/Bstr.h"
 #include "com/OpcDa.h"
 #include "com/TaskAllocator.h"
+#include "support/ShutdownSink.h"
 
 namespace datest {
 
@@ -141,27 +142,7 @@ private:
     std::vector<DWORD> cancels_;
 };
 
-class TShutdownSink : public TComObject<IOPCShutdown> {
-public:
-    HRESULT ShutdownRequest(LPCWSTR reason) override {
-        {
-            std::lock_guard lock(mutex_);
-            reasons_.push_back(reason ? reason : u"");
-        }
-        if (OnRequest) OnRequest();
-        return S_OK;
-    }
-    // What the client does when asked to shut down.
-    std::function<void()> OnRequest;
-    std::vector<std::u16string> Reasons() const {
-        std::lock_guard lock(mutex_);
-        return reasons_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::u16string> reasons_;
-};
+using comtest::TShutdownSink;
 
 // Takes ownership of a task-allocator array and frees it.
 template <class T>

@@ -1,0 +1,16 @@
+#include "ServerWorker.h"
+
+namespace hda {
+
+CServerWorker::CServerWorker(std::shared_ptr<CHDAServer> server, TTickEvent& tick)
+    : TThread(true), server_(std::move(server)), tick_(tick) {}
+
+CServerWorker::~CServerWorker() { WaitForEnd(); }
+
+void CServerWorker::Execute() {
+    while (server_->Active())
+        if (!tick_.WaitAfter(tick_.Generation())) break;
+    server_.reset();
+}
+
+}  // namespace hda

@@ -72,6 +72,10 @@ TEST_F(ScanTimingTest, StartPhaseOfTheDay) {
         {{10 * kMinute, 2, false, kHour},
          {59 * kMinute, 2, false, kHour},
          {kHour, 2, true, kHour + 15 * kMinute}});
+    // First decision of a new day exactly at 01:00 or one millisecond before.
+    Run(Device(23 * kHour, 15 * kMinute, kHour, false),
+        {{kHour, 2, false, kHour + 15 * kMinute}});
+    Run(Device(23 * kHour, 15 * kMinute, kHour, false), {{kHour - 1, 2, false, kHour}});
     // First decision of a new day at 02:05: not due, next scan 02:15.
     Run(Device(23 * kHour, 15 * kMinute, kHour, false),
         {{2 * kHour + 5 * kMinute, 2, false, 2 * kHour + 15 * kMinute},

@@ -51,6 +51,10 @@ TEST_F(TegTest, FirstReadingCountsAsChangedAndNeverReadRecordsNothing) {
     EXPECT_FALSE(tag.NothingRemembered);
     Read(tag, "1");
     EXPECT_EQ(HistorySize(tag), 1u);
+    // A first reading of 0 with quality 0 is a change too.
+    TTeg& zero = HdaTag(6, true);
+    Read(zero, "0", 0);
+    EXPECT_EQ(HistorySize(zero), 1u);
 }
 
 TEST_F(TegTest, WithoutSaveIfChangeEveryReadingWithAQualityIsRecorded) {

@@ -58,11 +58,7 @@ public:
         com::TComPtr<I> typed;
         if (com::FAILED(sink->QueryInterface(I::Iid, typed.OutVoid())) || !typed)
             return Traced(Named("Advise CONNECT_E_CANNOTCONNECT"), com::CONNECT_E_CANNOTCONNECT);
-        {
-            std::lock_guard lock(mutex_);
-            if (sink_) return Traced(Named("Advise E_ADVISELIMIT"), com::CONNECT_E_ADVISELIMIT);
-            sink_ = typed;
-        }
+        if (!Hold(typed)) return Traced(Named("Advise E_ADVISELIMIT"), com::CONNECT_E_ADVISELIMIT);
         *cookie = kCookie;
         return Traced(Named("Advise S_OK"), com::S_OK);
     }
@@ -87,6 +83,13 @@ public:
     }
 
 private:
+    // Keeps the sink unless one came first.
+    bool Hold(const com::TComPtr<I>& sink) {
+        std::lock_guard lock(mutex_);
+        if (sink_) return false;
+        sink_ = sink;
+        return true;
+    }
     std::string Named(const char* name) const { return std::string(traces_.Prefix) + name; }
     static com::HRESULT Traced(const std::string& trace, com::HRESULT result) {
         SendEventMessage(trace);

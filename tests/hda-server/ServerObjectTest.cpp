@@ -291,3 +291,32 @@ TEST_F(ServerObjectTest, SecurityGivesRightsByGroupAndAuthenticationLevel) {
     EXPECT_EQ(open.Insert({open.Handle(u"Secure")}, 60, 2, kGoodQuality)[0], OPC_S_INSERTED);
     EXPECT_EQ(host.Updates().back().User, "Unknown");
 }
+
+// A host that changes its items while it answers.
+class TReentrantHost : public TTestHost {
+public:
+    HRESULT ReadAt(HDAItemHandle item, FILETIME time, VARIANT* value, DWORD* quality, DWORD context) override {
+        DeleteHDAItem("Plant.Spare");
+        DefineHDAItem("Plant.Spare");
+        return TTestHost::ReadAt(item, time, value, quality, context);
+    }
+};
+
+TEST_F(ServerObjectTest, HostFunctionsAndClientSinksMayCallBackIn) {
+    HDAItemHandle item = DefineHDAItem("Plant.T1");
+    TReentrantHost host;
+    host.SetStamps(item, {10, 20});
+    SetHDAServerCallback(&host);
+    EnableHDADisconnectNotification(RecordDisconnect);
+    auto client = std::make_unique<THdaClient>(kServerClass);
+    auto read = client->ReadRaw(AbsoluteTime(0), AbsoluteTime(100), 0, false, {client->Handle(u"Plant.T1")});
+    EXPECT_EQ(read.Errors, std::vector<HRESULT>{S_OK});
+    EXPECT_TRUE(hda::App().Tables().FindItem("Plant.Spare"));
+
+    auto sink = client->AdviseShutdown();
+    sink->OnRequest = [&] { client->Disconnect(); };
+    EXPECT_EQ(RequestHDADisconnect(), 1);
+    EXPECT_EQ(NumbrHDAClientConnections(), 0) << "the client left while it was asked to";
+    EXPECT_EQ(Take(disconnects), std::vector<DWORD>{0});
+    sink->OnRequest = nullptr;
+}

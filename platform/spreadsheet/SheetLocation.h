@@ -1,0 +1,19 @@
+#pragma once
+// Where the first worksheet of a workbook lies: the first <sheet> of
+// xl/workbook.xml, its relationship id looked up in
+// xl/_rels/workbook.xml.rels, and the target taken relative to xl/ or, when
+// it starts with "/", from the top of the package.
+#include <optional>
+#include <string>
+
+namespace spreadsheet {
+
+// The part name of the first sheet, or nothing with the reason.
+std::optional<std::string> FirstSheetPart(const std::string& workbookXml, const std::string& relationshipsXml,
+                                          std::string& reason);
+
+// A target resolved against a folder ("xl/"): "." and ".." segments
+// resolved, nothing when it leaves the package.
+std::optional<std::string> ResolvePartName(const std::string& folder, const std::string& target);
+
+}  // namespace spreadsheet

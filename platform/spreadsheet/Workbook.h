@@ -1,0 +1,44 @@
+#pragma once
+// A workbook (.xlsx) read without a spreadsheet application: what a tag
+// table reader needs of one, namely open a file, the used row count of the
+// first sheet, the text of a cell of that sheet, close.
+//
+// Everything in the file is outside input: every size, offset, index and
+// reference is checked, and a file that is no workbook (not an archive,
+// truncated, a part missing or not well-formed) is refused with a reason.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/Worksheet.h"
+
+namespace spreadsheet {
+
+// Larger files are refused unread.
+constexpr uint64_t kMaxWorkbookBytes = 256ull << 20;
+
+class TWorkbook {
+public:
+    // False with the reason; the workbook is then closed.
+    bool Open(const std::string& path, std::string& reason);
+    bool OpenBytes(std::string bytes, std::string& reason);
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    // Rows of the first sheet's used range (0 when closed).
+    int32_t UsedRowCount() const { return open_ ? sheet_.RowCount() : 0; }
+    // The text of the cell (row and column from 1) of the first sheet: empty
+    // for a cell the sheet does not hold; nothing when its value cannot be
+    // read.
+    std::optional<std::string> CellText(int32_t row, int32_t column) const;
+
+private:
+    bool Fail(std::string& reason, std::string why);
+
+    bool open_ = false;
+    TWorksheet sheet_;
+    std::vector<std::string> sharedStrings_;
+};
+
+}  // namespace spreadsheet

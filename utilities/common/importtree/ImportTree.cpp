@@ -37,15 +37,21 @@ TImportNode* TImportNode::NextSibling() const {
 TImportTree::TImportTree() : top_(std::make_unique<TImportNode>()) {}
 
 TImportNode* TImportTree::AddChild(TImportNode* parent, ImportNodeRecord* record) {
+    return InsertChild(parent, parent ? parent->ChildCount() : top_->ChildCount(), record);
+}
+
+TImportNode* TImportTree::InsertChild(TImportNode* parent, int row, ImportNodeRecord* record) {
     if (!parent) parent = top_.get();
+    row = std::clamp(row, 0, parent->ChildCount());
     auto node = std::make_unique<TImportNode>();
     node->parent_ = parent;
     node->record_ = record;
     if (record) record->node = node.get();
-    if (observer_) observer_->BeforeInsert(parent, parent->ChildCount());
-    parent->children_.push_back(std::move(node));
+    TImportNode* inserted = node.get();
+    if (observer_) observer_->BeforeInsert(parent, row);
+    parent->children_.insert(parent->children_.begin() + row, std::move(node));
     if (observer_) observer_->AfterInsert();
-    return parent->children_.back().get();
+    return inserted;
 }
 
 bool TImportTree::Contains(const TImportNode* ancestor, const TImportNode* node) const {

@@ -80,6 +80,8 @@ public:
     // Appends a node carrying the record as the last child of the parent
     // (the top when null) and points the record at it.
     TImportNode* AddChild(TImportNode* parent, ImportNodeRecord* record);
+    // The same at a child position (0 to the child count).
+    TImportNode* InsertChild(TImportNode* parent, int row, ImportNodeRecord* record);
     void DeleteNode(TImportNode* node);
     void DeleteChildren(TImportNode* node);
     void Clear();

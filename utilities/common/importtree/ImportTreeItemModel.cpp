@@ -1,6 +1,36 @@
 #include "ImportTreeItemModel.h"
 
+#include <QMimeData>
+#include <unistd.h>
+
 namespace qrv::util {
+namespace {
+
+constexpr const char* kNodeMime = "application/x-qrv-import-node";
+
+struct DraggedNode {
+    const TImportTree* tree = nullptr;
+    int position = -1;
+};
+
+// "process tree position"; another process's drag is nothing.
+QByteArray EncodeDragged(const TImportTree* tree, int position) {
+    return QByteArray::number(qint64(getpid())) + ' ' + QByteArray::number(quintptr(tree)) + ' ' +
+           QByteArray::number(position);
+}
+
+DraggedNode DecodeDragged(const QMimeData* data) {
+    if (!data || !data->hasFormat(kNodeMime)) return {};
+    const QList<QByteArray> parts = data->data(kNodeMime).split(' ');
+    bool ok[3] = {};
+    if (parts.size() != 3 || parts[0].toLongLong(&ok[0]) != qint64(getpid())) return {};
+    const quintptr tree = parts[1].toULongLong(&ok[1]);
+    const int position = parts[2].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || position < 0) return {};
+    return {reinterpret_cast<const TImportTree*>(tree), position};
+}
+
+}  // namespace
 
 TImportTreeItemModel::TImportTreeItemModel(TImportTree& tree, QStringList captions, TextOf text, IconOf icon,
                                            QObject* parent)
@@ -75,6 +105,8 @@ Qt::ItemFlags TImportTreeItemModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0 && NodeOf(index)->HasCheckBox()) f |= Qt::ItemIsUserCheckable;
+    if (index.column() == 0 && drag_.canDrag && drag_.canDrag(NodeOf(index))) f |= Qt::ItemIsDragEnabled;
+    if (drag_.drop) f |= Qt::ItemIsDropEnabled;
     return f;
 }
 
@@ -82,6 +114,37 @@ QVariant TImportTreeItemModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= captions_.size())
         return {};
     return captions_[section];
+}
+
+QStringList TImportTreeItemModel::mimeTypes() const { return {kNodeMime}; }
+
+QMimeData* TImportTreeItemModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || !drag_.canDrag) return nullptr;
+    const TImportNode* node = NodeOf(indexes.front());
+    if (!indexes.front().isValid() || !drag_.canDrag(node)) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(kNodeMime, EncodeDragged(&tree_, tree_.AbsoluteIndex(node)));
+    return data;
+}
+
+TImportNode* TImportTreeItemModel::DropTarget(int row, const QModelIndex& parent) const {
+    TImportNode* p = NodeOf(parent);
+    if (row >= 0 && row < p->ChildCount()) return p->Child(row);
+    return parent.isValid() ? p : nullptr;
+}
+
+bool TImportTreeItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                           const QModelIndex& parent) const {
+    const DraggedNode dragged = DecodeDragged(data);
+    const TImportNode* target = DropTarget(row, parent);
+    return dragged.tree && target && drag_.canDrop && drag_.canDrop(dragged.tree, dragged.position, target);
+}
+
+bool TImportTreeItemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                        const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent) || !drag_.drop) return false;
+    const DraggedNode dragged = DecodeDragged(data);
+    return drag_.drop(dragged.tree, dragged.position, DropTarget(row, parent));
 }
 
 void TImportTreeItemModel::BeforeInsert(TImportNode* parent, int row) { beginInsertRows(IndexOf(parent), row, row); }

@@ -3,6 +3,11 @@
 // from the form; check boxes sit in column 0; a tick from the view goes
 // through TImportTree::Check (propagation and the checking hook). The view
 // follows expansion and focus of the tree through the two signals.
+//
+// Dragging is off unless a form gives drag rules. A dragged node travels as
+// its tree (an identity, never dereferenced by the receiver) and its
+// pre-order position, within this process only; the form that accepts the
+// drop finds the node again in a tree it owns.
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QStringList>
@@ -17,6 +22,14 @@ class TImportTreeItemModel : public QAbstractItemModel, private TImportTreeObser
 public:
     using TextOf = std::function<QString(const TImportNode*, int column)>;
     using IconOf = std::function<QIcon(int32_t imageIndex)>;
+
+    struct TDragRules {
+        // This tree's nodes that may be dragged (none when unset).
+        std::function<bool(const TImportNode*)> canDrag;
+        // A node of the tree `from` at the position dropped onto the target.
+        std::function<bool(const TImportTree* from, int position, const TImportNode* target)> canDrop;
+        std::function<bool(const TImportTree* from, int position, TImportNode* target)> drop;
+    };
 
     TImportTreeItemModel(TImportTree& tree, QStringList captions, TextOf text, IconOf icon,
                          QObject* parent = nullptr);
@@ -35,6 +48,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    void SetDragRules(TDragRules rules) { drag_ = std::move(rules); }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+
 signals:
     void expansionChanged(const QModelIndex& index, bool expanded);
     void focusChanged(const QModelIndex& index);
@@ -50,7 +73,11 @@ private:
     void ExpansionChanged(TImportNode* node) override;
     void FocusChanged(TImportNode* node) override;
 
+    // The node a drop lands on: the one dropped onto, or the row dropped at.
+    TImportNode* DropTarget(int row, const QModelIndex& parent) const;
+
     TImportTree& tree_;
+    TDragRules drag_;
     QStringList captions_;
     TextOf text_;
     IconOf icon_;

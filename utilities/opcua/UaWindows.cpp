@@ -15,7 +15,7 @@ bool TUaWindows::RunUaServerSelectDialog(TUaServerChoice& choice) {
 }
 
 bool TUaWindows::RunOptionsDialog(const cJSON* properties) {
-    return opcuaimport::RunOptionsDialog(properties, context_, memory_.optionsBounds);
+    return util::RunOptionsDialog(properties, context_, memory_.optionsBounds);
 }
 
 }  // namespace qrv::opcuaimport

@@ -429,6 +429,23 @@ bool TSiemensTrees::Restore(bool redo) {
     return true;
 }
 
+TCommandStates TSiemensTrees::CommandStates(bool fileLoaded) const {
+    TCommandStates s;
+    s.undo = undo.CanUndoImport();
+    s.redo = undo.CanRedoImport();
+    s.addGroup = IsContainer(currentCategory);
+    s.rename = currentCategory == "Tag" || currentCategory == "Group";
+    s.remove = s.rename;
+    s.move = CanMoveCheckedTags();
+    const bool filled = sourceRoot && sourceRoot->ChildCount() > 0;
+    s.disconnect = fileLoaded || filled;
+    s.disconnectHint = fileLoaded && filled ? "Разорвать соединение и очистить дерево экспорта"
+                       : fileLoaded         ? "Разорвать соединение"
+                       : filled             ? "Очистить дерево экспорта"
+                                            : "";
+    return s;
+}
+
 void TSiemensTrees::InitSourceNode(TImportNode* node) {
     if (NodeCategory(node) != "Tag")
         source.SetHasChildren(node, true);

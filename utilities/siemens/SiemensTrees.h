@@ -39,6 +39,13 @@ public:
                                                                                      const std::string& comment) = 0;
 };
 
+// What Timer1 enables, from the state of the trees.
+struct TCommandStates {
+    bool undo = false, redo = false, addGroup = false, rename = false, remove = false, move = false;
+    bool disconnect = false;
+    const char* disconnectHint = "";  // a literal to translate, or empty
+};
+
 class TSiemensTrees {
 public:
     TSiemensTrees();
@@ -103,6 +110,8 @@ public:
 
     // Undo and redo: false when there is no step to go to.
     bool Restore(bool redo);
+
+    TCommandStates CommandStates(bool fileLoaded) const;
 
 private:
     util::TImportNode* AddRoot(util::TImportTree& tree, util::TImportRecordList& list, const char* category);

@@ -135,7 +135,7 @@ TEST_F(UaWindowsTest, OptionsDialogOnlyWithAllItsKeysAndNothingWritten) {
         QString caption;
         int rows = -1;
         TUiSteps steps;
-        steps.OnModal<TGETOPTIONS>([&](TGETOPTIONS* d) {
+        steps.OnModal<qrv::util::TGETOPTIONS>([&](qrv::util::TGETOPTIONS* d) {
             caption = d->windowTitle();
             rows = d->PropertyTree ? d->PropertyTree->topLevelItemCount() : -1;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -1,6 +1,7 @@
 #pragma once
-// TGETOPTIONS: the client options dialog of "editoptions". Its property
-// tree holds no rows: the dialog edits nothing and its answer is not used.
+// TGETOPTIONS: the client options dialog of "editoptions", which the OPC UA
+// and Siemens utilities share. Its property tree holds no rows: the dialog
+// edits nothing and its answer is not used.
 #include <QDialog>
 
 #include "FormBounds.h"
@@ -12,12 +13,12 @@ class QSpinBox;
 class QTreeWidget;
 struct cJSON;
 
-namespace qrv::opcuaimport {
+namespace qrv::util {
 
 class TGETOPTIONS : public QDialog {
     Q_OBJECT
 public:
-    explicit TGETOPTIONS(const util::TUtilityContext& context, QWidget* parent = nullptr);
+    explicit TGETOPTIONS(const TUtilityContext& context, QWidget* parent = nullptr);
 
     QWidget* VPPanel;
     QLabel* Label1;
@@ -39,11 +40,11 @@ private:
     void btNoClick() { reject(); }
     QString T(const char* literal) const;
 
-    const util::TUtilityContext& context_;
+    const TUtilityContext& context_;
 };
 
 // Shown only when MaxGroupSizeRead, MaxGroupSizeWrite, MaxReferences,
 // Timeout, Login and Password are all there; true when confirmed.
-bool RunOptionsDialog(const cJSON* properties, const util::TUtilityContext& context, util::TFormBounds& bounds);
+bool RunOptionsDialog(const cJSON* properties, const TUtilityContext& context, TFormBounds& bounds);
 
-}  // namespace qrv::opcuaimport
+}  // namespace qrv::util

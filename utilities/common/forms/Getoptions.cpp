@@ -13,20 +13,20 @@
 
 #include "ImportCommandFile.h"
 
-namespace qrv::opcuaimport {
+namespace qrv::util {
 namespace {
 
 constexpr int kBottomHeight = 47;
 
 bool HasOptionKeys(const cJSON* properties) {
     for (const char* key : {"MaxGroupSizeRead", "MaxGroupSizeWrite", "MaxReferences", "Timeout", "Login", "Password"})
-        if (!util::TImportCommandFile::Member(properties, key)) return false;
+        if (!TImportCommandFile::Member(properties, key)) return false;
     return true;
 }
 
 }  // namespace
 
-TGETOPTIONS::TGETOPTIONS(const util::TUtilityContext& context, QWidget* parent)
+TGETOPTIONS::TGETOPTIONS(const TUtilityContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName("GETOPTIONS");
     setWindowTitle(QString::fromUtf8("Редактирование  свойств UA клиента"));
@@ -98,7 +98,7 @@ void TGETOPTIONS::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool RunOptionsDialog(const cJSON* properties, const util::TUtilityContext& context, util::TFormBounds& bounds) {
+bool RunOptionsDialog(const cJSON* properties, const TUtilityContext& context, TFormBounds& bounds) {
     if (!HasOptionKeys(properties)) return false;
     TGETOPTIONS dialog(context);
     util::RestoreFormBounds(dialog, bounds);
@@ -107,4 +107,4 @@ bool RunOptionsDialog(const cJSON* properties, const util::TUtilityContext& cont
     return confirmed;
 }
 
-}  // namespace qrv::opcuaimport
+}  // namespace qrv::util

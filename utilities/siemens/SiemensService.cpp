@@ -1,0 +1,33 @@
+#include "SiemensService.h"
+
+#include <QApplication>
+
+#include "GetSerAndTag.h"
+#include "Getoptions.h"
+#include "UtilityMessage.h"
+#include "win/Folders.h"
+
+namespace qrv::siemens {
+
+void TSiemensWindows::RunImportTagsForm(const std::string&, const std::string& csvFile) {
+    siemens::RunImportTagsForm(csvFile, context_, run_);
+}
+
+bool TSiemensWindows::RunOptionsDialog(const cJSON* properties) {
+    return util::RunOptionsDialog(properties, context_, run_.optionsBounds);
+}
+
+int SiemensServiceMain(int argc, char** argv) {
+    // The argument is checked before the application starts.
+    if (argc < 2) return -1;
+    QApplication app(argc, argv);
+    util::TUtilityContext context;
+    context.name = "qrvsiemensservice";
+    context.programFolder = win::ProgramFolder();
+    context.showMessage = [&context](const std::string& text) { util::ShowUtilityMessage(context.name, text); };
+    TSiemensRun run(win::CommonAppDataFolder());
+    TSiemensWindows windows(context, run);
+    return util::RunCommandRoutine(SiemensUtilityProfile(windows), {argv[1]}, context);
+}
+
+}  // namespace qrv::siemens

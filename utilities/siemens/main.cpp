@@ -1,0 +1,3 @@
+#include "SiemensService.h"
+
+int main(int argc, char** argv) { return qrv::siemens::SiemensServiceMain(argc, argv); }

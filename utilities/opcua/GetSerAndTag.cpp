@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "FormWaits.h"
 #include "UaImages.h"
 #include "UaImportRows.h"
 #include "UtilityMessage.h"
@@ -51,9 +51,7 @@ TGetSerAndTag::TGetSerAndTag(const util::TUtilityContext& context, IUaClient& cl
     Timer1.start();
 }
 
-TGetSerAndTag::~TGetSerAndTag() {
-    if (busyCursor_) QApplication::restoreOverrideCursor();
-}
+TGetSerAndTag::~TGetSerAndTag() = default;
 
 QString TGetSerAndTag::T(const char* literal) const { return Q(context_.Translate(literal)); }
 
@@ -339,20 +337,9 @@ void TGetSerAndTag::HideUaProgress() {
 
 void TGetSerAndTag::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TGetSerAndTag::Pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void TGetSerAndTag::Pause(int ms) { util::PauseWithEvents(ms); }
 
-void TGetSerAndTag::SetBusyCursor(bool busy) {
-    if (busy == busyCursor_) return;
-    busyCursor_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+void TGetSerAndTag::SetBusyCursor(bool busy) { busyCursor_.Set(busy); }
 
 void TGetSerAndTag::SetTimer1Running(bool running) {
     if (running)

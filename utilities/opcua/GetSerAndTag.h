@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FormPanels.h"
+#include "FormWaits.h"
 #include "ImportTreeItemModel.h"
 #include "OpcUaCommands.h"
 #include "UaBrowseSession.h"
@@ -104,7 +105,7 @@ private:
     util::TFormPanels panels_;
     std::string csvFile_;
     bool shown_ = false;
-    bool busyCursor_ = false;
+    util::TBusyCursor busyCursor_;
     bool sortDescending_ = false;
     int spinner_ = 0;
 };

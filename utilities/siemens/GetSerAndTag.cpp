@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include <QWindow>
 
 #include "GetSizeType.h"
+#include "LowerCase.h"
 #include "SiemensHelp.h"
 #include "SiemensRows.h"
 #include "SourceTree.h"
@@ -57,10 +57,7 @@ std::string LowerExtension(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return ext;
+    return LowerAscii(path.substr(dot));
 }
 
 QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, bool checkable = false) {
@@ -90,7 +87,6 @@ TGetSerAndTag::TGetSerAndTag(const util::TUtilityContext& context, TSiemensRun& 
 }
 
 TGetSerAndTag::~TGetSerAndTag() {
-    SetBusyCursor(false);
     vstDesignTime->setModel(nullptr);
     vstImport->setModel(nullptr);
 }
@@ -374,19 +370,7 @@ void TGetSerAndTag::SetStatus(const char* literal) { StatusBar1Text->setText(*li
 
 void TGetSerAndTag::Hold(const char* literal) {
     panels_.ShowOverlay(T(literal));
-    if (run_.pauseMs <= 0) return;
-    QEventLoop loop;
-    QTimer::singleShot(run_.pauseMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void TGetSerAndTag::SetBusyCursor(bool busy) {
-    if (busy == busyCursor_) return;
-    busyCursor_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    util::PauseWithEvents(run_.pauseMs);
 }
 
 void TGetSerAndTag::LoadFailed() {
@@ -394,7 +378,7 @@ void TGetSerAndTag::LoadFailed() {
     panels_.HideOverlay();
     btnConnect->setEnabled(true);
     btnNo->setEnabled(true);
-    SetBusyCursor(false);
+    busyCursor_.Set(false);
 }
 
 bool TGetSerAndTag::ReadChosenFile(const std::string& path) {
@@ -417,7 +401,7 @@ bool TGetSerAndTag::ReadChosenFile(const std::string& path) {
 }
 
 void TGetSerAndTag::btnConnectClick() {
-    SetBusyCursor(true);
+    busyCursor_.Set(true);
     const QString typed = cbServerName->currentText();
     qsizetype blanks = 0;
     while (blanks < typed.size() && typed[blanks] == ' ') ++blanks;
@@ -440,7 +424,7 @@ void TGetSerAndTag::btnConnectClick() {
     cbServerName->setEditText(Q(path));
     SetStatus("Файл загружен");
     Hold("Обработка файла завершена");
-    SetBusyCursor(false);
+    busyCursor_.Set(false);
     btnNo->setEnabled(true);
     btnConnect->setEnabled(true);
     SetStatus("Файл загружен");
@@ -458,7 +442,7 @@ void TGetSerAndTag::btnConnectClick() {
     Hold("Дерево тегов сформировано");
     panels_.HideOverlay();
     btnConnect->setEnabled(true);
-    SetBusyCursor(false);
+    busyCursor_.Set(false);
 }
 
 void TGetSerAndTag::btnYesClick() {
@@ -471,12 +455,12 @@ void TGetSerAndTag::btnYesClick() {
         ShowMessage(Translate("Не выбраны теги"));
         return;
     }
-    SetBusyCursor(true);
+    busyCursor_.Set(true);
     btnYes->setEnabled(false);
     btnNo->setEnabled(false);
     fileLoaded_ = false;
     const auto rows = SiemensRows(tags, run_.dataBlockSource, run_.parse.dbNumber);
-    SetBusyCursor(false);
+    busyCursor_.Set(false);
     util::WriteImportResultFile(csvFile_, rows, SiemensResultFilePolicy(Translate("Не определен файл для сохранения")),
                                 [this](const std::string& t) { ShowMessage(t); });
     accept();
@@ -520,11 +504,11 @@ void TGetSerAndTag::tbDeleteClick() {
 
 void TGetSerAndTag::RestoreStep(bool redo) {
     QToolButton* button = redo ? tbRedo : tbUndo;
-    SetBusyCursor(true);
+    busyCursor_.Set(true);
     button->setEnabled(false);
     trees_.Restore(redo);
     button->setEnabled(true);
-    SetBusyCursor(false);
+    busyCursor_.Set(false);
 }
 
 void TGetSerAndTag::btnHelpClick() {

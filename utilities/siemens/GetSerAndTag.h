@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FormPanels.h"
+#include "FormWaits.h"
 #include "ImportTreeItemModel.h"
 #include "Readscl.h"
 #include "SiemensRun.h"
@@ -107,7 +108,6 @@ private:
     QString T(const char* literal) const;
     void SetStatus(const char* literal);
     void Hold(const char* literal);
-    void SetBusyCursor(bool busy);
     bool ReadChosenFile(const std::string& path);
     void LoadFailed();
     void RestoreStep(bool redo);
@@ -135,7 +135,7 @@ private:
     bool fileLoaded_ = false;
     bool mouseBusy_ = false;
     bool shown_ = false;
-    bool busyCursor_ = false;
+    util::TBusyCursor busyCursor_;
 };
 
 // Loads the size table, runs the form until it closes, saves the table.

@@ -1,5 +1,7 @@
 #include "Readscl.h"
 
+#include "LowerCase.h"
+
 #include <charconv>
 #include <limits>
 
@@ -35,14 +37,8 @@ constexpr S7Type kTypes[] = {
     {"s5time", "S5TIME", 2, true, "string"},   {"dtl", "DTL", 12, true, ""},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 const S7Type* FindType(const std::string& type) {
-    const std::string lower = Lower(type);
+    const std::string lower = LowerAscii(type);
     for (const auto& t : kTypes)
         if (lower == t.keyword) return &t;
     return nullptr;
@@ -112,7 +108,7 @@ std::string DataBlockName(const std::string& first) {
 // The group name of the block: the quoted name after "data_block ", or all
 // that follows the keyword.
 std::string BlockGroupName(const std::string& first) {
-    const size_t keyword = Lower(first).find("data_block ");
+    const size_t keyword = LowerAscii(first).find("data_block ");
     std::string name = keyword == std::string::npos ? first.substr(first.find("DATA_BLOCK") + 10)
                                                     : first.substr(keyword + 11);
     const size_t quote = name.find('"');
@@ -193,7 +189,7 @@ std::string Readscl::MakeS7Address(const std::string& type, int32_t count, const
         address = t->word + dims + "," + std::to_string(state_.byteOffset);
         bytes = int64_t(t->bytes) * times;
     } else {
-        const int32_t size = sizes_.LookupTypeSize(Lower(type), asker_);
+        const int32_t size = sizes_.LookupTypeSize(LowerAscii(type), asker_);
         bytes = int64_t(size < 1 ? 0 : size) * times;
     }
     state_.boolByteOpen = false;
@@ -217,7 +213,7 @@ bool Readscl::ReadLines(const std::string& path, std::vector<std::string>& lines
 
 bool Readscl::AcceptOptimizedAccess(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
-        if (Contains(line, "S7_Optimized_Access") && Contains(Lower(line), "true") &&
+        if (Contains(line, "S7_Optimized_Access") && Contains(LowerAscii(line), "true") &&
             !asker_.ShowInfoDialog(asker_.Translate("Адресация в оптимизированном блоке вероятно не будет "
                                                     "работать. Хотите продолжить?")))
             return false;
@@ -267,7 +263,7 @@ void Readscl::ParseDeclarations(const std::vector<std::string>& lines, TElementL
 }
 
 void Readscl::StructureLine(const std::string& line, TElementLists& lists) {
-    const std::string lower = Lower(line);
+    const std::string lower = LowerAscii(line);
     if (Contains(lower, "end_struct") || Contains(lower, "end_var")) {
         --run_.nestingLevel;
     } else if (Contains(lower, "struct")) {
@@ -280,7 +276,7 @@ void Readscl::StructureLine(const std::string& line, TElementLists& lists) {
 }
 
 void Readscl::DeclarationLine(const std::string& name, const std::string& typeText, TElementLists& lists) {
-    if (Lower(typeText).starts_with("struct")) {
+    if (LowerAscii(typeText).starts_with("struct")) {
         AddObjectRecord(lists, name);
         CloseBitsAndAlign();
         return;

@@ -1,5 +1,7 @@
 #include "SiemensRows.h"
 
+#include "LowerCase.h"
+
 #include "core/SplitText.h"
 
 namespace qrv::siemens {
@@ -8,12 +10,6 @@ namespace {
 using util::NodeCategory;
 using util::NodeValue;
 using util::TImportNode;
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 void Collect(const TImportNode* node, std::vector<TCollectedTag>& tags) {
     for (; node; node = node->NextSibling()) {
@@ -31,7 +27,7 @@ std::string Piece(const std::string& address, size_t i, const char* fallback) {
 }
 
 std::string AmountBytes(const std::string& s7Type) {
-    const std::string lower = Lower(s7Type);
+    const std::string lower = LowerAscii(s7Type);
     if (lower == "string") return "256";
     if (lower == "wstring") return "512";
     return "0";
@@ -78,7 +74,7 @@ std::vector<util::TImportRow> SiemensRows(const std::vector<TCollectedTag>& tags
     std::vector<util::TImportRow> rows;
     for (const auto& t : tags) {
         const std::string s7Type = dataBlockSource ? S7TypeOfAddress(t.address) : t.s7Type;
-        rows.push_back({t.path, t.serverType, Lower(t.hmiAccess) == "true" ? "ReadWrite" : "ReadOnly", t.comment,
+        rows.push_back({t.path, t.serverType, LowerAscii(t.hmiAccess) == "true" ? "ReadWrite" : "ReadOnly", t.comment,
                         AreaOfAddress(t.address, dataBlockSource), s7Type, dbNumber,
                         ByteOfAddress(t.address, dataBlockSource), BitOfAddress(t.address, dataBlockSource),
                         AmountBytes(s7Type)});

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "LowerCase.h"
 #include "spreadsheet/Workbook.h"
 
 namespace qrv::siemens {
@@ -51,9 +52,7 @@ void AddElement(TElementLists& lists, const std::vector<std::string>& pieces, in
 }  // namespace
 
 std::pair<std::string, std::string> MapTagTableType(const std::string& dataType) {
-    std::string lower = dataType;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const std::string lower = LowerAscii(dataType);
     for (const auto& t : kTypes)
         if (lower == t.keyword) return {t.serverType, t.s7Type};
     return {dataType, dataType};

@@ -1,5 +1,7 @@
 #include "TypeSizeTable.h"
 
+#include "LowerCase.h"
+
 #include <charconv>
 #include <limits>
 
@@ -28,16 +30,10 @@ constexpr BuiltInSize kBuiltIn[] = {
     {"ob_tod", 2},        {"pip", 2},          {"port", 2},           {"rtm", 2},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
-std::optional<int32_t> BuiltInTypeSize(const std::string& lowerCaseType) {
-    const std::string lower = Lower(lowerCaseType);
+std::optional<int32_t> BuiltInTypeSize(const std::string& type) {
+    const std::string lower = LowerAscii(type);
     for (const auto& entry : kBuiltIn)
         if (lower == entry.name) return entry.bytes;
     return std::nullopt;

@@ -17,8 +17,8 @@ public:
     virtual std::optional<std::string> AskTypeSize(const std::string& typeName, const std::string& initial) = 0;
 };
 
-// The size of a built-in system type, or nothing.
-std::optional<int32_t> BuiltInTypeSize(const std::string& lowerCaseType);
+// The size of a built-in system type (names in any case), or nothing.
+std::optional<int32_t> BuiltInTypeSize(const std::string& type);
 
 // The file in the exchange folder below the common application-data folder.
 std::string TypeSizeTablePath(const std::string& commonAppDataFolder);

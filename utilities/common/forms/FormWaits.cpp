@@ -1,0 +1,25 @@
+#include "FormWaits.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace qrv::util {
+
+void TBusyCursor::Set(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void PauseWithEvents(int ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace qrv::util

@@ -64,6 +64,7 @@ void ObjectTree::AddToCounts(TreeNode* from, int delta) {
 }
 
 TreeNode* ObjectTree::Attach(TreeNode* parent, size_t position, std::unique_ptr<TreeNode> node) {
+    Changing();
     TreeNode* raw = node.get();
     raw->parent_ = parent;
     parent->children_.insert(parent->children_.begin() + std::ptrdiff_t(position), std::move(node));
@@ -74,6 +75,7 @@ TreeNode* ObjectTree::Attach(TreeNode* parent, size_t position, std::unique_ptr<
 }
 
 std::unique_ptr<TreeNode> ObjectTree::Detach(TreeNode* node) {
+    Changing();
     TreeNode* parent = node->parent_;
     const size_t position = node->index_;
     std::unique_ptr<TreeNode> owned = std::move(parent->children_[position]);
@@ -129,6 +131,7 @@ void ObjectTree::MoveAfter(TreeNode* node, TreeNode* anchor) {
 }
 
 void ObjectTree::Clear() {
+    Changing();
     focused_ = nullptr;
     root_->children_.clear();
     root_->subtreeCount_ = 1;
@@ -136,6 +139,8 @@ void ObjectTree::Clear() {
 }
 
 void ObjectTree::Swap(ObjectTree& other) {
+    Changing();
+    other.Changing();
     std::swap(root_, other.root_);
     std::swap(focused_, other.focused_);
     Changed();
@@ -146,11 +151,18 @@ void ObjectTree::ExpandAncestors(TreeNode* node) {
     for (TreeNode* p = node ? node->Parent() : nullptr; p; p = p->Parent()) p->expanded_ = true;
 }
 
+void ObjectTree::Changing() {
+    if (changeAnnounced_) return;
+    changeAnnounced_ = true;
+    if (changingListener_) changingListener_();
+}
+
 void ObjectTree::Changed() {
     if (updateCount_ > 0) {
         changePending_ = true;
         return;
     }
+    changeAnnounced_ = false;
     if (listener_) listener_();
 }
 
@@ -158,6 +170,7 @@ void ObjectTree::EndUpdate() {
     if (updateCount_ == 0) return;
     if (--updateCount_ > 0 || !changePending_) return;
     changePending_ = false;
+    changeAnnounced_ = false;
     if (listener_) listener_();
 }
 

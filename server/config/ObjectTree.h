@@ -102,11 +102,14 @@ public:
     void ExpandAncestors(TreeNode* node);
 
     // Update bracket: changes inside it are announced once when the
-    // outermost bracket closes; outside it, at each change.
+    // outermost bracket closes; outside it, at each change. Before the first
+    // change that is announced so, the tree says that it is about to change,
+    // so a view can let go of its nodes while they are still valid.
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    void SetChangingListener(std::function<void()> listener) { changingListener_ = std::move(listener); }
 
 private:
     TreeNode* Attach(TreeNode* parent, size_t position, std::unique_ptr<TreeNode> node);
@@ -114,13 +117,16 @@ private:
     static void Renumber(TreeNode* parent, size_t from);
     static void AddToCounts(TreeNode* from, int delta);
     bool InSubtree(const TreeNode* node, const TreeNode* top) const;
+    void Changing();
     void Changed();
 
     std::unique_ptr<TreeNode> root_;
     TreeNode* focused_ = nullptr;
     int updateCount_ = 0;
     bool changePending_ = false;
+    bool changeAnnounced_ = false;
     std::function<void()> listener_;
+    std::function<void()> changingListener_;
 };
 
 }  // namespace qrv::config

@@ -228,6 +228,15 @@ void UndoStore::SaveMoveDownUndo(ObjectTree& tree, TreeNode* moved, TreeNode* ot
     if (enabled_ && current_ >= 0 && moved && other) slots_[size_t(current_)].Kind = kUndoMoveDown;
 }
 
+void UndoStore::SaveUndoFocus(ObjectTree& tree) {
+    if (!enabled_ || current_ < 0) return;
+    SAVE_STATE& state = slots_[size_t(current_)];
+    if (state.Tree != &tree) return;
+    TreeNode* focused = tree.FocusedNode();
+    state.FocusIndex = focused ? tree.AbsoluteIndex(focused) : -1;
+    state.FocusExpanded = focused && focused->Expanded();
+}
+
 bool UndoStore::CanUndo() const { return enabled_ && current_ != oldest_; }
 
 bool UndoStore::CanRedo() const { return enabled_ && current_ != newest_; }

@@ -69,6 +69,9 @@ public:
     void SaveMoveDownUndo(ObjectTree& tree, TreeNode* moved, TreeNode* other);
     // Renames and property edits are not undone one by one.
     void SaveRenameUndo(ObjectTree&) {}
+    // The tree's focused node and its expanded state, into the current state
+    // when it was recorded about that tree.
+    void SaveUndoFocus(ObjectTree& tree);
 
     bool CanUndo() const;
     bool CanRedo() const;

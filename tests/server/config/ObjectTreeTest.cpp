@@ -51,6 +51,22 @@ TEST(ObjectTree, UpdateBracketAnnouncesChangesOnceAtItsEnd) {
     EXPECT_EQ(announced, 2);
 }
 
+// A view lets go of its nodes before the first change, while the deleted
+// node still exists, and takes the tree again after the last one.
+TEST(ObjectTree, TheChangeIsForetoldOnceBeforeItsFirstStep) {
+    ObjectTree tree;
+    TreeNode* root = AddElement(tree, nullptr, Server({Node("N1"), Node("N2")}));
+    std::vector<std::string> heard;
+    tree.SetChangingListener([&] { heard.push_back("changing " + ChildNames(tree, root).back()); });
+    tree.SetChangeListener([&] { heard.push_back("changed"); });
+    tree.BeginUpdate();
+    tree.DeleteNode(root->Child(1));
+    tree.AddChild(root);
+    tree.EndUpdate();
+    tree.Clear();
+    EXPECT_EQ(heard, (std::vector<std::string>{"changing N2", "changed", "changing ", "changed"}));
+}
+
 TEST(ObjectTree, RecordLinksBackToItsNode) {
     ObjectTree tree;
     TreeNode* node = tree.AddChild(nullptr);

@@ -187,6 +187,20 @@ TEST_F(Undo, NewEditAfterUndoDropsRedo) {
     EXPECT_EQ(db.Text("SELECT count(*) FROM blobs"), "2");
 }
 
+TEST_F(Undo, TheFocusGoesIntoTheCurrentStateOfItsOwnTree) {
+    SnapshotEdit("A");
+    tree.SetFocusedNode(Find("G"));
+    tree.SetExpanded(Find("G"), true);
+    store.SaveUndoFocus(tree);
+    ObjectTree other;
+    other.SetFocusedNode(AddElement(other, nullptr, Server()));
+    store.SaveUndoFocus(other);
+    SAVE_STATE* state = store.UndoState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->FocusIndex, tree.AbsoluteIndex(Find("G")));
+    EXPECT_TRUE(state->FocusExpanded);
+}
+
 TEST_F(Undo, GateOffRecordsNothing) {
     store.SetEditorUndoRedo(false);
     SnapshotEdit("A");

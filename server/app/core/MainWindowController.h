@@ -1,0 +1,268 @@
+#pragma once
+// TMainWindowController: everything the main window decides, without a
+// window: the state the window's construction makes, the configuration
+// with its undo store and clipboard, the commands and menu items with
+// their states, the timers, the selection of the design tree with the
+// element page and the tag list, the modified state, and the texts the
+// window shows. The toolkit window shows this state and hands its events
+// to the handlers below, which keep the names of the window's handlers.
+// Everything runs on the window's thread, except ProcessAppMessages.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/LogicalTimer.h"
+#include "app/core/MainActions.h"
+#include "app/core/MainPageHost.h"
+#include "app/core/ModifiedState.h"
+#include "app/core/TagList.h"
+#include "app/core/WindowMenus.h"
+#include "app/core/WindowPorts.h"
+#include "app/start/AppContext.h"
+#include "app/start/MessageBoxes.h"
+#include "config/ConfigContext.h"
+#include "config/CopyBuffer.h"
+#include "config/UndoStore.h"
+#include "config/WindowSettings.h"
+#include "config/pages/PageContext.h"
+#include "core/ShellServices.h"
+
+namespace qrv::app {
+
+struct TMainWindowPorts {
+    IMainView* View = nullptr;
+    IPropertyGridView* Grid = nullptr;
+    IMessageBoxes* Boxes = nullptr;
+    IMainDialogs* Dialogs = nullptr;
+    IPopupPanel* Notice = nullptr;
+    ITrayIcon* Tray = nullptr;
+    // Null: help pages cannot be shown.
+    IHelpViewer* Help = nullptr;
+    const IPluginDescriptions* Plugins = nullptr;
+    // Null: nothing is served.
+    IWindowServing* Serving = nullptr;
+    // Milliseconds since the system started.
+    std::function<uint32_t()> Clock;
+    // A line for the server's log where nothing else reports.
+    std::function<void(const std::string&)> LogError;
+};
+
+// Commands of the tree menu and the tree editing that the element page
+// and the selection bind or call; empty ones do nothing.
+struct TTreeCommandHooks {
+    std::function<void(config::TreeNode* node, bool popup)> PrepareTreeContextMenu;
+    std::function<void(config::TreeNode* node)> UpdateTreeContextMenu;
+    std::function<void()> AddProtocolTagDirect;
+    std::function<void()> AddProtocolTagChooser;
+    std::function<void()> ProtocolTagItemClick;
+    std::function<void()> pupmAddTegProtocolClick;
+};
+
+// What the design view remembers of the selection: a row number, a row
+// index and the remembered node.
+struct TSelectionCache {
+    config::TreeNode* Node = nullptr;
+    int Index = -1;
+    int Marker = 0;
+};
+
+class TMainWindowController : public config::MainWindowCalls, public IShellServices {
+public:
+    TMainWindowController(TAppContext& app, const TMainWindowPorts& ports);
+    ~TMainWindowController() override;
+    TMainWindowController(const TMainWindowController&) = delete;
+    TMainWindowController& operator=(const TMainWindowController&) = delete;
+
+    // The construction once the window's controls exist: settings, grid,
+    // undo store, and the start configuration or a new one. Returns only
+    // when a configuration stands.
+    void Construct();
+
+    TAppContext& App;
+    TMainWindowPorts Ports;
+    TTreeCommandHooks Hooks;
+
+    config::ConfigContext Config;
+    config::UndoStore Undo;
+    config::CopyBuffer Clipboard;
+    // The Category of what the clipboard holds and the protocol of its device.
+    std::string ClipboardCategory;
+    std::string ClipboardProtocol;
+    config::TPropertyGridGlobals GridGlobals;
+    TMainPageHost PageHost;
+    config::TPageContext Pages;
+    config::WindowSettings Settings;
+
+    TMainActions Actions;
+    TWindowMenus Menus;
+    TModifiedState Modified;
+    TTagList TagNodes;
+
+    TLogicalTimer TMSetData{"TMSetData", 200};
+    TLogicalTimer tmDesignTimeTimer{"tmDesignTimeTimer", 200};
+    TLogicalTimer tmCheckRunTime{"tmCheckRunTime", 1000};
+    TLogicalTimer StopTimer{"StopTimer", 10};
+    TLogicalTimer ParamCountTimer{"ParamCountTimer", 10};
+    // Of the data module: collapses the trees after the current event.
+    TLogicalTimer FullCollapseTimer{"FullCollapseTimer", 1};
+    std::vector<TLogicalTimer*> Timers();
+
+    // The tree the run-time views and builders work on; null until bound.
+    config::ObjectTree* ConfigTree = nullptr;
+    config::TreeNode* SelectedTreeNode = nullptr;
+    config::TreeNode* SelectedBusNode = nullptr;
+    config::TreeNode* SelectedDeviceNode = nullptr;
+    config::TreeNode* SelectedGroupNode = nullptr;
+    // The list the grid shows and its callbacks work on.
+    config::TPropertyList* GridPropertyList = nullptr;
+    config::TreeNode* MainNode = nullptr;
+    config::TreeNode* ShownNode = nullptr;
+    std::vector<std::string> ShownNodeSnapshot;
+    std::vector<std::string> WatchedNodeLines;
+    TSelectionCache SelectionCache;
+    std::string CurrentCategory;
+    std::string SelectedProtocolName;
+    // Captions of the protocol device entries of the add menu, in catalogue
+    // order, with the one the shown node's protocol picked.
+    std::vector<std::string> PluginDeviceEntries;
+    int PluginDeviceIndex = -1;
+    std::string PluginDeviceProtocol;
+
+    std::string CurrentConfigName = "NoName";
+    std::string CurrentConfigPath;
+    std::string ExeDir;
+    std::vector<config::TTreeNodeData*> RunTimeItems;
+    // Messages, trace, scripts, HDA.
+    std::array<bool, 4> MessagePauseFlags{};
+    std::string RemotePassword;
+    bool TreeEditBusy = false;
+    bool ShowingNode = false;
+    bool StartConfigLoaded = false;
+    bool LoadingStartConfig = false;
+    bool FormClosing = false;
+    bool FirstShow = true;
+    bool MinimizeToTray = false;
+
+    // Node threads hold it while they post to the window; the distribution
+    // of read values and the run-time tag dialog share the other.
+    win::TCriticalSection NodeThreadMessageLock;
+    win::TCriticalSection DistributionLock;
+
+    std::string T(std::string_view literal) const { return App.Translator.TranslateText(literal); }
+    bool IsStartedWithParameters() const { return App.Settings.IsStartedWithParameters() != 0; }
+    bool IsServerRunning() const { return !Actions.acStart.Enabled(); }
+    bool EditLockInForce() const { return Config.EditLock.CfgPswOn && !Config.EditLock.CfgEditEnabled; }
+
+    // New configuration.
+    void acNewConfigExecute();
+    // A tree or file command: nothing while another runs; busy cursor and
+    // design timer off meanwhile; an exception ends it silently. The timer
+    // runs afterwards with `restartTimer`, else as before.
+    void RunTreeCommand(const std::function<void()>& command, bool restartTimer = false);
+
+    // Element page and grid callbacks.
+    void ShowNodeProperties(config::TreeNode* node);
+    void ShowElementPage(config::TPropertyList& list);
+    void StoreElementProperties();
+    void UpdateSelectedAncestors(config::TreeNode* node);
+    void RefreshEditActions();
+    std::string GetElementCategory(const config::TreeNode* node) const;
+    config::TreeNode* FindSelectedDevice() const;
+    bool CanLeavePropertyPage() const { return true; }
+    static std::string PrepareScriptText(std::string text) { return text; }
+    std::string EditScript(const std::string& text);
+    std::string ChangePassword(const std::string& text);
+    std::string ChangePassword1(const std::string& text);
+    std::string ChangePassword2(const std::string& text);
+    std::string CalcScale(const std::string& text);
+    std::string EditFonts(const std::string& text);
+    std::string GetBytes(const std::string& text);
+    std::string GetString(const std::string& text, const std::string& param1, const std::string& param2,
+                          const std::string& param3, const std::string& param4);
+
+    // Design tree selection.
+    void ShowTreeNode(config::TreeNode* node);
+    void UpdatePasteCommand();
+    void DesignTreeChange(config::TreeNode* node);
+    void DesignTreeMouseDown(bool rightButton, config::TreeNode* node);
+    // The tree's selection moved by itself (keys): selects and focuses the
+    // node and handles the change.
+    void DesignTreeSelectionMoved(config::TreeNode* node);
+    void DesignTreeExpanded(config::TreeNode* node, bool expanded);
+    void RemoveTreeNode(config::TreeNode* node);
+    void RefreshTreeAfterImport(config::TreeNode* node);
+    std::vector<config::TreeNode*> ListConfigTreeNodes() const;
+    void BindConfigTree();
+    void RenumberLevels();
+    bool CanMoveUp() const;
+    bool CanMoveDown() const;
+    config::ObjectTree& GetMainTree() { return Config.MainTree; }
+    config::TreeNode* GetSelectedTreeNode() const { return SelectedTreeNode; }
+    config::ObjectTree* GetConfigTree() const { return ConfigTree; }
+
+    // Tag list.
+    TTagListRow lvTegsData(size_t row) const { return TagNodes.Row(row); }
+    void pcPCPropChanging(bool leavingPropertyPage);
+    void lvTegsDblClick(int row);
+    void pupmlvTegsPopup(bool allRowsSelected);
+    void pupmmiSelectAllClick();
+
+    // Showing and texts.
+    void FormShow();
+    void ApplyWindowCaptions();
+    // True when the window went into the notification area.
+    bool ApplicationEvents1Minimize();
+    bool SuspendDesignTimeTimer();
+    void SetDesignTimeTimerEnabled(bool enabled) { tmDesignTimeTimer.SetEnabled(enabled); }
+    TWindowPlacement GetMainFormPlacement() const { return Ports.View->Placement(); }
+    void FullCollapseTimerTimer();
+    // The undo store's switch after a build read the Main settings.
+    void TakeUndoSwitchFromSettings();
+
+    // config::MainWindowCalls
+    void ShowServerMessage(const std::string& text) override;
+    void ShowMessageBox(const std::string& text) override;
+    void ProcessAppMessages() override;
+    void ShowEditControls() override;
+    void HideEditControls() override;
+    void ForgetSelection() override;
+    void ForgetShownElement() override;
+    void ResetSelectionCache() override { SelectionCache = TSelectionCache{}; }
+
+    // IShellServices
+    TWindowHandle GetMainFormHandle() override { return Ports.View->Handle(); }
+    bool TerminateWindowProcess(TWindowHandle window) override;
+
+private:
+    void ApplyWindowSettings();
+    void SetUpPropertyGrid();
+    void LoadStartConfiguration();
+    void LoadStartCandidate(const std::string& candidate);
+    void ShowLoadedConfiguration(const std::string& candidate);
+    void NewConfiguration();
+    void SetEditControlsVisible(bool visible);
+    void SetHeader(const std::string& prefix, const std::string& path);
+    // Selects and focuses the node in the tree; a new selection raises the
+    // tree's change.
+    void SelectInTree(config::TreeNode* node);
+    void FocusInTree(config::TreeNode* node);
+    void ApplyCategoryCommands(config::TreeNode* node, const std::string& category);
+    bool ApplyDeviceRule(config::TreeNode* node);
+    void RefillTagList(config::TreeNode* node);
+    void ClearTagList();
+    void TakeSnapshot(config::TreeNode* node);
+    void RecordShownNode(config::TreeNode* node);
+    void ResetProtocolMenus();
+    void ShowPageOfCategory(config::TPropertyList& list);
+    void ShowDeviceEntryOfProtocol(const std::string& protocol);
+    void BuildProtocolTagMenu(const std::string& protocol);
+    std::string AfterDialog(std::string text);
+
+    std::thread::id windowThread_;
+    std::atomic<bool> pumpQueued_{false};
+};
+
+}  // namespace qrv::app

@@ -1,0 +1,63 @@
+// New configuration: the tree holds only the server element again.
+#include "app/core/MainWindowController.h"
+#include "app/core/NewConfiguration.h"
+#include "config/ConfigMarkers.h"
+#include "config/TreeAccess.h"
+#include "runtime/RunTimeModelBuilder.h"
+
+namespace qrv::app {
+
+void TMainWindowController::acNewConfigExecute() {
+    RunTreeCommand([this] { NewConfiguration(); }, true);
+}
+
+void TMainWindowController::NewConfiguration() {
+    ClearTagList();
+    Ports.View->ShowPropertyPage();
+    ForgetSelection();
+    Config.Paste = config::PastePosition{};
+    config::ObjectTree& tree = Config.MainTree;
+    tree.Clear();
+    const uint32_t now = Ports.Clock ? Ports.Clock() : 0;
+    const std::vector<std::string> lines = NewMainLines(now, RemotePassword);
+    Config.EditLock.CfgPsw = config::kNoPasswordMarker;
+    ShowEditControls();
+    MainNode = tree.AddChild(nullptr);
+    MainNode->Properties() = config::TPropertyList(lines);
+    ShownNodeSnapshot = lines;
+    ShownNode = MainNode;
+    CurrentConfigName = "NoName";
+    CurrentConfigPath.clear();
+    SetEnabled({&Actions.acSaveConfigAs, &Actions.acCopyConfigAs, &Actions.acStart}, true);
+    SetEnabled({&Actions.acSaveConfig, &Actions.acStop}, false);
+    ClipboardCategory.clear();
+    SetHeader("Teкущая конфигурация : ", "");
+    RunTimeItems.clear();
+    BindConfigTree();
+    RunTimeItems = config::CollectRunTimeItems(tree);
+    ResetSelectionCache();
+    ShowNodeProperties(MainNode);
+    FocusInTree(MainNode);
+    Modified.ResetModifiedState();
+    RunTimeItems.clear();
+    if (!IsStartedWithParameters() && !LoadingStartConfig) {
+        const std::string error = TRunTimeModelBuilder(App.Runtime).BuildRunTimeModel(config::CollectRunTimeItems(tree));
+        if (!error.empty() && Ports.LogError) Ports.LogError(error);
+        TakeUndoSwitchFromSettings();
+    }
+    App.Runtime.Lists.RunTimeTagList.clear();
+    if (!IsStartedWithParameters() && Ports.Serving) Ports.Serving->SetAllTagsOutOfService();
+    App.Runtime.Lists.HDATagList.clear();
+    if (Ports.Serving) {
+        Ports.Serving->StopHDAServer();
+        Ports.Serving->DefineHDAItems();
+    }
+    Config.EditLock.CfgPswOn = false;
+    Config.EditLock.CfgEditEnabled = false;
+    Config.EditLock.CfgTampered = false;
+    Actions.acMakeConfigAsStart.SetEnabled(true);
+    ShowNodeProperties(MainNode);
+    RecordShownNode(MainNode);
+}
+
+}  // namespace qrv::app

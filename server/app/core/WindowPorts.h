@@ -1,0 +1,168 @@
+#pragma once
+// What the main window's controller asks of its surroundings: the window
+// itself, its property grid, the dialogs, the notice panel, the tray icon,
+// the help viewer, the plug-in descriptions and the serving side. The
+// toolkit window implements the first two; tests fake them all. Calls come
+// from the window's thread unless a port says otherwise.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/FieldSet.h"
+#include "config/ObjectTree.h"
+#include "config/WindowSettings.h"
+#include "config/widgets/PropertyGridCallbacks.h"
+#include "core/CoreTypes.h"
+
+struct cJSON;
+
+namespace qrv::app {
+
+enum class TPopupMenuKind { AllOperation, Server, CfgPsw, Hacking, TagList };
+
+// The main window's left and top edge, its width and the top of its page
+// area.
+struct TWindowPlacement {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int PageTop = 0;
+};
+
+class IMainView {
+public:
+    virtual ~IMainView() = default;
+
+    virtual void SetCaption(const std::string& text) = 0;
+    // A control, tab, ribbon group, status panel or menu caption item found by
+    // its name.
+    virtual void SetControlCaption(const std::string& name, const std::string& text) = 0;
+    virtual void SetControlVisible(const std::string& name, bool visible) = 0;
+    virtual void SetColumnCaptions(const std::string& list, const std::vector<std::string>& captions) = 0;
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+    // The header line, sized to its text.
+    virtual void SetHeaderText(const std::string& text) = 0;
+    // The title of the property page.
+    virtual void SetPropertyPageTitle(const std::string& text) = 0;
+    // Width of a text in the window's font.
+    virtual int TextWidth(const std::string& text) const = 0;
+
+    // The fonts of server.cfg: the list views, tabs, status bar, header and
+    // ribbon; the tree's and the grid's fonts separately.
+    virtual void ApplyInterfaceFonts(const config::InterfaceFonts& fonts) = 0;
+    virtual void ApplyTreeFont(const config::FontSetting& font) = 0;
+    virtual void ApplyPropertyGridFont(const config::FontSetting& font) = 0;
+
+    // The tree shows the node as its focused and selected one, its
+    // ancestors expanded, without raising the tree's change.
+    virtual void ShowTreeFocus(config::TreeNode* node) = 0;
+    // Gives the focus to the property grid when it can take it, then to the
+    // tree, which ends an open in-place edit of the grid.
+    virtual void FocusBounce() = 0;
+    virtual void CollapseTrees(bool alsoConfigTree) = 0;
+    virtual void RepaintRibbon() = 0;
+    virtual void PopupMenu(TPopupMenuKind menu) = 0;
+
+    // The tag list holds that many rows now; their texts come on demand.
+    virtual void TagListChanged(size_t count) = 0;
+    virtual void SelectAllTagRows(bool selected) = 0;
+    virtual bool PropertyPageActive() const = 0;
+    virtual void ShowPropertyPage() = 0;
+
+    virtual void SetBusyCursor(bool busy) = 0;
+    // Lets pending window messages run once.
+    virtual void ProcessAppMessages() = 0;
+    // Runs the call on the window's thread later; may be called from any
+    // thread.
+    virtual void PostToWindowThread(std::function<void()> call) = 0;
+    virtual void HideWindow() = 0;
+    // Stay on top and back, so that the window comes to the front.
+    virtual void BringToFront() = 0;
+    virtual TWindowPlacement Placement() const = 0;
+    virtual TWindowHandle Handle() const = 0;
+};
+
+// The property grid of the window: its fields and its editors' callbacks.
+struct TGridCallbacks {
+    config::TOnGetScript EditScript;
+    config::TOnGetBytes GetBytes;
+    config::TOnChangePassword ChangePassword;
+    config::TOnPassword Password;
+    config::TOnCalcScale CalcScale;
+    config::TOnGetFonts EditFonts;
+    config::TOnGetString GetString;
+};
+
+class IPropertyGridView {
+public:
+    virtual ~IPropertyGridView() = default;
+    virtual config::FieldSet& Fields() = 0;
+    virtual void SetCallbacks(const TGridCallbacks& callbacks) = 0;
+    virtual void SetChangePasswordFunction(config::TOnChangePassword callback) = 0;
+};
+
+// The dialogs that the grid's editors open. Each returns the new text, or
+// the text it was given when cancelled.
+class IMainDialogs {
+public:
+    virtual ~IMainDialogs() = default;
+    virtual std::string EditProgramScript(const std::string& script) = 0;
+    virtual std::string SetEditLockPassword(const std::string& text) = 0;
+    virtual std::string EnterPasswordOrHex(const std::string& text) = 0;
+    virtual std::string EnterPasswordTwice(const std::string& text) = 0;
+    virtual std::string RunCalcScaleDialog(const std::string& scale) = 0;
+    virtual std::string RunEditFontsDialog(const std::string& text) = 0;
+    virtual std::string EditPropertyByUtility(const std::string& text, const std::string& param1,
+                                              const std::string& param2, const std::string& param3,
+                                              const std::string& param4) = 0;
+};
+
+// The notice panel: a coloured line of text on a borderless window of its
+// own, one at a time.
+class IPopupPanel {
+public:
+    virtual ~IPopupPanel() = default;
+    // Replaces an open panel; kind 0 has no button. False at once.
+    virtual bool ShowPopupPanel(const std::string& text, int kind) = 0;
+    virtual void ClosePopupPanel() = 0;
+};
+
+class ITrayIcon {
+public:
+    virtual ~ITrayIcon() = default;
+    // 0 add the icon, 1 set its icon and tip, 2 remove it; false when there
+    // is no notification area.
+    virtual bool NotifyTray(int operation) = 0;
+};
+
+class IHelpViewer {
+public:
+    virtual ~IHelpViewer() = default;
+    // A help file below the program folder, with its topic.
+    virtual bool ShowHelpTopic(const std::string& topicPath) = 0;
+};
+
+// What the window reads of the plug-in catalogue.
+class IPluginDescriptions {
+public:
+    virtual ~IPluginDescriptions() = default;
+    virtual bool IsPluginCatalogueLoaded() const = 0;
+    // The device entry of the protocol's description (owned by the
+    // catalogue), or null.
+    virtual const cJSON* FindPluginDeviceDescription(std::string_view protocol,
+                                                     std::string_view deviceType) const = 0;
+};
+
+// The serving side as the window drives it between configurations.
+class IWindowServing {
+public:
+    virtual ~IWindowServing() = default;
+    virtual void SetAllTagsOutOfService() = 0;
+    virtual void StopHDAServer() = 0;
+    virtual void DefineHDAItems() = 0;
+    virtual void SetOpcRefreshRate(uint32_t milliseconds) = 0;
+};
+
+}  // namespace qrv::app

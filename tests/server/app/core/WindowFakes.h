@@ -1,0 +1,243 @@
+#pragma once
+// Recording stand-ins for everything around the main window's controller,
+// and a fixture with a fresh program context over a temporary data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/MainWindowController.h"
+#include "config/JsonDocument.h"
+#include "config/ProjectFile.h"
+#include "support/TempFolder.h"
+
+namespace qrv::app::testing {
+
+class FakeView : public IMainView {
+public:
+    void SetCaption(const std::string& text) override { caption = text; }
+    void SetControlCaption(const std::string& name, const std::string& text) override { captions[name] = text; }
+    void SetControlVisible(const std::string& name, bool on) override { visible[name] = on; }
+    void SetColumnCaptions(const std::string& list, const std::vector<std::string>& texts) override {
+        columns[list] = texts;
+    }
+    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void SetHeaderText(const std::string& text) override { header = text; }
+    void SetPropertyPageTitle(const std::string& text) override { title = text; }
+    // Every character is 7 pixels, a blank 3.
+    int TextWidth(const std::string& text) const override {
+        int width = 0;
+        for (char c : text)
+            if ((c & 0xC0) != 0x80) width += c == ' ' ? 3 : 7;
+        return width;
+    }
+    void ApplyInterfaceFonts(const config::InterfaceFonts& fonts) override { interfaceFonts.push_back(fonts); }
+    void ApplyTreeFont(const config::FontSetting& font) override { treeFont = font; }
+    void ApplyPropertyGridFont(const config::FontSetting& font) override { gridFont = font; }
+    void ShowTreeFocus(config::TreeNode* node) override { shownFocus = node; }
+    void FocusBounce() override { ++bounces; }
+    void CollapseTrees(bool alsoConfig) override { collapses.push_back(alsoConfig); }
+    void RepaintRibbon() override { ++ribbonRepaints; }
+    void PopupMenu(TPopupMenuKind menu) override { popups.push_back(menu); }
+    void TagListChanged(size_t count) override { tagRows = count; }
+    void SelectAllTagRows(bool on) override { allRowsSelected = on; }
+    bool PropertyPageActive() const override { return propertyPage; }
+    void ShowPropertyPage() override { propertyPage = true; }
+    void SetBusyCursor(bool busy) override { cursor.push_back(busy); }
+    void ProcessAppMessages() override {
+        ++processed;
+        if (onProcess) onProcess();
+    }
+    void PostToWindowThread(std::function<void()> call) override { posted.push_back(std::move(call)); }
+    void HideWindow() override { hidden = true; }
+    void BringToFront() override { ++broughtToFront; }
+    TWindowPlacement Placement() const override { return {10, 20, 800, 150}; }
+    TWindowHandle Handle() const override { return 0x1234; }
+
+    std::string caption, header, title;
+    std::map<std::string, std::string> captions;
+    std::map<std::string, bool> visible;
+    std::map<std::string, std::vector<std::string>> columns;
+    std::map<int, std::string> status;
+    std::vector<config::InterfaceFonts> interfaceFonts;
+    config::FontSetting treeFont{"", 0}, gridFont{"", 0};
+    config::TreeNode* shownFocus = nullptr;
+    int bounces = 0, ribbonRepaints = 0, processed = 0, broughtToFront = 0;
+    std::vector<bool> collapses;
+    std::vector<TPopupMenuKind> popups;
+    size_t tagRows = 0;
+    bool allRowsSelected = false;
+    bool propertyPage = true;
+    std::vector<bool> cursor;
+    std::vector<std::function<void()>> posted;
+    std::function<void()> onProcess;
+    bool hidden = false;
+};
+
+class FakeGrid : public IPropertyGridView {
+public:
+    FakeGrid(config::TPropertyGridGlobals& globals, const config::TextTranslator& translator)
+        : fields(globals, translator) {}
+    config::FieldSet& Fields() override { return fields; }
+    void SetCallbacks(const TGridCallbacks& set) override { callbacks = set; }
+    void SetChangePasswordFunction(config::TOnChangePassword callback) override {
+        callbacks.ChangePassword = std::move(callback);
+    }
+
+    config::FieldSet fields;
+    TGridCallbacks callbacks;
+};
+
+class FakeDialogs : public IMainDialogs {
+public:
+    std::string EditProgramScript(const std::string& t) override { return Answer("EditProgramScript", t); }
+    std::string SetEditLockPassword(const std::string& t) override { return Answer("SetEditLockPassword", t); }
+    std::string EnterPasswordOrHex(const std::string& t) override { return Answer("EnterPasswordOrHex", t); }
+    std::string EnterPasswordTwice(const std::string& t) override { return Answer("EnterPasswordTwice", t); }
+    std::string RunCalcScaleDialog(const std::string& t) override { return Answer("RunCalcScaleDialog", t); }
+    std::string RunEditFontsDialog(const std::string& t) override { return Answer("RunEditFontsDialog", t); }
+    std::string EditPropertyByUtility(const std::string& t, const std::string& p1, const std::string&,
+                                      const std::string&, const std::string&) override {
+        return Answer("EditPropertyByUtility " + p1, t);
+    }
+
+    std::vector<std::string> opened;
+    std::string answer = "answered";
+    std::function<void()> whileOpen;
+
+private:
+    std::string Answer(const std::string& dialog, const std::string& text) {
+        opened.push_back(dialog + " " + text);
+        if (whileOpen) whileOpen();
+        return answer;
+    }
+};
+
+class FakeNotice : public IPopupPanel {
+public:
+    bool ShowPopupPanel(const std::string& text, int kind) override {
+        shown.push_back(text + "/" + std::to_string(kind));
+        open = true;
+        return false;
+    }
+    void ClosePopupPanel() override {
+        ++closes;
+        open = false;
+    }
+    std::vector<std::string> shown;
+    int closes = 0;
+    bool open = false;
+};
+
+class FakeTray : public ITrayIcon {
+public:
+    bool NotifyTray(int operation) override {
+        operations.push_back(operation);
+        return true;
+    }
+    std::vector<int> operations;
+};
+
+class FakeBoxes : public IMessageBoxes {
+public:
+    void ShowServerMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& question) override {
+        messages.push_back(question);
+        return true;
+    }
+    std::vector<std::string> messages;
+};
+
+class FakePlugins : public IPluginDescriptions {
+public:
+    bool IsPluginCatalogueLoaded() const override { return loaded; }
+    const cJSON* FindPluginDeviceDescription(std::string_view protocol, std::string_view type) const override {
+        asked.push_back(std::string(protocol) + "/" + std::string(type));
+        const auto found = devices.find(std::string(protocol) + "/" + std::string(type));
+        return found == devices.end() ? nullptr : found->second.get();
+    }
+    // The device entry of a protocol (in lower case) and device type.
+    void Add(const std::string& protocol, const std::string& type, const std::string& json) {
+        devices[protocol + "/" + type] = config::ParseJson(json);
+        loaded = true;
+    }
+
+    bool loaded = false;
+    std::map<std::string, config::JsonPtr> devices;
+    mutable std::vector<std::string> asked;
+};
+
+class FakeServing : public IWindowServing {
+public:
+    void SetAllTagsOutOfService() override { calls.push_back("SetAllTagsOutOfService"); }
+    void StopHDAServer() override { calls.push_back("StopHDAServer"); }
+    void DefineHDAItems() override { calls.push_back("DefineHDAItems"); }
+    void SetOpcRefreshRate(uint32_t ms) override { calls.push_back("SetOpcRefreshRate " + std::to_string(ms)); }
+    std::vector<std::string> calls;
+};
+
+// A program context over a temporary data folder, the fakes, and the
+// controller made on demand (its construction reads the data folder).
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
+            std::filesystem::create_directories(data / folder);
+        app.Settings.DataFolder = data.Path();
+        app.Settings.ProgramFolder = data.Path();
+        app.Settings.ProgramVersion = "5.0.9";
+        app.Core.Shell.DataFolder = data.Path();
+    }
+
+    TMainWindowPorts Ports() {
+        TMainWindowPorts ports;
+        ports.View = &view;
+        ports.Grid = grid.get();
+        ports.Boxes = &boxes;
+        ports.Dialogs = &dialogs;
+        ports.Notice = &notice;
+        ports.Tray = &tray;
+        ports.Plugins = &plugins;
+        ports.Serving = &serving;
+        ports.Clock = [] { return 123456u; };
+        ports.LogError = [this](const std::string& line) { logged.push_back(line); };
+        return ports;
+    }
+    // The controller before its construction steps.
+    TMainWindowController& Made() {
+        if (!window) {
+            window = std::make_unique<TMainWindowController>(app, Ports());
+            grid = std::make_unique<FakeGrid>(window->GridGlobals, app.Translator);
+            window->Ports.Grid = grid.get();
+        }
+        return *window;
+    }
+    TMainWindowController& Constructed() {
+        TMainWindowController& made = Made();
+        made.Construct();
+        return made;
+    }
+    std::string Cfg(const std::string& name) const { return data.Path() + "/SERVERCFG/" + name; }
+    std::string Pointer() const { return Cfg("__startconfigqxp__"); }
+    void WritePointer(const std::string& line) const { WriteWholeFile(Pointer(), line); }
+
+    TTempFolder data;
+    TAppContext app;
+    FakeView view;
+    std::unique_ptr<FakeGrid> grid;
+    FakeBoxes boxes;
+    FakeDialogs dialogs;
+    FakeNotice notice;
+    FakeTray tray;
+    FakePlugins plugins;
+    FakeServing serving;
+    std::vector<std::string> logged;
+    std::unique_ptr<TMainWindowController> window;
+};
+
+}  // namespace qrv::app::testing

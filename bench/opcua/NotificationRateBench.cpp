@@ -4,7 +4,8 @@
 // reports the delivered rate, the values lost, the server's peak resident
 // memory and the CPU share of server and client, to tell which side
 // saturated; the summary at the end gives each server's highest rate
-// without loss.
+// without loss. Our side is the program QRV_BENCH_SERVER_PATH, whose
+// variables are ns=1;s= QRV_BENCH_OURS_NAMES and a number.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@
 #include <string>
 
 #include "../../tests/platform/opcua/peer/PeerProcess.h"
+
+#ifndef QRV_BENCH_OURS_NAMES
+#define QRV_BENCH_OURS_NAMES "B."
+#endif
 
 namespace {
 
@@ -85,7 +90,8 @@ void Run(benchmark::State& state, Server kind) {
         }
         long perItem = rate * kSeconds / kItems;
         client.Start("ua-bench-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port), std::to_string(kItems),
-                                            std::to_string(perItem), std::to_string(kSeconds * 1000 + 15000)});
+                                            std::to_string(perItem), std::to_string(kSeconds * 1000 + 15000),
+                                            std::string("ns=1;s=") + (kind == Server::Ours ? QRV_BENCH_OURS_NAMES : "B.")});
         if (!WaitFor(client, "subscribed", line, kStartTimeoutMs)) {
             state.SkipWithError(("client did not subscribe: " + line).c_str());
             return;

@@ -1,14 +1,16 @@
-// Benchmark peer: one node-opcua client subscribing to ns=1;s=B.0 ..
-// B.<items-1> (publishing 100 ms, queue 100, sampling 0). Prints
+// Benchmark peer: one node-opcua client subscribing to <prefix>0 ..
+// <prefix><items-1> (prefix "ns=1;s=B." unless given; publishing 100 ms,
+// queue 100, sampling 0). Prints
 // {"subscribed":true} once every item is created, then counts the changes
 // after the initial values until each item reached <expectedPerItem> or
 // <timeoutMs> passed, and prints {"received":N,"lost":M,"ms":T}.
-//   node ua-bench-client.js <url> <items> <expectedPerItem> <timeoutMs>
+//   node ua-bench-client.js <url> <items> <expectedPerItem> <timeoutMs> [<prefix>]
 "use strict";
 const opcua = require("node-opcua");
 
 async function main() {
-  const [url, itemsText, expectedText, timeoutText] = process.argv.slice(2);
+  const [url, itemsText, expectedText, timeoutText, prefixText] = process.argv.slice(2);
+  const prefix = prefixText || "ns=1;s=B.";
   const items = Number(itemsText), expected = Number(expectedText), timeoutMs = Number(timeoutText);
   const client = opcua.OPCUAClient.create({
     securityMode: opcua.MessageSecurityMode.None, securityPolicy: opcua.SecurityPolicy.None,
@@ -23,7 +25,7 @@ async function main() {
   const last = new Array(items).fill(-1);
   let received = 0, lost = 0, done = 0, firstAt = 0;
   const ids = [];
-  for (let i = 0; i < items; i++) ids.push({ nodeId: `ns=1;s=B.${i}`, attributeId: opcua.AttributeIds.Value });
+  for (let i = 0; i < items; i++) ids.push({ nodeId: `${prefix}${i}`, attributeId: opcua.AttributeIds.Value });
   const group = opcua.ClientMonitoredItemGroup.create(sub, ids,
     { samplingInterval: 0, queueSize: 100, discardOldest: true }, opcua.TimestampsToReturn.Neither);
   let finish;

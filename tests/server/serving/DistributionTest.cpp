@@ -30,6 +30,15 @@ protected:
         Record(name).ValueInt32 = value;
         Record(name).Quality = quality;
     }
+    // IEC 104 (point 3) and MQTT on, T0 connected to both, with the value.
+    void ServeT0EverywhereWith(int32_t value) {
+        Runtime.Services.IEC104Enabled = true;
+        Runtime.Services.MQTTEnabled = true;
+        TagOf("T0")->IEC104_Connect = true;
+        TagOf("T0")->MQTT_Publish = true;
+        Runtime.Lists.Bindings[size_t(TagOf("T0")->ViewIndex)].IECPoint = 3;
+        Set("T0", value);
+    }
     int Row(const std::string& name) { return Runtime.Lists.Bindings[size_t(TagOf(name)->ViewIndex)].DARow; }
 
     TRecordingOutputs Outputs;
@@ -119,12 +128,7 @@ TEST_F(DistributionTest, DeviceStampsStayAndInvisibleTagsOnlyReachTheView) {
 }
 
 TEST_F(DistributionTest, OutOfServicePassesEmptyTheRowsButNotIEC104) {
-    Runtime.Services.IEC104Enabled = true;
-    Runtime.Services.MQTTEnabled = true;
-    TagOf("T0")->IEC104_Connect = true;
-    TagOf("T0")->MQTT_Publish = true;
-    Runtime.Lists.Bindings[size_t(TagOf("T0")->ViewIndex)].IECPoint = 3;
-    Set("T0", 12);
+    ServeT0EverywhereWith(12);
     Core.Shell.RunModeActive = false;
     Distribute({"T0"});
     EXPECT_TRUE(Outputs.Take().empty());
@@ -138,12 +142,7 @@ TEST_F(DistributionTest, OutOfServicePassesEmptyTheRowsButNotIEC104) {
 }
 
 TEST_F(DistributionTest, EachSideIsCalledOnlyWhileItIsSet) {
-    Runtime.Services.IEC104Enabled = true;
-    Runtime.Services.MQTTEnabled = true;
-    TagOf("T0")->IEC104_Connect = true;
-    TagOf("T0")->MQTT_Publish = true;
-    Runtime.Lists.Bindings[size_t(TagOf("T0")->ViewIndex)].IECPoint = 3;
-    Set("T0", 12);
+    ServeT0EverywhereWith(12);
     Distribute({"T0"});
     EXPECT_EQ(TagOf("T0")->UAHandle, 7);
     Outputs.Take();

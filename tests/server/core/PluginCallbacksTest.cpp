@@ -94,6 +94,12 @@ TEST_F(PluginCallbacksTest, PluginReachesTheHostThroughEveryCallback) {
     EXPECT_EQ(record.History->Records[0].Quality, 64);
     EXPECT_EQ(record.ValueInt32, 42);
     EXPECT_EQ(record.Quality, 64);
+    OpcQX_FILETIME stamp{};
+    ASSERT_TRUE(qrv_getTagTimeStamp(tag->PluginRecord, &stamp));
+    EXPECT_NE(stamp.dwHighDateTime, 0u);
+    EXPECT_EQ(record.TimeStamp.dwHighDateTime, stamp.dwHighDateTime);
+    EXPECT_EQ(record.TimeStamp.dwLowDateTime, stamp.dwLowDateTime);
+    EXPECT_EQ(record.History->Records[0].TimeStamp.dwLowDateTime, stamp.dwLowDateTime);
 }
 
 TEST_F(PluginCallbacksTest, NetworkNodesUseTheNetworkOptions) {

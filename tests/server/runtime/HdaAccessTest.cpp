@@ -213,6 +213,7 @@ TEST(HdaContinuationTest, Texts) {
     const Case cases[] = {
         {"7l,5l", 7, 5},
         {"  +30849123l, -1", 30849123, 0xFFFFFFFFu},
+        {"\t7l,\r\n5l", 7, 5},  // any white space before a number
         {"12", 12, 12},
         {"1,2,3l", 1, 3},
         {"abc", 0, 0},

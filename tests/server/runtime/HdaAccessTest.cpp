@@ -112,6 +112,7 @@ TEST_F(HdaAccessTest, RawReadsOfThreeRecords) {
         {"backward from inside, bounds", 1500, 0, 0, true, "", {2, 1, 0}, ContinuationAt(-1)},
         {"backward from a record, bounds", 1000, 0, 0, true, "", {1, 0}, ContinuationAt(-1)},
         {"backward past the first", 2000, -5000, 0, false, "", {2, 1, 0}, ContinuationAt(-1)},
+        {"backward from the first", 0, -5000, 0, false, "", {0}, ContinuationAt(-1)},
         {"backward after all", 6000, 5000, 0, false, "", {}, ContinuationAt(5000)},
         {"backward after all, bounds", 6000, 5000, 0, true, "", {2}, ContinuationAt(1999)},
         {"forward maximum 1", 0, 2000, 1, false, "", {0}, ContinuationAt(1000)},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ZaprosFT.h"
 #include "runtime/TagTypes.h"
 
@@ -46,6 +48,35 @@ TEST(DATagValuesTest, Types) {
     r.ValueInt16 = 3;
     SetDATagValue(r, VarType::I2, "9", 0);
     EXPECT_EQ(r.ValueInt16, 3);
+}
+
+TEST(DATagValuesTest, EveryVariantTypeKeepsItsPreviousValue) {
+    struct Case {
+        uint16_t varType;
+        std::function<double(const _ZaprosFT&)> previous;
+    };
+    const Case cases[] = {
+        {VarType::Bool, [](const _ZaprosFT& r) { return double(r.PrevBool); }},
+        {VarType::I4, [](const _ZaprosFT& r) { return double(r.PrevInt32); }},
+        {VarType::UI4, [](const _ZaprosFT& r) { return double(r.PrevUInt32); }},
+        {VarType::I1, [](const _ZaprosFT& r) { return double(r.PrevSByte); }},
+        {VarType::UI1, [](const _ZaprosFT& r) { return double(r.PrevByte); }},
+        {VarType::R4, [](const _ZaprosFT& r) { return double(r.PrevFloat); }},
+        {VarType::R8, [](const _ZaprosFT& r) { return r.PrevDouble; }},
+        {VarType::Date, [](const _ZaprosFT& r) { return r.PrevDate; }},
+        {VarType::BStr, [](const _ZaprosFT& r) { return r.PrevString == u"1" ? 1.0 : 0.0; }},
+        {VarType::I8, [](const _ZaprosFT& r) { return double(r.PrevInt64); }},
+        {VarType::UI8, [](const _ZaprosFT& r) { return double(r.PrevUInt64); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.varType);
+        _ZaprosFT r;
+        SetDATagValue(r, c.varType, "1", 192);
+        const win::FILETIME first = r.TimeStamp;
+        SetDATagValue(r, c.varType, "0", 192);
+        EXPECT_EQ(c.previous(r), 1.0);
+        EXPECT_EQ(win::FileTimeToUInt64(r.PrevTimeStamp), win::FileTimeToUInt64(first));
+    }
 }
 
 TEST(DATagValuesTest, ResetSetsEveryListedRecord) {

@@ -172,6 +172,10 @@ TEST_F(WriteDispatchTest, DAWriteTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(DAWriteText(c.code, c.value, 6), c.text) << c.code;
     EXPECT_EQ(DAWriteText(4, with([](auto& v) { v.Double = 2.5; }), 0), "2");
+    // 15 decimals are taken; more, or fewer than none, fall back to 6.
+    EXPECT_EQ(DAWriteText(4, with([](auto& v) { v.Double = 0.5; }), 15), "0.500000000000000");
+    EXPECT_EQ(DAWriteText(4, with([](auto& v) { v.Double = 0.5; }), 16), "0.500000");
+    EXPECT_EQ(DAWriteText(4, with([](auto& v) { v.Double = 0.5; }), -1), "0.500000");
 }
 
 TEST_F(WriteDispatchTest, DAWriteOfAnUnknownCodeQueuesNothing) {

@@ -201,6 +201,22 @@ TEST_F(MessageRouterTest, NothingOutsideRunMode) {
     EXPECT_EQ(LogOf("N.D.T").find("dropped"), std::string::npos);
 }
 
+TEST_F(MessageRouterTest, ReopeningCapsServerLogAtMaxSizeRecordsOrClosesIt) {
+    model.MaxSizeRecords = 1;
+    router.OpenServerLog(&model);
+    Core.Settings.LogInfo = true;
+    for (int i = 0; i < 40; ++i)
+        router.LogTagMessage("line " + std::to_string(i) + std::string(60, '.'), "inf", "S",
+                             tag.get());
+    const std::string text = ServerLogText();
+    EXPECT_LE(text.size(), 1024u);
+    EXPECT_NE(text.find("line 39"), std::string::npos);
+    EXPECT_EQ(text.find("line 0."), std::string::npos);
+    Core.Settings.CreateLogFile = false;
+    router.OpenServerLog(&model);
+    EXPECT_FALSE(router.IsServerLogOpen()) << "the log that was open is closed";
+}
+
 TEST_F(MessageRouterTest, NoServerLogWithoutFileLogging) {
     router.CloseServerLog();
     std::filesystem::remove(Data.Path() + "/SERVERLOGS/Server.log");

@@ -2,6 +2,7 @@
 
 #include "LowerCase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -13,6 +14,7 @@ namespace qrv::siemens {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr int64_t kMaxByteOffset = int64_t(1) << 62;
 
 struct S7Type {
     const char* keyword;
@@ -71,9 +73,10 @@ std::string Replaced(std::string text, char from, char to) {
     return text;
 }
 
+// A bound within 32 bits, so a length never overflows.
 std::optional<int64_t> Bound(const std::string& text) {
     const std::string t = TrimControl(text);
-    int64_t value = 0;
+    int32_t value = 0;
     const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || error != std::errc() || end != t.data() + t.size()) return std::nullopt;
     return value;
@@ -125,11 +128,10 @@ std::optional<int32_t> CountArrayElements(const std::string& type) {
     const auto lengths = ArrayLengths(type);
     if (!lengths) return std::nullopt;
     int64_t count = 1;
-    for (const int64_t n : *lengths) {
-        count *= n;
-        if (count > std::numeric_limits<int32_t>::max() || count < std::numeric_limits<int32_t>::min())
+    for (const int64_t n : *lengths)
+        if (__builtin_mul_overflow(count, n, &count) || count > std::numeric_limits<int32_t>::max() ||
+            count < std::numeric_limits<int32_t>::min())
             return std::nullopt;
-    }
     return int32_t(count);
 }
 
@@ -195,20 +197,21 @@ std::string Readscl::MakeS7Address(const std::string& type, int32_t count, const
     state_.boolByteOpen = false;
     state_.wholeByteMode = true;
     state_.bitNumber = 0;
-    state_.byteOffset += bytes;
+    // Sizes of a source that no block can hold stop growing the offset
+    // rather than overflow it.
+    state_.byteOffset = std::min(state_.byteOffset + bytes, kMaxByteOffset);
     return address;
 }
 
-bool Readscl::ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    const auto bytes = win::ReadFile(path);
-    if (!bytes) return false;
-    const bool utf8 = std::string_view(*bytes).starts_with(kUtf8Mark);
-    const std::string text = utf8 ? bytes->substr(kUtf8Mark.size()) : win::Windows1251ToUtf8(*bytes);
+std::vector<std::string> Readscl::KeptLines(const std::string& bytes) {
+    const bool utf8 = std::string_view(bytes).starts_with(kUtf8Mark);
+    const std::string text = utf8 ? bytes.substr(kUtf8Mark.size()) : win::Windows1251ToUtf8(bytes);
+    std::vector<std::string> lines;
     for (const auto& line : SplitTextToList(text, "")) {
         std::string kept = TrimControl(line);
         if (!kept.empty()) lines.push_back(std::move(kept));
     }
-    return true;
+    return lines;
 }
 
 bool Readscl::AcceptOptimizedAccess(const std::vector<std::string>& lines) {
@@ -221,11 +224,15 @@ bool Readscl::AcceptOptimizedAccess(const std::vector<std::string>& lines) {
 }
 
 bool Readscl::ReadDataBlockSource(const std::string& path, TElementLists& lists) {
-    std::vector<std::string> lines;
-    if (!ReadLines(path, lines)) return false;
+    const auto bytes = win::ReadFile(path);
+    return bytes && ParseDataBlockSource(*bytes, path, lists);
+}
+
+bool Readscl::ParseDataBlockSource(const std::string& bytes, const std::string& name, TElementLists& lists) {
+    std::vector<std::string> lines = KeptLines(bytes);
     if (!AcceptOptimizedAccess(lines)) return false;
     if (lines.empty()) {
-        asker_.ShowMessage("The file " + path + " holds no line");
+        asker_.ShowMessage("The file " + name + " holds no line");
         return false;
     }
     if (!Contains(lines.front(), "DATA_BLOCK")) {

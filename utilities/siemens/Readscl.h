@@ -42,6 +42,8 @@ public:
     // file that cannot be opened and a declined question). The lists are
     // cleared only once the header is accepted.
     bool ReadDataBlockSource(const std::string& path, TElementLists& lists);
+    // The same over the bytes of a source; `name` names it in messages.
+    bool ParseDataBlockSource(const std::string& bytes, const std::string& name, TElementLists& lists);
 
     // Allocates a declaration (count 0 for a scalar) and gives its address
     // text, empty for a type outside the table.
@@ -51,7 +53,7 @@ public:
     const TAddressState& State() const { return state_; }
 
 private:
-    bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+    static std::vector<std::string> KeptLines(const std::string& bytes);
     bool AcceptOptimizedAccess(const std::vector<std::string>& lines);
     void ParseDeclarations(const std::vector<std::string>& lines, TElementLists& lists);
     void StructureLine(const std::string& line, TElementLists& lists);

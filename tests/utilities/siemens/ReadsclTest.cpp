@@ -154,6 +154,8 @@ TEST(ReadsclArrays, CountsAndDimensions) {
     EXPECT_EQ(FormatArrayDims("Array[1..2,1..3,0..3] of Int"), "[2,3,4]");
     EXPECT_EQ(CountArrayElements("Array[-5..4] of Byte"), 10);
     EXPECT_FALSE(CountArrayElements("Array[0..99999, 0..99999] of Int").has_value());
+    EXPECT_FALSE(CountArrayElements("Array[-9223372036854775807..9223372036854775807] of Int").has_value());
+    EXPECT_FALSE(CountArrayElements("Array[0..2147483646, 0..2147483646, 0..2147483646] of Int").has_value());
     EXPECT_FALSE(CountArrayElements("Array[0..a] of Int").has_value());
     EXPECT_FALSE(CountArrayElements("Array[0..9 of Int").has_value());
     EXPECT_EQ(StripQuotes("\"a\"b\""), "ab");

@@ -6,7 +6,10 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +184,69 @@ TEST_F(SiemensForm, ATagTableDraggedThroughTheModels) {
     EXPECT_EQ(ReadWholeFile(csv_), "Name;DataType;Access;Comment;Area;S7DataType;NumberDB;AddressByte;NumberBit;AmountBytes\r\n"
                                    "M1;uint16;ReadWrite;c;M;WORD;0;10;0;0;\r\n"
                                    "M2;double;ReadOnly;;M;LREAL;0;20;0;0;\r\n");
+}
+
+TEST_F(SiemensForm, ClicksMenusButtonsAndUndoOfTheLoadedForm) {
+    OpenFile(dir_ / "motor.db", "7");
+    WhenLoaded([this](TGetSerAndTag* form) {
+        TSiemensTrees& trees = form->Trees();
+        TImportNode* run = Find(trees.source, "Motor.Struct.Run");
+        TImportNode* fault = Find(trees.source, "Motor.Struct.Fault");
+        TImportNode* speed = Find(trees.source, "Motor.Struct.Speed");
+        // A right click copies the tag's tick to the tags after it, never
+        // to those before.
+        Tick(form, "Motor.Struct.Fault");
+        form->vstDesignTimeMouseDown(fault, true);
+        EXPECT_EQ(run->CheckState(), qrv::util::TCheckState::Unchecked);
+        EXPECT_EQ(speed->CheckState(), qrv::util::TCheckState::Checked);
+        EXPECT_EQ(Find(trees.source, "Motor.Struct.Temp")->CheckState(), qrv::util::TCheckState::Checked);
+        form->Timer1Timer();
+        EXPECT_TRUE(form->btnMoveTB->isEnabled());
+        EXPECT_TRUE(form->tbAddGroup->isEnabled());
+        EXPECT_FALSE(form->tbDelete->isEnabled());
+        EXPECT_FALSE(form->tbUndo->isEnabled());
+        EXPECT_EQ(form->btnDisconnect->toolTip().toStdString(), "Разорвать соединение и очистить дерево экспорта");
+        form->btnMoveTB->click();
+        ASSERT_EQ(trees.exportRoot->ChildCount(), 3);
+        // The menu of the export tree by what was clicked.
+        form->vstImportMouseDown(trees.exportRoot, true, QPoint(10, 10));
+        EXPECT_TRUE(form->pupmiAddGroup->isVisible());
+        EXPECT_FALSE(form->pupmiRename->isVisible());
+        EXPECT_FALSE(form->pupmiDelete->isVisible());
+        form->pupmAddSubAndGroup->hide();
+        form->vstImportMouseDown(trees.exportRoot->Child(0), true, QPoint(10, 10));
+        EXPECT_FALSE(form->pupmiAddGroup->isVisible());
+        EXPECT_TRUE(form->pupmiRename->isVisible());
+        form->pupmAddSubAndGroup->hide();
+        form->Timer1Timer();
+        EXPECT_TRUE(form->tbDelete->isEnabled());
+        EXPECT_FALSE(form->btnMoveTB->isEnabled());
+        EXPECT_EQ(form->sbRightText->text().toStdString(), "BOOL,0,1");
+        form->tbDelete->click();
+        EXPECT_EQ(trees.exportRoot->ChildCount(), 2);
+        EXPECT_TRUE(fault->HasCheckBox());
+        EXPECT_FALSE(form->vstDesignTime->isRowHidden(fault->Index(), form->SourceModel().IndexOf(fault->Parent())));
+        form->Timer1Timer();
+        ASSERT_TRUE(form->tbUndo->isEnabled());
+        form->tbUndo->click();
+        EXPECT_EQ(form->Trees().exportRoot->ChildCount(), 3);
+        form->Timer1Timer();
+        form->tbRedo->click();
+        EXPECT_EQ(form->Trees().exportRoot->ChildCount(), 2);
+        // A splitter dragged into the left third springs back to the middle.
+        form->Splitter1->setSizes({10, 800});
+        form->Timer2Timer();
+        const QList<int> sizes = form->Splitter1->sizes();
+        EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1);
+        form->btnDisconnect->click();
+        EXPECT_FALSE(form->FileLoaded());
+        EXPECT_EQ(form->Trees().sourceRoot->ChildCount(), 0);
+        EXPECT_TRUE(form->lblSelect0->isEnabled());
+        EXPECT_EQ(shown_.size(), 0u);
+        form->btnNo->click();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(steps_.Done());
 }
 
 TEST_F(SiemensForm, FailedLoadsShowThatTheFileIsNotLoaded) {

@@ -14,7 +14,7 @@ packages=(
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  mosquitto socat tshark unzip libxlsxwriter-dev xlsx2csv
+  mosquitto openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
   locales
 )
 

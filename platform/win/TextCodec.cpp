@@ -160,6 +160,15 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return Convert<std::u16string>(text, NextUtf8, AppendUtf16);
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        // U+FFFD itself is the only three bytes that decode to it.
+        if (NextUtf8(text, i) == kReplacement && text.substr(start, i - start) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     return Convert<std::string>(text, NextUtf16, AppendUtf8);
 }

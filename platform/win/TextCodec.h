@@ -16,6 +16,9 @@ std::string Utf16ToWindows1251(std::u16string_view text);
 std::string Utf8ToWindows1251(std::string_view text);
 
 std::u16string Utf8ToUtf16(std::string_view text);
+// True when the bytes are well-formed UTF-8 throughout (no overlong form,
+// surrogate or code point above U+10FFFF; a zero byte is a character).
+bool IsValidUtf8(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace win

@@ -121,6 +121,11 @@ public:
     bool MQTT_PublishOnChange = true;
     bool MQTT_Subscribe = false;
     std::string MQTT_SubscribeTopic;
+    // The value text last published and the client's connection count then
+    // (an on-change tag is published again after every new connection);
+    // written by the MQTT client's publish path only.
+    std::string MQTT_PublishedValue;
+    int32_t MQTT_PublishedConnection = -1;
 
     // Script-device marks
     bool OnScriptDevice = false;

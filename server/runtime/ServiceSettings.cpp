@@ -1,6 +1,7 @@
 #include "runtime/ServiceSettings.h"
 
 #include "config/ScriptTextCodec.h"
+#include "runtime/DefaultMQTTScripts.h"
 #include "runtime/KeyReaders.h"
 
 namespace qrv {
@@ -98,6 +99,10 @@ void AddMissingOPCUAKeys(TPropertyList& main) {
         {"OPCUAAuthentication", "false"}, {"OPCUAWatchdog", "false"}, {"OPCUAWatchdogPeriod", "5000"}};
     for (const auto& [key, value] : defaults)
         if (main.Value(key).empty()) main.SetValue(key, value);
+}
+
+std::string TMQTTSettings::DefaultStoredMQTTPublishScript() {
+    return config::EncodeScriptText(DefaultMQTTPublishScript());
 }
 
 std::string MqttCertificateFolder(const std::string& commonAppData) {

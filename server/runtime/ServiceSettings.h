@@ -64,6 +64,11 @@ struct TMQTTSettings {
     std::string KeyFile;
     std::string VersionProtocol = "v3.1";
     std::string VersionTLS = "tlsv1.2";
+    // The stored (encoded) publish script; no key sets it, so every run
+    // uses the built-in one.
+    std::string PublishScript = DefaultStoredMQTTPublishScript();
+
+    static std::string DefaultStoredMQTTPublishScript();
 };
 
 struct TServiceSettings {

@@ -90,6 +90,16 @@ TEST(TextCodec, InvalidUtf8BecomesReplacementCharacters) {
     for (const auto& c : cases) EXPECT_EQ(win::Utf8ToUtf16(c.input), c.expected) << testing::PrintToString(c.input);
 }
 
+TEST(TextCodec, Utf8Validity) {
+    for (const std::string& valid : {std::string(), std::string("plain"), std::string("\xD0\x96\xE2\x82\xAC"),
+                                    std::string("\xEF\xBF\xBD"), std::string("\xF4\x8F\xBF\xBF"),
+                                    std::string("a\0b", 3)})
+        EXPECT_TRUE(win::IsValidUtf8(valid)) << testing::PrintToString(valid);
+    for (const std::string invalid : {"\x80", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xC3",
+                                      "\xE2\x82" "A", "\xEF\xBF"})
+        EXPECT_FALSE(win::IsValidUtf8(invalid)) << testing::PrintToString(invalid);
+}
+
 // Each proper prefix of a sequence, alone in a buffer of its exact size (the
 // sanitizer build catches a read past it), and as a view in front of the
 // rest of the sequence (which must not be looked at).

@@ -1,5 +1,8 @@
 #include "runtime/ServiceSettings.h"
 
+#include "config/ScriptTextCodec.h"
+#include "runtime/DefaultMQTTScripts.h"
+
 #include <gtest/gtest.h>
 
 #include "config/ScriptTextCodec.h"
@@ -158,6 +161,14 @@ TEST(ServiceSettingsTest, OnlyExactYesWordsSwitchAServiceOn) {
     EXPECT_FALSE(s.OPCUA.Enabled);
     EXPECT_FALSE(s.IEC104Enabled);
     EXPECT_FALSE(s.MQTTEnabled);
+}
+
+TEST(ServiceSettingsTest, ThePublishScriptIsStoredAsTheBuiltInOne) {
+    const auto s = ReadServiceSettings(TPropertyList({"MQTT_PublishScript=x"}), "/d");
+    EXPECT_EQ(config::DecodeScriptText(s.MQTT.PublishScript), DefaultMQTTPublishScript());
+    EXPECT_NE(s.MQTT.PublishScript, DefaultMQTTPublishScript());
+    const std::string end = "return err,topic,payload,qos,retain\r\nend\r\n";
+    EXPECT_EQ(DefaultMQTTPublishScript().substr(DefaultMQTTPublishScript().size() - end.size()), end);
 }
 
 TEST(ServiceSettingsTest, CertificateFolderIsInTheImportProductTree) {

@@ -1,0 +1,24 @@
+#include "runtime/DefaultMQTTScripts.h"
+
+namespace qrv {
+
+const std::string& DefaultMQTTPublishScript() {
+    static const std::string text =
+        "--\tid - tag name\r\n"
+        "--\tsrctopic - name of publish topic tag\r\n"
+        "--\tsrcqos - type QoS\r\n"
+        "--\tsrcretain - retain flag\r\n"
+        "--\tv - value tag, q - quality, t - timestamp\r\n"
+        "function getMQTTTopicPayload(id,srctopic,srcqos,srcretain,v,q,t)\r\n"
+        "  local err = false\r\n"
+        "  local topic = srctopic\r\n"
+        "  local qos = srcqos\r\n"
+        "  local retain = srcretain\r\n"
+        "  local payload = string.format(\"%s\", v)\r\n"
+        "  server.Message(v, q, t, topic, payload)\r\n"
+        "  return err,topic,payload,qos,retain\r\n"
+        "end\r\n";
+    return text;
+}
+
+}  // namespace qrv

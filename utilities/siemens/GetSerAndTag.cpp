@@ -285,8 +285,11 @@ void TGetSerAndTag::SetDragRules() {
     const auto dragged = [this](const util::TImportTree* from, int position) {
         return from == &trees_.source ? util::GetNodeByAbsoluteIndex(trees_.source, position) : nullptr;
     };
-    target.canDrop = [this, dragged](const util::TImportTree* from, int position, const TImportNode* node) {
-        return fileLoaded_ && trees_.DropAccepted(dragged(from, position), node);
+    // The node dragged over is selected while it accepts the drop.
+    target.canDrop = [this, dragged](const util::TImportTree* from, int position, TImportNode* node) {
+        if (!fileLoaded_ || !trees_.DropAccepted(dragged(from, position), node)) return false;
+        trees_.exportTree.SetFocused(node);
+        return true;
     };
     target.drop = [this, dragged](const util::TImportTree* from, int position, TImportNode* node) {
         return fileLoaded_ && trees_.DropOnExport(dragged(from, position), node);

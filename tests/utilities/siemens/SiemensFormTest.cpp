@@ -168,7 +168,9 @@ TEST_F(SiemensForm, ATagTableDraggedThroughTheModels) {
         std::unique_ptr<QMimeData> data(source.mimeData({m1}));
         ASSERT_NE(data, nullptr);
         const QModelIndex root = target.IndexOf(trees.exportRoot);
+        trees.exportTree.SetFocused(nullptr);
         ASSERT_TRUE(target.canDropMimeData(data.get(), Qt::CopyAction, -1, 0, root));
+        EXPECT_EQ(trees.exportTree.Focused(), trees.exportRoot) << "selected while dragged over";
         ASSERT_TRUE(target.dropMimeData(data.get(), Qt::CopyAction, -1, 0, root));
         ASSERT_EQ(trees.exportRoot->ChildCount(), 2);
         const QModelIndex tag = target.IndexOf(trees.exportRoot->Child(0));

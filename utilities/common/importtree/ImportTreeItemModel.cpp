@@ -136,7 +136,7 @@ TImportNode* TImportTreeItemModel::DropTarget(int row, const QModelIndex& parent
 bool TImportTreeItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                            const QModelIndex& parent) const {
     const DraggedNode dragged = DecodeDragged(data);
-    const TImportNode* target = DropTarget(row, parent);
+    TImportNode* target = DropTarget(row, parent);
     return dragged.tree && target && drag_.canDrop && drag_.canDrop(dragged.tree, dragged.position, target);
 }
 

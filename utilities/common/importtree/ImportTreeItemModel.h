@@ -26,8 +26,8 @@ public:
     struct TDragRules {
         // This tree's nodes that may be dragged (none when unset).
         std::function<bool(const TImportNode*)> canDrag;
-        // A node of the tree `from` at the position dropped onto the target.
-        std::function<bool(const TImportTree* from, int position, const TImportNode* target)> canDrop;
+        // A node of the tree `from` at the position, dragged over the target.
+        std::function<bool(const TImportTree* from, int position, TImportNode* target)> canDrop;
         std::function<bool(const TImportTree* from, int position, TImportNode* target)> drop;
     };
 

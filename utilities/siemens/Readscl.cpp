@@ -102,9 +102,10 @@ std::optional<std::vector<int64_t>> ArrayLengths(const std::string& type) {
     return lengths;
 }
 
-// The DB name of the DB number question from the first line.
+// The DB name of the DB number question from the first line: what follows
+// the keyword and the character after it.
 std::string DataBlockName(const std::string& first) {
-    std::string name = first.substr(std::min(first.size(), first.find("DATA_BLOCK") + 10));
+    std::string name = first.substr(std::min(first.size(), first.find("DATA_BLOCK") + 11));
     return Without(TrimControl(name), '"');
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <memory>
 
 #include "ImportTreeItemModel.h"
 #include "support/QtApplication.h"
@@ -74,6 +76,46 @@ TEST_F(ItemModel, TicksFromTheViewPropagateAndTheHasChildrenMarkShowsAnExpander)
     ASSERT_EQ(expansion.count(), 1);
     EXPECT_EQ(expansion[0][0].value<QModelIndex>(), model_.IndexOf(folder));
     EXPECT_TRUE(expansion[0][1].toBool());
+}
+
+TEST_F(ItemModel, InsertionAtAPositionIsFollowed) {
+    TImportNode* root = Add(nullptr, "Root", TCheckType::None);
+    Add(root, "last", TCheckType::None);
+    tree_.InsertChild(root, 0, records_.Add({"NameInTree=first"}, 3));
+    tree_.InsertChild(root, 99, records_.Add({"NameInTree=end"}, 3));
+    const QModelIndex rootIndex = model_.IndexOf(root);
+    ASSERT_EQ(model_.rowCount(rootIndex), 3);
+    EXPECT_EQ(model_.data(model_.index(0, 0, rootIndex), Qt::DisplayRole).toString(), "first");
+    EXPECT_EQ(model_.data(model_.index(2, 0, rootIndex), Qt::DisplayRole).toString(), "end");
+}
+
+TEST_F(ItemModel, DragsTravelAsTreeAndPositionOnlyUnderTheFormsRules) {
+    TImportNode* root = Add(nullptr, "Root", TCheckType::None);
+    TImportNode* a = Add(root, "a", TCheckType::CheckBox);
+    EXPECT_FALSE(model_.flags(model_.IndexOf(a)) & (Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
+    EXPECT_EQ(model_.mimeData({model_.IndexOf(a)}), nullptr);
+    std::vector<std::pair<const TImportTree*, int>> dropped;
+    TImportTreeItemModel::TDragRules rules;
+    rules.canDrag = [a](const TImportNode* n) { return n == a; };
+    rules.canDrop = [root](const TImportTree*, int, TImportNode* target) { return target == root; };
+    rules.drop = [&dropped](const TImportTree* from, int position, TImportNode*) {
+        dropped.emplace_back(from, position);
+        return true;
+    };
+    model_.SetDragRules(rules);
+    EXPECT_TRUE(model_.flags(model_.IndexOf(a)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(model_.flags(model_.IndexOf(a, 1)) & Qt::ItemIsDragEnabled);
+    EXPECT_EQ(model_.mimeData({model_.IndexOf(root)}), nullptr);
+    std::unique_ptr<QMimeData> data(model_.mimeData({model_.IndexOf(a)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(model_.dropMimeData(data.get(), Qt::CopyAction, -1, 0, model_.IndexOf(a)));
+    EXPECT_TRUE(model_.dropMimeData(data.get(), Qt::CopyAction, -1, 0, model_.IndexOf(root)));
+    EXPECT_EQ(dropped, (std::vector<std::pair<const TImportTree*, int>>{{&tree_, 1}}));
+    for (const char* bad : {"", "x y z", "1 2", "-5 1 1"}) {
+        QMimeData other;
+        other.setData("application/x-qrv-import-node", bad);
+        EXPECT_FALSE(model_.canDropMimeData(&other, Qt::CopyAction, -1, 0, model_.IndexOf(root))) << bad;
+    }
 }
 
 }  // namespace

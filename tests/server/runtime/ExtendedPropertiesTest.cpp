@@ -26,6 +26,7 @@ TEST_F(ExtendedPropertiesTest, EntriesByNumberAndType) {
         "Property{:}5=key{:}c{:}Password{:}" + std::string(80, 'k') + "{:}0{:}1",
         "Property{:}6=odd{:}c{:}Color{:}red{:}0{:}1",
         "Property{:}7=count{:}c{:}Integer{:}-12{:}0{:}1",
+        "Property{:}8=short{:}c",
         "Property{:}100=late{:}c{:}Integer{:}1{:}0{:}1",
     });
     LoadExtendedProperties(device, list);
@@ -42,8 +43,10 @@ TEST_F(ExtendedPropertiesTest, EntriesByNumberAndType) {
     EXPECT_EQ(p[3]->Text, std::string(81, 'x'));
     EXPECT_EQ(p[4]->Type, 4);
     EXPECT_EQ(p[4]->Text, std::string(80, 'k'));
+    EXPECT_EQ(p[5]->Type, 1);
     EXPECT_EQ(p[5]->Integer, -12);
     EXPECT_EQ(p[6]->Name, u"last");
+    EXPECT_EQ(p[6]->Type, 1);
     EXPECT_EQ(p[6]->Integer, 0);
 }
 

@@ -46,6 +46,8 @@ TEST_F(PluginPropertyDefsTest, NumericTypesNormaliseAndOthersKeepTheirTexts) {
         {"string", "a,b", "1,5", "abc", "a,b", 0, 0, "1,5", "abc"},
         {"password", "", "x", "y", "", 0, 0, "x", "y"},
         {"combodata", "a", "", "x#p1#", "a", 0, 0, "", "x#p1#"},
+        {"combo", "first", "1,5", "x", "first", 0, 0, "1,5", "x"},
+        {"bool", "true", "", "", "true", 0, 0, "", ""},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.type + " " + c.inival);

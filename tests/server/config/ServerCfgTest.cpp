@@ -56,6 +56,9 @@ TEST(ServerCfg, WrittenSettingsReadBack) {
     WindowSettings written;
     written.Fonts.TreeView = {"Times & \"Roman\" <Ж>", 14};
     written.Fonts.RibbonMenu = {"Arial", 9};
+    written.Fonts.ContextMenu = {"Menu", 8};
+    written.Fonts.TabSheet = {"Tab", 7};
+    written.Fonts.StatusBar = {"Status", 6};
     written.Fonts.ScriptsFontPitch = FontPitch::fpVariable;
     written.fpPrecisionKoefficient = 8;
     written.SystemScanningKwant = 150;
@@ -71,6 +74,12 @@ TEST(ServerCfg, WrittenSettingsReadBack) {
     EXPECT_EQ(read.SystemScanningKwant, 150);
     EXPECT_EQ(read.OpcRefreshRate, 1000u);
     EXPECT_FALSE(read.DebugLog);
+    EXPECT_NE(ReadWholeFile(folder / "server.cfg").find(R"(value = "true" name = "DebugLog")"),
+              std::string::npos);
+    written.Fonts.ScriptsFontPitch = FontPitch::fpDefault;
+    ASSERT_TRUE(SaveServerCfg(folder / "server.cfg", written));
+    EXPECT_TRUE(ReadServerCfg(folder / "server.cfg", read, translator, window).applyFonts);
+    EXPECT_EQ(read.Fonts.ScriptsFontPitch, FontPitch::fpDefault);
 }
 
 TEST(ServerCfg, NumbersOutsideTheirRangesFallBack) {

@@ -60,6 +60,7 @@ TEST(StructuredTreeJson, ProjectVariantKeysChildrenOfGroupsByOwnKind) {
     TreeNode* node = AddElement(tree, nullptr, Node("N", {Device("D", {Group("G", {Tag("T")}), Tag("T2")})}));
     JsonPtr root = MakeJsonObject();
     AppendProjectNodeJson(node, root.get());
+    EXPECT_EQ(ChildKeys(root.get()), std::vector<std::string>{"node"});
     const cJSON* d = NthChild(NthChild(root.get(), 0), 0);
     EXPECT_EQ(ChildKeys(d), (std::vector<std::string>{"group", "tag"}));
 }

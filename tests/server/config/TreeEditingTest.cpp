@@ -57,6 +57,7 @@ TEST(TreePermissions, KeysAreComparedExactly) {
         {{"en_copy=True", "en_del=true"}, false, true, true, true},
         {{"en_del=false", "en_many=true"}, true, true, true, true},
         {{"en_copy=false", "en_ren=false", "en_move=false"}, false, false, false, false},
+        {{"en_copy=true", "en_ren=true", "en_move=true"}, true, false, true, true},
     };
     for (const Case& c : cases) {
         const TPropertyList list(c.lines);

@@ -34,15 +34,16 @@ TEST(Description, DevicesSubdevicesAndGroups) {
     EXPECT_EQ(qrv_addGroups(device), groups);
     qrv_addGroup(groups, 31, "Inputs", nullptr);
     qrv_addSingleTags(device);
+    qrv_addTags(device);
     EXPECT_EQ(Print(root.get()),
               R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"Meter","description":"Energy meter",)"
               R"("subdevices":{"subdevice":{"name":"Channel","description":"Input channel","en_del":"true",)"
               R"("en_copy":"false","en_ren":"true","en_move":"false","en_many":"false"}},)"
               R"("groups":{"group":{"name":"Inputs","description":"","en_del":"true","en_copy":"true",)"
-              R"("en_ren":"true","en_move":"true","en_many":"true"}},"singletags":{}}}})");
+              R"("en_ren":"true","en_move":"true","en_many":"true"}},"singletags":{},"tags":{}}}})");
     // A second call adds a second "subdevices" member.
     qrv_addSubDevices(device);
-    EXPECT_EQ(qrv_getArraySize(device), 6);
+    EXPECT_EQ(qrv_getArraySize(device), 7);
 }
 
 TEST(Description, AnyTagWithChosenTypesAndAccess) {
@@ -124,6 +125,7 @@ TEST(Description, PropertiesMemberIsReused) {
     EXPECT_EQ(qrv_addProperties(device.get()), properties);
     qrv_addIntegerProperty(properties, 1, "A", "", 1, 0, 2);
     EXPECT_EQ(qrv_getArraySize(device.get()), 1);
+    EXPECT_EQ(Print(device.get()).rfind(R"({"properties":{"A":)", 0), 0u);
     EXPECT_EQ(qrv_addProperties(nullptr), nullptr);
     EXPECT_EQ(qrv_addTagHDA(nullptr, true, true, 1), nullptr);
     EXPECT_EQ(qrv_addDevices(nullptr), nullptr);

@@ -15,6 +15,7 @@ inline const char* kPropertySet = R"({
   "Baud": "9600", "{#Port#}Address": "12", "Name": "Name-text", "Empty": "", "Ratio": "2.5",
   "Bad": "abc", "Neg": "-1", "Big": "-2147483648", "Huge": "4294967295", "TooBig": "99999999999",
   "Flag1": "TRUE", "Flag2": "2", "Flag3": "False", "Flag4": "0.5", "Lead": "  7x",
+  "Flag5": "true", "Flag6": "True", "Flag7": "false", "Flag8": "FALSE",
   "Obj": {"a": "1"}, "Dup": "1", "Dup": "2", "Exp": "1e3"
 })";
 
@@ -47,6 +48,13 @@ inline const std::vector<ReaderCase>& ReaderCases() {
         {"bool False", [](qrv_Object* s) { EXPECT_FALSE(qrv_property_as_bool(s, "Flag3", true)); }},
         {"bool 0.5", [](qrv_Object* s) { EXPECT_FALSE(qrv_property_as_bool(s, "Flag4", true)); }},
         {"bool of a word", [](qrv_Object* s) { EXPECT_TRUE(qrv_property_as_bool(s, "Name", true)); }},
+        {"bool words",
+         [](qrv_Object* s) {
+             EXPECT_TRUE(qrv_property_as_bool(s, "Flag5", false));
+             EXPECT_TRUE(qrv_property_as_bool(s, "Flag6", false));
+             EXPECT_FALSE(qrv_property_as_bool(s, "Flag7", true));
+             EXPECT_FALSE(qrv_property_as_bool(s, "Flag8", true));
+         }},
         {"float", [](qrv_Object* s) { EXPECT_EQ(qrv_property_as_float(s, "Ratio", -1.0f), 2.5f); }},
         {"float exponent", [](qrv_Object* s) { EXPECT_EQ(qrv_property_as_float(s, "Exp", -1.0f), 1000.0f); }},
         {"float of a word", [](qrv_Object* s) { EXPECT_EQ(qrv_property_as_float(s, "Bad", -1.5f), -1.5f); }},

@@ -25,8 +25,9 @@ enum TDataType {
 struct TField {
     std::string Name;
     std::string Category;
-    // A text, or an integer (the value, or the chosen index of a combo).
-    std::variant<std::monostate, std::string, int32_t> Data;
+    // A text, an integer (the value, the chosen index of a combo, or a
+    // colour with red in the low byte) or the number of an extended field.
+    std::variant<std::monostate, std::string, int32_t, long double> Data;
     TDataType DataType = dtInteger;
     std::vector<std::string> ComboData;
     int32_t MinIntValue = 0;

@@ -165,6 +165,13 @@ void FieldSet::ShowMessage(const std::string& text) {
     if (notifier_) notifier_->ShowFieldMessage(options_.ErrorTitle, text);
 }
 
+std::optional<int64_t> FieldSet::FieldColor(size_t field) const {
+    const TField& shown = Fields.at(field);
+    const int64_t* value = std::get_if<int64_t>(&shown.Data);
+    if (shown.DataType != dtColor || !value) return std::nullopt;
+    return *value;
+}
+
 std::string FieldSet::FieldValueText(const TField& field) const {
     switch (field.DataType) {
         case dtInteger:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/ConfigHooks.h"
+#include "config/PropertyRowSource.h"
 
 namespace qrv::config {
 
@@ -55,12 +56,6 @@ struct TField {
     long double MaxExtValue = 0;
 };
 
-// A category row and the fields under it, as indexes into Fields.
-struct TCategory {
-    std::string Name;
-    std::vector<size_t> Fields;
-};
-
 struct TPropertyTreeOptions {
     bool ShowRangeError = true;
     bool ShowValidityError = true;
@@ -100,7 +95,7 @@ public:
     virtual void FieldsHidden() = 0;
 };
 
-class FieldSet {
+class FieldSet : public PropertyRowSource {
 public:
     FieldSet(TPropertyGridGlobals& globals, const TextTranslator& translator);
     FieldSet(const FieldSet&) = delete;
@@ -114,7 +109,11 @@ public:
     // within each; names compared exactly.
     void RefreshFields();
     void HideFields();
-    const std::vector<TCategory>& Categories() const { return categories_; }
+    const std::vector<TCategory>& Categories() const override { return categories_; }
+    size_t FieldCount() const override { return Fields.size(); }
+    std::string FieldName(size_t field) const override { return Fields.at(field).Name; }
+    std::string FieldText(size_t field) const override { return FieldValueText(Fields.at(field)); }
+    std::optional<int64_t> FieldColor(size_t field) const override;
     // The category of exactly that name, or -1.
     int IndexOf(std::string_view name) const;
 

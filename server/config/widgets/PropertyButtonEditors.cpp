@@ -1,14 +1,13 @@
 #include "config/widgets/PropertyButtonEditors.h"
 
-#include "config/widgets/VirtualPropertyTree.h"
+#include "config/widgets/PropertyGridView.h"
 
 namespace qrv::config {
 
-void TVTPropertyButtonEdit::SetField(const QModelIndex& node, const TField& field) {
+void TVTPropertyButtonEdit::SetField(const QModelIndex& node, const std::string& held) {
     SetNode(node);
-    const std::string* text = std::get_if<std::string>(&field.Data);
-    held_ = text ? *text : std::string();
-    FEdit->setText(grid_.FieldValueText(field));
+    held_ = held;
+    FEdit->setText(grid_.NodeValueText(node).value_or(QString()));
 }
 
 void TVTPropertyButtonEdit::MyButtonClick() {
@@ -24,8 +23,7 @@ std::string TVTPropertyButtonEdit::RunCallback(const std::string& value) const {
 
 void TVTPropertyButtonEdit::UpdateEdit() { FEdit->setText(QString::fromStdString(held_)); }
 
-void TVTPropertyGetString::SetField(const QModelIndex& node, const TField& field) {
-    TVTPropertyButtonEdit::SetField(node, field);
+void TVTPropertyGetString::SetParams(const TField& field) {
     Param1 = field.Param1;
     Param2 = field.Param2;
     Param3 = field.Param3;
@@ -38,7 +36,7 @@ std::string TVTPropertyGetString::RunCallback(const std::string& value) const {
 
 void TVTPropertyEditFonts::UpdateEdit() {
     FEdit->setText(
-        QString::fromStdString(grid_.Fields().Translate("Вызов редактора настройки шрифтов...")));
+        grid_.Translate("Вызов редактора настройки шрифтов..."));
 }
 
 }  // namespace qrv::config

@@ -19,7 +19,7 @@ public:
 
     // Takes the row: the inner edit shows the value text, the held value is
     // the field's text.
-    virtual void SetField(const QModelIndex& node, const TField& field);
+    void SetField(const QModelIndex& node, const std::string& held);
     void SetCallback(TOnText callback) { callback_ = std::move(callback); }
     const std::string& Held() const { return held_; }
 
@@ -39,7 +39,8 @@ class TVTPropertyGetString : public TVTPropertyButtonEdit {
 
 public:
     using TVTPropertyButtonEdit::TVTPropertyButtonEdit;
-    void SetField(const QModelIndex& node, const TField& field) override;
+    // The four texts the field hands to the callback.
+    void SetParams(const TField& field);
     void SetGetStringCallback(TOnGetString callback) { onGetString_ = std::move(callback); }
 
 protected:

@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "config/widgets/VirtualPropertyTree.h"
+#include "config/widgets/PropertyGridView.h"
 
 namespace qrv::config {
 
-TVTPropertyButtonFrame::TVTPropertyButtonFrame(TVirtualPropertyTree& grid, QWidget* parent)
+TVTPropertyButtonFrame::TVTPropertyButtonFrame(TPropertyGridView& grid, QWidget* parent)
     : QWidget(parent),
       grid_(grid),
       FButton(new QToolButton(this)),

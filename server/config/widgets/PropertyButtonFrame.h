@@ -9,7 +9,7 @@
 
 namespace qrv::config {
 
-class TVirtualPropertyTree;
+class TPropertyGridView;
 
 class TVTPropertyButtonFrame : public QWidget {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     static constexpr int kButtonWidth = 18;
     static constexpr int kEditLeft = 18;
 
-    TVTPropertyButtonFrame(TVirtualPropertyTree& grid, QWidget* parent);
+    TVTPropertyButtonFrame(TPropertyGridView& grid, QWidget* parent);
 
     void SetNode(const QModelIndex& node) { FEdit->SetNode(node); }
     QModelIndex Node() const { return FEdit->Node(); }
@@ -33,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-    TVirtualPropertyTree& grid_;
+    TPropertyGridView& grid_;
     QToolButton* FButton;
     TVTPropertyEdit* FEdit;
 };

@@ -2,23 +2,23 @@
 
 #include <QSignalBlocker>
 
-#include "config/widgets/VirtualPropertyTree.h"
+#include "config/widgets/PropertyGridView.h"
 
 namespace qrv::config {
 
-TVTPropertyCombo::TVTPropertyCombo(TVirtualPropertyTree& grid, QWidget* parent)
+TVTPropertyCombo::TVTPropertyCombo(TPropertyGridView& grid, QWidget* parent)
     : QComboBox(parent), grid_(grid) {
     setEditable(false);
     hide();
     connect(this, &QComboBox::activated, this, [this] { Change(); });
 }
 
-void TVTPropertyCombo::SetNode(const QModelIndex& node, const TField& field) {
+void TVTPropertyCombo::SetNode(const QModelIndex& node, const std::vector<std::string>& items) {
     FNode = node;
     const QSignalBlocker quiet(this);
     clear();
-    for (const std::string& item : field.ComboData) addItem(QString::fromStdString(item));
-    ShowText(grid_.FieldValueText(field));
+    for (const std::string& item : items) addItem(QString::fromStdString(item));
+    ShowText(grid_.NodeValueText(node).value_or(QString()));
 }
 
 void TVTPropertyCombo::UpdateSize() {
@@ -29,7 +29,7 @@ void TVTPropertyCombo::UpdateSize() {
 
 void TVTPropertyCombo::Change() {
     if (!FNode.isValid()) return;
-    ShowText(grid_.CommitEditorText(FNode, currentText()));
+    ShowText(grid_.CommitChoiceText(FNode, currentText()));
 }
 
 void TVTPropertyCombo::ShowText(const QString& text) {

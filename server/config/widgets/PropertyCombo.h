@@ -4,20 +4,21 @@
 #include <QComboBox>
 #include <QPersistentModelIndex>
 
-#include "config/FieldSet.h"
+#include <string>
+#include <vector>
 
 namespace qrv::config {
 
-class TVirtualPropertyTree;
+class TPropertyGridView;
 
 class TVTPropertyCombo : public QComboBox {
     Q_OBJECT
 
 public:
-    TVTPropertyCombo(TVirtualPropertyTree& grid, QWidget* parent);
+    TVTPropertyCombo(TPropertyGridView& grid, QWidget* parent);
 
-    // Takes the row with the field's items, showing its value text.
-    void SetNode(const QModelIndex& node, const TField& field);
+    // Takes the row with its field's items, showing its value text.
+    void SetNode(const QModelIndex& node, const std::vector<std::string>& items);
     QModelIndex Node() const { return FNode; }
     // Over the value cell widened so that the combo's own frame is clipped.
     void UpdateSize();
@@ -26,7 +27,7 @@ private:
     void Change();
     void ShowText(const QString& text);
 
-    TVirtualPropertyTree& grid_;
+    TPropertyGridView& grid_;
     QPersistentModelIndex FNode;
 };
 

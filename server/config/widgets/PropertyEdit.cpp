@@ -2,11 +2,11 @@
 
 #include <QKeyEvent>
 
-#include "config/widgets/VirtualPropertyTree.h"
+#include "config/widgets/PropertyGridView.h"
 
 namespace qrv::config {
 
-TVTPropertyEdit::TVTPropertyEdit(TVirtualPropertyTree& grid, QWidget* parent)
+TVTPropertyEdit::TVTPropertyEdit(TPropertyGridView& grid, QWidget* parent)
     : QLineEdit(parent), grid_(grid) {
     setFrame(false);
     hide();
@@ -22,7 +22,7 @@ void TVTPropertyEdit::EndEdit() {
 void TVTPropertyEdit::CancelEdit() {
     ExecuteKillFocus = false;
     grid_.setFocus();
-    if (const TField* field = grid_.GetNodeField(FNode)) setText(grid_.FieldValueText(*field));
+    if (const auto shown = grid_.NodeValueText(FNode)) setText(*shown);
     ExecuteKillFocus = true;
 }
 

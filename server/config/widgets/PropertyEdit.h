@@ -7,13 +7,13 @@
 
 namespace qrv::config {
 
-class TVirtualPropertyTree;
+class TPropertyGridView;
 
 class TVTPropertyEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    TVTPropertyEdit(TVirtualPropertyTree& grid, QWidget* parent);
+    TVTPropertyEdit(TPropertyGridView& grid, QWidget* parent);
 
     void SetNode(const QModelIndex& node) { FNode = node; }
     QModelIndex Node() const { return FNode; }
@@ -36,7 +36,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    TVirtualPropertyTree& grid_;
+    TPropertyGridView& grid_;
     QPersistentModelIndex FNode;
 };
 

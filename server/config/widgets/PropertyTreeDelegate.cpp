@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "config/widgets/VirtualPropertyTree.h"
+#include "config/widgets/PropertyGridView.h"
 
 namespace qrv::config {
 
@@ -13,13 +13,9 @@ constexpr int kSwatchTextOffset = 18;
 constexpr int kButtonOffset = 3;
 constexpr int kButtonSize = 9;
 
-QColor ColorOf(int64_t value) {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 }  // namespace
 
-TPropertyTreeDelegate::TPropertyTreeDelegate(TVirtualPropertyTree& grid)
+TPropertyTreeDelegate::TPropertyTreeDelegate(TPropertyGridView& grid)
     : QStyledItemDelegate(&grid), grid_(grid) {}
 
 QRect TPropertyTreeDelegate::SwatchRect(const QRect& cell) {
@@ -30,10 +26,8 @@ QRect TPropertyTreeDelegate::SwatchRect(const QRect& cell) {
 QSize TPropertyTreeDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (index.column() == 0) size.rwidth() += TVirtualPropertyTree::kGutter + kTextMargin;
-    const TField* field = grid_.GetNodeField(index);
-    if (index.column() == 1 && field && field->DataType == dtColor)
-        size.rwidth() += kSwatchTextOffset;
+    if (index.column() == 0) size.rwidth() += TPropertyGridView::kGutter + kTextMargin;
+    if (index.column() == 1 && grid_.NodeColor(index)) size.rwidth() += kSwatchTextOffset;
     return size;
 }
 
@@ -55,7 +49,7 @@ void TPropertyTreeDelegate::PaintName(QPainter* painter, const QStyleOptionViewI
     const bool selected = option.state & QStyle::State_Selected;
     const QRect cell = option.rect;
     painter->fillRect(cell, selected ? palette.highlight() : palette.base());
-    const QRect gutter(cell.left(), cell.top(), TVirtualPropertyTree::kGutter, cell.height());
+    const QRect gutter(cell.left(), cell.top(), TPropertyGridView::kGutter, cell.height());
     painter->fillRect(gutter, palette.base());
     painter->setPen(grid_.GridLineColor());
     painter->drawLine(gutter.right() + 1, cell.top(), gutter.right() + 1, cell.bottom());
@@ -70,7 +64,7 @@ void TPropertyTreeDelegate::PaintName(QPainter* painter, const QStyleOptionViewI
     }
     painter->setFont(option.font);
     painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
-    const QRect text = cell.adjusted(TVirtualPropertyTree::kGutter + kTextMargin, 0, 0, 0);
+    const QRect text = cell.adjusted(TPropertyGridView::kGutter + kTextMargin, 0, 0, 0);
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                       option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width()));
 }
@@ -80,10 +74,9 @@ void TPropertyTreeDelegate::PaintValue(QPainter* painter, const QStyleOptionView
     const QRect cell = option.rect;
     painter->fillRect(cell, option.palette.base());
     int left = cell.left();
-    const TField* field = grid_.GetNodeField(index);
-    if (field && field->DataType == dtColor && std::holds_alternative<int64_t>(field->Data)) {
+    if (const std::optional<QColor> color = grid_.NodeColor(index)) {
         const QRect swatch = SwatchRect(cell);
-        painter->fillRect(swatch, ColorOf(std::get<int64_t>(field->Data)));
+        painter->fillRect(swatch, *color);
         painter->setPen(Qt::black);
         painter->drawRect(swatch);
         left += kSwatchTextOffset;

@@ -6,11 +6,11 @@
 
 namespace qrv::config {
 
-class TVirtualPropertyTree;
+class TPropertyGridView;
 
 class TPropertyTreeDelegate : public QStyledItemDelegate {
 public:
-    explicit TPropertyTreeDelegate(TVirtualPropertyTree& grid);
+    explicit TPropertyTreeDelegate(TPropertyGridView& grid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -26,7 +26,7 @@ private:
     void PaintValue(QPainter* painter, const QStyleOptionViewItem& option,
                     const QModelIndex& index) const;
 
-    TVirtualPropertyTree& grid_;
+    TPropertyGridView& grid_;
 };
 
 }  // namespace qrv::config

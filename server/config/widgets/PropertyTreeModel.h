@@ -1,17 +1,18 @@
 #pragma once
-// The rows of the property grid over a FieldSet: a category per top-level
-// row, its fields as children; column 0 the names, column 1 the value texts.
+// The rows of a property grid over its row source: a category per
+// top-level row, its fields as children; column 0 the names, column 1 the
+// value texts.
 #include <QAbstractItemModel>
 #include <optional>
 
-#include "config/FieldSet.h"
+#include "config/PropertyRowSource.h"
 
 namespace qrv::config {
 
 class TPropertyTreeModel : public QAbstractItemModel {
 public:
-    explicit TPropertyTreeModel(FieldSet& fields, QObject* parent)
-        : QAbstractItemModel(parent), fields_(fields) {}
+    explicit TPropertyTreeModel(const PropertyRowSource& rows, QObject* parent)
+        : QAbstractItemModel(parent), rows_(rows) {}
 
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -28,7 +29,7 @@ public:
     QModelIndex IndexOfField(size_t field) const;
 
 private:
-    FieldSet& fields_;
+    const PropertyRowSource& rows_;
 };
 
 }  // namespace qrv::config

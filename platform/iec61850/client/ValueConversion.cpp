@@ -1,0 +1,77 @@
+#include "ValueConversion.h"
+
+namespace iec61850::client {
+namespace {
+
+using mms::DataKind;
+
+MmsType TypeOf(DataKind kind) {
+    switch (kind) {
+        case DataKind::Array: return MmsType::Array;
+        case DataKind::Structure: return MmsType::Structure;
+        case DataKind::Boolean: return MmsType::Boolean;
+        case DataKind::BitString:
+        case DataKind::BooleanArray: return MmsType::BitString;
+        case DataKind::Integer: return MmsType::Integer;
+        case DataKind::Unsigned: return MmsType::Unsigned;
+        case DataKind::FloatingPoint: return MmsType::Float;
+        case DataKind::OctetString: return MmsType::OctetString;
+        case DataKind::VisibleString: return MmsType::VisibleString;
+        case DataKind::GeneralizedTime: return MmsType::GeneralizedTime;
+        case DataKind::BinaryTime: return MmsType::BinaryTime;
+        case DataKind::Bcd: return MmsType::Bcd;
+        case DataKind::ObjectId: return MmsType::ObjectId;
+        case DataKind::MmsString: return MmsType::String;
+        case DataKind::UtcTime: break;
+    }
+    return MmsType::UtcTime;
+}
+
+class Expander {
+public:
+    explicit Expander(IedError& error) : error_(error) {}
+
+    std::optional<MmsVariableSpecification> Expand(const mms::TypeSpecification& type, const std::string& name) {
+        if (type.typeName) return Fail(IED_ERROR_TYPE_UNSUPPORTED);
+        if (++nodes_ > kMaxSpecificationNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
+        MmsVariableSpecification spec{TypeOf(type.kind), name, {}};
+        if (type.kind == DataKind::Array && !type.components.empty()) {
+            if (type.elementCount > kMaxSpecificationNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
+            for (uint32_t i = 0; i < type.elementCount; ++i)
+                if (!Add(spec, type.components.front(), std::to_string(i))) return std::nullopt;
+        }
+        if (type.kind == DataKind::Structure)
+            for (const auto& c : type.components)
+                if (!Add(spec, c, c.componentName.value_or(""))) return std::nullopt;
+        return spec;
+    }
+
+private:
+    bool Add(MmsVariableSpecification& spec, const mms::TypeSpecification& type, const std::string& name) {
+        auto component = Expand(type, name);
+        if (component) spec.components.push_back(std::move(*component));
+        return component.has_value();
+    }
+    std::nullopt_t Fail(IedError error) {
+        error_ = error;
+        return std::nullopt;
+    }
+
+    IedError& error_;
+    size_t nodes_ = 0;
+};
+
+}  // namespace
+
+MmsValue ValueOf(const mms::Data& data) {
+    MmsValue value{TypeOf(data.kind), data.text, {}};
+    for (const auto& e : data.elements) value.elements.push_back(ValueOf(e));
+    return value;
+}
+
+std::optional<MmsVariableSpecification> SpecificationOf(const mms::TypeSpecification& type, const std::string& name,
+                                                        IedError& error) {
+    return Expander(error).Expand(type, name);
+}
+
+}  // namespace iec61850::client

@@ -26,3 +26,10 @@ uint16_t ClosedPort() {
     opcua::net::Socket s = opcua::net::Listen("127.0.0.1", 0);
     return opcua::net::LocalPort(s);
 }
+
+int MmsTestPeer::Connections(int waitMs) {
+    std::string line;
+    while (process_.ReadLine(line, waitMs))
+        if (line == "accepted") ++connections_;
+    return connections_;
+}

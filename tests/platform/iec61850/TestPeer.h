@@ -17,10 +17,13 @@ public:
     bool Ready() const { return port_ != 0; }
     uint16_t Port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // The connections accepted so far, waiting up to waitMs for more output.
+    int Connections(int waitMs = 100);
 
 private:
     PeerProcess process_;
     uint16_t port_ = 0;
+    int connections_ = 0;
 };
 
 // A port of 127.0.0.1 where nothing listens.

@@ -1,5 +1,6 @@
 // The MMS test server: serves a model from a JSON file on 127.0.0.1, one
-// client connection at a time, and prints "ready <port>" once it listens.
+// client connection at a time, prints "ready <port>" once it listens and
+// "accepted" for every connection.
 //
 //   iec61850_test_peer --model FILE [--port N] [--delay LD/item:COUNT:MS]...
 //                      [--refuse] [--drop-after N] [--garbage-after N]
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         for (;;) {
             opcua::net::Socket client;
             if (opcua::net::Accept(listener, 1000, client) != opcua::net::IoResult::Ok) continue;
+            std::printf("accepted\n");
+            std::fflush(stdout);
             PeerConnection(std::move(client), model, options, trace).Serve();
         }
     } catch (const std::exception& e) {

@@ -166,7 +166,7 @@ bool ReadAcceptParameters(std::span<const uint8_t> content, PresentationAccept& 
             a.respondingSelector = OctetsOf(*e);
         } else if (e->tag == ContextConstructed(5)) {
             if (!DecodeList(e->content, a.results, DecodeResult)) return false;
-        } else if (e->tag == Context(10)) {
+        } else if (a.refused && e->tag == Context(10)) {
             a.providerReason = DecodeInteger(e->content);
             if (!a.providerReason) return false;
         } else if (e->tag == kUserDataTag) {

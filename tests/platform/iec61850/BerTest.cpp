@@ -105,7 +105,8 @@ TEST(Ber, MalformedElementsFailTheReader) {
         EXPECT_TRUE(r.Failed());
         EXPECT_FALSE(r.Next());
     }
-    Reader r(Bytes{0x02, 0x01, 0x05});
+    const Bytes integer{0x02, 0x01, 0x05};
+    Reader r(integer);
     EXPECT_FALSE(r.Expect(Universal(universal::kBoolean)));
     EXPECT_TRUE(r.Failed());
 }

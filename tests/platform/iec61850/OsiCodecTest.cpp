@@ -97,6 +97,11 @@ TEST(Presentation, ConnectAcceptRefuseAndUserDataRoundTrip) {
     EXPECT_EQ(DecodePresentationAccept(EncodePresentationAccept(cpa)), cpa);
     const PresentationAccept cpr{true, Bytes{0, 0, 0, 1}, {{2, std::nullopt, 4}}, 1, userData};
     EXPECT_EQ(DecodePresentationAccept(EncodePresentationAccept(cpr)), cpr);
+    // A provider reason belongs to a refusal only.
+    const Bytes withReason{0x31, 0x0C, 0xA0, 0x03, 0x80, 0x01, 0x01, 0xA2, 0x05, 0xA5, 0x00, 0x8A, 0x01, 0x01};
+    const auto accepted = DecodePresentationAccept(withReason);
+    ASSERT_TRUE(accepted);
+    EXPECT_FALSE(accepted->providerReason);
     const std::vector<Pdv> data{{kBerTransferSyntax, 3, Bytes(200, 0xA0)}};
     EXPECT_EQ(DecodeUserData(EncodeUserData(data)), data);
 

@@ -19,7 +19,7 @@ void Collect(const TImportNode* node, std::vector<TIecCollectedTag>& tags) {
     }
 }
 
-std::string Part(const std::vector<std::string>& parts, size_t i) { return i < parts.size() ? parts[i] : ""; }
+std::string Field(const std::vector<std::string>& parts, size_t i) { return i < parts.size() ? parts[i] : ""; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::vector<util::TImportRow> BuildIec61850ImportRows(const std::vector<TIecColl
     std::vector<util::TImportRow> rows;
     for (const auto& tag : tags) {
         const auto variables = SplitTextToList(tag.variables, "{###}");
-        util::TImportRow row{tag.fullName,     Part(variables, 0), Part(variables, 1), Part(variables, 2),
+        util::TImportRow row{tag.fullName,     Field(variables, 0), Field(variables, 1), Field(variables, 2),
                              tag.fc,           tag.dataTypeMms,    tag.fullNameInServer};
         if (tag.dsn.empty())
             row.insert(row.end(), {"false", "-1", "", ""});

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TestPeer.h"
+#include "iec61850/client/MmsErrors.h"
 #include "iec61850/client/MmsIedConnection.h"
 
 namespace {
@@ -24,6 +25,26 @@ protected:
     }
     IedError error = IED_ERROR_UNKNOWN;
 };
+
+TEST(MmsErrors, AnswersInsteadOfValuesHaveTheirCodes) {
+    using namespace iec61850::client;
+    const struct {
+        IedError code;
+        IedError expected;
+    } cases[] = {
+        {DataAccessErrorCode(10), IED_ERROR_OBJECT_DOES_NOT_EXIST},
+        {DataAccessErrorCode(3), IED_ERROR_ACCESS_DENIED},
+        {DataAccessErrorCode(2), IED_ERROR_TEMPORARILY_UNAVAILABLE},
+        {DataAccessErrorCode(12), IED_ERROR_UNKNOWN},
+        {ServiceErrorCode({mms::error_class::kAccess, 2}), IED_ERROR_OBJECT_DOES_NOT_EXIST},
+        {ServiceErrorCode({mms::error_class::kAccess, 3}), IED_ERROR_ACCESS_DENIED},
+        {ServiceErrorCode({mms::error_class::kDefinition, 1}), IED_ERROR_OBJECT_UNDEFINED},
+        {ServiceErrorCode({mms::error_class::kService, 1}), IED_ERROR_UNKNOWN},
+        {RejectCode({1, mms::reject::kConfirmedRequest, mms::reject::kUnrecognisedService}), IED_ERROR_SERVICE_NOT_SUPPORTED},
+        {RejectCode({1, mms::reject::kConfirmedRequest, 4}), IED_ERROR_UNKNOWN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.code, c.expected);
+}
 
 TEST_F(ClientPeer, BrowsesTheModelThroughTheMapping) {
     MmsTestPeer peer("import.json", {"--page", "4"});

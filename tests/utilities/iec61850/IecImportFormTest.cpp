@@ -105,6 +105,25 @@ TEST_F(IecImportForm, ImportTagsFromTheCommandFileToTheResultFile) {
     EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kPosRow + kBlobRow);
 }
 
+TEST_F(IecImportForm, ClosingTheFormWritesNoFileAndEndsWithZero) {
+    MmsTestPeer peer("import.json");
+    ASSERT_TRUE(peer.Ready());
+    const std::string command = dir_ / "qrvparameters.prf";
+    WriteWholeFile(command, R"({"Command":{"Name":"importtags","Parameters":{"Property":")" + peer.Address() +
+                                R"(","CSVFile":")" + csv_ + R"("}}})");
+    iec61850::client::MmsIedBackend backend;
+    TIecWindows windows(context_, backend, [](int) {});
+    TUiSteps steps;
+    steps.OnModal<TGetSerAndTag>([](TGetSerAndTag* form) {
+        form->btnConnect->click();
+        Tick(*form, Node(*form, {"LD0", "XCBR1", "Pos$stVal"}));
+        form->close();
+    });
+    EXPECT_EQ(qrv::util::RunCommandRoutine(Iec61850UtilityProfile(windows), {command}, context_), 0);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
 TEST_F(IecImportForm, TheTreeShowsWhatTheFakeShows) {
     MmsTestPeer peer("import.json");
     ASSERT_TRUE(peer.Ready());
@@ -118,6 +137,8 @@ TEST_F(IecImportForm, TheTreeShowsWhatTheFakeShows) {
     EXPECT_EQ(NodeValue(beh, "DSN"), "2,1,6");
     EXPECT_EQ(NodeValue(beh, "RCB"), "LD0/LLN0.RP.urcbEv01,LD0/LLN0.BR.brcbEv01{:}LD0/LLN0.RP.urcbMeas");
     EXPECT_EQ(form->Model().data(form->Model().IndexOf(beh, 4), Qt::DisplayRole).toString().toStdString(), "2,1,6");
+    // The data set's member of the same reference has another FC.
+    EXPECT_FALSE(Node(*form, {"LD0", "XCBR1", "Pos$ctlModel"})->Record()->Has("DSN"));
     EXPECT_EQ(form->Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "Тип данных MMS");
     EXPECT_TRUE(form->btnConnect->isEnabled());
     EXPECT_TRUE(form->btnNo->isEnabled());

@@ -19,20 +19,6 @@
 #include "qrvPlugin.h"
 #include "serving/OPCUABinding.h"
 
-namespace {
-
-// The model's device made a plug-in device whose tags have their records.
-qrv::TDevice* PluginDevice(qrv::bench::TServedModel& model) {
-    auto* device = dynamic_cast<qrv::TDevice*>(model.Runtime.Model->Nodes[0]->Devices[0].get());
-    if (!device) return nullptr;
-    device->IsPlugin = true;
-    device->SetupPlugin("", nullptr);
-    device->RegisterTags();
-    return device;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 5) {
         std::cerr << "usage: bench_serving_opcua_server <port> <items> <rate> <seconds>\n";
@@ -46,7 +32,7 @@ int main(int argc, char** argv) {
     model.Core.Shell.StartActionDisabled = true;
     const bool built = model.Build(items, "double", {"OPCUAEnable=true", std::string("OPCUAPort=") + argv[1]});
     model.Core.Shell.StartActionDisabled = false;
-    qrv::TDevice* device = built ? PluginDevice(model) : nullptr;
+    qrv::TDevice* device = built ? model.PluginDevice() : nullptr;
     if (!device || !model.Runtime.OPCUAConfigured) {
         std::cerr << "the model was not built\n";
         return 1;

@@ -6,6 +6,7 @@
 
 #include "config/ObjectTree.h"
 #include "config/TreeAccess.h"
+#include "core/CommNode.h"
 #include "runtime/RunTimeModelBuilder.h"
 
 namespace qrv::bench {
@@ -56,6 +57,16 @@ bool TServedModel::Build(int tags, const std::string& type, const std::vector<st
     if (!TRunTimeModelBuilder(Runtime).BuildRunTimeModel(config::CollectRunTimeItems(tree)).empty()) return false;
     for (const auto& binding : Runtime.Lists.Bindings) Records.push_back(binding.Record);
     return true;
+}
+
+TDevice* TServedModel::PluginDevice() {
+    if (!Runtime.Model || Runtime.Model->Nodes.empty()) return nullptr;
+    auto* device = dynamic_cast<TDevice*>(Runtime.Model->Nodes[0]->Devices[0].get());
+    if (!device) return nullptr;
+    device->IsPlugin = true;
+    device->SetupPlugin("", nullptr);
+    device->RegisterTags();
+    return device;
 }
 
 }  // namespace qrv::bench

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CoreContext.h"
+#include "core/Device.h"
 #include "core/ZaprosFT.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/Serving.h"
@@ -36,6 +37,10 @@ public:
     // in view order. False when the folder or the build failed.
     bool Build(int tags, const std::string& type, const std::vector<std::string>& mainLines,
                const TTagLines& tagLines = {});
+    // The built device made a plug-in device whose tags have their plug-in
+    // tag records, so the read path's copy pass serves them; null without
+    // a model.
+    TDevice* PluginDevice();
 
     TBenchFolder Folder;
     TCoreContext Core;

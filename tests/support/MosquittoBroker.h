@@ -1,8 +1,9 @@
 #pragma once
-// A mosquitto broker of the test's own: its configuration, password file,
-// log and (for TLS) certificates in the given folder, persistence off, one
-// plain listener and optionally one TLS listener on free ports of
-// 127.0.0.1. Stopped with the object; Stop and Start again keep the ports.
+// A mosquitto broker of a test's or benchmark's own: its configuration,
+// password file, log and (for TLS) certificates in the given folder,
+// persistence off, one plain listener and optionally one TLS listener on
+// free ports of 127.0.0.1. Stopped with the object; Stop and Start again
+// keep the ports. Needs no test framework.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -11,11 +12,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "win/Process.h"
 
 namespace qrvtest {
@@ -69,7 +70,7 @@ public:
             std::vector<std::string> passwd{"/usr/bin/mosquitto_passwd", "-b"};
             if (i == 0) passwd.push_back("-c");
             passwd.insert(passwd.end(), {folder_ + "/passwd", users[i].first, users[i].second});
-            EXPECT_EQ(RunTool(passwd, folder_), 0) << "mosquitto_passwd";
+            if (RunTool(passwd, folder_) != 0) return;
         }
         WriteConfig(tls, extra);
         Start();
@@ -80,7 +81,12 @@ public:
 
     int Port() const { return port_; }
     int TlsPort() const { return tlsPort_; }
-    std::string Log() const { return ReadWholeFile(folder_ + "/mosquitto.log"); }
+    std::string Log() const {
+        std::ifstream in(folder_ + "/mosquitto.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The broker accepts connections.
+    bool Running() const { return running_; }
     // Waits until the log holds the text `count` times.
     bool WaitForLog(const std::string& text, size_t count = 1,
                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
@@ -97,15 +103,17 @@ public:
         return n;
     }
 
-    void Start() {
-        ASSERT_EQ(process_.Start({"/usr/sbin/mosquitto", {"mosquitto", "-c", folder_ + "/mosquitto.conf"}, folder_, {}}),
-                  0);
+    // True once the broker accepts connections.
+    bool Start() {
+        if (process_.Start({"/usr/sbin/mosquitto", {"mosquitto", "-c", folder_ + "/mosquitto.conf"}, folder_, {}}) != 0)
+            return false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!PortAccepts(port_) && std::chrono::steady_clock::now() < deadline)
+        while (!(running_ = PortAccepts(port_)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(PortAccepts(port_)) << Log();
+        return running_;
     }
     void Stop() {
+        running_ = false;
         if (!process_.Signal(SIGTERM)) return;
         process_.Wait(10000);
         process_ = win::TProcess();
@@ -131,6 +139,7 @@ private:
     std::string folder_;
     int port_;
     int tlsPort_;
+    bool running_ = false;
     win::TProcess process_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The tests' own MQTT client on libmosquitto: subscribes to every topic of
-// a broker and records topic, payload bytes, QoS and retain of each message
-// it receives; publishes for the tests.
+// The tests' own MQTT client on libmosquitto: subscribes to the topics of
+// the filter and records topic, payload bytes, QoS and retain of each
+// message it receives; publishes for the tests.
 #include <mosquitto.h>
 
 #include <chrono>
@@ -31,7 +31,7 @@ public:
             static_cast<TMqttObserver*>(self)->Connected(code);
         });
         mosquitto_subscribe_callback_set(client_, [](mosquitto*, void* self, int, int, const int*) {
-            static_cast<TMqttObserver*>(self)->Subscribed();
+            static_cast<TMqttObserver*>(self)->SubscriptionGranted();
         });
         mosquitto_message_callback_set(client_, [](mosquitto*, void* self, const mosquitto_message* m) {
             static_cast<TMqttObserver*>(self)->Received(*m);
@@ -40,7 +40,7 @@ public:
         qos_ = qos;
         mosquitto_connect(client_, "127.0.0.1", port, 60);
         mosquitto_loop_start(client_);
-        EXPECT_TRUE(WaitUntil([&] { return subscribed_; })) << "the observer did not subscribe";
+        WaitUntil([&] { return subscribed_; });
     }
     ~TMqttObserver() {
         mosquitto_disconnect(client_);
@@ -72,6 +72,10 @@ public:
         return WaitUntil([&] { return CountLocked(topic) >= count; }, timeout);
     }
     int Connections() const { return connections_; }
+    bool Subscribed() {
+        std::lock_guard lock(mutex_);
+        return subscribed_;
+    }
     size_t Count() {
         std::lock_guard lock(mutex_);
         return messages_.size();
@@ -98,7 +102,7 @@ private:
         ++connections_;
         changed_.notify_all();
     }
-    void Subscribed() {
+    void SubscriptionGranted() {
         std::lock_guard lock(mutex_);
         subscribed_ = true;
         changed_.notify_all();

@@ -3,6 +3,8 @@
 // CA with a broker certificate for localhost and 127.0.0.1, one for another
 // name and a client certificate; a second, unknown CA with a broker
 // certificate for localhost. EC keys, valid for two days.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
 #include <vector>

@@ -82,7 +82,6 @@ private:
     void Note(const std::string& level, const std::string& source, const std::string& text) {
         std::lock_guard lock(mutex_);
         messages_.push_back({level, source, text});
-        if (getenv("MQTT_TRACE")) fprintf(stderr, "%lld %s %s\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() % 100000, level.c_str(), text.c_str());
         changed_.notify_all();
     }
     std::mutex mutex_;
@@ -126,8 +125,12 @@ protected:
             BrokerFolder.Path(), std::vector<std::pair<std::string, std::string>>{{"qrv", "secret"},
                                                                                   {"observer", "watch"}},
             tls, extra);
+        ASSERT_TRUE(Broker->Running()) << Broker->Log();
     }
-    void StartObserver() { Observer = std::make_unique<qrvtest::TMqttObserver>(Broker->Port(), "observer", "watch"); }
+    void StartObserver() {
+        Observer = std::make_unique<qrvtest::TMqttObserver>(Broker->Port(), "observer", "watch");
+        ASSERT_TRUE(Observer->Subscribed()) << "the observer did not subscribe";
+    }
     // Starts the client and waits for its connection.
     void Connect() {
         const size_t before = Messages.Count("Success connection");

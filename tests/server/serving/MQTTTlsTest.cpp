@@ -44,7 +44,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         Settle();
-        if (getenv("MQTT_TRACE")) fprintf(stderr, "%s\n", Broker->Log().c_str());
         return Messages.Count("Success connection") > 0;
     }
 

@@ -76,6 +76,17 @@ public:
         std::lock_guard lock(mutex_);
         return subscribed_;
     }
+    // Waits for a message on the topic with exactly these bytes.
+    bool WaitForPayload(const std::string& topic, const std::string& payload,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        return WaitUntil(
+            [&] {
+                for (const auto& m : messages_)
+                    if (m.Topic == topic && m.Payload == payload) return true;
+                return false;
+            },
+            timeout);
+    }
     size_t Count() {
         std::lock_guard lock(mutex_);
         return messages_.size();

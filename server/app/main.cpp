@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFormFactory.h"
 #include "app/QrvApplication.h"
 #include "app/QtMessageBoxes.h"
-#include "app/StartWindow.h"
 #include "app/start/ProgramStart.h"
 #include "app/start/UnavailableServices.h"
 #include "win/CrashHandler.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     app->StartWindow.Boxes = boxes;
     TUnavailableServiceManager services;
     TUnavailableRegistration registration;
-    TStartWindowFactory windows(*application);
+    TMainFormFactory windows(*application, *app, *boxes);
 
     TStartPorts ports;
     ports.Environment = win::CurrentEnvironment();

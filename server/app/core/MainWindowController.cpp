@@ -66,7 +66,7 @@ void TMainWindowController::Construct() {
     ResetSelectionCache();
     SelectedTreeNode = SelectedBusNode = SelectedDeviceNode = SelectedGroupNode = nullptr;
     Ports.View->SetControlVisible("tshRunTime", false);
-    Ports.View->SetStatusText(1, "");
+    Ports.View->SetStatusText(2, "");
     LoadStartConfiguration();
     Ports.View->ApplyTreeFont(Settings.Fonts.TreeView);
 }

@@ -3,8 +3,10 @@
 namespace qrv::app {
 namespace {
 
-TMenuEntry Item(TUiCommand& item, std::vector<TMenuEntry> entries = {}) {
-    return TMenuEntry{&item, std::move(entries)};
+TMenuEntry Item(TUiCommand& item) { return TMenuEntry{&item, {}, false}; }
+
+TMenuEntry Submenu(TUiCommand& item, std::vector<TMenuEntry> entries) {
+    return TMenuEntry{&item, std::move(entries), true};
 }
 
 const TMenuEntry Separator{};
@@ -46,16 +48,16 @@ void TWindowMenus::RemoveProtocolTagEntry() {
 std::vector<TMenuEntry> TWindowMenus::pupmAllOperation() {
     std::vector<TMenuEntry> add = {
         Item(pmiAllAddNode),       Item(pmiAllAddDevice), Item(pmiAllAddSubDevice),
-        Item(pmiAllAddGroup),      Item(pmiAllAddTag),    Item(pmiAllAddPlugin, {}),
-        Item(pmiAllAddPluginDevice, {}),
+        Item(pmiAllAddGroup),      Item(pmiAllAddTag),    Submenu(pmiAllAddPlugin, {}),
+        Submenu(pmiAllAddPluginDevice, {}),
     };
     if (ProtocolTagEntry) {
         const size_t at = ProtocolTagPosition < add.size() ? ProtocolTagPosition : add.size();
-        add.insert(add.begin() + std::ptrdiff_t(at), TMenuEntry{ProtocolTagEntry.get(), {}});
+        add.insert(add.begin() + std::ptrdiff_t(at), Item(*ProtocolTagEntry));
     }
     return {
         Item(pmiAddPluginDevice),   Item(pmiAddPluginSubDevice),
-        Item(pmiAllAdd, std::move(add)), Item(pmiAllAddTagsFromServer),
+        Submenu(pmiAllAdd, std::move(add)), Item(pmiAllAddTagsFromServer),
         Item(pmiAllAddDynamicGroup), Separator,
         Item(pmiAllRename),         Item(pmiAllDouble),
         Separator,                       Item(pmiAllDelete),

@@ -15,11 +15,12 @@ struct cJSON;
 
 namespace qrv::app {
 
-// One line of a menu: an item (with its own entries when it is a submenu)
-// or a separator (no item).
+// One line of a menu: an item, a submenu with its entries, or a separator
+// (no item).
 struct TMenuEntry {
     TUiCommand* Item = nullptr;
     std::vector<TMenuEntry> Entries;
+    bool Submenu = false;
 };
 
 struct TWindowMenus {

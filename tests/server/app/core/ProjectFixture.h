@@ -47,12 +47,27 @@ inline TElement FixtureProject() {
     return ServerElement({node});
 }
 
+// The numbers the pages read and do not make up, where an element lacks
+// them, as every saved project has them.
+inline void AddPageNumbers(config::TPropertyList& list) {
+    const std::string category = list.Value("Category");
+    std::vector<std::pair<const char*, const char*>> numbers;
+    if (category == "Bus") numbers = {{"IPPort", "502"}, {"COMPort", "1"}, {"ModemWaitConnect", "60"}};
+    if (category == "Device" || category == "SubDevice")
+        numbers = {{"WaitingTimeout", "0"}, {"ReadingInterval", "1000"}, {"BReadingInterval", "0"},
+                   {"ReadingIntervalTakt", "1"}};
+    for (const auto& [key, value] : numbers)
+        if (list.Value(key).empty()) list.SetValue(key, value);
+}
+
 // Writes the configuration as a project file; false when it was not written.
 inline bool WriteProject(const std::string& path, const TElement& root) {
     config::testing::FakeTranslator translator;
     config::testing::RecordingWindow window;
     config::ConfigContext context(translator, window);
     AddElements(context.MainTree, nullptr, root);
+    for (config::TreeNode* n = context.MainTree.GetFirst(); n; n = context.MainTree.GetNext(n))
+        AddPageNumbers(n->Properties());
     return config::SaveConfigFile(context, path);
 }
 

@@ -78,10 +78,20 @@ public:
     bool hidden = false;
 };
 
-class FakeGrid : public IPropertyGridView {
+// Keeps the messages its fields would show, so that a fixture whose pages
+// do not show cleanly is seen.
+class FakeGrid : public IPropertyGridView, private config::FieldNotifier {
 public:
     FakeGrid(config::TPropertyGridGlobals& globals, const config::TextTranslator& translator)
-        : fields(globals, translator) {}
+        : fields(globals, translator) {
+        fields.SetNotifier(this);
+    }
+    ~FakeGrid() override {
+        fields.SetNotifier(nullptr);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+    void ShowFieldMessage(const std::string&, const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
     config::FieldSet& Fields() override { return fields; }
     void SetCallbacks(const TGridCallbacks& set) override { callbacks = set; }
     void SetChangePasswordFunction(config::TOnChangePassword callback) override {

@@ -1,0 +1,465 @@
+// The controls of the main window and what connects them to the controller.
+#include "app/MainForm.h"
+
+#include <QApplication>
+#include <ranges>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/PrepareFormOnCreate.h"
+#include "app/RibbonGroup.h"
+#include "app/core/WindowTexts.h"
+#include "win/Time.h"
+
+namespace qrv::app {
+
+namespace {
+
+struct TRibbonButtons {
+    const char* Group;
+    const char* Caption;
+    std::vector<TUiCommand*> Buttons;  // null: a new part of the group
+};
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* Page(QTabWidget& tabs, const char* name, const char* caption) {
+    auto* page = Named(new QWidget(&tabs), name);
+    tabs.addTab(page, QString::fromUtf8(caption));
+    return page;
+}
+
+QTableView* ListView(const char* name, const std::vector<const char*>& columns, QWidget* parent) {
+    auto* view = Named(new QTableView(parent), name);
+    auto* model = new QStandardItemModel(0, int(columns.size()), view);
+    for (size_t i = 0; i < columns.size(); ++i)
+        model->setHeaderData(int(i), Qt::Horizontal, QString::fromUtf8(columns[i]));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+QWidget* Filled(QWidget* parent, QWidget* child) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    return parent;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
+    : app_(app), services_(services), plugins_(app.Catalogue) {
+    setObjectName("MainForm");
+    TMainWindowPorts ports;
+    ports.View = this;
+    ports.Grid = this;
+    ports.Boxes = services.Boxes;
+    ports.Dialogs = services.Dialogs;
+    ports.Notice = &notice_;
+    ports.Tray = services.Tray;
+    ports.Plugins = &plugins_;
+    ports.Serving = services.Serving;
+    ports.Clock = [] { return win::GetTickCount(); };
+    ports.LogError = services.LogError;
+    controller_ = std::make_unique<TMainWindowController>(app_, ports);
+    menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BuildActions();
+    BuildRibbon();
+    layout->addWidget(Ribbon1);
+    Header1 = Named(new QHeaderView(Qt::Horizontal, central), "Header1");
+    Header1->setModel(new QStandardItemModel(0, 1, Header1));
+    Header1->setStretchLastSection(false);
+    Header1->setSectionsClickable(false);
+    Header1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Header1->setFixedHeight(Header1->fontMetrics().height() + 8);
+    layout->addWidget(Header1);
+    PageControl1 = Named(new QTabWidget(central), "PageControl1");
+    PageControl1->addTab(BuildDesignPage(), QStringLiteral("Объекты"));
+    PageControl1->addTab(BuildRunTimePage(), QStringLiteral("Объекты"));
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+    BuildStatusBar();
+    BuildMenus();
+    BuildTimers();
+    ConnectTree();
+    ConnectTagList();
+    connect(Header1, &QHeaderView::sectionResized, this, [this] { Header1Sized(); });
+    resize(1000, 700);
+    controller_->Construct();
+}
+
+TMainForm::~TMainForm() {
+    for (TLogicalTimer* timer : controller_->Timers()) timer->SetObserver(nullptr);
+    for (TUiCommand* command : controller_->Actions.All()) command->SetObserver(nullptr);
+    controller_->Menus.SetObserver(nullptr);
+    controller_->Menus.LayoutChanged = nullptr;
+    // The controls and the tree's model go while the controller they use
+    // still exists.
+    delete centralWidget();
+    delete treeModel_;
+}
+
+void TMainForm::StartMainForm() {
+    PrepareFormOnCreate(this);
+    show();
+}
+
+QAction* TMainForm::ActionOf(const TUiCommand& command) const {
+    const auto found = commands_.find(&command);
+    return found == commands_.end() ? nullptr : found->second;
+}
+
+QAction* TMainForm::MirrorCommand(TUiCommand& command, bool menuItem) {
+    auto* action = Named(new QAction(this), command.Name().c_str());
+    commands_[&command] = action;
+    menuItems_[&command] = menuItem;
+    if (!command.ShortCut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(command.ShortCut())));
+    connect(action, &QAction::triggered, this, [&command] { command.Execute(); });
+    SyncCommand(command);
+    return action;
+}
+
+void TMainForm::SyncCommand(const TUiCommand& command) {
+    QAction* action = ActionOf(command);
+    if (!action) return;
+    // A menu item shows its caption as it is measured; an action's text
+    // never carries an access key.
+    const std::string caption =
+        menuItems_[&command] ? MeasuredMenuCaption(command.Caption(), app_.Settings.UiLanguage) : command.Caption();
+    action->setText(QString::fromStdString(caption));
+    action->setEnabled(command.Enabled());
+    action->setVisible(command.Visible());
+}
+
+void TMainForm::BuildActions() {
+    for (TUiCommand* command : controller_->Actions.All()) MirrorCommand(*command, false);
+    for (TUiCommand* command : controller_->Actions.All())
+        command->SetObserver([this](const TUiCommand& changed) { SyncCommand(changed); });
+    TMainActions& a = controller_->Actions;
+    a.acNewConfig.Bind([this] { controller_->acNewConfigExecute(); });
+}
+
+void TMainForm::BuildRibbon() {
+    Ribbon1 = Named(new QTabWidget(this), "Ribbon1");
+    Ribbon1->setDocumentMode(true);
+    TMainActions& a = controller_->Actions;
+    const std::vector<std::pair<const char*, std::vector<TRibbonButtons>>> pages = {
+        {"rpConfig",
+         {{"rgStartStop", "Файл конфигурации",
+           {&a.acNewConfig, &a.acLoadConfig, &a.acSaveConfig, &a.acSaveConfigAs, &a.acCopyConfigAs,
+            &a.acMakeConfigAsStart}},
+          {"rgEdit", "Правка",
+           {&a.acEditRename, &a.acCopy, &a.acPaste, &a.acDelete, &a.acUndo, &a.acRedo, nullptr, &a.acMoveUp,
+            &a.acMoveDown}},
+          {"rgServer", "Сервер", {&a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acAddTeg}}}},
+        {"rpOptions", {{"rgFonts", "Шрифты", {&a.acSetFonts}}}},
+        {"rpHelp", {{"rgHelp", "Справка", {&a.acHelp}}, {"rgAbout", "Информация", {&a.acAbout}}}},
+    };
+    const std::map<std::string, const char*> captions = {
+        {"rpConfig", "Конфигурация"}, {"rpOptions", "Общие настройки"}, {"rpHelp", "Помощь"}};
+    for (const auto& [pageName, groups] : pages) {
+        QWidget* page = Page(*Ribbon1, pageName, captions.at(pageName));
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        for (const TRibbonButtons& spec : groups) {
+            auto* group = new TRibbonGroup(spec.Group, QString::fromUtf8(spec.Caption), page);
+            groups_[spec.Group] = group;
+            for (TUiCommand* command : spec.Buttons) {
+                if (command)
+                    group->AddButton(ActionOf(*command), QString::fromStdString(command->Name() + "dx"));
+                else
+                    group->NewPart();
+            }
+            row->addWidget(group);
+        }
+        row->addStretch(1);
+    }
+    // The application menu: the run modes under their heading.
+    auto* menuButton = Named(new QToolButton(Ribbon1), "RibbonApplicationMenuBar1");
+    menuButton->setText(QStringLiteral("☰"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto* applicationMenu = new QMenu(menuButton);
+    separatorMode_ = applicationMenu->addSection(QStringLiteral("Режимы работы"));
+    separatorMode_->setObjectName("SeparatorMode");
+    for (TUiCommand* command : {&a.acStart, &a.acStop, &a.acExitFromProgram}) {
+        QAction* action = ActionOf(*command);
+        applicationMenu->addAction(action);
+    }
+    menuButton->setMenu(applicationMenu);
+    Ribbon1->setCornerWidget(menuButton, Qt::TopLeftCorner);
+}
+
+QWidget* TMainForm::BuildDesignPage() {
+    auto* page = Named(new QWidget(PageControl1), "tshDesignTime");
+    auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter3");
+    Filled(page, splitter);
+    auto* left = Named(new QWidget(splitter), "VSTPanelLeft");
+    MainTree = Named(new QTreeView(left), "MainTree");
+    MainTree->setHeaderHidden(true);
+    MainTree->setFont(QFont("Verdana", 10));
+    MainTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeModel_ = new TObjectTreeModel(controller_->Config.MainTree, this);
+    MainTree->setModel(treeModel_);
+    Filled(left, MainTree);
+    splitter->addWidget(left);
+
+    pcPCProp = Named(new QTabWidget(splitter), "pcPCProp");
+    pcPCProp->setTabPosition(QTabWidget::South);
+    QWidget* properties = Page(*pcPCProp, "tshPropInPCProp", "Свойства объекта");
+    auto* pageControl2 = Named(new QTabWidget(properties), "PageControl2");
+    Filled(properties, pageControl2);
+    QWidget* tsVP = Page(*pageControl2, "tsVP", "");
+    auto* panel = Named(new QWidget(tsVP), "tsVPPanel");
+    Filled(tsVP, panel);
+    PropertyTree = Named(new config::TVirtualPropertyTree(panel, controller_->GridGlobals, app_.Translator),
+                         "PropertyTree");
+    Filled(panel, PropertyTree);
+    PropertyTree->header()->resizeSection(0, 293);
+
+    QWidget* tags = Page(*pcPCProp, "tshTegsInPCProp", "Таблица тегов  ");
+    auto* box = Named(new QGroupBox(QStringLiteral("Теги"), tags), "grbGroupBoxTegs");
+    Filled(tags, box);
+    lvTegs = Named(new QTableView(box), "lvTegs");
+    tagListModel_ = new TTagListModel([this](size_t row) { return controller_->lvTegsData(row); }, lvTegs);
+    QStringList columns;
+    for (const char* column : {"Имя ", "Регион", "Адрес в регионе", "Тип в сервере", "Доступ", "Комментарий"})
+        columns << QString::fromUtf8(column);
+    tagListModel_->SetCaptions(columns);
+    lvTegs->setModel(tagListModel_);
+    lvTegs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvTegs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvTegs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvTegs->verticalHeader()->hide();
+    lvTegs->horizontalHeader()->setStretchLastSection(true);
+    lvTegs->horizontalHeader()->setSectionsClickable(false);
+    for (const auto& [column, width] : {std::pair{0, 200}, {1, 100}, {2, 80}, {3, 120}, {4, 80}})
+        lvTegs->setColumnWidth(column, width);
+    lvTegs->setContextMenuPolicy(Qt::CustomContextMenu);
+    Filled(box, lvTegs);
+    splitter->addWidget(pcPCProp);
+    splitter->setSizes({250, 750});
+    return page;
+}
+
+QWidget* TMainForm::BuildRunTimePage() {
+    auto* page = Named(new QWidget(PageControl1), "tshRunTime");
+    auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter1");
+    Filled(page, splitter);
+    splitter->addWidget(Named(new QWidget(splitter), "tvRunTime"));
+    auto* right = new QWidget(splitter);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* nodePages = Named(new QTabWidget(right), "pcRunTimeNodeDevGroup");
+    Page(*nodePages, "tsRunTimeNode", "Узел");
+    nodePages->hide();
+    column->addWidget(nodePages);
+    auto* pcTags = Named(new QTabWidget(right), "pcTags");
+    QWidget* tshTegs = Page(*pcTags, "tshTegs", "Теги");
+    auto* lists = new QSplitter(Qt::Vertical, tshTegs);
+    Filled(tshTegs, lists);
+    lists->addWidget(ListView("lvRunTime", RunTimeListColumns, lists));
+    auto* pcMessage = Named(new QTabWidget(lists), "pcMessage");
+    const std::vector<std::tuple<const char*, const char*, const char*>> messagePages = {
+        {"tshMessages", "Системные сообщения", "LVMessages"},
+        {"tshTrace", "Трассировка ввода-вывода", "LVTrace"},
+        {"tshMesScripts", "Сообщения протоколов и скриптов", "LVMesScripts"}};
+    for (const auto& [name, caption, list] : messagePages) {
+        QWidget* messages = Page(*pcMessage, name, caption);
+        Filled(messages, ListView(list, {""}, messages));
+    }
+    QWidget* hda = Page(*pcMessage, "tshHDA", "HDA");
+    Filled(hda, ListView("lvHDA", {"№", "Значение", "Качество", "Время записи"}, hda));
+    pcMessage->setTabVisible(pcMessage->indexOf(hda), false);
+    lists->addWidget(pcMessage);
+    column->addWidget(pcTags, 1);
+    splitter->addWidget(right);
+    return page;
+}
+
+void TMainForm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    for (const auto& [text, width] : {std::pair{"Режим", 90}, {" Конфигурирование", 240},
+                                      {"Клиенты DA - 0 Клиенты HDA - 0", 90}}) {
+        auto* panel = new QLabel(QString::fromUtf8(text), bar);
+        panel->setMinimumWidth(width);
+        bar->addWidget(panel);
+        statusPanels_.push_back(panel);
+    }
+}
+
+void TMainForm::BuildMenus() {
+    TWindowMenus& menus = controller_->Menus;
+    for (TUiCommand* item : menus.All()) MirrorCommand(*item, true);
+    menus.SetObserver([this](const TUiCommand& changed) { SyncCommand(changed); });
+    menus.LayoutChanged = [this] { RebuildMenus(); };
+    for (TPopupMenuKind kind : {TPopupMenuKind::AllOperation, TPopupMenuKind::Server, TPopupMenuKind::CfgPsw,
+                                TPopupMenuKind::Hacking, TPopupMenuKind::TagList}) {
+        popups_[kind] = std::make_unique<QMenu>();
+        popups_[kind]->setStyle(menuStyle_.get());
+    }
+    popups_[TPopupMenuKind::AllOperation]->setObjectName("pupmAllOperation");
+    popups_[TPopupMenuKind::Server]->setObjectName("pupmServer");
+    popups_[TPopupMenuKind::CfgPsw]->setObjectName("pupmCfgPsw");
+    popups_[TPopupMenuKind::Hacking]->setObjectName("pupmHacking");
+    popups_[TPopupMenuKind::TagList]->setObjectName("pupmlvTegs");
+    menus.pupmmiSelectAll.Bind([this] { controller_->pupmmiSelectAllClick(); });
+    RebuildMenus();
+}
+
+void TMainForm::FillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries) {
+    for (const TMenuEntry& entry : entries) {
+        if (!entry.Item) {
+            menu.addSeparator();
+            continue;
+        }
+        if (!ActionOf(*entry.Item)) MirrorCommand(*entry.Item, true);
+        QAction* action = ActionOf(*entry.Item);
+        if (!entry.Submenu) {
+            menu.addAction(action);
+            continue;
+        }
+        auto submenu = std::make_unique<QMenu>();
+        submenu->setStyle(menuStyle_.get());
+        FillMenu(*submenu, entry.Entries);
+        action->setMenu(submenu.get());
+        menu.addAction(action);
+        submenus_.push_back(std::move(submenu));
+    }
+}
+
+void TMainForm::RebuildMenus() {
+    TWindowMenus& menus = controller_->Menus;
+    for (auto& [kind, menu] : popups_) menu->clear();
+    // The protocol-tag entry is made anew with each page.
+    if (protocolTagAction_) {
+        std::erase_if(commands_, [this](const auto& entry) { return entry.second == protocolTagAction_; });
+        delete protocolTagAction_;
+        protocolTagAction_ = nullptr;
+    }
+    if (menus.ProtocolTagEntry) protocolTagAction_ = MirrorCommand(*menus.ProtocolTagEntry, true);
+    for (QAction* action : commands_ | std::views::values) action->setMenu(static_cast<QMenu*>(nullptr));
+    submenus_.clear();
+    FillMenu(*popups_[TPopupMenuKind::AllOperation], menus.pupmAllOperation());
+    FillMenu(*popups_[TPopupMenuKind::Server], menus.pupmServer());
+    FillMenu(*popups_[TPopupMenuKind::CfgPsw], menus.pupmCfgPsw());
+    FillMenu(*popups_[TPopupMenuKind::Hacking], menus.pupmHacking());
+    FillMenu(*popups_[TPopupMenuKind::TagList], menus.pupmlvTegs());
+}
+
+void TMainForm::BuildTimers() {
+    for (TLogicalTimer* timer : controller_->Timers()) {
+        auto* qtimer = new QTimer(this);
+        qtimer->setObjectName(QString::fromStdString(timer->Name()));
+        qtimer->setInterval(timer->Interval());
+        connect(qtimer, &QTimer::timeout, this, [timer] { timer->Tick(); });
+        timers_[timer] = qtimer;
+        timer->SetObserver([qtimer](const TLogicalTimer& changed) {
+            if (changed.Enabled())
+                qtimer->start();
+            else
+                qtimer->stop();
+        });
+    }
+}
+
+void TMainForm::ConnectTree() {
+    MainTree->viewport()->installEventFilter(this);
+    connect(MainTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncingTree_ || treeModel_->Resetting() || !current.isValid()) return;
+                controller_->DesignTreeSelectionMoved(TObjectTreeModel::Node(current));
+            });
+    connect(MainTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (!syncingTree_) controller_->DesignTreeExpanded(TObjectTreeModel::Node(index), true);
+    });
+    connect(MainTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (!syncingTree_) controller_->DesignTreeExpanded(TObjectTreeModel::Node(index), false);
+    });
+    connect(treeModel_, &TObjectTreeModel::Restored, this, [this] { RestoreTreeView(); });
+}
+
+void TMainForm::ConnectTagList() {
+    connect(lvTegs, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { controller_->lvTegsDblClick(index.row()); });
+    connect(lvTegs, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { pupmlvTegsPopup(position); });
+    connect(pcPCProp, &QTabWidget::currentChanged, this, [this](int index) {
+        const bool leaving = lastPropertyPage_ == 0;
+        lastPropertyPage_ = index;
+        controller_->pcPCPropChanging(leaving && index != 0);
+    });
+}
+
+void TMainForm::pupmlvTegsPopup(const QPoint& position) {
+    const int rows = tagListModel_->rowCount();
+    const int selected = int(lvTegs->selectionModel()->selectedRows().size());
+    controller_->pupmlvTegsPopup(selected == rows);
+    popups_[TPopupMenuKind::TagList]->popup(lvTegs->viewport()->mapToGlobal(position));
+}
+
+// After a change of the tree: its expanded nodes and its focus again.
+void TMainForm::RestoreTreeView() {
+    syncingTree_ = true;
+    config::ObjectTree& tree = controller_->Config.MainTree;
+    for (config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        if (n->Expanded()) MainTree->setExpanded(treeModel_->IndexOf(n), true);
+    syncingTree_ = false;
+    config::TreeNode* focus = pendingFocus_ ? pendingFocus_ : tree.FocusedNode();
+    pendingFocus_ = nullptr;
+    if (focus) ShowTreeFocus(focus);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MainTree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = MainTree->indexAt(mouse->position().toPoint());
+        controller_->DesignTreeMouseDown(mouse->button() == Qt::RightButton,
+                                         index.isValid() ? TObjectTreeModel::Node(index) : nullptr);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    controller_->FormShow();
+}
+
+// Once the window has become minimised: hidden inside the change itself,
+// the platform would show it again.
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized()) controller_->ApplicationEvents1Minimize();
+        },
+        Qt::QueuedConnection);
+}
+
+// The section keeps the width of its caption with the header's margins,
+// whatever it is dragged to.
+void TMainForm::Header1Sized() {
+    const int width = Header1->sectionSizeHint(0);
+    if (Header1->sectionSize(0) != width) Header1->resizeSection(0, width);
+}
+
+}  // namespace qrv::app

@@ -1,0 +1,151 @@
+#pragma once
+// TMainForm: the one window of qrv on Qt Widgets: the ribbon with its tab
+// pages and the application menu, the header line, the design page with
+// the configuration tree, the property grid and the tag table, the
+// run-time page (hidden in design mode), the status bar, the popup menus
+// and the timers. What it shows and which commands it offers come from its
+// controller; its handlers hand the events over to it.
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+#include <map>
+#include <memory>
+
+#include "app/ObjectTreeModel.h"
+#include "app/OwnerDrawnMenuStyle.h"
+#include "app/TagListModel.h"
+#include "app/core/CataloguePluginDescriptions.h"
+#include "app/core/MainWindowController.h"
+#include "app/start/ProgramStart.h"
+#include "config/widgets/VirtualPropertyTree.h"
+#include "dialogs/PopupPanel.h"
+
+namespace qrv::app {
+
+class TRibbonGroup;
+
+// What the window's owner gives it besides the program's context.
+struct TMainFormServices {
+    IMessageBoxes* Boxes = nullptr;
+    IMainDialogs* Dialogs = nullptr;
+    ITrayIcon* Tray = nullptr;
+    IWindowServing* Serving = nullptr;
+    std::function<void(const std::string&)> LogError;
+};
+
+class TMainForm : public QMainWindow, public IMainWindow, public IMainView, public IPropertyGridView {
+    Q_OBJECT
+
+public:
+    TMainForm(TAppContext& app, const TMainFormServices& services);
+    ~TMainForm() override;
+
+    TMainWindowController& Controller() { return *controller_; }
+    QTreeView* MainTree = nullptr;
+    config::TVirtualPropertyTree* PropertyTree = nullptr;
+    QTableView* lvTegs = nullptr;
+    QHeaderView* Header1 = nullptr;
+    QTabWidget* Ribbon1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* pcPCProp = nullptr;
+    QMenu* PopupMenuOf(TPopupMenuKind kind) const { return popups_.at(kind).get(); }
+    QAction* ActionOf(const TUiCommand& command) const;
+    dialogs::TPopupPanel& Notice() { return notice_; }
+    TObjectTreeModel& TreeModel() { return *treeModel_; }
+
+    // IMainWindow
+    int Left() const override { return x(); }
+    int Top() const override { return y(); }
+    void SetLeft(int left) override { move(left, y()); }
+    void SetTop(int top) override { move(x(), top); }
+    void StartMainForm() override;
+
+    // IMainView
+    void SetCaption(const std::string& text) override;
+    void SetControlCaption(const std::string& name, const std::string& text) override;
+    void SetControlVisible(const std::string& name, bool visible) override;
+    void SetColumnCaptions(const std::string& list, const std::vector<std::string>& captions) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    void SetHeaderText(const std::string& text) override;
+    void SetPropertyPageTitle(const std::string& text) override;
+    int TextWidth(const std::string& text) const override;
+    void ApplyInterfaceFonts(const config::InterfaceFonts& fonts) override;
+    void ApplyTreeFont(const config::FontSetting& font) override;
+    void ApplyPropertyGridFont(const config::FontSetting& font) override;
+    void ShowTreeFocus(config::TreeNode* node) override;
+    void FocusBounce() override;
+    void CollapseTrees(bool alsoConfigTree) override;
+    void RepaintRibbon() override;
+    void PopupMenu(TPopupMenuKind menu) override;
+    void TagListChanged(size_t count) override;
+    void SelectAllTagRows(bool selected) override;
+    bool PropertyPageActive() const override;
+    void ShowPropertyPage() override;
+    void SetBusyCursor(bool busy) override;
+    void ProcessAppMessages() override;
+    void PostToWindowThread(std::function<void()> call) override;
+    void HideWindow() override { hide(); }
+    void BringToFront() override;
+    TWindowPlacement Placement() const override;
+    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(this); }
+
+    // IPropertyGridView
+    config::FieldSet& Fields() override { return PropertyTree->Fields(); }
+    void SetCallbacks(const TGridCallbacks& callbacks) override;
+    void SetChangePasswordFunction(config::TOnChangePassword callback) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildRibbon();
+    QWidget* BuildDesignPage();
+    QWidget* BuildRunTimePage();
+    void BuildStatusBar();
+    void BuildActions();
+    void BuildMenus();
+    void BuildTimers();
+    void ConnectTree();
+    void ConnectTagList();
+    QAction* MirrorCommand(TUiCommand& command, bool menuItem);
+    void SyncCommand(const TUiCommand& command);
+    void FillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries);
+    void RebuildMenus();
+    void RestoreTreeView();
+    void Header1Sized();
+    QWidget* FindControl(const std::string& name) const;
+    void pupmlvTegsPopup(const QPoint& position);
+
+    TAppContext& app_;
+    TMainFormServices services_;
+    dialogs::TPopupPanel notice_;
+    TCataloguePluginDescriptions plugins_;
+    std::unique_ptr<TMainWindowController> controller_;
+    TObjectTreeModel* treeModel_ = nullptr;
+    TTagListModel* tagListModel_ = nullptr;
+    std::map<std::string, TRibbonGroup*> groups_;
+    std::vector<QLabel*> statusPanels_;
+    std::map<const TUiCommand*, QAction*> commands_;
+    std::map<const TUiCommand*, bool> menuItems_;
+    std::unique_ptr<TOwnerDrawnMenuStyle> menuStyle_;
+    std::map<TPopupMenuKind, std::unique_ptr<QMenu>> popups_;
+    std::vector<std::unique_ptr<QMenu>> submenus_;
+    std::map<const TLogicalTimer*, QTimer*> timers_;
+    QAction* separatorMode_ = nullptr;
+    QAction* protocolTagAction_ = nullptr;
+    std::string headerText_;
+    int busyCursors_ = 0;
+    // Set while the window moves the tree's selection itself.
+    bool syncingTree_ = false;
+    config::TreeNode* pendingFocus_ = nullptr;
+    int lastPropertyPage_ = 0;
+};
+
+}  // namespace qrv::app

@@ -1,0 +1,29 @@
+#pragma once
+// Makes the program's main window, with what surrounds it in this build.
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/QrvApplication.h"
+#include "app/UnavailableWindowServices.h"
+#include "app/start/ProgramStart.h"
+
+namespace qrv::app {
+
+class TMainFormFactory : public IMainWindowFactory {
+public:
+    TMainFormFactory(TQtApplicationOwner& application, TAppContext& app, IMessageBoxes& boxes)
+        : application_(application), app_(app), boxes_(boxes) {}
+
+    void InitApplication() override { application_.Ensure(); }
+    std::unique_ptr<IMainWindow> CreateMainWindow() override;
+    void RunMessageLoop() override { application_.Ensure().exec(); }
+
+private:
+    TQtApplicationOwner& application_;
+    TAppContext& app_;
+    IMessageBoxes& boxes_;
+    TUnavailableDialogs dialogs_;
+    TNoTrayIcon tray_;
+};
+
+}  // namespace qrv::app

@@ -1,0 +1,178 @@
+// What the controller asks of the main window's controls.
+#include <QApplication>
+#include <QCursor>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+
+#include "app/MainForm.h"
+#include "app/RibbonGroup.h"
+#include "config/widgets/InterfaceFontOperations.h"
+
+namespace qrv::app {
+
+namespace {
+
+QFont FontOf(const config::FontSetting& font) { return QFont(QString::fromStdString(font.Name), font.Size); }
+
+// The tab control showing the page, or null.
+QTabWidget* TabsOf(QWidget* page) {
+    QWidget* stack = page ? page->parentWidget() : nullptr;
+    return stack && qobject_cast<QStackedWidget*>(stack) ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+QWidget* TMainForm::FindControl(const std::string& name) const {
+    return findChild<QWidget*>(QString::fromStdString(name));
+}
+
+void TMainForm::SetCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
+void TMainForm::SetControlCaption(const std::string& name, const std::string& text) {
+    const QString caption = QString::fromStdString(text);
+    if (name == "SeparatorMode") return separatorMode_->setText(caption);
+    if (name.rfind("StatusBar1.", 0) == 0) {
+        const size_t panel = std::stoul(name.substr(11));
+        if (panel < statusPanels_.size()) statusPanels_[panel]->setText(caption);
+        return;
+    }
+    if (const auto group = groups_.find(name); group != groups_.end()) return group->second->Caption->setText(caption);
+    QWidget* control = FindControl(name);
+    if (QTabWidget* tabs = TabsOf(control)) return tabs->setTabText(tabs->indexOf(control), caption);
+    if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(caption);
+}
+
+void TMainForm::SetControlVisible(const std::string& name, bool visible) {
+    if (const auto group = groups_.find(name); group != groups_.end()) return group->second->setVisible(visible);
+    QWidget* control = FindControl(name);
+    if (QTabWidget* tabs = TabsOf(control)) return tabs->setTabVisible(tabs->indexOf(control), visible);
+    if (control) control->setVisible(visible);
+}
+
+void TMainForm::SetColumnCaptions(const std::string& list, const std::vector<std::string>& captions) {
+    QStringList texts;
+    for (const std::string& caption : captions) texts << QString::fromStdString(caption);
+    if (list == "lvTegs") return tagListModel_->SetCaptions(texts);
+    auto* view = findChild<QTableView*>(QString::fromStdString(list));
+    auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
+    if (model) model->setHorizontalHeaderLabels(texts);
+}
+
+void TMainForm::SetStatusText(int panel, const std::string& text) {
+    if (panel >= 0 && size_t(panel) < statusPanels_.size())
+        statusPanels_[size_t(panel)]->setText(QString::fromStdString(text));
+}
+
+void TMainForm::SetHeaderText(const std::string& text) {
+    headerText_ = text;
+    Header1->model()->setHeaderData(0, Qt::Horizontal, QString::fromStdString(text));
+    Header1Sized();
+}
+
+void TMainForm::SetPropertyPageTitle(const std::string& text) {
+    auto* pageControl2 = findChild<QTabWidget*>("PageControl2");
+    pageControl2->setTabText(0, QString::fromStdString(text));
+}
+
+int TMainForm::TextWidth(const std::string& text) const {
+    return fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
+void TMainForm::ApplyInterfaceFonts(const config::InterfaceFonts& fonts) {
+    config::InterfaceFonts kept = fonts;
+    config::ApplyListViewFont(kept, *this, FontOf(fonts.ListView));
+    config::StoreContextMenuFont(kept, FontOf(fonts.ContextMenu));
+    config::ApplyTabSheetFont(kept, *this, FontOf(fonts.TabSheet));
+    config::ApplyStatusBarFont(kept, *this, FontOf(fonts.StatusBar));
+    config::ApplyRibbonMenuFont(kept, *this, FontOf(fonts.RibbonMenu));
+}
+
+void TMainForm::ApplyTreeFont(const config::FontSetting& font) { MainTree->setFont(FontOf(font)); }
+
+void TMainForm::ApplyPropertyGridFont(const config::FontSetting& font) { PropertyTree->setFont(FontOf(font)); }
+
+void TMainForm::ShowTreeFocus(config::TreeNode* node) {
+    if (treeModel_->Resetting()) {
+        pendingFocus_ = node;
+        return;
+    }
+    const QModelIndex index = treeModel_->IndexOf(node);
+    syncingTree_ = true;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) MainTree->expand(parent);
+    MainTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (index.isValid()) MainTree->scrollTo(index);
+    syncingTree_ = false;
+}
+
+void TMainForm::FocusBounce() {
+    if (PropertyTree->isEnabled() && PropertyTree->isVisible()) PropertyTree->setFocus();
+    MainTree->setFocus();
+}
+
+void TMainForm::CollapseTrees(bool) {
+    syncingTree_ = true;
+    MainTree->collapseAll();
+    syncingTree_ = false;
+}
+
+void TMainForm::RepaintRibbon() { Ribbon1->update(); }
+
+void TMainForm::PopupMenu(TPopupMenuKind menu) { popups_.at(menu)->popup(QCursor::pos()); }
+
+void TMainForm::TagListChanged(size_t count) { tagListModel_->SetRowCount(count); }
+
+void TMainForm::SelectAllTagRows(bool selected) {
+    if (selected)
+        lvTegs->selectAll();
+    else
+        lvTegs->clearSelection();
+}
+
+bool TMainForm::PropertyPageActive() const { return pcPCProp->currentIndex() == 0; }
+
+void TMainForm::ShowPropertyPage() { pcPCProp->setCurrentIndex(0); }
+
+void TMainForm::SetBusyCursor(bool busy) {
+    if (busy) {
+        ++busyCursors_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyCursors_ > 0) {
+        --busyCursors_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TMainForm::ProcessAppMessages() { QCoreApplication::processEvents(); }
+
+void TMainForm::PostToWindowThread(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void TMainForm::BringToFront() {
+    for (const bool onTop : {true, false}) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        show();
+        QCoreApplication::processEvents();
+    }
+}
+
+TWindowPlacement TMainForm::Placement() const {
+    return {x(), y(), width(), y() + PageControl1->mapTo(this, QPoint(0, 0)).y()};
+}
+
+void TMainForm::SetCallbacks(const TGridCallbacks& callbacks) {
+    PropertyTree->SetEditScriptFunction(callbacks.EditScript);
+    PropertyTree->SetGetBytesFunction(callbacks.GetBytes);
+    PropertyTree->SetChangePasswordFunction(callbacks.ChangePassword);
+    PropertyTree->SetPasswordFunction(callbacks.Password);
+    PropertyTree->SetCalcScaleFunction(callbacks.CalcScale);
+    PropertyTree->SetEditFontsFunction(callbacks.EditFonts);
+    PropertyTree->SetGetStringFunction(callbacks.GetString);
+}
+
+void TMainForm::SetChangePasswordFunction(config::TOnChangePassword callback) {
+    PropertyTree->SetChangePasswordFunction(std::move(callback));
+}
+
+}  // namespace qrv::app

@@ -1,0 +1,49 @@
+#pragma once
+// TRibbonGroup: one group of the ribbon: its buttons in two rows, column by
+// column, above its caption; a new part of the group starts a new column.
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qrv::app {
+
+class TRibbonGroup : public QFrame {
+public:
+    static constexpr int Rows = 2;
+
+    TRibbonGroup(const QString& name, const QString& caption, QWidget* parent) : QFrame(parent) {
+        setObjectName(name);
+        setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        buttons_ = new QGridLayout;
+        buttons_->setSpacing(0);
+        Caption = new QLabel(caption, this);
+        Caption->setAlignment(Qt::AlignCenter);
+        layout->addLayout(buttons_);
+        layout->addWidget(Caption);
+    }
+
+    QToolButton* AddButton(QAction* action, const QString& name) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons_->addWidget(button, count_ % Rows, count_ / Rows);
+        ++count_;
+        return button;
+    }
+    void NewPart() { count_ = (count_ + Rows - 1) / Rows * Rows; }
+
+    QLabel* Caption;
+
+private:
+    QGridLayout* buttons_;
+    int count_ = 0;
+};
+
+}  // namespace qrv::app

@@ -1,0 +1,37 @@
+#pragma once
+// The dialogs and the notification area of a build that has none yet: each
+// dialog leaves the text it was given, as a cancelled one does, and says on
+// stderr that it did not open; the tray icon is never there.
+#include <iostream>
+#include <string>
+
+#include "app/core/WindowPorts.h"
+
+namespace qrv::app {
+
+class TUnavailableDialogs : public IMainDialogs {
+public:
+    std::string EditProgramScript(const std::string& t) override { return Refuse("EditProgramScript", t); }
+    std::string SetEditLockPassword(const std::string& t) override { return Refuse("SetEditLockPassword", t); }
+    std::string EnterPasswordOrHex(const std::string& t) override { return Refuse("EnterPasswordOrHex", t); }
+    std::string EnterPasswordTwice(const std::string& t) override { return Refuse("EnterPasswordTwice", t); }
+    std::string RunCalcScaleDialog(const std::string& t) override { return Refuse("RunCalcScaleDialog", t); }
+    std::string RunEditFontsDialog(const std::string& t) override { return Refuse("RunEditFontsDialog", t); }
+    std::string EditPropertyByUtility(const std::string& t, const std::string&, const std::string&,
+                                      const std::string&, const std::string&) override {
+        return Refuse("EditPropertyByUtility", t);
+    }
+
+private:
+    static std::string Refuse(const char* dialog, const std::string& text) {
+        std::cerr << "qrv: " << dialog << " not opened: this build has no such dialog\n";
+        return text;
+    }
+};
+
+class TNoTrayIcon : public ITrayIcon {
+public:
+    bool NotifyTray(int) override { return false; }
+};
+
+}  // namespace qrv::app

@@ -1,0 +1,211 @@
+// The main window offscreen on a small project: the controls it is made
+// of, the tree driven by the object tree, the tag table, the header, the
+// popup menus and their drawing.
+#include "app/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include "ShellTestSupport.h"
+#include "core/ProjectFixture.h"
+#include "core/WindowFakes.h"
+
+namespace qrv::app {
+namespace {
+
+using testing::FakeBoxes;
+using testing::FakeDialogs;
+using testing::FakeTray;
+
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest() {
+        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
+            std::filesystem::create_directories(data / folder);
+        app.Settings.DataFolder = data.Path();
+        app.Settings.ProgramFolder = data.Path();
+        app.Settings.ProgramVersion = "5.0.9";
+        app.Core.Shell.DataFolder = data.Path();
+        EXPECT_TRUE(testing::WriteProject(data / "SERVERCFG/plant.qxp", testing::FixtureProject()));
+        WriteWholeFile(data / "SERVERCFG/__startconfigqxp__", "plant.qxp");
+    }
+    TMainForm& Form() {
+        if (!form) {
+            TMainFormServices services;
+            services.Boxes = &boxes;
+            services.Dialogs = &dialogs;
+            services.Tray = &tray;
+            form = std::make_unique<TMainForm>(app, services);
+            form->show();
+            QApplication::processEvents();
+        }
+        return *form;
+    }
+    TMainWindowController& W() { return Form().Controller(); }
+    config::TreeNode* Node(std::initializer_list<size_t> path) {
+        config::TreeNode* node = W().Config.MainTree.GetFirst();
+        for (size_t i : path) node = node->Child(i);
+        return node;
+    }
+    QString PageTitle() { return Form().findChild<QTabWidget*>("PageControl2")->tabText(0); }
+
+    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
+    TTempFolder data;
+    TAppContext app;
+    FakeBoxes boxes;
+    FakeDialogs dialogs;
+    FakeTray tray;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormTest, TheWindowOnAProjectWithATagSelected) {
+    TMainForm& f = Form();
+    EXPECT_FALSE(f.Notice().Form());
+    config::TreeNode* tag = Node({0, 0, 0, 0});
+    W().ShowTreeNode(tag);
+    QApplication::processEvents();
+    testing::SaveScreenshot(f, "MainForm-tag.png");
+
+    auto* tree = f.findChild<QTreeView*>("MainTree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->model()->rowCount(), 1);
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString(), "Server");
+    EXPECT_EQ(TObjectTreeModel::Node(tree->currentIndex()), tag);
+    auto* grid = f.findChild<config::TVirtualPropertyTree*>("PropertyTree");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->Fields().Fields.empty());
+    EXPECT_GT(grid->model()->rowCount(), 0);
+    QStringList tabs;
+    for (int i = 0; i < f.Ribbon1->count(); ++i) tabs << f.Ribbon1->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Конфигурация", "Общие настройки", "Помощь"}));
+    EXPECT_EQ(PageTitle(), "Устройство <<Generic>> Тег  <<T1>>");
+    EXPECT_TRUE(f.windowTitle().endsWith("Build - 5.0.9"));
+    EXPECT_EQ(f.ActionOf(W().Actions.acLoadConfig)->text(), "Загрузить");
+    EXPECT_EQ(f.findChild<QWidget*>("acLoadConfigdx")->isEnabled(), true);
+    EXPECT_FALSE(f.findChild<QWidget*>("acSaveConfigdx")->isEnabled());
+    EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+}
+
+TEST_F(MainFormTest, AClickAndAKeyMoveTheSelection) {
+    TMainForm& f = Form();
+    f.MainTree->expandAll();
+    QApplication::processEvents();
+    config::TreeNode* node = Node({0});
+    const QRect rect = f.MainTree->visualRect(f.TreeModel().IndexOf(node));
+    QTest::mouseClick(f.MainTree->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(W().SelectedTreeNode, node);
+    EXPECT_EQ(PageTitle(), "Узел <<TCPIP  >> Протокол <<MODBUS>> ");
+    QTest::keyClick(f.MainTree, Qt::Key_Down);
+    EXPECT_EQ(W().SelectedTreeNode, Node({0, 0}));
+    EXPECT_EQ(W().ShownNode, Node({0, 0}));
+}
+
+TEST_F(MainFormTest, TheTreeFollowsChangesOfTheObjectTree) {
+    TMainForm& f = Form();
+    config::ObjectTree& tree = W().Config.MainTree;
+    W().ShowTreeNode(Node({0, 0, 0, 1}));
+    tree.BeginUpdate();
+    W().ForgetSelection();
+    tree.DeleteNode(Node({0, 0, 0}));
+    // The views paint while the change is under way; they reach no node.
+    f.repaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.TreeModel().Resetting());
+    tree.EndUpdate();
+    EXPECT_FALSE(f.TreeModel().Resetting());
+    tree.SetFocusedNode(Node({0, 0, 0}));
+    W().ShowTreeNode(Node({0, 0, 0}));
+    EXPECT_EQ(f.TreeModel().rowCount(f.TreeModel().IndexOf(Node({0, 0}))), 1);
+    EXPECT_EQ(f.MainTree->currentIndex().data().toString(), "T3");
+}
+
+TEST_F(MainFormTest, TheTagTableFillsWhenItsPageOpens) {
+    TMainForm& f = Form();
+    W().ShowTreeNode(Node({0, 0, 0}));
+    EXPECT_EQ(f.lvTegs->model()->rowCount(), 0);
+    f.pcPCProp->setCurrentIndex(1);
+    ASSERT_EQ(f.lvTegs->model()->rowCount(), 2);
+    EXPECT_EQ(f.lvTegs->model()->headerData(0, Qt::Horizontal).toString(), "Имя");
+    EXPECT_EQ(f.lvTegs->model()->index(0, 0).data().toString(), "N1.D1.G1.T1");
+    EXPECT_EQ(f.lvTegs->model()->index(0, 1).data().toString(), "Holding");
+    testing::SaveScreenshot(f, "MainForm-tags.png");
+
+    f.lvTegs->selectAll();
+    emit f.lvTegs->customContextMenuRequested({5, 5});
+    EXPECT_EQ(f.ActionOf(W().Menus.pupmmiSelectAll)->text(), "Отменить выделение");
+    f.ActionOf(W().Menus.pupmmiSelectAll)->trigger();
+    EXPECT_TRUE(f.lvTegs->selectionModel()->selectedRows().empty());
+    f.PopupMenuOf(TPopupMenuKind::TagList)->hide();
+
+    const QRect second = f.lvTegs->visualRect(f.lvTegs->model()->index(1, 0));
+    // A widget's double click comes alone; the press before it marks the row.
+    QTest::mouseClick(f.lvTegs->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(f.lvTegs->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(W().SelectedTreeNode, Node({0, 0, 0, 1}));
+    EXPECT_EQ(f.pcPCProp->currentIndex(), 0);
+}
+
+TEST_F(MainFormTest, TheHeaderSnapsBackToItsTextWidth) {
+    TMainForm& f = Form();
+    EXPECT_EQ(f.Header1->model()->headerData(0, Qt::Horizontal).toString(), "Teкущая конфигурация : plant.qxp");
+    const int width = f.Header1->sectionSizeHint(0);
+    EXPECT_GT(width, f.Header1->fontMetrics().horizontalAdvance(QStringLiteral("Teкущая конфигурация : plant.qxp")));
+    EXPECT_EQ(f.Header1->sectionSize(0), width);
+    f.Header1->resizeSection(0, width + 120);
+    EXPECT_EQ(f.Header1->sectionSize(0), width);
+}
+
+TEST_F(MainFormTest, PopupItemsAreDrawnByTheWindow) {
+    TMainForm& f = Form();
+    // The warning menu's one item is disabled: white on silver.
+    QMenu& menu = *f.PopupMenuOf(TPopupMenuKind::Hacking);
+    menu.popup({30, 30});
+    QApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    const QRect item = menu.actionGeometry(menu.actions().front());
+    int silver = 0, white = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            silver += pixel == 0xC0C0C0;
+            white += pixel == 0xFFFFFF;
+        }
+    testing::SaveScreenshot(menu, "pupmHacking-disabled.png");
+    menu.hide();
+    EXPECT_GT(silver, item.width() * item.height() / 2);
+    EXPECT_GT(white, 10);
+    const QFontMetrics metrics(QFont("Verdana", 10));
+    EXPECT_EQ(item.height(), metrics.height() + 4);
+
+    W().Menus.pmiAllCopy.SetCaption("&Копировать");
+    EXPECT_EQ(f.ActionOf(W().Menus.pmiAllCopy)->text(), "Копировать");
+}
+
+TEST_F(MainFormTest, WithChineseTheBracketsAreCutFromItems) {
+    app.Settings.UiLanguage = "ch";
+    TMainForm& f = Form();
+    W().Menus.pmiAllCopy.SetCaption("Слово (x)");
+    EXPECT_EQ(f.ActionOf(W().Menus.pmiAllCopy)->text(), "Слово ");
+}
+
+TEST_F(MainFormTest, MinimisingBeforeTheFirstTrayShowIsOrdinary) {
+    TMainForm& f = Form();
+    f.showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(tray.operations.empty());
+    EXPECT_TRUE(f.isVisible());
+    f.showNormal();
+    QApplication::processEvents();
+    W().MinimizeToTray = true;
+    f.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+}  // namespace qrv::app

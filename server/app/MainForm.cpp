@@ -112,6 +112,7 @@ TMainForm::~TMainForm() {
     controller_->Menus.LayoutChanged = nullptr;
     // The controls and the tree's model go while the controller they use
     // still exists.
+    MainTree->viewport()->removeEventFilter(this);
     delete centralWidget();
     delete treeModel_;
 }

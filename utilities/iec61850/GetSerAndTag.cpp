@@ -177,6 +177,9 @@ void TGetSerAndTag::SetCaptions() {
 
 void TGetSerAndTag::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Shown again after being minimised, it keeps its tree.
+    if (shown_) return;
+    shown_ = true;
     browse_.ResetSourceTree();
     browse_.InitUndoRing();
 }

@@ -86,6 +86,7 @@ private:
     util::TFormPanels panels_;
     std::string csvFile_;
     bool busyCursor_ = false;
+    bool shown_ = false;
 };
 
 void RunIec61850ImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,

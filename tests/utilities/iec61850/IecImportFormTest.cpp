@@ -142,6 +142,10 @@ TEST_F(IecImportForm, TheTreeShowsWhatTheFakeShows) {
     EXPECT_EQ(form->Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "Тип данных MMS");
     EXPECT_TRUE(form->btnConnect->isEnabled());
     EXPECT_TRUE(form->btnNo->isEnabled());
+    // Hidden and shown again (as when minimised), the tree stays.
+    form->hide();
+    form->show();
+    EXPECT_EQ(Node(*form, {"LD0", "LLN0", "Beh$stVal"}), beh);
 }
 
 TEST_F(IecImportForm, ServerTextsConnectOrNameNoAddress) {

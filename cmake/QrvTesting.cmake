@@ -2,9 +2,11 @@
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
 function(qrv_add_test name)
   cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Nothing a test run keeps lands below the user's home.
+  target_compile_definitions(${name} PRIVATE QRV_TEST_HOME="${CMAKE_BINARY_DIR}/Testing/home")
   # One label only: discovered tests take a single property value.
   set(label unit)
   if(T_SANITIZE)

@@ -1,0 +1,37 @@
+// Every test program runs with a home, configuration, data, cache and
+// runtime folder of the build's own, set before main: whatever a library
+// keeps there (Qt's file dialog settings, say) never lands below the user's
+// home. Tests that need a folder of their own still make one.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+void MakeFolder(const std::string& path) {
+    ::mkdir(path.c_str(), 0700);
+    ::chmod(path.c_str(), 0700);
+}
+
+const bool kTestHomeSet = [] {
+    const std::string home = QRV_TEST_HOME;
+    MakeFolder(home);
+    const struct {
+        const char* variable;
+        const char* folder;
+    } folders[] = {{"HOME", ""},
+                   {"XDG_CONFIG_HOME", "/.config"},
+                   {"XDG_DATA_HOME", "/.local-share"},
+                   {"XDG_CACHE_HOME", "/.cache"},
+                   {"XDG_STATE_HOME", "/.state"},
+                   {"XDG_RUNTIME_DIR", "/.runtime"}};
+    for (const auto& f : folders) {
+        const std::string path = home + f.folder;
+        MakeFolder(path);
+        setenv(f.variable, path.c_str(), 1);
+    }
+    return true;
+}();
+
+}  // namespace

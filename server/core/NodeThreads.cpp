@@ -44,6 +44,9 @@ void StartNodeThreads(TCoreContext& context, const TNodeThreadList& threads) {
 int StopNodeThreads(TCoreContext& context, TNodeThreadList& threads, uint32_t budgetMs) {
     const TBudget budget(budgetMs);
     StopScheduler(context);
+    // The scheduler ends at once once stopped; waited for first, it is not
+    // left running when a node thread uses up the budget.
+    const bool schedulerEnded = !context.Scheduler || context.Scheduler->WaitForEnd(budget.Left());
     int abandoned = 0;
     for (auto& thread : threads) {
         if (thread->WaitForEnd(budget.Left())) continue;
@@ -53,7 +56,6 @@ int StopNodeThreads(TCoreContext& context, TNodeThreadList& threads, uint32_t bu
     }
     threads.clear();
     if (!context.Scheduler) return abandoned;
-    const bool schedulerEnded = context.Scheduler->WaitForEnd(budget.Left());
     if (abandoned == 0 && schedulerEnded) {
         context.Scheduler.reset();
         return 0;

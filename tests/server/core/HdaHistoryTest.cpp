@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <stdlib.h>
 
 #include <string>
@@ -121,6 +123,9 @@ TEST_F(HistoryTest, ValueTextsByType) {
         {8, [](_ZaprosFT& r) { r.ValueInt64 = -5000000000; }, "-5000000000", "-5000000000"},
         {10, [](_ZaprosFT& r) { r.ValueFloat = 2.5f; }, "2.500000", "2.500000"},
         {11, [](_ZaprosFT& r) { r.ValueDouble = -0.125; }, "-0.125000", "-0.125000"},
+        {11, [](_ZaprosFT& r) { r.ValueDouble = std::nan(""); }, "NAN", "NAN"},
+        {10, [](_ZaprosFT& r) { r.ValueFloat = INFINITY; }, "INF", "INF"},
+        {11, [](_ZaprosFT& r) { r.ValueDouble = -INFINITY; }, "-INF", "-INF"},
         {12, [](_ZaprosFT& r) { r.ValueString = u"Привет"; }, "Привет", "Привет"},
         {13, [](_ZaprosFT& r) { r.ValueDateText = u"2024-01-01"; }, "2024-01-01", "2024-01-01"},
     };

@@ -201,9 +201,14 @@ TEST(ArchiveDateTimeTest, WordsAndSystemTime) {
     TDateTimeWords words{2024, 3, 5, 7, 8, 9, 345};
     ArchiveDateTime rec;
     DateTimeRecFromWords(words, rec);
-    TDateTimeWords back;
+    TDateTimeWords back{};
     DateTimeRecToWords(rec, back);
     EXPECT_EQ(back.Year, 2024);
+    EXPECT_EQ(back.Month, 3);
+    EXPECT_EQ(back.Day, 5);
+    EXPECT_EQ(back.Hour, 7);
+    EXPECT_EQ(back.Minute, 8);
+    EXPECT_EQ(back.Second, 9);
     EXPECT_EQ(back.Millisecond, 345);
     win::SYSTEMTIME st;
     EXPECT_EQ(DateTimeRecToSystemTime(rec, st), 345);

@@ -190,6 +190,18 @@ TEST(ArchiveDateTimeTest, SecondsCountAndItsInverse) {
     const uint32_t seconds = DateTimeRecToSeconds(leap);
     ArchiveDateTime next{0, 0, 0, 0, 1, 3, 2024};
     EXPECT_EQ(DateTimeRecToSeconds(next), seconds + 1);
+    // January and February belong to the year they are in, not to the one before.
+    for (const uint8_t month : {1, 2, 12}) {
+        ArchiveDateTime date{0, 30, 20, 10, 15, month, 2024};
+        ArchiveDateTime fields{};
+        SecondsToDateTimeRec(DateTimeRecToSeconds(date), fields);
+        EXPECT_EQ(fields.Month, month);
+        EXPECT_EQ(fields.Year, 2024);
+        EXPECT_EQ(fields.Day, 15);
+        EXPECT_EQ(fields.Hour, 10);
+        EXPECT_EQ(fields.Minute, 20);
+        EXPECT_EQ(fields.Second, 30);
+    }
     for (uint32_t t : {0u, 86399u, 86400u, seconds, 4000000000u, 0xFFFFFFFFu}) {
         ArchiveDateTime rec{};
         SecondsToDateTimeRec(t, rec);
@@ -210,10 +222,17 @@ TEST(ArchiveDateTimeTest, WordsAndSystemTime) {
     EXPECT_EQ(back.Minute, 8);
     EXPECT_EQ(back.Second, 9);
     EXPECT_EQ(back.Millisecond, 345);
-    win::SYSTEMTIME st;
+    win::SYSTEMTIME st{};
+    st.wDayOfWeek = 5;
     EXPECT_EQ(DateTimeRecToSystemTime(rec, st), 345);
     EXPECT_EQ(st.wDayOfWeek, 0);
+    EXPECT_EQ(st.wYear, 2024);
+    EXPECT_EQ(st.wMonth, 3);
+    EXPECT_EQ(st.wDay, 5);
     EXPECT_EQ(st.wHour, 7);
+    EXPECT_EQ(st.wMinute, 8);
+    EXPECT_EQ(st.wSecond, 9);
+    EXPECT_EQ(st.wMilliseconds, 345);
     static_assert(sizeof(ArchiveDateTime) == 9);
 }
 

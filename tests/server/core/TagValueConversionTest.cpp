@@ -11,23 +11,24 @@
 namespace qrv::test {
 namespace {
 
-// The tag's value slot of its type, as text for the tables.
-std::string Slot(const TTeg& tag) {
+// The tag's value slot of its type, or its previous slot, as text for the
+// tables.
+std::string Slot(const TTeg& tag, bool previous = false) {
     const _ZaprosFT& r = *tag.RequestRecord;
     switch (tag.Type) {
-        case 1: return std::to_string(r.ValueBool);
-        case 2: return std::to_string(r.ValueSByte);
-        case 3: return std::to_string(r.ValueByte);
-        case 4: return std::to_string(r.ValueInt16);
-        case 5: return std::to_string(r.ValueUInt16);
-        case 6: return std::to_string(r.ValueInt32);
-        case 7: return std::to_string(r.ValueUInt32);
-        case 8: return std::to_string(r.ValueInt64);
-        case 9: return std::to_string(r.ValueUInt64);
-        case 10: return std::to_string(r.ValueFloat);
-        case 11: return std::to_string(r.ValueDouble);
-        case 12: return win::Utf16ToUtf8(r.ValueString);
-        case 13: return win::Utf16ToUtf8(r.ValueDateText);
+        case 1: return std::to_string(previous ? r.PrevBool : r.ValueBool);
+        case 2: return std::to_string(previous ? r.PrevSByte : r.ValueSByte);
+        case 3: return std::to_string(previous ? r.PrevByte : r.ValueByte);
+        case 4: return std::to_string(previous ? r.PrevInt16 : r.ValueInt16);
+        case 5: return std::to_string(previous ? r.PrevUInt16 : r.ValueUInt16);
+        case 6: return std::to_string(previous ? r.PrevInt32 : r.ValueInt32);
+        case 7: return std::to_string(previous ? r.PrevUInt32 : r.ValueUInt32);
+        case 8: return std::to_string(previous ? r.PrevInt64 : r.ValueInt64);
+        case 9: return std::to_string(previous ? r.PrevUInt64 : r.ValueUInt64);
+        case 10: return std::to_string(previous ? r.PrevFloat : r.ValueFloat);
+        case 11: return std::to_string(previous ? r.PrevDouble : r.ValueDouble);
+        case 12: return win::Utf16ToUtf8(previous ? r.PrevString : r.ValueString);
+        case 13: return win::Utf16ToUtf8(previous ? r.PrevDateText : r.ValueDateText);
         default: return "?";
     }
 }
@@ -156,32 +157,13 @@ TEST_F(ConversionTest, DatetimeKeepsItsDateAndStringKeepsThePrevious) {
     EXPECT_EQ(text.RequestRecord->PrevString, u"x");
 }
 
-// The previous slot of the tag's type, as text.
-std::string PreviousSlot(const TTeg& tag) {
-    const _ZaprosFT& r = *tag.RequestRecord;
-    switch (tag.Type) {
-        case 1: return std::to_string(r.PrevBool);
-        case 2: return std::to_string(r.PrevSByte);
-        case 3: return std::to_string(r.PrevByte);
-        case 4: return std::to_string(r.PrevInt16);
-        case 5: return std::to_string(r.PrevUInt16);
-        case 6: return std::to_string(r.PrevInt32);
-        case 7: return std::to_string(r.PrevUInt32);
-        case 8: return std::to_string(r.PrevInt64);
-        case 9: return std::to_string(r.PrevUInt64);
-        case 10: return std::to_string(r.PrevFloat);
-        case 11: return std::to_string(r.PrevDouble);
-        default: return "?";
-    }
-}
-
 TEST_F(ConversionTest, EveryNumericTypeKeepsItsPreviousValue) {
     for (int type = 1; type <= 11; ++type) {
         SCOPED_TRACE(type);
         TTeg& tag = Tag(type);
         Convert(tag, "1");
         Convert(tag, "0");
-        EXPECT_EQ(PreviousSlot(tag), type >= 10 ? "1.000000" : "1");
+        EXPECT_EQ(Slot(tag, true), type >= 10 ? "1.000000" : "1");
         EXPECT_EQ(Slot(tag), type >= 10 ? "0.000000" : "0");
     }
 }

@@ -21,6 +21,15 @@ protected:
         ASSERT_EQ(client_.Connect(server_.Url()), status::Good);
         ASSERT_EQ(client_.OpenSession(nullptr, nullptr), status::Good);
     }
+    // A monitored item of the value of tag T1.
+    static MonitoredItemCreateRequest ValueOfT1(uint32_t clientHandle, uint32_t queueSize) {
+        MonitoredItemCreateRequest item;
+        item.itemToMonitor.nodeId = NodeId(1, std::string("Node1.Dev1.T1"));
+        item.requestedParameters.clientHandle = clientHandle;
+        item.requestedParameters.queueSize = queueSize;
+        return item;
+    }
+
     TestServer server_;
     UaClient client_;
 };
@@ -163,10 +172,7 @@ TEST_F(ServiceTest, SubscriptionLifecycle) {
 
     CreateMonitoredItemsRequest items;
     items.subscriptionId = created.subscriptionId;
-    MonitoredItemCreateRequest item;
-    item.itemToMonitor.nodeId = NodeId(1, std::string("Node1.Dev1.T1"));
-    item.requestedParameters.clientHandle = 7;
-    item.requestedParameters.queueSize = 5;
+    MonitoredItemCreateRequest item = ValueOfT1(7, 5);
     MonitoredItemCreateRequest unknown = item;
     unknown.itemToMonitor.nodeId = NodeId(1, std::string("No.Such"));
     MonitoredItemCreateRequest deadband = item;
@@ -266,12 +272,8 @@ TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
     ASSERT_EQ(client_.Call(create, created), status::Good);
     CreateMonitoredItemsRequest items;
     items.subscriptionId = created.subscriptionId;
-    MonitoredItemCreateRequest oldest;
-    oldest.itemToMonitor.nodeId = NodeId(1, std::string("Node1.Dev1.T1"));
-    oldest.requestedParameters.clientHandle = 1;
-    oldest.requestedParameters.queueSize = 2;
-    MonitoredItemCreateRequest newest = oldest;
-    newest.requestedParameters.clientHandle = 2;
+    MonitoredItemCreateRequest oldest = ValueOfT1(1, 2);
+    MonitoredItemCreateRequest newest = ValueOfT1(2, 2);
     newest.requestedParameters.discardOldest = false;
     items.itemsToCreate = {oldest, newest};
     items.timestampsToReturn = TimestampsToReturn::Source;

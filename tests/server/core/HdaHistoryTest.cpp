@@ -196,7 +196,7 @@ TEST(ArchiveDateTimeTest, SecondsCountAndItsInverse) {
         ArchiveDateTime fields{};
         SecondsToDateTimeRec(DateTimeRecToSeconds(date), fields);
         EXPECT_EQ(fields.Month, month);
-        EXPECT_EQ(fields.Year, 2024);
+        EXPECT_EQ(int(fields.Year), 2024);
         EXPECT_EQ(fields.Day, 15);
         EXPECT_EQ(fields.Hour, 10);
         EXPECT_EQ(fields.Minute, 20);

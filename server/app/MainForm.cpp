@@ -103,6 +103,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     connect(Header1, &QHeaderView::sectionResized, this, [this] { Header1Sized(); });
     resize(1000, 700);
     controller_->Construct();
+    // Made once the settings are read: it draws in their menu font.
+    dataModule_ = std::make_unique<TMDMDC_>(controller_->Settings.Fonts.ContextMenu, app_.Core.Texts);
 }
 
 TMainForm::~TMainForm() {

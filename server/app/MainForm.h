@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "app/MDMDC.h"
 #include "app/ObjectTreeModel.h"
 #include "app/OwnerDrawnMenuStyle.h"
 #include "app/TagListModel.h"
@@ -56,6 +57,8 @@ public:
     QMenu* PopupMenuOf(TPopupMenuKind kind) const { return popups_.at(kind).get(); }
     QAction* ActionOf(const TUiCommand& command) const;
     dialogs::TPopupPanel& Notice() { return notice_; }
+    // The data module of the subdevice and template commands.
+    TMDMDC_* MDMDC_() const { return dataModule_.get(); }
     TObjectTreeModel& TreeModel() { return *treeModel_; }
 
     // IMainWindow
@@ -128,6 +131,7 @@ private:
     dialogs::TPopupPanel notice_;
     TCataloguePluginDescriptions plugins_;
     std::unique_ptr<TMainWindowController> controller_;
+    std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;
     std::map<std::string, TRibbonGroup*> groups_;

@@ -17,21 +17,13 @@
 namespace qrv::app {
 namespace {
 
-using testing::FakeBoxes;
-using testing::FakeDialogs;
-using testing::FakeTray;
-
-class MainFormTest : public ::testing::Test {
+// The program's context and the recording surroundings of the
+// controller's tests, with the real window.
+class MainFormTest : public testing::WindowTest {
 protected:
     MainFormTest() {
-        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
-            std::filesystem::create_directories(data / folder);
-        app.Settings.DataFolder = data.Path();
-        app.Settings.ProgramFolder = data.Path();
-        app.Settings.ProgramVersion = "5.0.9";
-        app.Core.Shell.DataFolder = data.Path();
-        EXPECT_TRUE(testing::WriteProject(data / "SERVERCFG/plant.qxp", testing::FixtureProject()));
-        WriteWholeFile(data / "SERVERCFG/__startconfigqxp__", "plant.qxp");
+        EXPECT_TRUE(testing::WriteProject(Cfg("plant.qxp"), testing::FixtureProject()));
+        WritePointer("plant.qxp");
     }
     TMainForm& Form() {
         if (!form) {
@@ -54,17 +46,14 @@ protected:
     QString PageTitle() { return Form().findChild<QTabWidget*>("PageControl2")->tabText(0); }
 
     TQtApplicationOwner& owner = testing::ShellApplicationOwner();
-    TTempFolder data;
-    TAppContext app;
-    FakeBoxes boxes;
-    FakeDialogs dialogs;
-    FakeTray tray;
     std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormTest, TheWindowOnAProjectWithATagSelected) {
     TMainForm& f = Form();
     EXPECT_FALSE(f.Notice().Form());
+    ASSERT_NE(f.MDMDC_(), nullptr);
+    EXPECT_EQ(f.MDMDC_()->pupmAddSubAndGroup()->actions().size(), 4);
     config::TreeNode* tag = Node({0, 0, 0, 0});
     W().ShowTreeNode(tag);
     QApplication::processEvents();

@@ -200,6 +200,9 @@ public:
     bool CanMoveUp() const;
     bool CanMoveDown() const;
     config::ObjectTree& GetMainTree() { return Config.MainTree; }
+    // The script editors fill their tag lists from it.
+    config::ObjectTree& GetScriptTagTree() { return Config.MainTree; }
+    IPropertyGridView& GetPropertyTree() { return *Ports.Grid; }
     config::TreeNode* GetSelectedTreeNode() const { return SelectedTreeNode; }
     config::ObjectTree* GetConfigTree() const { return ConfigTree; }
 

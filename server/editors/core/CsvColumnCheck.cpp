@@ -1,0 +1,48 @@
+#include "editors/core/CsvColumnCheck.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "CommandFileText.h"
+#include "ImportCsvSplit.h"
+#include "config/ScriptTextCodec.h"
+#include "editors/core/ConvertScriptRunner.h"
+#include "import/core/ImportValueChecks.h"
+#include "win/Files.h"
+
+namespace qrv::editors {
+
+namespace {
+
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+TCsvCheckResult CheckScriptOnCsvFile(TScriptContext& context, const TCsvCheckRequest& request) {
+    const std::optional<std::string> bytes = win::ReadFile(request.Path);
+    if (!bytes) return {};
+    const std::vector<std::vector<std::string>> rows =
+        importcsv::SplitImportCsvText(util::DecodeCommandFileText(*bytes).utf8, ";");
+    if (rows.empty() || rows.front().empty()) return {TCsvCheckOutcome::NoHeader, {}};
+    const std::vector<std::string>& header = rows.front();
+    const auto column = std::find(header.begin(), header.end(), request.Column);
+    if (column == header.end()) return {TCsvCheckOutcome::NoColumn, {}};
+    const size_t index = size_t(column - header.begin());
+    const std::string script = config::EncodeScriptText(request.Script);
+    TCsvCheckResult result{TCsvCheckOutcome::AllConverted, {}};
+    for (size_t row = 1; row < rows.size(); ++row) {
+        const std::string value(index < rows[row].size() ? TrimControls(rows[row][index]) : "");
+        std::string converted = value;
+        RunConvertScript(context, script, converted);
+        if (import::CheckConvertedValue(request.Property, converted))
+            result.Errors.push_back({int32_t(row), value, converted});
+    }
+    if (!result.Errors.empty()) result.Outcome = TCsvCheckOutcome::Errors;
+    return result;
+}
+
+}  // namespace qrv::editors

@@ -1,0 +1,73 @@
+#include "editors/core/ConvertScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptsFixture.h"
+#include "config/ScriptTextCodec.h"
+
+namespace {
+
+using namespace qrv::editors;
+using qrv::config::EncodeScriptText;
+
+class ConvertScript : public ::testing::Test {
+protected:
+    // The result and the content after the run on "ab".
+    std::pair<int, std::string> Run(const std::string& script) {
+        std::string content = "ab";
+        const int result = RunConvertScript(*fixture_.Scripts, script, content);
+        return {result, content};
+    }
+    std::pair<int, std::string> RunText(const std::string& text) { return Run(EncodeScriptText(text)); }
+
+    TScriptsFixture fixture_;
+};
+
+TEST_F(ConvertScript, FalseAndAStringConverts) {
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(0, std::string("abx")));
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, 'Уровень' end"),
+              std::make_pair(0, std::string("Уровень")));
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, '' end"), std::make_pair(0, std::string()));
+}
+
+TEST_F(ConvertScript, EveryOtherOutcomeLeavesTheContent) {
+    const char* scripts[] = {
+        "function ConvertContent(c) return false, 5 end",
+        "function ConvertContent(c) return true, c..'x' end",
+        "function ConvertContent(c) end",
+        "function ConvertContent(c) return nil, c..'x' end",
+        "function ConvertContent(c) return 0, c..'x' end",
+        "function Other(c) return false, c..'x' end",
+        "ConvertContent = 'not a function'",
+        "function ConvertContent(c) error('bad value') end",
+        "function ConvertContent(c) return false, c..'x' end error('top level')",
+        "function ConvertContent(c) return false c end",
+        "",
+    };
+    for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
+}
+
+TEST_F(ConvertScript, APrecompiledChunkIsRefused) {
+    EXPECT_EQ(RunText(Bytecode("function ConvertContent(c) return false, c..'x' end")),
+              std::make_pair(1, std::string("ab")));
+}
+
+TEST_F(ConvertScript, AFoldStateTailChangesNothing) {
+    const std::string script = EncodeScriptText("function ConvertContent(c)\r\nreturn false, c..'x'\r\nend\r\n");
+    EXPECT_EQ(Run(script + "{:::}3,17"), std::make_pair(0, std::string("abx")));
+    EXPECT_EQ(Run(script + "{:::}"), std::make_pair(0, std::string("abx")));
+}
+
+TEST_F(ConvertScript, EveryCallRunsInAFreshState) {
+    const std::string script = EncodeScriptText(
+        "function ConvertContent(c) local seen = tostring(Kept) Kept = c return false, seen end");
+    EXPECT_EQ(Run(script), std::make_pair(0, std::string("nil")));
+    EXPECT_EQ(Run(script), std::make_pair(0, std::string("nil")));
+}
+
+TEST_F(ConvertScript, TheFullScriptEnvironmentIsThere) {
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, type(json) .. type(time) .. GLOBALPROGRAMDATAFOLDER end"),
+              std::make_pair(0, "tabletable" + fixture_.Data.Path()));
+}
+
+}  // namespace

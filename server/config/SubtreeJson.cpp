@@ -1,5 +1,8 @@
 #include "config/SubtreeJson.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "config/TextCase.h"
 #include "config/TreeEditing.h"
 #include "config/TreeAccess.h"
@@ -64,13 +67,39 @@ void SetJsonName(cJSON* object, const std::string& name) {
     if (cJSON_IsString(member)) cJSON_SetValuestring(member, name.c_str());
 }
 
-bool MakeJsonNameUnique(const ObjectTree& tree, const TreeNode* parent, cJSON* object) {
+namespace {
+
+// The names of the children of the parents one build adds to, so that a
+// large subtree is not checked name by name against every sibling. Built
+// from a parent's children when first asked; the build adds each new child.
+class TSiblingNames {
+public:
+    explicit TSiblingNames(const ObjectTree& tree) : tree_(tree) {}
+    bool Contains(const TreeNode* parent, const std::string& name) { return Of(parent).count(name) > 0; }
+    void Add(const TreeNode* node) { Of(node->Parent()).insert(GetNodeName(node)); }
+
+private:
+    std::unordered_set<std::string>& Of(const TreeNode* parent) {
+        auto [at, made] = names_.try_emplace(parent);
+        if (!made) return at->second;
+        const size_t count = parent ? parent->ChildCount() : tree_.TopLevelCount();
+        for (size_t i = 0; i < count; ++i)
+            at->second.insert(GetNodeName(parent ? parent->Child(i) : tree_.TopLevel(i)));
+        return at->second;
+    }
+
+    const ObjectTree& tree_;
+    std::unordered_map<const TreeNode*, std::unordered_set<std::string>> names_;
+};
+
+template <class Exists>
+bool MakeNameUnique(cJSON* object, Exists exists) {
     const std::string name = JsonStringValue(JsonNameMember(object));
     if (name.empty()) return true;
     std::string candidate = name;
     const std::string stem = StripTrailingNumber(name);
     long long n = TrailingNumber(name);
-    while (SiblingNameExists(tree, parent, candidate)) {
+    while (exists(candidate)) {
         candidate = stem + std::to_string(n);
         ++n;
     }
@@ -78,20 +107,32 @@ bool MakeJsonNameUnique(const ObjectTree& tree, const TreeNode* parent, cJSON* o
     return false;
 }
 
+}  // namespace
+
+bool MakeJsonNameUnique(const ObjectTree& tree, const TreeNode* parent, cJSON* object) {
+    return MakeNameUnique(object, [&](const std::string& candidate) {
+        return SiblingNameExists(tree, parent, candidate);
+    });
+}
+
 std::string JsonMemberLine(const cJSON* member) {
     return std::string(member->string ? member->string : "") + "=" + JsonStringValue(member);
 }
 
-void FillNodeFromJson(ObjectTree& tree, TreeNode* node, cJSON* object, PastePosition& paste) {
+namespace {
+
+void AddJsonNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste,
+                 TSiblingNames& names);
+
+void FillFromJson(ObjectTree& tree, TreeNode* node, cJSON* object, PastePosition& paste,
+                  TSiblingNames& names) {
     for (cJSON* m = object->child; m; m = m->next) {
         if (cJSON_IsObject(m))
-            JsonToNode(tree, node, m, paste);
+            AddJsonNode(tree, node, m, paste, names);
         else
             node->Properties().AddLine(JsonMemberLine(m));
     }
 }
-
-namespace {
 
 TreeNode* PlaceNewNode(ObjectTree& tree, TreeNode* parent, PastePosition& paste) {
     TreeNode* node = nullptr;
@@ -108,12 +149,24 @@ TreeNode* PlaceNewNode(ObjectTree& tree, TreeNode* parent, PastePosition& paste)
     return node;
 }
 
+void AddJsonNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste,
+                 TSiblingNames& names) {
+    if (MakeNameUnique(object, [&](const std::string& n) { return names.Contains(parent, n); })) return;
+    TreeNode* node = PlaceNewNode(tree, parent, paste);
+    FillFromJson(tree, node, object, paste, names);
+    names.Add(node);
+}
+
 }  // namespace
 
+void FillNodeFromJson(ObjectTree& tree, TreeNode* node, cJSON* object, PastePosition& paste) {
+    TSiblingNames names(tree);
+    FillFromJson(tree, node, object, paste, names);
+}
+
 void JsonToNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste) {
-    if (MakeJsonNameUnique(tree, parent, object)) return;
-    TreeNode* node = PlaceNewNode(tree, parent, paste);
-    FillNodeFromJson(tree, node, object, paste);
+    TSiblingNames names(tree);
+    AddJsonNode(tree, parent, object, paste, names);
 }
 
 }  // namespace qrv::config

@@ -78,6 +78,27 @@ TEST(SubtreeJson, NamesMadeUniqueAmongSiblings) {
     }
 }
 
+// The names given within one element's subtree are told apart from those
+// given before them, at every level.
+TEST(SubtreeJson, NamesMadeUniqueAmongChildrenOfOneElement) {
+    ObjectTree tree;
+    TreeNode* group = AddElement(tree, nullptr, Group("G", {Tag("D")}));
+    JsonPtr json = ParseJson(R"({"NameInTree":"D","node":{"NameInTree":"T"},"node":{"NameInTree":"T"},)"
+                             R"("node":{"NameInTree":"T1"},"node":{"NameInTree":"T","node":{"NameInTree":"X"},)"
+                             R"("node":{"NameInTree":"X"}}})");
+    PastePosition paste;
+    JsonToNode(tree, group, json.get(), paste);
+    const TreeNode* device = group->LastChild();
+    EXPECT_EQ(GetNodeName(device), "D1");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < device->ChildCount(); ++i) names.push_back(GetNodeName(device->Child(i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"T", "T1", "T2", "T3"}));
+    const TreeNode* last = device->Child(3);
+    ASSERT_EQ(last->ChildCount(), 2u);
+    EXPECT_EQ(GetNodeName(last->Child(0)), "X");
+    EXPECT_EQ(GetNodeName(last->Child(1)), "X1");
+}
+
 TEST(SubtreeJson, ElementWithoutNameIsSkippedWithItsSubtree) {
     ObjectTree tree;
     TreeNode* group = AddElement(tree, nullptr, Group("G"));

@@ -105,7 +105,8 @@ void BM_PublicationsFromTheReadPath(benchmark::State& state) {
     const std::string brokerFolder = model.Folder.Path() + "/broker";
     std::filesystem::create_directories(brokerFolder);
     qrvtest::TMosquittoBroker broker(brokerFolder, {{"qrv", "secret"}, {"observer", "watch"}}, nullptr,
-                                     {"max_queued_messages 0", "max_inflight_messages 0", "max_queued_bytes 0"});
+                                     {"max_queued_messages 0", "max_inflight_messages 0", "max_queued_bytes 0"},
+                                     false);
     if (!broker.Running()) {
         state.SkipWithError("no broker");
         return;

@@ -63,8 +63,10 @@ struct TBrokerTls {
 class TMosquittoBroker {
 public:
     // Users as name and password; `extra` are further configuration lines.
+    // Without `everyPacket` the log leaves out the lines of each packet.
     TMosquittoBroker(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& users,
-                     const TBrokerTls* tls = nullptr, const std::vector<std::string>& extra = {})
+                     const TBrokerTls* tls = nullptr, const std::vector<std::string>& extra = {},
+                     bool everyPacket = true)
         : folder_(folder), port_(FreeLoopbackPort()), tlsPort_(tls ? FreeLoopbackPort() : 0) {
         for (size_t i = 0; i < users.size(); ++i) {
             std::vector<std::string> passwd{"/usr/bin/mosquitto_passwd", "-b"};
@@ -72,7 +74,7 @@ public:
             passwd.insert(passwd.end(), {folder_ + "/passwd", users[i].first, users[i].second});
             if (RunTool(passwd, folder_) != 0) return;
         }
-        WriteConfig(tls, extra);
+        WriteConfig(tls, extra, everyPacket);
         Start();
     }
     ~TMosquittoBroker() { Stop(); }
@@ -120,14 +122,15 @@ public:
     }
 
 private:
-    void WriteConfig(const TBrokerTls* tls, const std::vector<std::string>& extra) {
+    void WriteConfig(const TBrokerTls* tls, const std::vector<std::string>& extra, bool everyPacket) {
         std::ofstream conf(folder_ + "/mosquitto.conf");
         const passwd* user = getpwuid(getuid());
         conf << "user " << (user ? user->pw_name : "root") << "\n"
              << "per_listener_settings false\nallow_anonymous false\n"
              << "password_file " << folder_ << "/passwd\n"
              << "persistence false\n"
-             << "log_dest file " << folder_ << "/mosquitto.log\nlog_type all\n";
+             << "log_dest file " << folder_ << "/mosquitto.log\n"
+             << (everyPacket ? "log_type all\n" : "log_type error\nlog_type warning\nlog_type notice\n");
         for (const auto& line : extra) conf << line << "\n";
         conf << "listener " << port_ << " 127.0.0.1\n";
         if (!tls) return;

@@ -120,11 +120,11 @@ protected:
         Client = std::make_unique<TMQTTClient>(Runtime, Scripts, std::move(builtIn), std::move(tick));
         Serving.SetMQTTOutputs(Client.get());
     }
-    void StartBroker(const qrvtest::TBrokerTls* tls = nullptr, const std::vector<std::string>& extra = {}) {
+    void StartBroker(const qrvtest::TBrokerTls* tls = nullptr, bool everyPacket = true) {
         Broker = std::make_unique<qrvtest::TMosquittoBroker>(
             BrokerFolder.Path(), std::vector<std::pair<std::string, std::string>>{{"qrv", "secret"},
                                                                                   {"observer", "watch"}},
-            tls, extra);
+            tls, std::vector<std::string>{}, everyPacket);
         ASSERT_TRUE(Broker->Running()) << Broker->Log();
     }
     void StartObserver() {

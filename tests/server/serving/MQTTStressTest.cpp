@@ -10,7 +10,7 @@ namespace {
 class MQTTStressTest : public MQTTTest {};
 
 TEST_F(MQTTStressTest, StartsAndStopsWhileTheBrokerFloodsASubscribedTopic) {
-    StartBroker();
+    StartBroker(nullptr, false);
     StartObserver();
     Build(BrokerMain(Broker->Port()), {{"W", "int32", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=plant/w"}}});
     std::atomic<bool> flooding{true};

@@ -18,6 +18,7 @@ public:
     com::HRESULT FindConnectionPoint(com::REFIID riid, com::IConnectionPoint** point) override;
 
     COPCShutdownConnectionPoint& ShutdownPoint() { return shutdown_; }
+    CHDACallbackConnectionPoint& DataCallbackPoint() { return callback_; }
 
 private:
     CHDAServer& server_;

@@ -4,7 +4,10 @@
 #include <new>
 #include <string>
 
+#include "AsyncRead.h"
+#include "AsyncUpdate.h"
 #include "ConnectionContainer.h"
+#include "HDACommon.h"
 #include "IHDAServer.h"
 #include "LibraryServices.h"
 #include "SyncRead.h"
@@ -27,11 +30,11 @@ const CHDAServer::TInterfaceRow CHDAServer::kInterfaces[] = {
     {&IID_IUnknown, " IID_IUnknown", &CHDAServer::UnknownObject},
     {&IOPCHDA_Server::Iid, " IID_IOPCHDA_Server", &CHDAServer::ServerObject},
     {&IOPCHDA_SyncRead::Iid, " IID_IOPCHDA_SyncRead", &CHDAServer::SyncReadObject},
-    {&IOPCHDA_AsyncRead::Iid, " IID_IOPCHDA_AsyncRead", nullptr},
+    {&IOPCHDA_AsyncRead::Iid, " IID_IOPCHDA_AsyncRead", &CHDAServer::AsyncReadObject},
     {&IOPCHDA_SyncUpdate::Iid, " IID_IOPCHDA_SyncUpdate", &CHDAServer::SyncUpdateObject},
-    {&IOPCHDA_AsyncUpdate::Iid, " IID_IOPCHDA_AsyncUpdate", nullptr},
+    {&IOPCHDA_AsyncUpdate::Iid, " IID_IOPCHDA_AsyncUpdate", &CHDAServer::AsyncUpdateObject},
     {&IConnectionPointContainer::Iid, " IID_IConnectionPointContainer", &CHDAServer::ContainerObject},
-    {&IOPCCommon::Iid, " IID_IOPCCommon", nullptr},
+    {&IOPCCommon::Iid, " IID_IOPCCommon", &CHDAServer::CommonObject},
 };
 
 namespace {
@@ -51,17 +54,26 @@ void* Ensure(std::unique_ptr<T>& field, CHDAServer& server) {
 CHDAServer::CHDAServer() = default;
 
 CHDAServer::~CHDAServer() {
+    requests_.Clear();
     handleTable_.clear();
     server_.reset();
+    common_.reset();
     container_.reset();
     syncRead_.reset();
+    asyncRead_.reset();
     syncUpdate_.reset();
+    asyncUpdate_.reset();
 }
 
 void* CHDAServer::UnknownObject() { return static_cast<IUnknown*>(this); }
 void* CHDAServer::ServerObject() { return Ensure<CIHDAServer, IOPCHDA_Server>(server_, *this); }
+void* CHDAServer::CommonObject() { return Ensure<CIHDACommon, IOPCCommon>(common_, *this); }
 void* CHDAServer::SyncReadObject() { return Ensure<CIHDA_SyncRead, IOPCHDA_SyncRead>(syncRead_, *this); }
+void* CHDAServer::AsyncReadObject() { return Ensure<CIHDA_ASyncRead, IOPCHDA_AsyncRead>(asyncRead_, *this); }
 void* CHDAServer::SyncUpdateObject() { return Ensure<CIHDA_SyncUpdate, IOPCHDA_SyncUpdate>(syncUpdate_, *this); }
+void* CHDAServer::AsyncUpdateObject() {
+    return Ensure<CIHDA_AsyncUpdate, IOPCHDA_AsyncUpdate>(asyncUpdate_, *this);
+}
 void* CHDAServer::ContainerObject() {
     return Ensure<CIHDASvrConnectionContainer, IConnectionPointContainer>(container_, *this);
 }
@@ -132,6 +144,21 @@ bool CHDAServer::ReleaseCrossRef(HDAItemHandle serverHandle) {
     if (entry == handleTable_.end()) return false;
     handleTable_.erase(entry);
     return true;
+}
+
+std::string CHDAServer::ClientName() const {
+    std::lock_guard lock(mutex_);
+    return clientName_;
+}
+
+void CHDAServer::SetClientName(std::string name) {
+    std::lock_guard lock(mutex_);
+    clientName_ = std::move(name);
+}
+
+CHDACallbackConnectionPoint* CHDAServer::FindDataCallbackPoint() const {
+    std::lock_guard lock(mutex_);
+    return container_ ? &container_->DataCallbackPoint() : nullptr;
 }
 
 void CHDAServer::RequestClientShutdown() {

@@ -1,5 +1,6 @@
 #include "IHDAServer.h"
 
+#include "Browser.h"
 #include "ClientBlocks.h"
 #include "WtHDAsvrApp.h"
 
@@ -171,12 +172,21 @@ HRESULT CIHDAServer::ValidateItemIDs(DWORD count, LPWSTR* itemIds, HRESULT** err
     });
 }
 
-HRESULT CIHDAServer::CreateBrowse(DWORD, DWORD*, OPCHDA_OPERATORCODES*, VARIANT*, IOPCHDA_Browser** browser,
+// The filters are accepted and not applied: a browser shows the whole tree.
+HRESULT CIHDAServer::CreateBrowse(DWORD count, DWORD*, OPCHDA_OPERATORCODES*, VARIANT*, IOPCHDA_Browser** browser,
                                   HRESULT** errors) {
     SendEventMessage("IHDAServer::CreateBrowse()");
-    if (browser) *browser = nullptr;
-    if (errors) *errors = nullptr;
-    return E_NOTIMPL;
+    if (!browser || !errors) return E_INVALIDARG;
+    *browser = nullptr, *errors = nullptr;
+    auto* results = TaskAllocArray<HRESULT>(count);
+    if (!results) return E_OUTOFMEMORY;
+    auto* made = new (std::nothrow) CIHDABrowse(server_.shared_from_this());
+    if (!made) {
+        CoTaskMemFree(results);
+        return E_OUTOFMEMORY;
+    }
+    *browser = made, *errors = results;
+    return S_OK;
 }
 
 }  // namespace hda

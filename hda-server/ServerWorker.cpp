@@ -7,9 +7,12 @@ CServerWorker::CServerWorker(std::shared_ptr<CHDAServer> server, TTickEvent& tic
 
 CServerWorker::~CServerWorker() { WaitForEnd(); }
 
+// The first pass runs at once, then one after every tick.
 void CServerWorker::Execute() {
-    while (server_->Active())
+    while (server_->Active()) {
+        server_->ServeRequests();
         if (!tick_.WaitAfter(tick_.Generation())) break;
+    }
     server_.reset();
 }
 

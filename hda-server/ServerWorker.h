@@ -1,7 +1,7 @@
 #pragma once
-// The thread of one server object: it wakes on every tick while the object
-// is in service and lets the object go once it has left service or the
-// tick is closed.
+// The thread of one server object: it serves the object's requests once
+// at its start and after every tick while the object is in service, and
+// lets the object go once it has left service or the tick is closed.
 #include <memory>
 
 #include "HDAServer.h"

@@ -4,10 +4,12 @@
 // updates it was given. The value of stamp t is t / 10 with quality 192.
 // Safe to call from several threads.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KavroHDAsvr.h"
@@ -18,6 +20,17 @@ namespace hdatest {
 
 constexpr CLSID kServerClass{0x5A1E0C3B, 0x2F44, 0x4D61, {0x9B, 0x0E, 0x3C, 0x51, 0x7D, 0x22, 0x18, 0xA4}};
 constexpr DWORD kGoodQuality = 192;
+
+// True once the condition holds, within 5 s.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // The library starts once per process; every test shares that start.
 inline void StartLibrary() {
@@ -35,6 +48,13 @@ public:
         DWORD Quality = 0;
     };
 
+    struct TDelete {
+        std::string User;
+        HDAItemHandle Item = 0;
+        std::u16string Start;
+        std::u16string End;
+    };
+
     void SetStamps(HDAItemHandle item, std::vector<uint64_t> stamps) {
         std::lock_guard lock(mutex_);
         stamps_[item] = std::move(stamps);
@@ -50,6 +70,10 @@ public:
     std::vector<TUpdate> Updates() const {
         std::lock_guard lock(mutex_);
         return updates_;
+    }
+    std::vector<TDelete> Deletes() const {
+        std::lock_guard lock(mutex_);
+        return deletes_;
     }
     int ReadAtCalls() const {
         std::lock_guard lock(mutex_);
@@ -134,6 +158,15 @@ public:
         return UpdateResult;
     }
 
+    HRESULT DeleteRaw(const char* user, HDAItemHandle item, OPCHDA_TIME* start, OPCHDA_TIME* end) override {
+        auto text = [](const OPCHDA_TIME* time) {
+            return time->bString && time->szTime ? std::u16string(time->szTime) : std::u16string();
+        };
+        std::lock_guard lock(mutex_);
+        deletes_.push_back({user ? user : "", item, text(start), text(end)});
+        return S_OK;
+    }
+
 private:
     // The stamp just after, or just before, the time.
     HRESULT Near(HDAItemHandle item, FILETIME time, FILETIME* found, bool next) {
@@ -151,6 +184,7 @@ private:
     std::set<uint64_t> failingReads_;
     std::map<DWORD, double> attributes_;
     std::vector<TUpdate> updates_;
+    std::vector<TDelete> deletes_;
     int readAtCalls_ = 0;
 };
 

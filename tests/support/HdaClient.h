@@ -125,6 +125,26 @@ public:
         EXPECT_EQ(point->Advise(static_cast<IOPCShutdown*>(sink.Get()), &cookie), S_OK);
         return sink;
     }
+    // An interface of the server object, asked for through the server
+    // interface; null when refused.
+    template <class I>
+    TComPtr<I> Interface() {
+        TComPtr<I> found;
+        EXPECT_EQ(server->QueryInterface(I::Iid, found.OutVoid()), S_OK);
+        return found;
+    }
+    // Advises the sink at the data-callback point; false when refused.
+    bool AdviseData(IOPCHDA_DataCallback* sink) {
+        TComPtr<IConnectionPoint> point;
+        if (points->FindConnectionPoint(IOPCHDA_DataCallback::Iid, point.Out()) != S_OK) return false;
+        return point->Advise(sink, &DataCookie) == S_OK;
+    }
+    bool UnadviseData() {
+        TComPtr<IConnectionPoint> point;
+        if (points->FindConnectionPoint(IOPCHDA_DataCallback::Iid, point.Out()) != S_OK) return false;
+        return point->Unadvise(DataCookie) == S_OK;
+    }
+
     // Lets go of the interfaces without releasing them, as a client that
     // stays connected to the end.
     void Abandon() {
@@ -249,6 +269,7 @@ public:
     TComPtr<IConnectionPointContainer> points;
     HRESULT LastResult = S_OK;
     std::vector<HRESULT> LastErrors;
+    DWORD DataCookie = 0;
 
 private:
     std::vector<HRESULT> TakeErrors(HRESULT* errors, size_t count) {

@@ -1,0 +1,116 @@
+// Raw subscriptions under a tick of 100 ms. The library starts once per
+// process, so each test runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "support/HdaDataSink.h"
+#include "support/OwnProcess.h"
+
+using namespace com;
+using namespace hdatest;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint64_t kMs = 10000;
+
+// The library on a 100 ms tick, one item whose host has a stamp every
+// 100 ms from now on, and a client with a sink advised.
+class TSubscription {
+public:
+    TSubscription() {
+        EXPECT_EQ(InitWtHDAsvr(kServerClass, 100), 1);
+        item_ = DefineHDAItem("Plant.T1");
+        Now = Ticks(win::GetSystemTimeAsFileTime());
+        std::vector<uint64_t> stamps;
+        for (uint64_t k = 0; k < 60; ++k) stamps.push_back(Now + k * 100 * kMs);
+        host_.SetStamps(item_, stamps);
+        SetHDAServerCallback(&host_);
+        Client = std::make_unique<THdaClient>(kServerClass);
+        handle_ = Client->Handle(u"Plant.T1");
+        EXPECT_TRUE(Client->AdviseData(Sink.Get()));
+    }
+    ~TSubscription() {
+        Client.reset();
+        EXPECT_TRUE(Eventually([&] { return Others() == 0; })) << "the worker freed the server object";
+        SetHDAServerCallback(nullptr);
+    }
+
+    // AdviseRaw from `start` every `interval` ms; the time of the call.
+    std::chrono::steady_clock::time_point Advise(uint64_t start, uint64_t intervalMs) {
+        auto reads = Client->Interface<IOPCHDA_AsyncRead>();
+        OPCHDA_TIME from = AbsoluteTime(start);
+        DWORD cancel = 0;
+        HRESULT* errors = nullptr;
+        const auto called = std::chrono::steady_clock::now();
+        EXPECT_EQ(reads->AdviseRaw(1, &from, Time(intervalMs * kMs), 1, &handle_, &cancel, &errors), S_OK);
+        CoTaskMemFree(errors);
+        return called;
+    }
+    ULONG Others() {
+        Sink->AddRef();
+        return Sink->Release() - 1;
+    }
+
+    uint64_t Now = 0;
+    std::unique_ptr<THdaClient> Client;
+    TComPtr<THdaDataSink> Sink = TComPtr<THdaDataSink>::Attach(new THdaDataSink);
+
+private:
+    TTestHost host_;
+    HDAItemHandle item_ = 0;
+    OPCHANDLE handle_ = 0;
+};
+
+std::chrono::milliseconds Between(std::chrono::steady_clock::time_point from,
+                                  std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+}
+
+}  // namespace
+
+TEST(AdviseRaw, DeliversEveryIntervalFromTheLastDeliveredStamp) {
+    if (RunInOwnProcess()) return;
+    TSubscription subscription;
+    const auto called = subscription.Advise(subscription.Now, 500);
+    ASSERT_TRUE(subscription.Sink->WaitFor(2, 3s));
+    const auto events = subscription.Sink->Events();
+    EXPECT_GE(Between(called, events[0].At), 450ms) << "not before start + 500 ms";
+    EXPECT_LE(Between(called, events[0].At), 900ms) << "at the first tick after it";
+    EXPECT_GE(Between(events[0].At, events[1].At), 300ms);
+    EXPECT_LE(Between(events[0].At, events[1].At), 750ms);
+    for (const auto& event : events) {
+        EXPECT_EQ(event.Kind, "data");
+        EXPECT_EQ(event.Errors, std::vector<HRESULT>{S_OK});
+    }
+    const auto& first = events[0].Items[0].Values;
+    const auto& second = events[1].Items[0].Values;
+    ASSERT_GE(first.size(), 4u);
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ(first.front().Time, subscription.Now) << "from the start";
+    EXPECT_EQ(second.front().Time, first.back().Time) << "from the stamp delivered last";
+    EXPECT_LT(second.back().Time, subscription.Now + 1500 * kMs) << "up to the time of the delivery";
+
+    ASSERT_TRUE(subscription.Client->UnadviseData());
+    const size_t delivered = subscription.Sink->Events().size();
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(subscription.Sink->Events().size(), delivered) << "without a sink the subscription ends";
+}
+
+TEST(AdviseRaw, AStartLongAgoDeliversAtEveryTick) {
+    if (RunInOwnProcess()) return;
+    TSubscription subscription;
+    subscription.Advise(subscription.Now - 3600ULL * 1000 * kMs, 100);
+    ASSERT_TRUE(subscription.Sink->WaitFor(8, 3s));
+    const auto events = subscription.Sink->Events();
+    const auto span = Between(events[0].At, events[7].At);
+    EXPECT_GE(span, 500ms);
+    EXPECT_LE(span, 1200ms) << "one delivery per tick";
+    for (size_t i = 1; i < 8; ++i) {
+        const auto& before = events[i - 1].Items[0].Values;
+        const auto& now = events[i].Items[0].Values;
+        ASSERT_FALSE(before.empty());
+        ASSERT_FALSE(now.empty());
+        EXPECT_EQ(now.front().Time, before.back().Time);
+    }
+}

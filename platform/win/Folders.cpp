@@ -50,11 +50,16 @@ std::string CommonAppDataFolder(Environment env) {
     return ResolveCommonAppDataFolder(env, euid);
 }
 
-std::string ProgramFolder() {
+std::string ProgramFilePath() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return WithoutTrailingSeparators(exe.parent_path().string());
+    return error ? std::string() : exe.string();
+}
+
+std::string ProgramFolder() {
+    const std::string exe = ProgramFilePath();
+    if (exe.empty()) return {};
+    return WithoutTrailingSeparators(std::filesystem::path(exe).parent_path().string());
 }
 
 }  // namespace win

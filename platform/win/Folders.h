@@ -23,5 +23,7 @@ std::string CommonAppDataFolder();
 // The folder of the running executable, without a trailing separator; empty
 // when it cannot be read.
 std::string ProgramFolder();
+// The running program file; empty when it cannot be read.
+std::string ProgramFilePath();
 
 }  // namespace win

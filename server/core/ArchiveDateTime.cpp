@@ -22,6 +22,15 @@ void DateTimeRecToWords(const ArchiveDateTime& record, TDateTimeWords& words) {
     words.Millisecond = record.Milliseconds;
 }
 
+void FileTimeToArchiveSeconds(const win::FILETIME& time, uint32_t& seconds, uint16_t& milliseconds) {
+    TDateTimeWords words;
+    FileTimeToDateTimeWords(&words, time);
+    ArchiveDateTime date;
+    DateTimeRecFromWords(words, date);
+    seconds = DateTimeRecToSeconds(date);
+    milliseconds = date.Milliseconds;
+}
+
 uint32_t DateTimeRecToSeconds(const ArchiveDateTime& record) {
     uint32_t y = record.Year;
     uint32_t m = record.Month;

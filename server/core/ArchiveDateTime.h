@@ -23,6 +23,9 @@ struct ArchiveDateTime {
 void DateTimeRecFromWords(const TDateTimeWords& words, ArchiveDateTime& record);
 void DateTimeRecToWords(const ArchiveDateTime& record, TDateTimeWords& words);
 uint32_t DateTimeRecToSeconds(const ArchiveDateTime& record);
+// The seconds count and milliseconds of a UTC time: the key of a history
+// record made at that time.
+void FileTimeToArchiveSeconds(const win::FILETIME& time, uint32_t& seconds, uint16_t& milliseconds);
 // Fills year to second; the milliseconds stay.
 void SecondsToDateTimeRec(uint32_t seconds, ArchiveDateTime& record);
 // Day of week 0; returns the milliseconds.

@@ -86,12 +86,7 @@ HDARecord MakeHDARecord(_ZaprosFT& record) {
     win::CriticalSectionLock lock(record.Lock);
     HDARecord out;
     out.TimeStamp = record.TimeStamp;
-    TDateTimeWords words;
-    FileTimeToDateTimeWords(&words, record.TimeStamp);
-    ArchiveDateTime date;
-    DateTimeRecFromWords(words, date);
-    out.Seconds = DateTimeRecToSeconds(date);
-    out.Milliseconds = date.Milliseconds;
+    FileTimeToArchiveSeconds(record.TimeStamp, out.Seconds, out.Milliseconds);
     out.Quality = uint16_t(record.Quality);
     out.TypeCode = record.TypeCode;
     FillValue(out, record);

@@ -1,10 +1,10 @@
 #include "serving/DAServerContext.h"
 
-#include <filesystem>
 #include <map>
 
 #include "runtime/RuntimeContext.h"
 #include "serving/DAClassFactory.h"
+#include "win/Folders.h"
 
 namespace qrv::serving {
 
@@ -20,10 +20,7 @@ TDAServerContext::TDAServerContext(TRuntimeContext& runtime, TServerIdentity& id
 
 TDAServerContext::~TDAServerContext() = default;
 
-std::string QuotedProgramPath() {
-    std::error_code ignored;
-    return "\"" + std::filesystem::read_symlink("/proc/self/exe", ignored).string() + "\"";
-}
+std::string QuotedProgramPath() { return "\"" + win::ProgramFilePath() + "\""; }
 
 TDAServerContext* ContextOfService(lightopc::loService* service) {
     std::lock_guard lock(servicesMutex);

@@ -1,33 +1,18 @@
 #include "serving/Serving.h"
 
-
-#include "com/Guid.h"
 #include "core/CoreContext.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/DATagValues.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/DAClassFactory.h"
+#include "serving/LocalService.h"
 #include "serving/OPCTHR.h"
-#include "win/Registry.h"
 #include "win/TextCodec.h"
 
 namespace qrv::serving {
 
 using namespace com;
-
-namespace {
-
-// HKEY_CLASSES_ROOT\AppID\{CLSID} gets LocalService; -1 when either key
-// is missing.
-int WriteLocalService(const CLSID& clsid, const std::string& serviceName) {
-    auto store = win::TKeyStore::ClassesRoot();
-    const std::string key = "AppID\\" + GuidToRegistryText(clsid);
-    if (!store.KeyExists("AppID") || !store.KeyExists(key)) return -1;
-    return store.SetValue(key, "LocalService", serviceName) ? 0 : -1;
-}
-
-}  // namespace
 
 TServing::TServing(TRuntimeContext& runtime, TServerIdentity& identity) : context_(runtime, identity) {
     context_.Core.Distribution = this;

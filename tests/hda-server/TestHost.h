@@ -4,12 +4,10 @@
 // updates it was given. The value of stamp t is t / 10 with quality 192.
 // Safe to call from several threads.
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KavroHDAsvr.h"
@@ -20,17 +18,6 @@ namespace hdatest {
 
 constexpr CLSID kServerClass{0x5A1E0C3B, 0x2F44, 0x4D61, {0x9B, 0x0E, 0x3C, 0x51, 0x7D, 0x22, 0x18, 0xA4}};
 constexpr DWORD kGoodQuality = 192;
-
-// True once the condition holds, within 5 s.
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // The library starts once per process; every test shares that start.
 inline void StartLibrary() {

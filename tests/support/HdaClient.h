@@ -4,8 +4,10 @@
 // the server hands out and freeing it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/Bstr.h"
@@ -17,6 +19,17 @@
 namespace hdatest {
 
 using namespace com;
+
+// True once the condition holds, within 5 s.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 inline uint64_t Ticks(const FILETIME& time) { return win::FileTimeToUInt64(time); }
 inline FILETIME Time(uint64_t ticks) { return win::UInt64ToFileTime(ticks); }

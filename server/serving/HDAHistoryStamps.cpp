@@ -1,0 +1,89 @@
+#include "serving/HDAHistoryStamps.h"
+
+#include <algorithm>
+
+#include "core/CoreContext.h"
+#include "core/ZaprosFT.h"
+#include "runtime/RunTimeLists.h"
+
+namespace qrv::serving {
+
+namespace {
+
+using TRecords = std::deque<HDARecord>;
+using TPosition = TRecords::const_iterator;
+
+uint64_t Ticks(const win::FILETIME& time) { return win::FileTimeToUInt64(time); }
+
+// The first record not earlier than the time, and the first later one;
+// the records ascend.
+TPosition NotBefore(const TRecords& records, uint64_t time) {
+    return std::lower_bound(records.begin(), records.end(), time,
+                            [](const HDARecord& r, uint64_t t) { return Ticks(r.TimeStamp) < t; });
+}
+TPosition After(const TRecords& records, uint64_t time) {
+    return std::upper_bound(records.begin(), records.end(), time,
+                            [](uint64_t t, const HDARecord& r) { return t < Ticks(r.TimeStamp); });
+}
+
+// The history of the line named exactly `name`, or false.
+bool FindHistory(const TRunTimeLists& lists, std::string_view name, const THdaHistory*& history) {
+    const auto line = std::find_if(lists.HDATagList.begin(), lists.HDATagList.end(),
+                                   [name](const THDATagLine& l) { return l.FullName == name; });
+    if (line == lists.HDATagList.end()) return false;
+    // Set when the record is made and never changed.
+    history = line->Record->KeepsHistory() ? line->Record->History.get() : nullptr;
+    return true;
+}
+
+// Runs `search` over the tag's records under the history lock; false for
+// a name that is no historized tag.
+template <class Search>
+bool SearchHistory(TCoreContext& core, const TRunTimeLists& lists, std::string_view name, Search search) {
+    const THdaHistory* history = nullptr;
+    if (!FindHistory(lists, name, history)) return false;
+    if (!history) return true;
+    win::CriticalSectionLock lock(core.HdaHistoryLock);
+    if (!history->Records.empty()) search(history->Records);
+    return true;
+}
+
+}  // namespace
+
+bool CollectHdaTimeStamps(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                          const win::FILETIME* start, const win::FILETIME* end, uint32_t maximum, bool bounds,
+                          std::vector<win::FILETIME>& stamps) {
+    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+        const uint64_t s = start ? Ticks(*start) : Ticks(records.front().TimeStamp);
+        const uint64_t e = end ? Ticks(*end) : Ticks(records.back().TimeStamp);
+        const auto taken = [&] { return maximum != 0 && stamps.size() >= maximum; };
+        if (s <= e) {
+            const TPosition last = bounds ? After(records, e) : NotBefore(records, e);
+            for (TPosition it = NotBefore(records, s); it < last && !taken(); ++it) stamps.push_back(it->TimeStamp);
+            return;
+        }
+        const TPosition lowest = bounds ? NotBefore(records, e) : After(records, e);
+        for (TPosition it = After(records, s); it > lowest && !taken(); --it)
+            stamps.push_back(std::prev(it)->TimeStamp);
+    });
+}
+
+bool PreviousHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                          const win::FILETIME& time, std::optional<win::FILETIME>& found) {
+    found.reset();
+    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+        const TPosition it = NotBefore(records, Ticks(time));
+        if (it != records.begin()) found = std::prev(it)->TimeStamp;
+    });
+}
+
+bool NextHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                      const win::FILETIME& time, std::optional<win::FILETIME>& found) {
+    found.reset();
+    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+        const TPosition it = After(records, Ticks(time));
+        if (it != records.end()) found = it->TimeStamp;
+    });
+}
+
+}  // namespace qrv::serving

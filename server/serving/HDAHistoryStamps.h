@@ -1,0 +1,33 @@
+#pragma once
+// Stamp searches in the history of a historized tag, found by its exact
+// full name in HDATagList; each takes the history lock. False when the
+// name is not there; a tag without history or with an empty one has no
+// stamps.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "win/Time.h"
+
+namespace qrv {
+class TCoreContext;
+struct TRunTimeLists;
+}
+
+namespace qrv::serving {
+
+// From start to end (none: the first or the last record), ascending when
+// start is not later than end, else descending; without `bounds` the end is
+// excluded. At most `maximum` stamps (0: all).
+bool CollectHdaTimeStamps(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                          const win::FILETIME* start, const win::FILETIME* end, uint32_t maximum, bool bounds,
+                          std::vector<win::FILETIME>& stamps);
+// The latest stamp before the time.
+bool PreviousHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                          const win::FILETIME& time, std::optional<win::FILETIME>& found);
+// The earliest stamp after the time.
+bool NextHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+                      const win::FILETIME& time, std::optional<win::FILETIME>& found);
+
+}  // namespace qrv::serving

@@ -242,26 +242,38 @@ bool ReadTagHistoryRaw(const _ZaprosFT& record, const std::optional<win::FILETIM
     return true;
 }
 
+const THDATagLine* FindHdaTagLine(const TRunTimeLists& lists, std::string_view name) {
+    const auto line = std::find_if(lists.HDATagList.begin(), lists.HDATagList.end(),
+                                   [name](const THDATagLine& l) { return l.FullName == name; });
+    return line == lists.HDATagList.end() ? nullptr : &*line;
+}
+
 bool ReadTagHistoryAt(const TRunTimeLists& lists, std::string_view name, uint32_t seconds,
                       uint16_t milliseconds, std::optional<HDARecord>& found) {
     found.reset();
-    const auto line = std::find_if(lists.HDATagList.begin(), lists.HDATagList.end(),
-                                   [name](const THDATagLine& l) { return l.FullName == name; });
-    if (line == lists.HDATagList.end()) return false;
+    const THDATagLine* line = FindHdaTagLine(lists, name);
+    return line && ReadTagHistoryAt(*line, seconds, milliseconds, found);
+}
+
+bool ReadTagHistoryAt(const THDATagLine& line, uint32_t seconds, uint16_t milliseconds,
+                      std::optional<HDARecord>& found) {
+    found.reset();
     THdaHistory* history = nullptr;
     {
-        win::CriticalSectionLock recordLock(line->Record->Lock);
-        if (!line->Record->KeepsHistory()) return false;
-        history = line->Record->History.get();
+        win::CriticalSectionLock recordLock(line.Record->Lock);
+        if (!line.Record->KeepsHistory()) return false;
+        history = line.Record->History.get();
     }
-    // A copy: the list may drop the record as soon as the lock is left.
+    // The records ascend by key, one per key. A copy: the list may drop the
+    // record as soon as the lock is left.
+    const uint64_t key = (uint64_t(seconds) << 16) | milliseconds;
     win::CriticalSectionLock lock(history->Lock());
-    for (const HDARecord& r : history->Records) {
-        if (r.Seconds != seconds || r.Milliseconds != milliseconds) continue;
-        found = r;
-        return true;
-    }
-    return false;
+    const auto& records = history->Records;
+    const auto at = std::lower_bound(records.begin(), records.end(), key,
+                                     [](const HDARecord& r, uint64_t k) { return r.Key() < k; });
+    if (at == records.end() || at->Key() != key) return false;
+    found = *at;
+    return true;
 }
 
 }  // namespace qrv

@@ -20,6 +20,7 @@ namespace qrv {
 
 class TCoreContext;
 struct TRunTimeLists;
+struct THDATagLine;
 struct _ZaprosFT;
 
 void LockHdaHistory(TCoreContext& core);
@@ -61,10 +62,16 @@ bool ReadTagHistoryRaw(const _ZaprosFT& record, const std::optional<win::FILETIM
                        std::vector<win::FILETIME>& times, std::string* continuation,
                        std::vector<const HDARecord*>& records);
 
+// The first line of HDATagList named exactly `name`; null when none.
+const THDATagLine* FindHdaTagLine(const TRunTimeLists& lists, std::string_view name);
+
 // Takes the history lock. The first line of HDATagList named exactly
 // `name`; in its history, a copy of the first record of these seconds and
 // milliseconds goes to `found` (none when there is none). True when found.
 bool ReadTagHistoryAt(const TRunTimeLists& lists, std::string_view name, uint32_t seconds,
                       uint16_t milliseconds, std::optional<HDARecord>& found);
+// The same in the history of a line already found.
+bool ReadTagHistoryAt(const THDATagLine& line, uint32_t seconds, uint16_t milliseconds,
+                      std::optional<HDARecord>& found);
 
 }  // namespace qrv

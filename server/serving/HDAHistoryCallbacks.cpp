@@ -82,9 +82,6 @@ HRESULT CurrentAttribute(HDAItemHandle item, DWORD attribute, VARIANT& value) {
     return result;
 }
 
-// The item's name as the library defined it; "UNKNOWN Item" without one.
-std::string ItemName(const THDAServing& serving, HDAItemHandle item) { return serving.Items().GetHDAItemName(item); }
-
 }  // namespace
 
 void OnHDADisconnect(DWORD) {}
@@ -98,8 +95,8 @@ void OnHDAGetTimeStamps(HDAItemHandle item, FILETIME* start, FILETIME* end, int 
     try {
         THDAServing::WithCurrent([&](THDAServing& serving) {
             std::vector<FILETIME> found;
-            CollectHdaTimeStamps(serving.Runtime().Core, serving.Runtime().Lists, ItemName(serving, item), start,
-                                 end, maximum, false, found);
+            CollectHdaTimeStamps(serving.Runtime().Core, serving.TagLineOf(item), start, end, maximum, false,
+                                 found);
             if (stamps) std::copy(found.begin(), found.end(), stamps);
             *count = int(found.size());
         });
@@ -117,8 +114,7 @@ void NearStamp(HDAItemHandle item, DWORD timeLow, DWORD timeHigh, FILETIME* foun
     try {
         THDAServing::WithCurrent([&](THDAServing& serving) {
             std::optional<FILETIME> stamp;
-            search(serving.Runtime().Core, serving.Runtime().Lists, ItemName(serving, item),
-                   FromWords(timeLow, timeHigh), stamp);
+            search(serving.Runtime().Core, serving.TagLineOf(item), FromWords(timeLow, timeHigh), stamp);
             if (!stamp || !found) return;
             *found = *stamp;
             *result = S_OK;
@@ -148,7 +144,8 @@ void OnHDAReadAt(HDAItemHandle item, DWORD timeLow, DWORD timeHigh, VARIANT* val
     try {
         std::optional<HDARecord> record;
         THDAServing::WithCurrent([&](THDAServing& serving) {
-            ReadTagHistoryAt(serving.Runtime().Lists, ItemName(serving, item), seconds, milliseconds, record);
+            if (const THDATagLine* line = serving.TagLineOf(item))
+                ReadTagHistoryAt(*line, seconds, milliseconds, record);
         });
         if (record && SetRecordValue(*value, *record)) {
             *quality = record->Quality;

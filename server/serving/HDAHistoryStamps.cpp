@@ -26,22 +26,13 @@ TPosition After(const TRecords& records, uint64_t time) {
                             [](uint64_t t, const HDARecord& r) { return t < Ticks(r.TimeStamp); });
 }
 
-// The history of the line named exactly `name`, or false.
-bool FindHistory(const TRunTimeLists& lists, std::string_view name, const THdaHistory*& history) {
-    const auto line = std::find_if(lists.HDATagList.begin(), lists.HDATagList.end(),
-                                   [name](const THDATagLine& l) { return l.FullName == name; });
-    if (line == lists.HDATagList.end()) return false;
-    // Set when the record is made and never changed.
-    history = line->Record->KeepsHistory() ? line->Record->History.get() : nullptr;
-    return true;
-}
-
-// Runs `search` over the tag's records under the history lock; false for
-// a name that is no historized tag.
+// Runs `search` over the tag's records under the history lock; false
+// without a line.
 template <class Search>
-bool SearchHistory(TCoreContext& core, const TRunTimeLists& lists, std::string_view name, Search search) {
-    const THdaHistory* history = nullptr;
-    if (!FindHistory(lists, name, history)) return false;
+bool SearchHistory(TCoreContext& core, const THDATagLine* line, Search search) {
+    if (!line) return false;
+    // Set when the record is made and never changed.
+    const THdaHistory* history = line->Record->KeepsHistory() ? line->Record->History.get() : nullptr;
     if (!history) return true;
     win::CriticalSectionLock lock(core.HdaHistoryLock);
     if (!history->Records.empty()) search(history->Records);
@@ -50,10 +41,10 @@ bool SearchHistory(TCoreContext& core, const TRunTimeLists& lists, std::string_v
 
 }  // namespace
 
-bool CollectHdaTimeStamps(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool CollectHdaTimeStamps(TCoreContext& core, const THDATagLine* line,
                           const win::FILETIME* start, const win::FILETIME* end, uint32_t maximum, bool bounds,
                           std::vector<win::FILETIME>& stamps) {
-    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+    return SearchHistory(core, line, [&](const TRecords& records) {
         const uint64_t s = start ? Ticks(*start) : Ticks(records.front().TimeStamp);
         const uint64_t e = end ? Ticks(*end) : Ticks(records.back().TimeStamp);
         const auto taken = [&] { return maximum != 0 && stamps.size() >= maximum; };
@@ -68,19 +59,19 @@ bool CollectHdaTimeStamps(TCoreContext& core, const TRunTimeLists& lists, std::s
     });
 }
 
-bool PreviousHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool PreviousHdaTimeStamp(TCoreContext& core, const THDATagLine* line,
                           const win::FILETIME& time, std::optional<win::FILETIME>& found) {
     found.reset();
-    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+    return SearchHistory(core, line, [&](const TRecords& records) {
         const TPosition it = NotBefore(records, Ticks(time));
         if (it != records.begin()) found = std::prev(it)->TimeStamp;
     });
 }
 
-bool NextHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool NextHdaTimeStamp(TCoreContext& core, const THDATagLine* line,
                       const win::FILETIME& time, std::optional<win::FILETIME>& found) {
     found.reset();
-    return SearchHistory(core, lists, name, [&](const TRecords& records) {
+    return SearchHistory(core, line, [&](const TRecords& records) {
         const TPosition it = After(records, Ticks(time));
         if (it != records.end()) found = it->TimeStamp;
     });

@@ -1,18 +1,16 @@
 #pragma once
-// Stamp searches in the history of a historized tag, found by its exact
-// full name in HDATagList; each takes the history lock. False when the
-// name is not there; a tag without history or with an empty one has no
-// stamps.
+// Stamp searches in the history of a historized tag's line of HDATagList;
+// each takes the history lock. False without a line; a tag without history
+// or with an empty one has no stamps.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "win/Time.h"
 
 namespace qrv {
 class TCoreContext;
-struct TRunTimeLists;
+struct THDATagLine;
 }
 
 namespace qrv::serving {
@@ -20,14 +18,14 @@ namespace qrv::serving {
 // From start to end (none: the first or the last record), ascending when
 // start is not later than end, else descending; without `bounds` the end is
 // excluded. At most `maximum` stamps (0: all).
-bool CollectHdaTimeStamps(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool CollectHdaTimeStamps(TCoreContext& core, const THDATagLine* line,
                           const win::FILETIME* start, const win::FILETIME* end, uint32_t maximum, bool bounds,
                           std::vector<win::FILETIME>& stamps);
 // The latest stamp before the time.
-bool PreviousHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool PreviousHdaTimeStamp(TCoreContext& core, const THDATagLine* line,
                           const win::FILETIME& time, std::optional<win::FILETIME>& found);
 // The earliest stamp after the time.
-bool NextHdaTimeStamp(TCoreContext& core, const TRunTimeLists& lists, std::string_view name,
+bool NextHdaTimeStamp(TCoreContext& core, const THDATagLine* line,
                       const win::FILETIME& time, std::optional<win::FILETIME>& found);
 
 }  // namespace qrv::serving

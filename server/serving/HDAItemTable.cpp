@@ -43,9 +43,10 @@ int THDAItemTable::GetHDAItemDataType(HDAItemHandle handle) const {
     return index < 0 ? -1 : dataTypes_[size_t(index)];
 }
 
-std::string THDAItemTable::GetHDAItemName(HDAItemHandle handle) const {
+const std::string& THDAItemTable::ItemName(HDAItemHandle handle) const {
+    static const std::string kUnknown = "UNKNOWN Item";
     const int index = FindHDAItemIndex(handle);
-    return index >= 0 && size_t(index) < definedNames_.size() ? definedNames_[size_t(index)] : "UNKNOWN Item";
+    return index >= 0 && size_t(index) < definedNames_.size() ? definedNames_[size_t(index)] : kUnknown;
 }
 
 std::string THDAItemTable::GetHDAItemDescription(HDAItemHandle handle) const {

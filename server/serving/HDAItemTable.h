@@ -41,7 +41,8 @@ public:
     // -1 for an unknown handle.
     int GetHDAItemDataType(HDAItemHandle handle) const;
     // "UNKNOWN Item" for an unknown handle.
-    std::string GetHDAItemName(HDAItemHandle handle) const;
+    std::string GetHDAItemName(HDAItemHandle handle) const { return ItemName(handle); }
+    const std::string& ItemName(HDAItemHandle handle) const;
     // Empty for an unknown handle.
     std::string GetHDAItemDescription(HDAItemHandle handle) const;
 

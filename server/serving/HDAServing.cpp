@@ -119,6 +119,15 @@ void THDAServing::StopItemSet() {
     RemoveAllHDAServers();
 }
 
+const THDATagLine* THDAServing::TagLineOf(HDAItemHandle item) const {
+    const std::string& name = items_.ItemName(item);
+    const auto& lines = runtime_.Lists.HDATagList;
+    const int index = items_.FindHDAItemIndex(item);
+    if (index >= 0 && size_t(index) < lines.size() && lines[size_t(index)].FullName == name)
+        return &lines[size_t(index)];
+    return FindHdaTagLine(runtime_.Lists, name);
+}
+
 void THDAServing::RegisterHDAServer(const std::optional<std::string>& serviceName) {
     const TComServerIdentity& identity = identity_.HDAServer();
     WriteHDARegistryEntries(identity.ClassId, identity.ProgId, identity.Description, win::ProgramFilePath());

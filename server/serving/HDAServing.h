@@ -51,6 +51,10 @@ public:
     // Read by the callbacks under the shared lock, by the shell's thread
     // between the item-set calls.
     const THDAItemTable& Items() const { return items_; }
+    // The HDATagList line of the item's name: the one at the item's index
+    // when it has that name (the items were made from the list in its
+    // order), else the first of that name; null when none.
+    const THDATagLine* TagLineOf(HDAItemHandle item) const;
 
     // Runs `answer` with the serving object the callbacks answer for, under
     // the shared lock; false (without running it) when there is none.

@@ -2,6 +2,8 @@
 // and the history read as texts of the OPC UA side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HDAFixture.h"
 #include "serving/HDAHistoryCallbacks.h"
 #include "serving/HdaHistoryTexts.h"
@@ -82,6 +84,20 @@ TEST_F(HDACallbacksTest, NearestStampsOnEitherSide) {
     EXPECT_EQ(Near(30, true), -1);
     EXPECT_EQ(Near(25, false), 20);
     EXPECT_EQ(Near(0, true), 10);
+}
+
+TEST_F(HDACallbacksTest, AnItemIsFoundByItsNameWhereverItsLineIs) {
+    auto& lines = Runtime.Lists.HDATagList;
+    std::reverse(lines.begin(), lines.end());
+    EXPECT_EQ(Stamps(0, 100), (Ms{10, 20, 30}));
+    VARIANT value;
+    DWORD quality = 0;
+    EXPECT_EQ(ReadAt(t1, At(30), value, quality), S_OK);
+    EXPECT_DOUBLE_EQ(value.dblVal, 3);
+    lines.clear();
+    EXPECT_EQ(Stamps(0, 100), Ms{}) << "no line of its name";
+    EXPECT_EQ(ReadAt(t1, At(30), value, quality), S_OK);
+    EXPECT_EQ(value.vt, VT_EMPTY);
 }
 
 TEST_F(HDACallbacksTest, ReadAtNeedsTheExactMillisecond) {

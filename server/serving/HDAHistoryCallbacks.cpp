@@ -1,7 +1,8 @@
 #include "serving/HDAHistoryCallbacks.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
-#include <vector>
 
 #include "com/Bstr.h"
 #include "core/ArchiveDateTime.h"
@@ -92,17 +93,12 @@ void OnHDAGetTimeStamps(HDAItemHandle item, FILETIME* start, FILETIME* end, int 
     *count = 0;
     const uint32_t maximum = maxCount > 0 ? uint32_t(maxCount) : 0;
     if ((!start && !end) || ((!start || !end) && maximum == 0)) return;
-    try {
-        THDAServing::WithCurrent([&](THDAServing& serving) {
-            std::vector<FILETIME> found;
-            CollectHdaTimeStamps(serving.Runtime().Core, serving.TagLineOf(item), start, end, maximum, false,
-                                 found);
-            if (stamps) std::copy(found.begin(), found.end(), stamps);
-            *count = int(found.size());
-        });
-    } catch (const std::bad_alloc&) {
-        *count = 0;
-    }
+    THDAServing::WithCurrent([&](THDAServing& serving) {
+        size_t found = 0;
+        CollectHdaTimeStamps(serving.Runtime().Core, serving.TagLineOf(item), start, end, maximum, false, stamps,
+                             found);
+        *count = int(std::min<size_t>(found, INT_MAX));
+    });
 }
 
 // The stamp nearest the time on one side; OPC_S_NODATA when there is none.
@@ -111,17 +107,13 @@ void NearStamp(HDAItemHandle item, DWORD timeLow, DWORD timeHigh, FILETIME* foun
                Search search) {
     if (!result) return;
     *result = OPC_S_NODATA;
-    try {
-        THDAServing::WithCurrent([&](THDAServing& serving) {
-            std::optional<FILETIME> stamp;
-            search(serving.Runtime().Core, serving.TagLineOf(item), FromWords(timeLow, timeHigh), stamp);
-            if (!stamp || !found) return;
-            *found = *stamp;
-            *result = S_OK;
-        });
-    } catch (const std::bad_alloc&) {
-        *result = E_OUTOFMEMORY;
-    }
+    THDAServing::WithCurrent([&](THDAServing& serving) {
+        std::optional<FILETIME> stamp;
+        search(serving.Runtime().Core, serving.TagLineOf(item), FromWords(timeLow, timeHigh), stamp);
+        if (!stamp || !found) return;
+        *found = *stamp;
+        *result = S_OK;
+    });
 }
 
 void OnHDAGetPreviousTimeStamp(HDAItemHandle item, DWORD timeLow, DWORD timeHigh, FILETIME* found,

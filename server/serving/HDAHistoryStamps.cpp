@@ -41,21 +41,21 @@ bool SearchHistory(TCoreContext& core, const THDATagLine* line, Search search) {
 
 }  // namespace
 
-bool CollectHdaTimeStamps(TCoreContext& core, const THDATagLine* line,
-                          const win::FILETIME* start, const win::FILETIME* end, uint32_t maximum, bool bounds,
-                          std::vector<win::FILETIME>& stamps) {
+bool CollectHdaTimeStamps(TCoreContext& core, const THDATagLine* line, const win::FILETIME* start,
+                          const win::FILETIME* end, uint32_t maximum, bool bounds, win::FILETIME* stamps,
+                          size_t& count) {
+    count = 0;
     return SearchHistory(core, line, [&](const TRecords& records) {
         const uint64_t s = start ? Ticks(*start) : Ticks(records.front().TimeStamp);
         const uint64_t e = end ? Ticks(*end) : Ticks(records.back().TimeStamp);
-        const auto taken = [&] { return maximum != 0 && stamps.size() >= maximum; };
-        if (s <= e) {
-            const TPosition last = bounds ? After(records, e) : NotBefore(records, e);
-            for (TPosition it = NotBefore(records, s); it < last && !taken(); ++it) stamps.push_back(it->TimeStamp);
-            return;
-        }
-        const TPosition lowest = bounds ? NotBefore(records, e) : After(records, e);
-        for (TPosition it = After(records, s); it > lowest && !taken(); --it)
-            stamps.push_back(std::prev(it)->TimeStamp);
+        const bool forward = s <= e;
+        // Forward [first, last) ascending, backward down from last to first.
+        const TPosition first = forward ? NotBefore(records, s) : (bounds ? NotBefore(records, e) : After(records, e));
+        const TPosition last = forward ? (bounds ? After(records, e) : NotBefore(records, e)) : After(records, s);
+        count = size_t(last - first);
+        if (maximum != 0) count = std::min<size_t>(count, maximum);
+        for (size_t i = 0; stamps && i < count; ++i)
+            stamps[i] = forward ? first[std::ptrdiff_t(i)].TimeStamp : last[-std::ptrdiff_t(i) - 1].TimeStamp;
     });
 }
 

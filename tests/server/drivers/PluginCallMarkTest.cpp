@@ -34,10 +34,13 @@ const std::string& CrashDataFolder() {
 
 std::string CrashLogPath() { return CrashDataFolder() + "/SERVERLOGS/crash.log"; }
 
+// The handler's clock: time() reads a coarser clock that can still show the
+// previous second when the handler has already stamped the next one.
 std::string UtcNow() {
-    const time_t now = time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     tm parts{};
-    gmtime_r(&now, &parts);
+    gmtime_r(&now.tv_sec, &parts);
     char text[32];
     strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
     return text;

@@ -69,6 +69,11 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ports.Boxes = services.Boxes;
     ports.Dialogs = services.Dialogs;
     ports.Notice = &notice_;
+    ports.Progress = &progress_;
+    progress_.Parent = this;
+    progress_.Placement = [this] { return Placement(); };
+    progress_.ServerRunning = [this] { return controller_->IsServerRunning(); };
+    progress_.Translate = [this](const std::string& text) { return controller_->T(text); };
     ports.Tray = services.Tray;
     ports.Plugins = &plugins_;
     ports.Serving = services.Serving;
@@ -122,6 +127,7 @@ TMainForm::~TMainForm() {
 void TMainForm::StartMainForm() {
     PrepareFormOnCreate(this);
     show();
+    controller_->StartMainForm();
 }
 
 QAction* TMainForm::ActionOf(const TUiCommand& command) const {

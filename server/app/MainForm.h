@@ -24,6 +24,7 @@
 #include "app/core/MainWindowController.h"
 #include "app/start/ProgramStart.h"
 #include "config/widgets/VirtualPropertyTree.h"
+#include "dialogs/InitForm.h"
 #include "dialogs/PopupPanel.h"
 
 namespace qrv::app {
@@ -57,6 +58,7 @@ public:
     QMenu* PopupMenuOf(TPopupMenuKind kind) const { return popups_.at(kind).get(); }
     QAction* ActionOf(const TUiCommand& command) const;
     dialogs::TPopupPanel& Notice() { return notice_; }
+    dialogs::TInitProgressWindow& ProgressWindow() { return progress_; }
     // The data module of the subdevice and template commands.
     TMDMDC_* MDMDC_() const { return dataModule_.get(); }
     TObjectTreeModel& TreeModel() { return *treeModel_; }
@@ -96,6 +98,11 @@ public:
     void BringToFront() override;
     TWindowPlacement Placement() const override;
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(this); }
+    void SetRibbonEnabled(bool enabled) override { Ribbon1->setEnabled(enabled); }
+    void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    int Width() const override { return width(); }
+    void SetWidth(int width) override { resize(width, height()); }
+    void SetDesignViewsFrozen(bool frozen) override;
 
     // IPropertyGridView
     config::FieldSet& Fields() override { return PropertyTree->Fields(); }
@@ -129,6 +136,7 @@ private:
     TAppContext& app_;
     TMainFormServices services_;
     dialogs::TPopupPanel notice_;
+    dialogs::TInitProgressWindow progress_;
     TCataloguePluginDescriptions plugins_;
     std::unique_ptr<TMainWindowController> controller_;
     std::unique_ptr<TMDMDC_> dataModule_;

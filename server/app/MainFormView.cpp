@@ -157,6 +157,11 @@ void TMainForm::BringToFront() {
     }
 }
 
+void TMainForm::SetDesignViewsFrozen(bool frozen) {
+    MainTree->setUpdatesEnabled(!frozen);
+    lvTegs->setUpdatesEnabled(!frozen);
+}
+
 TWindowPlacement TMainForm::Placement() const {
     return {x(), y(), width(), y() + PageControl1->mapTo(this, QPoint(0, 0)).y()};
 }

@@ -37,6 +37,8 @@ struct TMainWindowPorts {
     IPropertyGridView* Grid = nullptr;
     IMessageBoxes* Boxes = nullptr;
     IMainDialogs* Dialogs = nullptr;
+    // Null: a build runs without the progress window.
+    IProgressWindow* Progress = nullptr;
     IPopupPanel* Notice = nullptr;
     ITrayIcon* Tray = nullptr;
     // Null: help pages cannot be shown.
@@ -63,6 +65,8 @@ struct TTreeCommandHooks {
 
 // What the design view remembers of the selection: a row number, a row
 // index and the remembered node.
+enum class TModelBuildKind { RunTime = 0, DesignTime = 1 };
+
 struct TSelectionCache {
     config::TreeNode* Node = nullptr;
     int Index = -1;
@@ -155,6 +159,42 @@ public:
     bool IsStartedWithParameters() const { return App.Settings.IsStartedWithParameters() != 0; }
     bool IsServerRunning() const { return !Actions.acStart.Enabled(); }
     bool EditLockInForce() const { return Config.EditLock.CfgPswOn && !Config.EditLock.CfgEditEnabled; }
+
+    // The first steps once the window exists and shows: the OPC HDA thread
+    // and, for a loaded start configuration, its design-time model; with
+    // start parameters only ParamCountTimer, which starts run mode.
+    void StartMainForm();
+    // Builds the model of the kind from the tree on a build thread while
+    // the progress window shows (StartModelBuild). Returns once the window
+    // has closed and the thread has ended: empty when built, else the
+    // error, which has been reported (a message box, or the log when the
+    // program runs unattended).
+    std::string StartModelBuild(TModelBuildKind kind);
+    // The same frame around any build: counters reset, stage 1, the build
+    // on the build thread, the progress window, the report of an error.
+    // A build that writes into the elements' lists freezes the tree and the
+    // tag table meanwhile.
+    std::string RunModelBuild(const std::function<std::string()>& build, bool writesElements = true);
+    // The OPC UA stage the progress window shows: the run start sets 1 while
+    // the OPC UA server connects and 2 after it.
+    std::atomic<int> OPCUAConnectState{0};
+
+    // Window services.
+    std::string GetBuildText() const { return "Build - " + App.Settings.ProgramVersion + "  "; }
+    void PumpMessages() { ProcessAppMessages(); }
+    void SetMainFormEnabled(bool enabled) { Ports.View->SetWindowEnabled(enabled); }
+    void SetRibbonEnabled(bool enabled) { Ports.View->SetRibbonEnabled(enabled); }
+    // Wider by one pixel and back: the window lays itself out anew.
+    void NudgeMainFormWidth();
+    IMainView* GetMainForm() const { return Ports.View; }
+    // None for none or a node at level 0 or 1 of the tree; the node itself
+    // at level 2; else its ancestor at level 2.
+    static config::TreeNode* FindLevel2Ancestor(config::TreeNode* node);
+    // Children of the selected element's device whose Category is
+    // "SubDevice"; 0 without a device.
+    int CountDeviceSubDevices() const;
+    // True when such a child's NameSubDevice is the name (exact).
+    bool DeviceHasSubDevice(const std::string& name) const;
 
     // New configuration.
     void acNewConfigExecute();

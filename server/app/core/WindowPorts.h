@@ -4,6 +4,7 @@
 // the help viewer, the plug-in descriptions and the serving side. The
 // toolkit window implements the first two; tests fake them all. Calls come
 // from the window's thread unless a port says otherwise.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "config/FieldSet.h"
 #include "config/ObjectTree.h"
 #include "config/WindowSettings.h"
+#include "app/core/InitProgress.h"
 #include "config/widgets/PropertyGridCallbacks.h"
 #include "core/CoreTypes.h"
 
@@ -82,6 +84,25 @@ public:
     virtual void BringToFront() = 0;
     virtual TWindowPlacement Placement() const = 0;
     virtual TWindowHandle Handle() const = 0;
+
+    // The ribbon with all its buttons.
+    virtual void SetRibbonEnabled(bool enabled) = 0;
+    // The whole window.
+    virtual void SetWindowEnabled(bool enabled) = 0;
+    virtual int Width() const = 0;
+    virtual void SetWidth(int width) = 0;
+    // While a build on another thread reads and writes the elements' lists,
+    // the tree and the tag table read none of them (they are not painted).
+    virtual void SetDesignViewsFrozen(bool frozen) = 0;
+};
+
+// The tag-loading progress window.
+class IProgressWindow {
+public:
+    virtual ~IProgressWindow() = default;
+    // Shows the window modally over the main window and returns once it has
+    // closed itself, a second after it saw the build stage 0.
+    virtual void ShowInitProgress(const TInitProgressCounters& counters) = 0;
 };
 
 // The property grid of the window: its fields and its editors' callbacks.
@@ -159,6 +180,12 @@ public:
 class IWindowServing {
 public:
     virtual ~IWindowServing() = default;
+    // Creates and starts the OPC HDA thread unless it exists.
+    virtual void StartHDAThread() = 0;
+    // Every served OPC DA tag "0" with quality 0.
+    virtual void ResetDATagValues() = 0;
+    // The count of tags the OPC DA thread has registered, or null.
+    virtual std::atomic<int>* InitializedTagCount() = 0;
     virtual void SetAllTagsOutOfService() = 0;
     virtual void StopHDAServer() = 0;
     virtual void DefineHDAItems() = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +59,11 @@ public:
     void BringToFront() override { ++broughtToFront; }
     TWindowPlacement Placement() const override { return {10, 20, 800, 150}; }
     TWindowHandle Handle() const override { return 0x1234; }
+    void SetRibbonEnabled(bool on) override { ribbonEnabled.push_back(on); }
+    void SetWindowEnabled(bool on) override { windowEnabled.push_back(on); }
+    int Width() const override { return width; }
+    void SetWidth(int w) override { widths.push_back(width = w); }
+    void SetDesignViewsFrozen(bool on) override { frozen.push_back(on); }
 
     std::string caption, header, title;
     std::map<std::string, std::string> captions;
@@ -76,6 +83,9 @@ public:
     std::vector<std::function<void()>> posted;
     std::function<void()> onProcess;
     bool hidden = false;
+    std::vector<bool> ribbonEnabled, windowEnabled, frozen;
+    int width = 1000;
+    std::vector<int> widths;
 };
 
 // Keeps the messages its fields would show, so that a fixture whose pages
@@ -184,11 +194,38 @@ public:
 
 class FakeServing : public IWindowServing {
 public:
+    void StartHDAThread() override { calls.push_back("StartHDAThread"); }
+    void ResetDATagValues() override { calls.push_back("ResetDATagValues"); }
+    std::atomic<int>* InitializedTagCount() override { return &initialized; }
     void SetAllTagsOutOfService() override { calls.push_back("SetAllTagsOutOfService"); }
     void StopHDAServer() override { calls.push_back("StopHDAServer"); }
     void DefineHDAItems() override { calls.push_back("DefineHDAItems"); }
     void SetOpcRefreshRate(uint32_t ms) override { calls.push_back("SetOpcRefreshRate " + std::to_string(ms)); }
     std::vector<std::string> calls;
+    std::atomic<int> initialized{0};
+};
+
+// Stands in for the progress window: waits (up to ten seconds) for the
+// build stage 0 and notes the build with the final counts in `log`.
+class FakeProgress : public IProgressWindow {
+public:
+    explicit FakeProgress(std::vector<std::string>& log) : log_(log) {}
+    void ShowInitProgress(const TInitProgressCounters& counters) override {
+        shown = counters;
+        if (whileShown) whileShown();
+        for (int waited = 0; counters.BuildState->load() != 0 && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stateAtClose = counters.BuildState->load();
+        loadedAtClose = counters.Loaded ? counters.Loaded->load() : -1;
+        log_.push_back("build");
+    }
+    TInitProgressCounters shown;
+    std::function<void()> whileShown;
+    int stateAtClose = -1;
+    int loadedAtClose = -1;
+
+private:
+    std::vector<std::string>& log_;
 };
 
 // A program context over a temporary data folder, the fakes, and the
@@ -214,6 +251,7 @@ protected:
         ports.Tray = &tray;
         ports.Plugins = &plugins;
         ports.Serving = &serving;
+        ports.Progress = &progress;
         ports.Clock = [] { return 123456u; };
         ports.LogError = [this](const std::string& line) { logged.push_back(line); };
         return ports;
@@ -246,6 +284,7 @@ protected:
     FakeTray tray;
     FakePlugins plugins;
     FakeServing serving;
+    FakeProgress progress{serving.calls};
     std::vector<std::string> logged;
     std::unique_ptr<TMainWindowController> window;
 };

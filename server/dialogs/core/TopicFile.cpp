@@ -1,0 +1,156 @@
+#include "dialogs/core/TopicFile.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "config/FileReplacement.h"
+#include "core/SplitText.h"
+#include "runtime/KeyReaders.h"
+#include "win/TextCodec.h"
+
+namespace qrv::dialogs {
+
+namespace {
+
+const char* kFlagKeys[] = {"MQTT_Publish", "MQTT_PublishOnChange", "MQTT_Subscribe"};
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTopicLine(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t at = line.find(';'); at != std::string::npos; at = line.find(';', start)) {
+        fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < line.size()) fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool IsTopicFileHeader(const std::vector<std::string>& fields) {
+    static const char* names[] = {"TagName", "Publish", "PublishOnChange", "PublishTopic", "Subscribe",
+                                  "SubscribeTopic"};
+    if (fields.size() <= 5) return false;
+    for (size_t i = 0; i < 6; ++i)
+        if (fields[i] != names[i]) return false;
+    return true;
+}
+
+void ApplyTopicRow(TBulkWorkingTree& tree, const std::vector<std::string>& fields) {
+    if (fields.size() < 6) return;
+    for (TWorkingItem& item : tree.Items) {
+        if (!item.IsTag() || item.Copy.Value("NameInTree") != fields[0]) continue;
+        item.Copy.SetValue("MQTT_Publish", fields[1]);
+        item.Copy.SetValue("MQTT_PublishOnChange", fields[2]);
+        item.Copy.SetValue("MQTT_PublishTopic", fields[3]);
+        item.Copy.SetValue("MQTT_Subscribe", fields[4]);
+        item.Copy.SetValue("MQTT_SubscribeTopic", fields[5]);
+    }
+}
+
+std::string TopicFileText(TBulkWorkingTree& tree) {
+    std::string text = std::string(TopicFileHeaderLine) + "\r\n";
+    for (TWorkingItem& item : tree.Items) {
+        if (!item.IsTag() || !item.Checked()) continue;
+        config::TPropertyList& list = item.Copy;
+        for (const char* key : kFlagKeys)
+            if (list.Value(key).empty()) list.SetValue(key, "false");
+        for (const char* key : {"NameInTree", "MQTT_Publish", "MQTT_PublishOnChange", "MQTT_PublishTopic",
+                                "MQTT_Subscribe", "MQTT_SubscribeTopic"})
+            text += list.Value(key) + ";";
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool ExportTopicFile(TBulkWorkingTree& tree, const std::string& path) {
+    if (tree.Items.empty()) return true;
+    const std::string bytes = win::Utf8ToWindows1251(TopicFileText(tree));
+    std::optional<config::FileReplacement> file = config::FileReplacement::Begin(path, ".tps", 0644);
+    return file && file->Write(bytes) && file->Commit();
+}
+
+TTopicImportResult ImportTopicFile(TBulkWorkingTree& tree, const std::string& path) {
+    TTopicImportResult result;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.Message = "File is beasy";
+        return result;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        result.Message = "File error loading";
+        return result;
+    }
+    const std::vector<std::string> lines = SplitTextToList(win::Windows1251ToUtf8(bytes), "");
+    if (lines.empty()) {
+        result.Message = "File is beasy";
+        return result;
+    }
+    const std::vector<std::string> header = SplitTopicLine(lines[0]);
+    if (header.empty()) result.Message = "В CSV файле нет шапки";
+    else if (header.size() <= 5) result.Message = "Column count != 6";
+    else if (!IsTopicFileHeader(header)) result.Message = "В CSV файле отсутствуют необходимые поля";
+    if (!result.Message.empty()) return result;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (Trim(lines[i]).empty()) continue;
+        std::vector<std::string> fields = SplitTopicLine(lines[i]);
+        if (fields.size() < 6) {
+            result.ShortLines.push_back(static_cast<int>(i + 1));
+            continue;
+        }
+        for (std::string& field : fields) field = Trim(field);
+        ApplyTopicRow(tree, fields);
+    }
+    result.Applied = true;
+    return result;
+}
+
+std::string ShortLinesMessage(const std::string& translatedHead, const std::vector<int>& lines) {
+    std::string text = translatedHead + "\n";
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? ", " : "") + std::to_string(lines[i]);
+    return text;
+}
+
+void TMqttTagEditor::Press(const TBulkWorkingTree& tree, int item) {
+    PanelVisible = false;
+    Row = -1;
+    if (item < 0 || item >= static_cast<int>(tree.Items.size()) || !tree.Items[item].IsTag()) return;
+    Row = item;
+    PanelVisible = true;
+    const config::TPropertyList& list = tree.Items[item].Copy;
+    Publish = GetBoolValue("MQTT_Publish", list);
+    PublishOnChange = GetBoolValue("MQTT_PublishOnChange", list);
+    Subscribe = GetBoolValue("MQTT_Subscribe", list);
+    if (!list.Value("MQTT_PublishTopic").empty()) PublishTopic = list.Value("MQTT_PublishTopic");
+    if (!list.Value("MQTT_SubscribeTopic").empty()) SubscribeTopic = list.Value("MQTT_SubscribeTopic");
+}
+
+bool TMqttTagEditor::EnterPublish(TBulkWorkingTree& tree) const {
+    if (Row < 0 || Row >= static_cast<int>(tree.Items.size()) || !tree.Items[Row].IsTag()) return false;
+    config::TPropertyList& list = tree.Items[Row].Copy;
+    list.SetValue("MQTT_Publish", Publish ? "true" : "false");
+    list.SetValue("MQTT_PublishOnChange", PublishOnChange ? "true" : "false");
+    list.SetValue("MQTT_PublishTopic", PublishTopic);
+    return true;
+}
+
+bool TMqttTagEditor::EnterSubscribe(TBulkWorkingTree& tree) const {
+    if (Row < 0 || Row >= static_cast<int>(tree.Items.size()) || !tree.Items[Row].IsTag()) return false;
+    config::TPropertyList& list = tree.Items[Row].Copy;
+    list.SetValue("MQTT_Subscribe", Subscribe ? "true" : "false");
+    list.SetValue("MQTT_SubscribeTopic", SubscribeTopic);
+    return true;
+}
+
+}  // namespace qrv::dialogs

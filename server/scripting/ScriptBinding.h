@@ -35,6 +35,9 @@ struct TLuaStateData {
     TScriptContext& Context;
     TScriptBinding Binding;
     TStateAllocator Allocator;
+    // What a maker of states other than CreateLuaState attaches to its own
+    // states (the design tool's script host); never set by the server.
+    void* Owner = nullptr;
 };
 
 // The block of a state made by CreateLuaState (also through one of its

@@ -1,0 +1,93 @@
+#include "scripting/CsvConversionCheck.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "CommandFileText.h"
+#include "editors/core/TextSplitting.h"
+#include "model/Dkutils.h"
+#include "model/TemplateValues.h"
+#include "scripting/ConvertScript.h"
+#include "scripting/ToolScriptHost.h"
+#include "win/Files.h"
+
+namespace qrv::drivercraft {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+// Sets the host's current row for its lifetime.
+class TCurrentRow {
+public:
+    TCurrentRow(TToolScriptHost& host, const TCsvRow& row) : host_(host) { host_.CurrentRow = &row; }
+    ~TCurrentRow() { host_.CurrentRow = nullptr; }
+    TCurrentRow(const TCurrentRow&) = delete;
+    TCurrentRow& operator=(const TCurrentRow&) = delete;
+
+private:
+    TToolScriptHost& host_;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitCsvLine(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t end = line.find(separator, start);
+        if (end == std::string_view::npos) {
+            fields.emplace_back(line.substr(start));
+            break;
+        }
+        fields.emplace_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+TConversionCheckResult CheckConversionOnCsvFile(TToolScriptHost& host, const TConversionCheckRequest& request) {
+    const ProgramServices& services = host.Services();
+    const std::optional<std::string> bytes = win::ReadFile(request.Path);
+    if (!bytes) return {};
+    const std::vector<std::string> lines = editors::SplitIntoLines(util::DecodeCommandFileText(*bytes).utf8);
+    const std::vector<std::string> header = lines.empty() ? std::vector<std::string>{} : SplitCsvLine(lines.front());
+    if (header.empty()) {
+        services.ShowProgramMessage(services.TranslateText("В CSV файле нет шапки"));
+        return {TConversionCheckOutcome::NoHeader, {}};
+    }
+    const auto column = std::find(header.begin(), header.end(), request.CsvField);
+    if (column == header.end()) {
+        services.ShowProgramMessage(services.TranslateText("В CSV файле нет поля") + " " + request.CsvField);
+        return {TConversionCheckOutcome::NoField, {}};
+    }
+    const size_t index = size_t(column - header.begin());
+    const std::string script = EncodeText64(request.CompiledText);
+    TConversionCheckResult result{TConversionCheckOutcome::AllConverted, {}};
+    for (size_t k = 1; k < lines.size(); ++k) {
+        std::vector<std::string> fields = SplitCsvLine(lines[k]);
+        for (std::string& field : fields) field = Trimmed(field);
+        const std::string source = index < fields.size() ? fields[index] : std::string();
+        std::string converted = source;
+        {
+            const TCsvRow row{&header, &fields};
+            const TCurrentRow current(host, row);
+            RunConvertScript(host, script, converted);
+        }
+        if (ValidateAttributeValue(request.Attribute, converted) != 0)
+            result.Errors.push_back({int32_t(k), source, converted});
+    }
+    if (!result.Errors.empty()) {
+        result.Outcome = TConversionCheckOutcome::Errors;
+        return result;
+    }
+    services.ShowProgramMessage(services.TranslateText("Правильное преобразование всех элементов столбца") + " " +
+                                request.CsvField);
+    return result;
+}
+
+}  // namespace qrv::drivercraft

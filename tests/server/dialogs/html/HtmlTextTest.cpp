@@ -1,4 +1,4 @@
-#include "dialogs/core/HtmlText.h"
+#include "dialogs/html/HtmlText.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "dialogs/core/HtmlText.h"
+#include "dialogs/html/HtmlText.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

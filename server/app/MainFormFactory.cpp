@@ -13,7 +13,9 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
         app_.Runtime.Router.LogServerMessage(line, "err", "Server");
         std::cerr << "qrv: " << line << "\n";
     };
-    return std::make_unique<TMainForm>(app_, services);
+    auto form = std::make_unique<TMainForm>(app_, services);
+    dialogs_.Bind(&form->Controller());
+    return form;
 }
 
 }  // namespace qrv::app

@@ -22,7 +22,7 @@ private:
     TQtApplicationOwner& application_;
     TAppContext& app_;
     IMessageBoxes& boxes_;
-    TUnavailableDialogs dialogs_;
+    TProgramDialogs dialogs_;
     TNoTrayIcon tray_;
 };
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/core/UtilityPropertyEditing.h"
 #include "app/core/WindowPorts.h"
 
 namespace qrv::app {
@@ -27,6 +28,22 @@ private:
         std::cerr << "qrv: " << dialog << " not opened: this build has no such dialog\n";
         return text;
     }
+};
+
+// The dialogs of this build: a plug-in property is edited through its
+// utility over the main window once the window is bound; the others are
+// not there yet.
+class TProgramDialogs : public TUnavailableDialogs {
+public:
+    void Bind(TMainWindowController* window) { window_ = window; }
+    std::string EditPropertyByUtility(const std::string& t, const std::string& p1, const std::string& p2,
+                                      const std::string& p3, const std::string& p4) override {
+        if (!window_) return TUnavailableDialogs::EditPropertyByUtility(t, p1, p2, p3, p4);
+        return qrv::app::EditPropertyByUtility(*window_, t, p2, p3);
+    }
+
+private:
+    TMainWindowController* window_ = nullptr;
 };
 
 class TNoTrayIcon : public ITrayIcon {

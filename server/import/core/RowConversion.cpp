@@ -72,6 +72,13 @@ std::optional<std::string> TRowConverter::ConvertRuleValue(size_t rule, const TI
     return value;
 }
 
+TCsvCellLook CsvCellLook(TRowConverter& converter, size_t rule, const std::string& text) {
+    if (rule >= converter.Rules().size()) return {text, false};
+    const auto converted = converter.ConvertCsvCell(rule, text);
+    if (!converted) return {text.empty() ? "###" : text, true};
+    return {text, CheckValueByKind(int(rule), *converted)};
+}
+
 std::vector<TImportCheckEntry> CheckCsvRows(const TImportRows& rows, TRowConverter& converter,
                                             const TImportReport& report) {
     std::vector<TImportCheckEntry> entries;

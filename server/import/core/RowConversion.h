@@ -51,6 +51,15 @@ private:
     int64_t scriptRuns_ = 0;
 };
 
+// How a CSV cell is drawn: red when its conversion or check fails; a cell
+// whose conversion fails and that is empty shows "###".
+struct TCsvCellLook {
+    std::string Text;
+    bool Red = false;
+    bool operator==(const TCsvCellLook&) const = default;
+};
+TCsvCellLook CsvCellLook(TRowConverter& converter, size_t rule, const std::string& text);
+
 struct TImportCheckEntry {
     int32_t Line = 0;
     std::string Text;

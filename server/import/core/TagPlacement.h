@@ -41,7 +41,8 @@ using TDeviceDescriptionLookup = std::function<const cJSON*(std::string_view pro
 
 struct TPlacementContext {
     config::ObjectTree* Tree = nullptr;
-    // Every record the placement makes is appended (none: not kept).
+    // Every record the placement makes is appended (none: not kept). The
+    // records must be alive: whoever deletes nodes drops their records.
     std::vector<config::TTreeNodeData*>* Records = nullptr;
     std::string ProtocolName;  // SubTypeDevice of the import's device
     std::string DeviceName;    // NameDevice of the import's device

@@ -167,6 +167,7 @@ TEST_F(TagPlacement, TheLimitOfChildren) {
     };
     for (const auto& c : cases) {
         tree.DeleteChildren(device);
+        records.clear();  // they died with their nodes
         tree.BeginUpdate();
         for (size_t i = 0; i < c.children; ++i) AddTag(device, "n" + std::to_string(i));
         tree.EndUpdate();
@@ -192,6 +193,7 @@ TEST_F(TagPlacement, HistoryDefaultsOfStepTwo) {
     };
     for (const auto& c : cases) {
         tree.DeleteChildren(device);
+        records.clear();  // they died with their nodes
         context.Policy = TPlacementPolicy::StepTwo();
         context.NeedReadArchive = c.needReadArchive;
         PlaceTagRows(context, {TImportRow{{"h", "int16", "ReadWrite", "", "1", c.historizing}}}, device);

@@ -20,6 +20,31 @@ namespace qrv::app {
 
 namespace {
 
+// The buttons' own captions, until their actions' texts change.
+const std::map<std::string, const char*> RibbonButtonCaptions = {
+    {"acNewConfigdx", "Создать"},
+    {"acLoadConfigdx", "Открыть"},
+    {"acSaveConfigdx", "Сохранить"},
+    {"acSaveConfigAsdx", "Сохранить как ..."},
+    {"acCopyConfigAsdx", "Копировать как ..."},
+    {"acMakeConfigAsStartdx", "Сделать стартовым"},
+    {"acEditRenamedx", "Переименовать"},
+    {"acCopydx", "Копировать"},
+    {"acPastedx", "Встввить"},
+    {"acDeletedx", "Удалить"},
+    {"acUndodx", "Отменить"},
+    {"acRedodx", "Вернуть"},
+    {"acMoveUpdx", "Переместить вверх"},
+    {"acMoveDowndx", "Переместить вниз"},
+    {"acAddNodedx", "Добавить протокол"},
+    {"acAddDevicedx", "Добавить устройство"},
+    {"acAddGroupdx", "Добавить группу"},
+    {"acAddTegdx", "Добавить тег"},
+    {"acSetFontsdx", "Шрифты"},
+    {"acHelpdx", "Помощь"},
+    {"acAboutdx", "Информация"},
+};
+
 struct TRibbonButtons {
     const char* Group;
     const char* Caption;
@@ -70,6 +95,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ports.Dialogs = services.Dialogs;
     ports.Notice = &notice_;
     ports.Progress = &progress_;
+    ports.Files = &files_;
     progress_.Parent = this;
     progress_.Placement = [this] { return Placement(); };
     progress_.ServerRunning = [this] { return controller_->IsServerRunning(); };
@@ -191,9 +217,11 @@ void TMainForm::BuildRibbon() {
             auto* group = new TRibbonGroup(spec.Group, QString::fromUtf8(spec.Caption), page);
             groups_[spec.Group] = group;
             for (TUiCommand* command : spec.Buttons) {
-                if (command)
-                    group->AddButton(ActionOf(*command), QString::fromStdString(command->Name() + "dx"));
-                else
+                if (command) {
+                    const std::string name = command->Name() + "dx";
+                    group->AddButton(ActionOf(*command), QString::fromStdString(name),
+                                     QString::fromUtf8(RibbonButtonCaptions.at(name)));
+                } else
                     group->NewPart();
             }
             row->addWidget(group);

@@ -19,6 +19,7 @@
 #include "app/MDMDC.h"
 #include "app/ObjectTreeModel.h"
 #include "app/OwnerDrawnMenuStyle.h"
+#include "app/QtFileDialogs.h"
 #include "app/TagListModel.h"
 #include "app/core/CataloguePluginDescriptions.h"
 #include "app/core/MainWindowController.h"
@@ -137,6 +138,7 @@ private:
     TMainFormServices services_;
     dialogs::TPopupPanel notice_;
     dialogs::TInitProgressWindow progress_;
+    TQtFileDialogs files_{this};
     TCataloguePluginDescriptions plugins_;
     std::unique_ptr<TMainWindowController> controller_;
     std::unique_ptr<TMDMDC_> dataModule_;

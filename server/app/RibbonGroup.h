@@ -27,10 +27,23 @@ public:
         layout->addWidget(Caption);
     }
 
-    QToolButton* AddButton(QAction* action, const QString& name) {
+    // The button runs the action and follows its state; it shows its own
+    // caption until the action's text changes.
+    QToolButton* AddButton(QAction* action, const QString& name, const QString& caption) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
-        button->setDefaultAction(action);
+        button->setText(caption);
+        auto follow = [button, action, seen = action->text()]() mutable {
+            button->setEnabled(action->isEnabled());
+            button->setVisible(action->isVisible());
+            button->setIcon(action->icon());
+            if (action->text() == seen) return;
+            seen = action->text();
+            button->setText(seen);
+        };
+        follow();
+        connect(action, &QAction::changed, button, follow);
+        connect(button, &QToolButton::clicked, action, [action] { action->trigger(); });
         button->setAutoRaise(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons_->addWidget(button, count_ % Rows, count_ / Rows);

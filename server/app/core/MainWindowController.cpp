@@ -33,6 +33,7 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
       windowThread_(std::this_thread::get_id()) {
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
+    BindFileCommands();
     App.Core.ShellServices = this;
 }
 

@@ -37,6 +37,8 @@ struct TMainWindowPorts {
     IPropertyGridView* Grid = nullptr;
     IMessageBoxes* Boxes = nullptr;
     IMainDialogs* Dialogs = nullptr;
+    // Null: every file dialog is cancelled.
+    IFileDialogs* Files = nullptr;
     // Null: a build runs without the progress window.
     IProgressWindow* Progress = nullptr;
     IPopupPanel* Notice = nullptr;
@@ -198,6 +200,21 @@ public:
 
     // New configuration.
     void acNewConfigExecute();
+    // File commands. Save writes into SERVERCFG (a "NoName" configuration
+    // where its dialog points); Save as always into SERVERCFG under the
+    // chosen name; Copy as anywhere, changing nothing of the window.
+    void acSaveConfigExecute() { SaveConfig(); }
+    void SaveConfig();
+    void acSaveConfigAsdxClick();
+    void acSaveConfigAsAccept(const std::string& chosen);
+    void acCopyConfigAsExecute();
+    // Makes the current configuration the start configuration: a copy into
+    // SERVERCFG when it lies elsewhere, and the pointer file.
+    void acMakeConfigAsStartExecute();
+    void acLoadConfigExecute() { OpenConfiguration(); }
+    void OpenConfiguration();
+    // dataFolder + "/SERVERCFG".
+    std::string ConfigFolder() const;
     // A tree or file command: nothing while another runs; busy cursor and
     // design timer off meanwhile; an exception ends it silently. The timer
     // runs afterwards with `restartTimer`, else as before.
@@ -304,6 +321,12 @@ private:
     void BuildProtocolTagMenu(const std::string& protocol);
     std::string AfterDialog(std::string text);
 
+    void ShowRememberedElement(const std::string& name, const std::string& path);
+    void BindFileCommands();
+    void OpenChosenFile(const std::string& chosen);
+
+    // The folder Copy as starts in after its first use.
+    std::string copyFolder_;
     std::thread::id windowThread_;
     std::atomic<bool> pumpQueued_{false};
 };

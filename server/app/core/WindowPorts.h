@@ -96,6 +96,25 @@ public:
     virtual void SetDesignViewsFrozen(bool frozen) = 0;
 };
 
+// A file dialog of the window: its start folder, file name, one filter
+// ("qxp files (*.qxp)") and the extension a name without one gets.
+struct TFileDialogRequest {
+    // The dialog's component name.
+    std::string Name;
+    std::string Folder;
+    std::string FileName;
+    std::string Filter;
+    std::string DefaultExtension;
+};
+
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // The chosen path; empty when cancelled.
+    virtual std::string SaveFileName(const TFileDialogRequest& request) = 0;
+    virtual std::string OpenFileName(const TFileDialogRequest& request) = 0;
+};
+
 // The tag-loading progress window.
 class IProgressWindow {
 public:

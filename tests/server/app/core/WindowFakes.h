@@ -168,9 +168,10 @@ public:
     void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& question) override {
         messages.push_back(question);
-        return true;
+        return answer;
     }
     std::vector<std::string> messages;
+    bool answer = true;
 };
 
 class FakePlugins : public IPluginDescriptions {
@@ -203,6 +204,27 @@ public:
     void SetOpcRefreshRate(uint32_t ms) override { calls.push_back("SetOpcRefreshRate " + std::to_string(ms)); }
     std::vector<std::string> calls;
     std::atomic<int> initialized{0};
+};
+
+// Answers the file dialogs with the queued paths (empty: cancelled) and
+// keeps what each was asked.
+class FakeFiles : public IFileDialogs {
+public:
+    std::string SaveFileName(const TFileDialogRequest& request) override { return Answer("save", request); }
+    std::string OpenFileName(const TFileDialogRequest& request) override { return Answer("open", request); }
+    std::vector<std::string> answers;
+    std::vector<std::string> asked;
+    std::vector<TFileDialogRequest> requests;
+
+private:
+    std::string Answer(const std::string& kind, const TFileDialogRequest& request) {
+        asked.push_back(kind);
+        requests.push_back(request);
+        if (answers.empty()) return {};
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
 };
 
 // Stands in for the progress window: waits (up to ten seconds) for the
@@ -252,6 +274,7 @@ protected:
         ports.Plugins = &plugins;
         ports.Serving = &serving;
         ports.Progress = &progress;
+        ports.Files = &files;
         ports.Clock = [] { return 123456u; };
         ports.LogError = [this](const std::string& line) { logged.push_back(line); };
         return ports;
@@ -285,6 +308,7 @@ protected:
     FakePlugins plugins;
     FakeServing serving;
     FakeProgress progress{serving.calls};
+    FakeFiles files;
     std::vector<std::string> logged;
     std::unique_ptr<TMainWindowController> window;
 };

@@ -1,0 +1,22 @@
+#include "app/QtFileDialogs.h"
+
+#include <QFileDialog>
+
+namespace qrv::app {
+
+std::string TQtFileDialogs::Run(const TFileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent_, QString(), QString::fromStdString(request.Folder),
+                       QString::fromStdString(request.Filter));
+    dialog.setObjectName(QString::fromStdString(request.Name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The commands decide about an existing file themselves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
+    if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace qrv::app

@@ -1,0 +1,132 @@
+// The ribbon and the file commands on the real main window offscreen: each
+// button runs its action, Save as and Open through the toolkit's dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "core/ProjectFixture.h"
+#include "core/WindowFakes.h"
+#include "support/QtApplication.h"
+
+namespace qrv::app {
+namespace {
+
+class FileCommandsForm : public testing::WindowTest {
+protected:
+    FileCommandsForm() {
+        EXPECT_TRUE(testing::WriteProject(Cfg("plant.qxp"), testing::FixtureProject()));
+        WritePointer("plant.qxp");
+    }
+    TMainForm& Form() {
+        if (!form) {
+            TMainFormServices services;
+            services.Boxes = &boxes;
+            services.Dialogs = &dialogs;
+            services.Tray = &tray;
+            form = std::make_unique<TMainForm>(app, services);
+            form->show();
+            QApplication::processEvents();
+        }
+        return *form;
+    }
+    QToolButton* Button(const std::string& name) {
+        auto* button = Form().findChild<QToolButton*>(QString::fromStdString(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+    // The next file dialog gets the name typed into its name field.
+    void Choose(::TUiSteps& steps, const std::string& path, QString* name, QString* folder) {
+        steps.OnModal<QFileDialog>([=](QFileDialog* dialog) {
+            *name = dialog->objectName();
+            *folder = dialog->directory().absolutePath();
+            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromStdString(path));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+
+    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(FileCommandsForm, EveryRibbonButtonRunsItsAction) {
+    TMainForm& f = Form();
+    // The paste button keeps its own caption, since the window's texts give
+    // its action the text it had; the open button takes its new one.
+    EXPECT_EQ(Button("acPastedx")->text(), "Встввить");
+    EXPECT_EQ(Button("acLoadConfigdx")->text(), "Загрузить");
+    f.Controller().Actions.acLoadConfig.SetCaption("Load");
+    EXPECT_EQ(Button("acLoadConfigdx")->text(), "Load");
+    TMainActions& a = f.Controller().Actions;
+    std::vector<std::string> ran;
+    const std::vector<TUiCommand*> commands = {
+        &a.acNewConfig, &a.acLoadConfig, &a.acSaveConfig, &a.acSaveConfigAs, &a.acCopyConfigAs,
+        &a.acMakeConfigAsStart, &a.acEditRename, &a.acCopy, &a.acPaste, &a.acDelete, &a.acUndo, &a.acRedo,
+        &a.acMoveUp, &a.acMoveDown, &a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acAddTeg, &a.acSetFonts,
+        &a.acHelp, &a.acAbout};
+    for (TUiCommand* command : commands) {
+        command->SetEnabled(true);
+        command->SetVisible(true);
+        command->Bind([&ran, command] { ran.push_back(command->Name()); });
+    }
+    f.findChild<QWidget*>("rgServer")->show();
+    std::vector<std::string> expected;
+    for (TUiCommand* command : commands) {
+        QToolButton* button = Button(command->Name() + "dx");
+        ASSERT_NE(button, nullptr);
+        button->click();
+        expected.push_back(command->Name());
+    }
+    EXPECT_EQ(ran, expected);
+    // The run modes of the application menu are the actions themselves.
+    for (TUiCommand* command : {&a.acStart, &a.acStop, &a.acExitFromProgram}) {
+        command->SetEnabled(true);
+        command->Bind([&ran, command] { ran.push_back(command->Name()); });
+        f.ActionOf(*command)->trigger();
+    }
+    EXPECT_EQ(ran.back(), "acExitFromProgram");
+    EXPECT_EQ(ran.size(), expected.size() + 3);
+}
+
+TEST_F(FileCommandsForm, SaveAsThroughTheDialogWritesIntoSERVERCFGAndTheRibbonComesBack) {
+    TMainForm& f = Form();
+    ::TUiSteps steps;
+    QString name, folder;
+    Choose(steps, Cfg("plant2"), &name, &folder);
+    Button("acSaveConfigAsdx")->click();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(name, "acSaveConfigAs");
+    EXPECT_EQ(folder.toStdString(), data.Path() + "/SERVERCFG");
+    EXPECT_TRUE(std::filesystem::exists(Cfg("plant2.qxp")));
+    EXPECT_EQ(f.Controller().CurrentConfigPath, Cfg("plant2.qxp"));
+    EXPECT_TRUE(f.Ribbon1->isEnabled());
+    EXPECT_FALSE(f.ActionOf(f.Controller().Actions.acSaveConfig)->isEnabled());
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(FileCommandsForm, OpenThroughTheDialogLoadsTheChosenProject) {
+    ASSERT_TRUE(testing::WriteProject(Cfg("other.qxp"), testing::FixtureProject()));
+    TMainForm& f = Form();
+    ::TUiSteps steps;
+    QString name, folder;
+    Choose(steps, Cfg("other.qxp"), &name, &folder);
+    Button("acLoadConfigdx")->click();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(name, "odLoadMbbFile");
+    EXPECT_EQ(f.Controller().CurrentConfigPath, Cfg("other.qxp"));
+    EXPECT_EQ(ReadWholeFile(Pointer()), "other.qxp\r\n");
+    EXPECT_EQ(f.Header1->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+              "Teкущая конфигурация : other.qxp");
+    EXPECT_TRUE(f.Ribbon1->isEnabled());
+    EXPECT_TRUE(f.ActionOf(f.Controller().Actions.acStart)->isEnabled());
+    EXPECT_FALSE(f.ActionOf(f.Controller().Actions.acStop)->isEnabled());
+}
+
+}  // namespace
+}  // namespace qrv::app

@@ -90,7 +90,7 @@ protected:
     config::TreeNode* device = nullptr;
 };
 
-inline std::vector<std::string> Lines(const config::TreeNode* node) { return node->Properties().Lines(); }
+inline const std::vector<std::string>& Lines(const config::TreeNode* node) { return node->Properties().Lines(); }
 
 // Children named so under the parent, to fill a level.
 inline void AddChildren(config::ObjectTree& tree, config::TreeNode* parent, int count, const std::string& category) {

@@ -10,17 +10,12 @@
 
 #include "config/ObjectTree.h"
 #include "dialogs/core/DialogsContext.h"
+#include "dialogs/core/NewElementLists.h"
 
 namespace qrv::dialogs {
 
 inline constexpr const char* kLevelFullMessage = "Допустимо не более 10000 объектов на этом уровне";
 
-extern const char* const kDefaultTagReadScript;
-extern const char* const kDefaultTagWriteScript;
-
-// Lines 1 to 30 of a new plug-in tag from its entry.
-void FillNewPluginTagProperties(config::TPropertyList& list, const std::string& deviceType, const cJSON* entry,
-                                const std::string& comment, bool enDel, bool enCopy, bool enRen, bool enMove);
 // The list of a tag about to be added under the parent, with its
 // identifiers and a free name (also kept as NewPluginTagName). A parent
 // holding 10000 children refuses with its message.

@@ -1,8 +1,4 @@
-#include <cmath>
-
 #include "config/JsonDocument.h"
-#include "config/PluginPropertyDefs.h"
-#include "config/ScriptTextCodec.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
 #include "dialogs/core/CommNodeAdd.h"
@@ -12,83 +8,6 @@
 #include "dialogs/core/PluginJson.h"
 
 namespace qrv::dialogs {
-
-const char* const kDefaultTagReadScript =
-    "-- initialize \r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
-    "-- handling\r\n function OnRead()\r\n end\r\n";
-const char* const kDefaultTagWriteScript =
-    "-- initialize \r\n function OnInit()\r\n end\r\n-- deinitialize \r\n function OnClose()\r\n end\r\n"
-    "-- handling \r\n function OnWrite()\r\n end\r\n";
-
-namespace {
-
-constexpr int kMaxHdaRecords = 4080;
-constexpr int kDefaultHdaRecords = 1000;
-
-const char* Bool(bool value) { return value ? "true" : "false"; }
-
-// The "inival" of a member of the entry's "properties", or the fallback
-// when the property is missing.
-std::string InitialValue(const cJSON* entry, const char* property, const char* fallback) {
-    const cJSON* definition = Member(Member(entry, "properties"), property);
-    const cJSON* inival = Member(definition, "inival");
-    return inival ? config::JsonStringValue(inival) : fallback;
-}
-
-int HdaRecordCount(const std::string& text) {
-    const std::optional<double> number = config::ParsePluginPropertyNumber(text);
-    if (!number || !std::isfinite(*number)) return kDefaultHdaRecords;
-    const double count = std::trunc(*number);
-    if (count > kMaxHdaRecords) return kMaxHdaRecords;
-    if (count < 1) return kDefaultHdaRecords;
-    return int(count);
-}
-
-}  // namespace
-
-void FillNewPluginTagProperties(config::TPropertyList& list, const std::string& deviceType, const cJSON* entry,
-                                const std::string& comment, bool enDel, bool enCopy, bool enRen, bool enMove) {
-    std::string name = MemberText(entry, "name");
-    if (name.empty()) name = "Tag";
-    const cJSON* hda = Member(entry, "hdaproperties");
-    const std::vector<std::string> head = {
-        "Category=Teg",
-        "NameInTree=" + name,
-        "Comment=" + comment,
-        "Enabled=true",
-        "Invisible=false",
-        "Owner=PLUGIN",
-        "NameDevice=" + deviceType,
-        "PluginProperties=" + PrintWrapped("tag", entry),
-        "Region=Protocol",
-        "AddressInRegion=Device",
-        "Type=" + InitialValue(entry, "_type_", "float"),
-        "Access=" + InitialValue(entry, "_access_", "ReadWrite"),
-        "EnableProgramAfterTagRead=false",
-        "SourceCodeRead=" + config::EncodeScriptText(kDefaultTagReadScript),
-        "EnableProgramBeforeTagWrite=false",
-        "SourceCodeWrite=" + config::EncodeScriptText(kDefaultTagWriteScript),
-        "Level=0",
-    };
-    for (const std::string& line : head) list.AddLine(line);
-    if (hda) {
-        list.AddLine("IsHDA=true");
-        list.AddLine("HDACountRecords=" + std::to_string(HdaRecordCount(MemberText(hda, "countrecords"))));
-        list.AddLine("HDASaveToFile=false");
-        list.AddLine(std::string("HDASaveAutomatic=") + Bool(MemberText(hda, "mode") == "automatic"));
-        list.AddLine(std::string("HDASaveIfChange=") + Bool(MemberText(hda, "typerecord") == "bychanged"));
-    } else {
-        for (const char* line : {"IsHDA=false", "HDACountRecords=1000", "HDASaveToFile=false",
-                                 "HDASaveAutomatic=false", "HDASaveIfChange=false"})
-            list.AddLine(line);
-    }
-    list.AddLine(std::string("en_del=") + Bool(enDel));
-    list.AddLine(std::string("en_copy=") + Bool(enCopy));
-    list.AddLine(std::string("en_ren=") + Bool(enRen));
-    list.AddLine(std::string("en_move=") + Bool(enMove));
-    for (const char* line : {"IEC104_Connect=false", "IEC104_Address=1", "IEC104_Reason=true", "IEC104_Write=false"})
-        list.AddLine(line);
-}
 
 bool PrepareNewPluginTag(TDialogsContext& context, const std::string& deviceType, config::TreeNode* parent,
                          const cJSON* entry, const std::string& comment, config::TPropertyList& list) {

@@ -1,6 +1,6 @@
 // Changing a property's initial value in a PluginProperties text, and the
 // type and access taken from one.
-#include "dialogs/core/PluginPropertyText.h"
+#include "dialogs/core/PluginPropertyEditing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,16 @@ std::string Tag(const std::string& type, const std::string& inival) {
       "p":{"type":")" + type + R"(","IniVal":")" + inival + R"(","minval":"0","maxval":"0","comboval":"0","description":"d"}}}})";
 }
 
+// Reports shown as the window would show them.
+config::PluginPropertyErrorReport Shown(TFakeDialogHost& host) {
+    return [&host](std::string_view literal) { host.ShowServerMessage(host.TranslateText(literal)); };
+}
+
 std::string Inival(const std::string& text) {
     const config::JsonPtr root = config::ParseJson(text);
     const cJSON* p = cJSON_GetObjectItem(cJSON_GetObjectItem(root->child, "properties"), "p");
-    const cJSON* inival = cJSON_GetObjectItemCaseSensitive(p, "IniVal");
-    return inival ? config::JsonStringValue(inival) : "<no IniVal>";
+    const cJSON* inival = cJSON_GetObjectItem(p, "inival");
+    return inival ? config::JsonStringValue(inival) : "<no inival>";
 }
 
 TEST(PluginPropertyText, ValuesChangeByTheRulesOfTheirType) {
@@ -47,7 +52,7 @@ TEST(PluginPropertyText, ValuesChangeByTheRulesOfTheirType) {
     TFakeDialogHost host;
     for (const Case& c : cases) {
         const std::string text = Tag(c.type, c.old);
-        const std::string result = SetPluginPropertyValue(host, text, "p", c.value);
+        const std::string result = SetPluginPropertyValue(text, "p", c.value, Shown(host));
         EXPECT_EQ(result != text, c.changed) << c.type << " " << c.old << " -> " << c.value;
         EXPECT_EQ(Inival(result), c.inival) << c.type << " " << c.old << " -> " << c.value;
         if (c.changed) {
@@ -61,8 +66,8 @@ TEST(PluginPropertyText, TextsWithoutTheExactPropertyComeBackUnchanged) {
     TFakeDialogHost host;
     for (const std::string& text : {Tag("string", "a"), std::string("no json"), std::string(R"({"tag":{"name":"T"}})"),
                                     std::string("{}")}) {
-        EXPECT_EQ(SetPluginPropertyValue(host, text, "P", "b"), text);
-        EXPECT_EQ(SetPluginPropertyValue(host, text, "missing", "b"), text);
+        EXPECT_EQ(SetPluginPropertyValue(text, "P", "b", Shown(host)), text);
+        EXPECT_EQ(SetPluginPropertyValue(text, "missing", "b", Shown(host)), text);
     }
 }
 
@@ -70,7 +75,7 @@ TEST(PluginPropertyText, AnUnreadableDefinitionIsReportedAndTheWalkGoesOn) {
     TFakeDialogHost host;
     const std::string text =
         R"({"tag":{"properties":{"bad":{"inival":"1"},"p":{"type":"int32","inival":"1","minval":"0","maxval":"9","comboval":"0","description":"d"}}}})";
-    const std::string result = SetPluginPropertyValue(host, text, "p", "7");
+    const std::string result = SetPluginPropertyValue(text, "p", "7", Shown(host));
     EXPECT_EQ(host.serverMessages, std::vector<std::string>{"[В свойствах устройства обнаружена ошибка]"});
     const config::JsonPtr root = config::ParseJson(result);
     const cJSON* p = cJSON_GetObjectItem(cJSON_GetObjectItem(root->child, "properties"), "p");

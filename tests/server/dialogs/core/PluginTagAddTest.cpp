@@ -8,6 +8,13 @@
 namespace qrv::dialogs::testing {
 namespace {
 
+const char* const kReadScript =
+    "-- initialize \r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
+    "-- handling\r\n function OnRead()\r\n end\r\n";
+const char* const kWriteScript =
+    "-- initialize \r\n function OnInit()\r\n end\r\n-- deinitialize \r\n function OnClose()\r\n end\r\n"
+    "-- handling \r\n function OnWrite()\r\n end\r\n";
+
 const char* const kDescription = R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"METER","singletags":{
   "tag":{"name":"First"},"tag":{"name":"Second"},"tag":{"name":"Third","description":"third one"}}}}})";
 
@@ -42,8 +49,8 @@ TEST_F(PluginTagAddTest, AnEntryWithOnlyANameGetsTheThirtyLinesAndTurnOffEnable)
         "Category=Teg", "NameInTree=Flow", "Comment=", "Enabled=true", "Invisible=false", "Owner=PLUGIN",
         "NameDevice=METER", "PluginProperties={\n\t\"tag\":\t{\n\t\t\"name\":\t\"Flow\"\n\t}\n}",
         "Region=Protocol", "AddressInRegion=Device", "Type=float", "Access=ReadWrite",
-        "EnableProgramAfterTagRead=false", "SourceCodeRead=" + config::EncodeScriptText(kDefaultTagReadScript),
-        "EnableProgramBeforeTagWrite=false", "SourceCodeWrite=" + config::EncodeScriptText(kDefaultTagWriteScript),
+        "EnableProgramAfterTagRead=false", "SourceCodeRead=" + config::EncodeScriptText(kReadScript),
+        "EnableProgramBeforeTagWrite=false", "SourceCodeWrite=" + config::EncodeScriptText(kWriteScript),
         "Level=0", "IsHDA=false", "HDACountRecords=1000", "HDASaveToFile=false", "HDASaveAutomatic=false",
         "HDASaveIfChange=false", "en_del=false", "en_copy=false", "en_ren=false", "en_move=false",
         "IEC104_Connect=false", "IEC104_Address=1", "IEC104_Reason=true", "IEC104_Write=false",

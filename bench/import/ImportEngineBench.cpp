@@ -1,0 +1,139 @@
+// The import of 10,000 CSV rows from the file to the object tree: reading,
+// the check list, moving them converted to the tag list, placing them in
+// the staging tree and transferring the device. Once without scripts and
+// once with the tag names converted by a script (its share of the time is
+// reported as script_share).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/JsonDocument.h"
+#include "config/PropertyList.h"
+#include "config/ScriptTextCodec.h"
+#include "core/CoreContext.h"
+#include "editors/core/ConvertScriptRunner.h"
+#include "import/core/ImportTemplate.h"
+#include "import/core/RowConversion.h"
+#include "import/core/StagingTree.h"
+#include "scripting/ScriptContext.h"
+
+namespace {
+
+using namespace qrv::import;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 10000;
+
+std::string Def(const std::string& type, const std::string& inival) {
+    return R"({"type":")" + type + R"(","inival":")" + inival +
+           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
+}
+
+struct TFixture {
+    TFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
+        csv = folder + "/tags.csv";
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name;DataType;Access;Comment;Address\r\n";
+        for (int i = 0; i < kRows; ++i)
+            out << "Line1{s}Pumps.G" << i / 100 << ".Tag" << i << ";int16;ReadWrite;pump " << i << ";" << 40001 + i
+                << "\r\n";
+        description = qrv::config::ParseJson(R"({"singletags":{"tag":{"name":"Tag","properties":{"_type_":)" +
+                                              Def("combo", "float") + R"(,"_access_":)" + Def("combo", "ReadOnly") +
+                                              R"(,"_comment_":)" + Def("string", "") + R"(,"Address":)" +
+                                              Def("string", "0") + "}}}}");
+    }
+    ~TFixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+    std::string csv;
+    qrv::config::JsonPtr description;
+};
+
+TImportRuleList Rules(bool scripted) {
+    qrv::config::TPropertyList values;
+    FillDefaultTemplateValues(values, {"Address"});
+    for (const char* p : {"DATATYPE", "ACCESS", "COMMENT", "Address"}) {
+        values.SetValue(std::string(p) + "_IsField", "True");
+        values.SetValue(std::string(p) + "_IsValue", "False");
+    }
+    if (scripted) {
+        values.SetValue("IDENT_IsScript", "True");
+        values.SetValue("IDENT_Script", qrv::config::EncodeScriptText("--IDENT \r\n"
+                                                                      "function ConvertContent(Content) \r\n"
+                                                                      "  return false, string.gsub(Content, 'Tag', 'T') \r\n"
+                                                                      "end \r\n"));
+    }
+    return ReadImportRuleList(WriteImportTemplateText("", values, {"Address"}));
+}
+
+void RunImport(benchmark::State& state, bool scripted) {
+    TFixture fixture;
+    qrv::TCoreContext core;
+    core.Shell.DataFolder = fixture.folder;
+    core.Shell.ProgramFolder = fixture.folder;
+    qrv::TScriptContext scripts(core);
+    scripts.SetModuleSearchEnvironment();
+    double scriptSeconds = 0, totalSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        TImportRuleList rules = Rules(scripted);
+        TImportRows csv;
+        if (!ReadImportCsv(fixture.csv, ";", rules, csv, {})) state.SkipWithError("the CSV file did not read");
+        TRowConverter converter(rules, [&](std::string_view script, std::string& content) {
+            const auto from = Clock::now();
+            const int result = qrv::editors::RunConvertScript(scripts, script, content);
+            scriptSeconds += std::chrono::duration<double>(Clock::now() - from).count();
+            return result;
+        });
+        if (!CheckCsvRows(csv, converter, {}).empty()) state.SkipWithError("rows in error");
+        SelectRowsWithoutErrors(csv, converter);
+        TImportRows tags;
+        MoveRowsConverted(csv, tags, converter, std::nullopt, {});
+        if (tags.size() != size_t(kRows)) state.SkipWithError("rows not moved");
+
+        qrv::config::ObjectTree tree;
+        auto* server = tree.AddChild(nullptr);
+        server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
+        auto* bus = tree.AddChild(server);
+        bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
+        auto* device = tree.AddChild(bus);
+        device->Properties() = qrv::config::TPropertyList(
+            {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T"});
+        qrv::config::ObjectTree staging;
+        TPlacementContext context;
+        context.Tree = &staging;
+        context.ProtocolName = "P";
+        context.DeviceName = "T";
+        context.Device = &device->Properties();
+        context.TemplateFields = {"Address"};
+        context.Policy = TPlacementPolicy::StepTwo();
+        context.FindPluginDeviceDescription = [&](std::string_view, std::string_view) {
+            return static_cast<const cJSON*>(fixture.description.get());
+        };
+        qrv::config::TreeNode* copy = BuildStagingTree(staging, device);
+        ImportAllTagRows(context, copy, tags);
+        qrv::config::TreeNode* rebuilt = TransferStagingDevice(tree, device, copy, {});
+        if (!rebuilt || tree.TotalCount() != 3 + 1 + 1 + 100 + kRows) state.SkipWithError("wrong tree");
+        totalSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(double(kRows) * double(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+    if (scripted && totalSeconds > 0) state.counters["script_share"] = scriptSeconds / totalSeconds;
+}
+
+void BM_ImportWithoutScripts(benchmark::State& state) { RunImport(state, false); }
+void BM_ImportWithOneScriptedColumn(benchmark::State& state) { RunImport(state, true); }
+BENCHMARK(BM_ImportWithoutScripts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportWithOneScriptedColumn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

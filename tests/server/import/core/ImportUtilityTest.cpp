@@ -119,6 +119,10 @@ TEST_F(ImportUtility, AnOlderCommandFileLeavesItsModeBehind) {
 TEST_F(ImportUtility, TheAnswerComesBack) {
     const std::string csv = Run("fakeutil:getopcuatags");
     EXPECT_EQ(csv, context.ImportCsvPath());
+    const std::string received = ReadWholeFile(context.ExportFolder() + "/fakeutil.received");
+    for (const char* part : {"\"Name\":\t\"getopcuatags\",\r\n", "\"Timeout\":\t\"12.5\"\r\n",
+                             "\"{#2#}Endpoint\":\t\"opc.tcp://127.0.0.1:4840\",\r\n"})
+        EXPECT_NE(received.find(part), std::string::npos) << part << "\n" << received;
     EXPECT_TRUE(port.messages.empty());
     const std::string merged = device.Value("PluginProperties");
     const auto report = [](std::string_view) {};

@@ -16,6 +16,7 @@ int FakeUtilityServe(const std::string& argv0, const std::string& commandFile) {
 
     std::ifstream in(commandFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(folder + "/fakeutil.received", std::ios::binary) << text;
     cJSON* root = cJSON_Parse(text.c_str());
     if (!root) return 1;
     cJSON* command = cJSON_GetObjectItem(root, "Command");

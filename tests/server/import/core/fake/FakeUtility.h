@@ -3,7 +3,8 @@
 // by its command word: getopcuatags answers with a CSV file and changes
 // "Timeout" (and adds "Nope"), nocsv answers nothing, pick chooses a new
 // property text, drop removes it; every run records how it was started
-// beside the command file (fakeutil.seen).
+// beside the command file (fakeutil.seen) and keeps the file as it came
+// (fakeutil.received).
 #include <string>
 
 int FakeUtilityServe(const std::string& argv0, const std::string& commandFile);

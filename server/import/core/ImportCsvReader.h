@@ -47,7 +47,8 @@ std::string CsvCellText(const RULEOFIMPORT& rule, const std::vector<std::string>
 // Reads the file into rows (emptied first). A byte-order mark selects
 // UTF-8 or UTF-16, else the bytes are Windows-1251. Lines split by the
 // import's CSV rule (a quoted field may hold the delimiter and line
-// breaks). True also for a file of the header alone.
+// breaks). True also for a file of the header alone. The caller empties
+// the tag list as well.
 bool ReadImportCsv(const std::string& path, std::string_view delimiterText, TImportRuleList& rules,
                    TImportRows& rows, const TImportReport& report);
 

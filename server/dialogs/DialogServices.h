@@ -38,6 +38,8 @@ struct TDialogServices {
     std::function<void()> NudgeMainFormWidth;
     // The main window itself, for the fonts that go on its controls.
     QWidget* MainWindow = nullptr;
+    // The main property grid's font.
+    std::function<void(const config::FontSetting&)> SetPropertyTreeFont;
 
     // The file dialog of the toolkit and the desktop's opener.
     static TDialogServices WithToolkitPorts();

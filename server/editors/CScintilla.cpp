@@ -82,6 +82,8 @@ QsciScintillaBase* CScintilla::CreateEditorWindow(QWidget* host, int width, int 
     return window;
 }
 
+QsciScintillaBase* CScintilla::Window() const { return window_.data(); }
+
 void CScintilla::DestroyEditorWindow() {
     delete window_.data();
     window_ = nullptr;

@@ -46,7 +46,7 @@ public:
     // Makes the control as a child of the host, sized width x height, with
     // the tab width set; the host owns it. Null when it cannot be made.
     QsciScintillaBase* CreateEditorWindow(QWidget* host, int width, int height);
-    QsciScintillaBase* Window() const { return window_; }
+    QsciScintillaBase* Window() const;
     // The owner destroys the window before it deletes this object.
     void DestroyEditorWindow();
 

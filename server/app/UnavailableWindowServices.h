@@ -3,10 +3,13 @@
 // dialog leaves the text it was given, as a cancelled one does, and says on
 // stderr that it did not open; the tray icon is never there.
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/core/MainWindowController.h"
 #include "app/core/UtilityPropertyEditing.h"
 #include "app/core/WindowPorts.h"
+#include "editors/ScriptEditors.h"
 
 namespace qrv::app {
 
@@ -31,11 +34,26 @@ private:
 };
 
 // The dialogs of this build: a plug-in property is edited through its
-// utility over the main window once the window is bound; the others are
-// not there yet.
+// utility over the main window once the window is bound, and a script in
+// the program script editor, which shows the window's tree and fonts; the
+// others are not there yet.
 class TProgramDialogs : public TUnavailableDialogs {
 public:
-    void Bind(TMainWindowController* window) { window_ = window; }
+    void Bind(TMainWindowController* window) {
+        window_ = window;
+        // The editors keep their settings for the program run.
+        if (window && !editors_)
+            editors_ = std::make_unique<editors::TEditorsContext>(window->App.Scripts, window->App.Translator,
+                                                                  *window->Ports.Boxes);
+    }
+    std::string EditProgramScript(const std::string& t) override {
+        if (!window_ || !editors_) return TUnavailableDialogs::EditProgramScript(t);
+        editors_->TagSource = &window_->GetScriptTagTree();
+        editors_->Fonts = window_->Settings.Fonts;
+        editors_->Help = window_->Ports.Help;
+        return editors::EditProgramScript(*editors_, t);
+    }
+    editors::TEditorsContext* Editors() { return editors_.get(); }
     std::string EditPropertyByUtility(const std::string& t, const std::string& p1, const std::string& p2,
                                       const std::string& p3, const std::string& p4) override {
         if (!window_) return TUnavailableDialogs::EditPropertyByUtility(t, p1, p2, p3, p4);
@@ -44,6 +62,7 @@ public:
 
 private:
     TMainWindowController* window_ = nullptr;
+    std::unique_ptr<editors::TEditorsContext> editors_;
 };
 
 class TNoTrayIcon : public ITrayIcon {

@@ -10,9 +10,15 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <QTreeWidget>
+
 #include "ShellTestSupport.h"
+#include "app/UnavailableWindowServices.h"
+#include "config/ScriptTextCodec.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
+#include "editors/ScriptEditorForm.h"
+#include "support/QtApplication.h"
 
 namespace qrv::app {
 namespace {
@@ -194,6 +200,34 @@ TEST_F(MainFormTest, MinimisingBeforeTheFirstTrayShowIsOrdinary) {
     QApplication::processEvents();
     EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTags) {
+    TProgramDialogs programDialogs;
+    TMainFormServices services;
+    services.Boxes = &boxes;
+    services.Dialogs = &programDialogs;
+    services.Tray = &tray;
+    form = std::make_unique<TMainForm>(app, services);
+    programDialogs.Bind(&form->Controller());
+    form->show();
+    QApplication::processEvents();
+    std::string shown;
+    std::vector<std::string> tags;
+    TUiSteps steps;
+    steps.OnModal<editors::TFORMProgramsyn>([&](editors::TFORMProgramsyn* editor) {
+        shown = editor->Control().GetText();
+        QTest::mousePress(editor->tvTegs->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+        for (QTreeWidgetItemIterator it(editor->tvTegs); *it; ++it) tags.push_back((*it)->text(0).toStdString());
+        editor->reject();
+    });
+    const std::string stored = config::EncodeScriptText("x = 1\r\n");
+    EXPECT_EQ(W().EditScript(stored), stored);
+    EXPECT_EQ(shown, "x = 1\r\n");
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "T1"), tags.end());
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "N1"), tags.end());
+    ASSERT_NE(programDialogs.Editors(), nullptr);
+    EXPECT_NE(programDialogs.Editors()->Program.EditorBounds.Width, -1);
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ports.Clock = [] { return win::GetTickCount(); };
     ports.LogError = services.LogError;
     controller_ = std::make_unique<TMainWindowController>(app_, ports);
+    pluginChoosers_ = std::make_unique<dialogs::TQtPluginChoosers>(controller_->Dialogs);
+    controller_->Dialogs.Choosers = pluginChoosers_.get();
     menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
 
     auto* central = new QWidget(this);

@@ -27,6 +27,7 @@
 #include "config/widgets/VirtualPropertyTree.h"
 #include "dialogs/InitForm.h"
 #include "dialogs/PopupPanel.h"
+#include "dialogs/ProtocolChoosers.h"
 
 namespace qrv::app {
 
@@ -141,6 +142,8 @@ private:
     TQtFileDialogs files_{this};
     TCataloguePluginDescriptions plugins_;
     std::unique_ptr<TMainWindowController> controller_;
+    // The choosers the adders of plug-in elements open.
+    std::unique_ptr<dialogs::TQtPluginChoosers> pluginChoosers_;
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;

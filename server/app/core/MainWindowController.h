@@ -17,6 +17,7 @@
 #include "app/core/LogicalTimer.h"
 #include "app/core/MainActions.h"
 #include "app/core/MainPageHost.h"
+#include "app/core/MainWindowDialogHost.h"
 #include "app/core/ModifiedState.h"
 #include "app/core/TagList.h"
 #include "app/core/WindowMenus.h"
@@ -28,6 +29,7 @@
 #include "config/UndoStore.h"
 #include "config/WindowSettings.h"
 #include "config/pages/PageContext.h"
+#include "dialogs/core/DialogsContext.h"
 #include "core/ShellServices.h"
 
 namespace qrv::app {
@@ -106,6 +108,10 @@ public:
     TWindowMenus Menus;
     TModifiedState Modified;
     TTagList TagNodes;
+    // The configuration dialogs' state for the window's run, and their way
+    // back into this window; the toolkit window gives them their choosers.
+    TMainWindowDialogHost DialogHost{*this};
+    dialogs::TDialogsContext Dialogs{DialogHost, &App.Catalogue};
 
     TLogicalTimer TMSetData{"TMSetData", 200};
     TLogicalTimer tmDesignTimeTimer{"tmDesignTimeTimer", 200};

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QUrl>
 
+#include "dialogs/html/EditHtmlText.h"
+
 namespace qrv::dialogs {
 
 TDialogServices TDialogServices::WithToolkitPorts() {
@@ -21,6 +23,7 @@ TDialogServices TDialogServices::WithToolkitPorts() {
         const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
         QDesktopServices::openUrl(url);
     };
+    services.ShowHtmlText = [](std::vector<std::string>& lines) { EditHtmlText(lines); };
     return services;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/ConfigHooks.h"
 #include "config/FieldSet.h"
@@ -38,6 +39,8 @@ struct TDialogServices {
     std::function<void()> NudgeMainFormWidth;
     // The main window itself, for the fonts that go on its controls.
     QWidget* MainWindow = nullptr;
+    // The HTML text window on a list of lines (EditHtmlText).
+    std::function<void(std::vector<std::string>&)> ShowHtmlText;
     // The main property grid's font.
     std::function<void(const config::FontSetting&)> SetPropertyTreeFont;
 

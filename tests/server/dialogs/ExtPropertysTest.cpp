@@ -76,6 +76,17 @@ TEST_F(ExtPropertysDialog, AGridEditSavedAtOnceIsKeptAsOneUndoStep) {
     EXPECT_EQ(host.undoSteps, (std::vector<std::string>{"before-change", "after-change"}));
 }
 
+TEST_F(ExtPropertysDialog, BoundsTypedInTheGridAreOrderedWithinAHundredMilliseconds) {
+    auto form = Open();
+    EXPECT_EQ(form->Timer1.interval(), 100);
+    config::FieldSet& grid = form->Grid->Fields();
+    grid.SetFieldValue(1, "10");
+    grid.SetFieldValue(2, "5");
+    grid.SetFieldValue(0, "20");
+    QTest::qWait(250);
+    EXPECT_EQ(form->Editor->WorkingCopy().Value("Property{:}0"), "Pump{:}Насос{:}Integer{:}10{:}5{:}10");
+}
+
 TEST_F(ExtPropertysDialog, ExitWithoutSavingLeavesTheListByteForByte) {
     const config::TPropertyList before = element;
     auto form = Open();

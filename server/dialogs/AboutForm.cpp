@@ -1,0 +1,110 @@
+#include "dialogs/AboutForm.h"
+
+#include <QEvent>
+#include <functional>
+#include <QPushButton>
+
+#include "app/start/StartupSettings.h"
+
+namespace qrv::dialogs {
+
+namespace {
+
+// A label that acts when clicked.
+class TLinkLabel : public QLabel {
+public:
+    TLinkLabel(const QString& text, QWidget* parent, std::function<void()> click)
+        : QLabel(text, parent), click_(std::move(click)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        click_();
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+}  // namespace
+
+TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placement, TAboutBoxKind kind)
+    : TDialogFrame(*services.Host, placement, ""), services_(services), kind_(kind) {
+    const bool russian = kind == TAboutBoxKind::Russian;
+    setObjectName(russian ? "AboutForm" : "AboutFormEN");
+    QFont font("Verdana");
+    font.setPixelSize(13);
+    setFont(font);
+    setFixedSize(367, 229);
+    setStyleSheet("QDialog { background: white; }");
+    SetCaption(this, "О программе");
+    Panel1 = new QWidget(this);
+    Panel1->setGeometry(17, 8, 380, 113);
+    Image1 = new QLabel(Panel1);
+    Image1->setGeometry(russian ? QRect(15, 16, 308, 100) : QRect(42, 46, 230, 62));
+    lblInfo = new QLabel(Panel1);
+    lblInfo->move(0, 0);
+    lblInfo->setText(QString::fromStdString("Build - " + services.ProgramVersion + "  "));
+    lblInfo->adjustSize();
+    Label1 = new QLabel(this);
+    Label1->setGeometry(17, 138, 368, russian ? 78 : 52);
+    Label1->setWordWrap(true);
+    Label1->setText(QString::fromStdString(T(AboutProductText(app::ProductName))));
+    const int linkTop = russian ? 199 : 200;
+    Label3 = new TLinkLabel("Website", this, [this] { Label3Click(); });
+    Label3->move(16, linkTop);
+    Label8 = new QLabel("|", this);
+    Label8->move(75, 199);
+    Label6 = new TLinkLabel(QString::fromStdString(T("Лицензия")), this, [this] { Label6Click(); });
+    Label6->move(89, linkTop);
+    for (QLabel* link : {Label3, Label8, Label6}) {
+        link->setStyleSheet("color: blue;");
+        link->adjustSize();
+    }
+    // Without an address there is no link to show.
+    const bool website = *AboutWebsite(kind) != '\0';
+    Label3->setVisible(website);
+    Label8->setVisible(website);
+    Button1 = new QPushButton("OK", this);
+    Button1->setGeometry(267, 196, 75, 25);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(this);
+    Button2->setGeometry(352, 262, 33, 7);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAboutBox::Label3Click() {
+    const char* address = AboutWebsite(kind_);
+    if (*address && services_.Open) services_.Open(QString::fromUtf8(address));
+}
+
+void TAboutBox::Label6Click() {
+    TLicenceAction action = LicenceAction(services_.ProgramFolder);
+    if (action.ShowHtml) {
+        if (services_.ShowHtmlText) services_.ShowHtmlText(action.Lines);
+        return;
+    }
+    if (services_.Open) services_.Open(QString::fromStdString(action.OpenPath));
+}
+
+void ShowAboutBox(const TDialogServices& services) {
+    static TDialogPlacement placement;
+    TAboutForm form(services, placement);
+    form.Run();
+}
+
+void ShowAboutBoxEN(const TDialogServices& services) {
+    static TDialogPlacement placement;
+    TAboutFormEN form(services, placement);
+    form.Run();
+}
+
+void acAboutExecute(const TDialogServices& services) {
+    if (AboutBoxFor(services.UiLanguage) == TAboutBoxKind::Russian) ShowAboutBox(services);
+    else ShowAboutBoxEN(services);
+}
+
+}  // namespace qrv::dialogs

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -279,6 +281,87 @@ TEST_F(ScriptEditor, TheCsvCheckListsTheRefusedRows) {
     EXPECT_TRUE(steps.Done());
     EXPECT_EQ(headers, (QStringList{"Номер строки", "DATATYPE", "Type"}));
     EXPECT_EQ(rows, (std::vector<QStringList>{{"2", "word", "word"}, {"4", "x", "x"}}));
+}
+
+TEST_F(ScriptEditor, TheCheckButtonOpensTheFileDialogOnTheExportFolder) {
+    std::filesystem::create_directory(Data / "SERVEREXPORT");
+    WriteWholeFile(Data / "SERVEREXPORT/tags.csv", "Name;Type\r\na;bool\r\n");
+    Open("function ConvertContent(c) return false, c end\r\n");
+    QString folder;
+    TUiSteps steps(5000);
+    steps.OnModal<QFileDialog>([&](QFileDialog* d) {
+        folder = d->directory().absolutePath();
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        name->setText("tags.csv");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    window->tbCheckScriptClick();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(folder.toStdString(), std::filesystem::canonical(Data / "SERVEREXPORT").string());
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Правильное преобразование всех элементов столбца Type"}));
+}
+
+TEST_F(ScriptEditor, TheStatusTimerFollowsTheControl) {
+    Open("a = 1\r\n");
+    window->Timer1Timer();
+    EXPECT_FALSE(window->tbUndo->isEnabled());
+    EXPECT_FALSE(window->tbCopy->isEnabled());
+    EXPECT_FALSE(window->tbCompile->isEnabled());
+    Editor().SetSelection(0, 1);
+    Control()->setFocus();
+    QTest::keyClicks(Control(), "b");
+    window->Timer1Timer();
+    EXPECT_TRUE(window->tbUndo->isEnabled());
+    EXPECT_TRUE(window->tbCompile->isEnabled());
+    EXPECT_FALSE(window->tbCopy->isEnabled());
+    Editor().SendEditor(Sci::SCI_UNDO);
+    Editor().SetSelection(0, 1);
+    window->Timer1Timer();
+    EXPECT_TRUE(window->tbCopy->isEnabled());
+    EXPECT_TRUE(window->tbCat->isEnabled());
+    EXPECT_TRUE(window->tbRedo->isEnabled());
+    EXPECT_TRUE(window->tbCompile->isEnabled());
+    window->tbCompileClick();
+    EXPECT_FALSE(window->tbCompile->isEnabled());
+    EXPECT_EQ(window->lblMessage->text(), "Компиляция прошла успешно");
+}
+
+TEST_F(ScriptEditor, F1SaysThatNoHelpCanBeShown) {
+    Open("abc\r\n");
+    Control()->setFocus();
+    QTest::keyClick(Control(), Qt::Key_F1);
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Невозможно отобразить файл помощи (HHCTRL.OCX)"}));
+}
+
+TEST_F(ScriptEditor, APlacementIsKeptOnlyFromAWindowThatWasNotMaximized) {
+    state.Placement = {40, 30, 700, 500};
+    QSize opened;
+    TUiSteps steps(5000);
+    steps.OnModal<TFORMScript>([&](TFORMScript* w) {
+        opened = w->size();
+        w->resize(720, 510);
+        w->close();
+    });
+    EditConversionScript(services, "", attributes, "Type");
+    EXPECT_EQ(opened, QSize(700, 500));
+    EXPECT_EQ(state.Placement.Width, 720);
+    EXPECT_FALSE(state.Maximized);
+    TUiSteps maximized(5000);
+    maximized.OnModal<TFORMScript>([&](TFORMScript* w) {
+        w->setWindowState(Qt::WindowMaximized);
+        w->close();
+    });
+    EditConversionScript(services, "", attributes, "Type");
+    EXPECT_TRUE(state.Maximized);
+    EXPECT_EQ(state.Placement.Width, 720);
+    bool reopenedMaximized = false;
+    TUiSteps reopened(5000);
+    reopened.OnModal<TFORMScript>([&](TFORMScript* w) {
+        reopenedMaximized = w->isMaximized();
+        w->close();
+    });
+    EditConversionScript(services, "", attributes, "Type");
+    EXPECT_TRUE(reopenedMaximized);
 }
 
 }  // namespace

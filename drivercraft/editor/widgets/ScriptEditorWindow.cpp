@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -527,7 +526,6 @@ void TFORMScript::tbCheckScriptClick() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().front();
-    lastCsvFolder_ = S(QFileInfo(path).absolutePath());
     if (QFileInfo::exists(path)) CheckCsvFile(S(path));
 }
 

@@ -162,6 +162,7 @@ private:
     bool shown_ = false;
     bool closed_ = false;
     editors::TMyTextReplaceDialog* replaceDialog_ = nullptr;
+    // The check dialog's initial folder, set on its first use.
     std::string lastCsvFolder_;
 };
 

@@ -50,6 +50,18 @@ TEST_F(PluginStructureAddTest, GroupsGetFreeNamesTheirRightsAndTheOwnersType) {
     EXPECT_EQ(AddGroup(R"({"name":"X"})", nullptr), nullptr);
 }
 
+TEST_F(PluginStructureAddTest, TheOwnerKeyTakesTheOwnersTypeDeviceWhenItHasOne) {
+    BuildTree();
+    config::TreeNode* script = AddElement(host.tree, node, {"Category=Device", "NameInTree=S", "TypeDevice=SCRIPT"});
+    config::TreeNode* plain = AddElement(host.tree, node, {"Category=Device", "NameInTree=P"});
+    const config::JsonPtr group = Parse(R"({"name":"G"})");
+    config::TreeNode* owned = AddPluginGroup(context, group.get(), host.tree, device, script);
+    EXPECT_EQ(config::GetNodeValue(owned, "Owner"), "SCRIPT");
+    config::TreeNode* unowned = AddPluginGroup(context, group.get(), host.tree, device, plain);
+    EXPECT_EQ(config::GetNodeValue(unowned, "Owner"), "PLUGIN");
+    EXPECT_EQ(config::GetNodeName(unowned), "G1");
+}
+
 TEST_F(PluginStructureAddTest, AGroupGoesBeforeTheTrailingTagsOnly) {
     BuildTree();
     AddNamed(host.tree, device, "Teg", "T1");

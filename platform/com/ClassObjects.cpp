@@ -1,8 +1,14 @@
 #include "com/ClassObjects.h"
 
+#include <unistd.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "com/ServerList.h"
+#include "com/Transport.h"
+#include "win/TextCodec.h"
 
 namespace com {
 
@@ -50,6 +56,13 @@ public:
         return true;
     }
 
+    bool Registered(REFCLSID clsid) {
+        std::lock_guard lock(mutex_);
+        for (auto& entry : entries_)
+            if (entry.Clsid == clsid) return true;
+        return false;
+    }
+
     // A new reference to the class object, or null.
     IUnknown* Find(REFCLSID clsid, DWORD context) {
         std::lock_guard lock(mutex_);
@@ -79,7 +92,16 @@ TClassTable& ClassTable() {
 bool IsThisMachine(const COSERVERINFO* server) {
     if (!server || !server->pwszName || !server->pwszName[0]) return true;
     std::u16string name(server->pwszName);
-    return name == u"localhost" || name == u"127.0.0.1";
+    if (name == u"localhost" || name == u"127.0.0.1") return true;
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return false;
+    std::string mine = host, asked = win::Utf16ToUtf8(name);
+    auto fold = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return t;
+    };
+    return fold(mine) == fold(asked);
 }
 
 }  // namespace
@@ -103,10 +125,14 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD clsctx, DW
     if (!object) return E_INVALIDARG;
     if (threadInit.Count == 0) return CO_E_NOTINITIALIZED;
     *cookie = ClassTable().Add(clsid, object, clsctx, flags);
+    // Other processes reach a local server through its socket; a socket
+    // that cannot be made is logged and the class still serves in process.
+    if (clsctx & CLSCTX_LOCAL_SERVER) transport::StartListening(clsid, *cookie);
     return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
+    transport::StopListening(cookie);
     return ClassTable().Remove(cookie) ? S_OK : CO_E_OBJNOTREG;
 }
 
@@ -131,8 +157,29 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD clsctx, COSERV
         results[i].pItf = nullptr;
         results[i].hr = E_NOINTERFACE;
     }
+    if (clsid == CLSID_OpcServerList) {
+        if (threadInit.Count == 0) return CO_E_NOTINITIALIZED;
+        if (!IsThisMachine(server)) return RPC_S_SERVER_UNAVAILABLE;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        IUnknown* list = nullptr;
+        HRESULT hr = CreateServerList(IID_IUnknown, reinterpret_cast<void**>(&list));
+        if (FAILED(hr)) return hr;
+        DWORD found = 0;
+        for (DWORD i = 0; i < count; ++i) {
+            results[i].hr = list->QueryInterface(*results[i].pIID, reinterpret_cast<void**>(&results[i].pItf));
+            if (SUCCEEDED(results[i].hr)) ++found;
+        }
+        list->Release();
+        return found == count ? S_OK : found ? CO_S_NOTALLINTERFACES : E_NOINTERFACE;
+    }
     TComPtr<IClassFactory> factory;
     HRESULT hr = CoGetClassObject(clsid, clsctx, server, IID_IClassFactory, factory.OutVoid());
+    // Not in this process: the process that serves the class, if any.
+    if (hr == REGDB_E_CLASSNOTREG && (clsctx & (CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER)) &&
+        !ClassTable().Registered(clsid)) {
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return transport::CreateRemoteInstance(clsid, count, results);
+    }
     if (FAILED(hr)) return hr;
     IUnknown* first = nullptr;
     hr = factory->CreateInstance(outer, *results[0].pIID, reinterpret_cast<void**>(&first));

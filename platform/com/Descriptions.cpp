@@ -31,6 +31,7 @@ TInterfaceDescription Enumerator(const char* name, TParam element) {
     element.Direction = TDirection::Out;
     element.IsArray = true;
     element.SizeParam = 0;
+    element.FilledParam = 2;
     return {name, I::Iid, &kUnknown,
             {Method<&I::Next>("Next", {In("count", S), element, Out("fetched", S)}),
              Method<&I::Skip>("Skip", {In("count", S)}),
@@ -52,6 +53,7 @@ const TInterfaceDescription kEnumItemAttributes = [] {
     TInterfaceDescription d = Enumerator<IEnumOPCItemAttributes>(
         "IEnumOPCItemAttributes", OutTask("items", St, "OPCITEMATTRIBUTES"));
     d.Methods[0].Params[1].SizeParam = 2;  // the array holds `fetched` elements
+    d.Methods[0].Params[1].FilledParam = -1;
     return d;
 }();
 
@@ -369,6 +371,12 @@ const std::vector<const TInterfaceDescription*>& AllInterfaceDescriptions() {
         &kHdaBrowser, &kHdaServer, &kHdaSyncRead, &kHdaSyncUpdate, &kHdaAsyncRead, &kHdaAsyncUpdate,
         &kHdaDataCallback};
     return all;
+}
+
+const TInterfaceDescription* FindInterfaceDescriptionByName(const char* name) {
+    for (const auto* d : AllInterfaceDescriptions())
+        if (std::strcmp(d->Name, name) == 0) return d;
+    return nullptr;
 }
 
 const TInterfaceDescription* FindInterfaceDescription(REFIID iid) {

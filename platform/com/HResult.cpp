@@ -31,6 +31,8 @@ constexpr TCodeEntry kCodes[] = {
     {CO_E_NOTINITIALIZED, "CO_E_NOTINITIALIZED", "COM has not been initialized on this thread."},
     {CO_E_OBJNOTREG, "CO_E_OBJNOTREG", "Object is not registered."},
     {RPC_E_CHANGED_MODE, "RPC_E_CHANGED_MODE", "Cannot change the thread mode after it is set."},
+    {RPC_E_DISCONNECTED, "RPC_E_DISCONNECTED", "The object invoked has disconnected from its clients."},
+    {CO_E_SERVER_EXEC_FAILURE, "CO_E_SERVER_EXEC_FAILURE", "Server execution failed."},
     {CONNECT_E_NOCONNECTION, "CONNECT_E_NOCONNECTION", "No such connection."},
     {CONNECT_E_ADVISELIMIT, "CONNECT_E_ADVISELIMIT", "The connection point takes no more sinks."},
     {CONNECT_E_CANNOTCONNECT, "CONNECT_E_CANNOTCONNECT", "The sink does not support the interface."},

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TParam {
     int SizeParam = -1;  // index of the parameter holding the element count
     int IidParam = -1;   // index of the REFIID naming an out interface
     TOutMemory Memory = TOutMemory::Caller;
+    // For an out array in the caller's memory: the out count of the
+    // elements actually filled (the rest are not returned).
+    int FilledParam = -1;
 };
 
 struct TMethodDescription {
@@ -90,5 +94,11 @@ TMethodDescription Method(const char* name, std::vector<TParam> params) {
 // Every described interface, and the one of an IID (null when none).
 const std::vector<const TInterfaceDescription*>& AllInterfaceDescriptions();
 const TInterfaceDescription* FindInterfaceDescription(REFIID iid);
+const TInterfaceDescription* FindInterfaceDescriptionByName(const char* name);
+
+// What does not hold in a description: a method count per slot, a slot
+// out of order, an arity other than the parameter count, a size or IID
+// parameter that is missing or of the wrong kind. Empty when it holds.
+std::vector<std::string> DescriptionProblems(const TInterfaceDescription& description);
 
 }  // namespace com

@@ -1,0 +1,73 @@
+// The frame decoder of the COM transport's serving side over any bytes:
+// frames to a connection whose class makes an object with texts, arrays,
+// structures and VARIANTs in its methods.
+#include <cstdint>
+#include <cstring>
+
+#include "com/Bstr.h"
+#include "com/ClassObjects.h"
+#include "com/OpcDa.h"
+#include "com/TaskAllocator.h"
+#include "com/Transport.h"
+#include "com/Variant.h"
+
+using namespace com;
+
+namespace {
+
+class TItems final : public TComObject<IOPCItemMgt, IOPCCommon> {
+public:
+    HRESULT AddItems(DWORD count, OPCITEMDEF*, OPCITEMRESULT** results, HRESULT** errors) override {
+        *results = TaskAllocArray<OPCITEMRESULT>(count);
+        *errors = TaskAllocArray<HRESULT>(count);
+        for (DWORD i = 0; i < count; ++i) {
+            (*results)[i] = OPCITEMRESULT{};
+            (*errors)[i] = S_OK;
+        }
+        return S_OK;
+    }
+    HRESULT ValidateItems(DWORD, OPCITEMDEF*, BOOL, OPCITEMRESULT**, HRESULT**) override { return E_FAIL; }
+    HRESULT RemoveItems(DWORD, OPCHANDLE*, HRESULT**) override { return E_FAIL; }
+    HRESULT SetActiveState(DWORD, OPCHANDLE*, BOOL, HRESULT**) override { return E_FAIL; }
+    HRESULT SetClientHandles(DWORD, OPCHANDLE*, OPCHANDLE*, HRESULT**) override { return E_FAIL; }
+    HRESULT SetDatatypes(DWORD, OPCHANDLE*, VARTYPE*, HRESULT**) override { return E_FAIL; }
+    HRESULT CreateEnumerator(REFIID, IUnknown** e) override {
+        *e = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT SetLocaleID(LCID) override { return S_OK; }
+    HRESULT GetLocaleID(LCID* lcid) override {
+        *lcid = 0;
+        return S_OK;
+    }
+    HRESULT QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) override {
+        *count = 1;
+        *lcids = TaskAllocArray<LCID>(1);
+        **lcids = 0x409;
+        return S_OK;
+    }
+    HRESULT GetErrorString(HRESULT, LPWSTR* text) override {
+        *text = TaskAllocText(u"e");
+        return S_OK;
+    }
+    HRESULT SetClientName(LPCWSTR) override { return S_OK; }
+};
+
+class TFactory final : public TComObject<IClassFactory> {
+public:
+    HRESULT CreateInstance(IUnknown*, REFIID riid, void** object) override {
+        auto* items = new TItems;
+        const HRESULT hr = items->QueryInterface(riid, object);
+        items->Release();
+        return hr;
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TFactory* factory = new TFactory;
+    com::transport::ServeFramesForTests(data, size, factory);
+    return 0;
+}

@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,6 +33,18 @@ const bool kTestHomeSet = [] {
         const std::string path = home + f.folder;
         MakeFolder(path);
         setenv(f.variable, path.c_str(), 1);
+    }
+    // A common application-data folder (key store, COM sockets) per test
+    // process, so parallel processes of one program never reach each
+    // other's servers; a child started by a test inherits its parent's.
+    if (!getenv("PROGRAMDATA")) {
+        static const std::string data = home + "/.programdata-" + std::to_string(getpid());
+        MakeFolder(data);
+        setenv("PROGRAMDATA", data.c_str(), 1);
+        atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(data, ignored);
+        });
     }
     return true;
 }();

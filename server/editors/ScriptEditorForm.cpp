@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstring>
 #include <filesystem>
 
 #include "app/core/WindowPorts.h"
@@ -96,7 +97,7 @@ const std::vector<QIcon>& TFORMProgramsyn::ImageListServer() {
             painter.drawRoundedRect(0, 0, 16, 16, 3, 3);
             painter.setPen(Qt::white);
             QFont font = painter.font();
-            font.setPixelSize(picture.letter[1] ? 8 : 11);
+            font.setPixelSize(std::strlen(picture.letter) > 1 ? 8 : 11);
             font.setBold(true);
             painter.setFont(font);
             painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromLatin1(picture.letter));

@@ -211,11 +211,23 @@ protected:
         // The quoted value holds a ";" and stays one value.
         WriteWholeFile(csv, "Temp;NodeId;Name\r\n1;\"ns=2;s=Tank.Level\"; a&b \r\n2\r\n3;x;good\r\n");
     }
-    // Chooses the file in the open dialog by its name field.
+    // Chooses the file in the open dialog by its name field. The dialog
+    // loads its folder late and may then put the file chosen before back
+    // into the field, so the name must have stood a while before the
+    // dialog is accepted.
     void Choose(TUiSteps& steps, const std::string& path) {
         steps.OnModal<QFileDialog>([this, path](QFileDialog* d) {
             EXPECT_EQ(d->directory().absolutePath().toStdString(), scripts.Data / "SERVEREXPORT");
-            d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            const QString wanted = QString::fromStdString(path);
+            for (int stood = 0, tries = 0; stood < 5 && tries < 200; ++tries) {
+                if (name->text() != wanted) {
+                    name->setText(wanted);
+                    stood = 0;
+                }
+                QTest::qWait(10);
+                stood += name->text() == wanted ? 1 : 0;
+            }
             QMetaObject::invokeMethod(d, "accept");
         });
     }

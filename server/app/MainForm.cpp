@@ -424,13 +424,13 @@ void TMainForm::ConnectTree() {
     connect(MainTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (syncingTree_ || treeModel_->Resetting() || !current.isValid()) return;
-                controller_->DesignTreeSelectionMoved(TObjectTreeModel::Node(current));
+                controller_->MainTreeSelectionMoved(TObjectTreeModel::Node(current));
             });
     connect(MainTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (!syncingTree_) controller_->DesignTreeExpanded(TObjectTreeModel::Node(index), true);
+        if (!syncingTree_) controller_->MainTreeExpanded(TObjectTreeModel::Node(index), true);
     });
     connect(MainTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (!syncingTree_) controller_->DesignTreeExpanded(TObjectTreeModel::Node(index), false);
+        if (!syncingTree_) controller_->MainTreeExpanded(TObjectTreeModel::Node(index), false);
     });
     connect(treeModel_, &TObjectTreeModel::Restored, this, [this] { RestoreTreeView(); });
 }
@@ -470,8 +470,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MainTree->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = MainTree->indexAt(mouse->position().toPoint());
-        controller_->DesignTreeMouseDown(mouse->button() == Qt::RightButton,
-                                         index.isValid() ? TObjectTreeModel::Node(index) : nullptr);
+        controller_->MainTreeMouseDown(mouse->button() == Qt::RightButton,
+                                       index.isValid() ? TObjectTreeModel::Node(index) : nullptr);
     }
     return QMainWindow::eventFilter(watched, event);
 }

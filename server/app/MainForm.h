@@ -105,6 +105,13 @@ public:
     int Width() const override { return width(); }
     void SetWidth(int width) override { resize(width, height()); }
     void SetDesignViewsFrozen(bool frozen) override;
+    void PlaceMainTree(bool inRunTimeView) override;
+    void SetMainTreeEnabled(bool enabled) override { MainTree->setEnabled(enabled); }
+    int RunTimeListWidth() const override;
+    int RunTimeListHeight() const override;
+    void ShowBannerPanel(const std::string& text, int fontSize, int left, int top, int width, int height) override;
+    void HideBannerPanel() override;
+    QLabel* RunTimeBanner() const { return runTimeBanner_; }
 
     // IPropertyGridView
     config::FieldSet& Fields() override { return PropertyTree->Fields(); }
@@ -163,6 +170,7 @@ private:
     bool syncingTree_ = false;
     config::TreeNode* pendingFocus_ = nullptr;
     int lastPropertyPage_ = 0;
+    QLabel* runTimeBanner_ = nullptr;
 };
 
 }  // namespace qrv::app

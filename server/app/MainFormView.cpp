@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 #include "app/MainForm.h"
 #include "app/RibbonGroup.h"
@@ -160,6 +161,50 @@ void TMainForm::BringToFront() {
 void TMainForm::SetDesignViewsFrozen(bool frozen) {
     MainTree->setUpdatesEnabled(!frozen);
     lvTegs->setUpdatesEnabled(!frozen);
+}
+
+void TMainForm::PlaceMainTree(bool inRunTimeView) {
+    QWidget* parent = FindControl(inRunTimeView ? "tvRunTime" : "VSTPanelLeft");
+    if (!parent || MainTree->parentWidget() == parent) return;
+    QLayout* layout = parent->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    MainTree->setParent(parent);
+    layout->addWidget(MainTree);
+    MainTree->show();
+}
+
+namespace {
+
+QWidget* RunTimeList(const QWidget& form) { return form.findChild<QWidget*>("lvRunTime"); }
+
+}  // namespace
+
+int TMainForm::RunTimeListWidth() const { return RunTimeList(*this)->width(); }
+
+int TMainForm::RunTimeListHeight() const { return RunTimeList(*this)->height(); }
+
+void TMainForm::ShowBannerPanel(const std::string& text, int fontSize, int left, int top, int width, int height) {
+    HideBannerPanel();
+    runTimeBanner_ = new QLabel(QString::fromStdString(text), RunTimeList(*this));
+    runTimeBanner_->setObjectName("RunTimeBanner");
+    runTimeBanner_->setAlignment(Qt::AlignCenter);
+    runTimeBanner_->setAutoFillBackground(true);
+    QPalette palette = runTimeBanner_->palette();
+    palette.setColor(QPalette::Window, QColor(169, 211, 198));
+    palette.setColor(QPalette::WindowText, Qt::red);
+    runTimeBanner_->setPalette(palette);
+    runTimeBanner_->setFont(QFont("Verdana", fontSize));
+    runTimeBanner_->setGeometry(left, top, width, height);
+    runTimeBanner_->show();
+    runTimeBanner_->repaint();
+}
+
+void TMainForm::HideBannerPanel() {
+    delete runTimeBanner_;
+    runTimeBanner_ = nullptr;
 }
 
 TWindowPlacement TMainForm::Placement() const {

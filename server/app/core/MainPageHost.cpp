@@ -27,9 +27,13 @@ bool TMainPageHost::MQTTEnabled() const { return window_.App.Runtime.Services.MQ
 config::JsonPtr TMainPageHost::LoadPluginLocalization() {
     const config::TreeNode* device = window_.FindSelectedDevice();
     if (!device) return nullptr;
+    const std::string protocol = device->Properties().Value("SubTypeDevice");
+    // Only a catalogued protocol names a file.
+    const IPluginDescriptions* plugins = window_.Ports.Plugins;
+    if (!plugins || !plugins->IsCataloguedProtocol(protocol)) return nullptr;
     const TAppContext& app = window_.App;
-    return config::LoadPluginLocalizationFile(app.Settings.DataFolder + "/SERVERPLUGINS/INPOUT",
-                                              device->Properties().Value("SubTypeDevice"), app.Settings.UiLanguage);
+    return config::LoadPluginLocalizationFile(app.Settings.DataFolder + "/SERVERPLUGINS/INPOUT", protocol,
+                                              app.Settings.UiLanguage);
 }
 
 void TMainPageHost::NoteNeedReadArchive(std::string_view name, std::string_view value) {

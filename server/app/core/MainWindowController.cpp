@@ -34,6 +34,13 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
     BindFileCommands();
+    BindDesignTreeHandlers();
+    PageHost.OnNoteNeedReadArchive = [this](std::string_view name, std::string_view value) {
+        NoteNeedReadArchive(name, value);
+    };
+    PageHost.OnApplyNeedReadArchive = [this](std::string_view name, std::string_view value) {
+        ApplyNeedReadArchive(name, value);
+    };
     App.Core.ShellServices = this;
 }
 

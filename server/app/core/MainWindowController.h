@@ -204,6 +204,51 @@ public:
     // True when such a child's NameSubDevice is the name (exact).
     bool DeviceHasSubDevice(const std::string& name) const;
 
+    // The tree's handlers, which the tree's place decides.
+    struct TTreeHandlers {
+        std::function<void(bool rightButton, config::TreeNode* node)> MouseDown;
+        std::function<void(config::TreeNode* node)> Change;
+        // Null: expanding and collapsing go unheard.
+        std::function<void(config::TreeNode* node, bool expanded)> Expanded;
+    };
+    // Bound by MoveTreeToRunTimeView; the run view's mouse-down and change.
+    TTreeHandlers RunTimeTreeHandlers;
+    TTreeHandlers TreeHandlers;
+    bool TreeInRunTimeView = false;
+    void MoveTreeToRunTimeView();
+    void MoveTreeToDesignView();
+    // What the tree control reports, handed to the bound handlers.
+    void MainTreeMouseDown(bool rightButton, config::TreeNode* node);
+    void MainTreeSelectionMoved(config::TreeNode* node);
+    void MainTreeExpanded(config::TreeNode* node, bool expanded);
+
+    // The banner over the run-time tag list.
+    std::string BannerText;
+    bool BannerRequested = false;
+    bool RunTimeBannerShown = false;
+    void SetBannerText(const std::string& text) {
+        BannerRequested = true;
+        BannerText = text;
+    }
+    void ClearBannerText() {
+        BannerRequested = false;
+        BannerText.clear();
+    }
+    void ShowRunTimeBanner();
+    void HideRunTimeBanner();
+
+    // The plug-in device option "_needreadarchive_" and the history settings
+    // it gives the protocol's tags.
+    bool ArchiveReadOption = false;
+    void NoteNeedReadArchive(std::string_view name, std::string_view value);
+    void ApplyNeedReadArchive(std::string_view name, std::string_view value);
+    std::string GetNeedReadArchiveText(std::string_view name) const;
+    static std::string ReadPluginPropertyInival(const std::string& json, std::string_view name);
+    static void ApplyArchiveReadToTags(config::ObjectTree& tree, config::TreeNode* node, bool option);
+
+    // After undo and redo.
+    void RefreshTreeAfterUndo(config::TreeNode* node);
+
     // New configuration.
     void acNewConfigExecute();
     // File commands. Save writes into SERVERCFG (a "NoName" configuration
@@ -329,6 +374,7 @@ private:
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
     void BindFileCommands();
+    void BindDesignTreeHandlers();
     void OpenChosenFile(const std::string& chosen);
 
     // The folder Copy as starts in after its first use.

@@ -91,6 +91,18 @@ public:
     virtual void SetWindowEnabled(bool enabled) = 0;
     virtual int Width() const = 0;
     virtual void SetWidth(int width) = 0;
+    // MainTree's parent: the run-time tree control or the design page's left
+    // panel.
+    virtual void PlaceMainTree(bool inRunTimeView) = 0;
+    virtual void SetMainTreeEnabled(bool enabled) = 0;
+    // The run-time tag list's client size.
+    virtual int RunTimeListWidth() const = 0;
+    virtual int RunTimeListHeight() const = 0;
+    // The panel over the run-time tag list: Verdana, red on RGB 169, 211,
+    // 198, at that place; repainted at once.
+    virtual void ShowBannerPanel(const std::string& text, int fontSize, int left, int top, int width,
+                                 int height) = 0;
+    virtual void HideBannerPanel() = 0;
     // While a build on another thread reads and writes the elements' lists,
     // the tree and the tag table read none of them (they are not painted).
     virtual void SetDesignViewsFrozen(bool frozen) = 0;
@@ -189,6 +201,8 @@ class IPluginDescriptions {
 public:
     virtual ~IPluginDescriptions() = default;
     virtual bool IsPluginCatalogueLoaded() const = 0;
+    // The catalogue holds the protocol (any letter case).
+    virtual bool IsCataloguedProtocol(std::string_view protocol) const = 0;
     // The device entry of the protocol's description (owned by the
     // catalogue), or null.
     virtual const cJSON* FindPluginDeviceDescription(std::string_view protocol,

@@ -1,8 +1,9 @@
 #pragma once
 // The translation file of a protocol for the interface language:
 // "qrvplugin-" + the protocol in lower case + "-" + language + ".loc" in
-// the plug-in folder INPOUT. Windows-1251 text, UTF-8 for the language
-// "ch"; the parsed table holds UTF-8.
+// the plug-in folder INPOUT, found in that spelling or else in any letter
+// case. Windows-1251 text; for the language "ch" a byte-order mark (UTF-8
+// or UTF-16) decides, else UTF-8. The parsed table holds UTF-8.
 #include <string>
 #include <string_view>
 

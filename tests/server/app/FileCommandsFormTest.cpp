@@ -1,9 +1,11 @@
-// The ribbon and the file commands on the real main window offscreen: each
-// button runs its action, Save as and Open through the toolkit's dialog.
+// The ribbon, the file commands and the window services on the real main
+// window offscreen: each button runs its action, Save as and Open through
+// the toolkit's dialog, the tree's two places, the run-time banner.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -126,6 +128,40 @@ TEST_F(FileCommandsForm, OpenThroughTheDialogLoadsTheChosenProject) {
     EXPECT_TRUE(f.Ribbon1->isEnabled());
     EXPECT_TRUE(f.ActionOf(f.Controller().Actions.acStart)->isEnabled());
     EXPECT_FALSE(f.ActionOf(f.Controller().Actions.acStop)->isEnabled());
+}
+
+TEST_F(FileCommandsForm, TheTreeMovesIntoTheRunTimeViewAndBack) {
+    TMainForm& f = Form();
+    QWidget* designPanel = f.findChild<QWidget*>("VSTPanelLeft");
+    QWidget* runTimeTree = f.findChild<QWidget*>("tvRunTime");
+    ASSERT_EQ(f.MainTree->parentWidget(), designPanel);
+    f.Controller().MoveTreeToRunTimeView();
+    EXPECT_EQ(f.MainTree->parentWidget(), runTimeTree);
+    f.MainTree->setEnabled(false);
+    f.Controller().MoveTreeToDesignView();
+    EXPECT_EQ(f.MainTree->parentWidget(), designPanel);
+    EXPECT_TRUE(f.MainTree->isEnabled());
+}
+
+TEST_F(FileCommandsForm, TheBannerLiesCentredOnTheRunTimeList) {
+    TMainForm& f = Form();
+    QWidget* list = f.findChild<QWidget*>("lvRunTime");
+    list->resize(900, 300);
+    TMainWindowController& w = f.Controller();
+    w.SetBannerText("Подключение OPC UA Сервера");
+    w.ShowRunTimeBanner();
+    QLabel* banner = f.RunTimeBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->parentWidget(), list);
+    EXPECT_EQ(banner->geometry(), QRect(190, 140, 520, 40));
+    EXPECT_EQ(banner->text(), "Подключение OPC UA Сервера");
+    EXPECT_EQ(banner->palette().color(QPalette::Window), QColor(169, 211, 198));
+    EXPECT_EQ(banner->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(banner->font().family(), "Verdana");
+    EXPECT_EQ(banner->font().pointSize(), 20);
+    w.HideRunTimeBanner();
+    EXPECT_EQ(f.RunTimeBanner(), nullptr);
+    EXPECT_EQ(list->findChild<QLabel*>("RunTimeBanner"), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/core/MainWindowController.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
+#include "config/pages/PageFields.h"
 #include "support/TempFolder.h"
 
 namespace qrv::app::testing {
@@ -64,6 +65,15 @@ public:
     int Width() const override { return width; }
     void SetWidth(int w) override { widths.push_back(width = w); }
     void SetDesignViewsFrozen(bool on) override { frozen.push_back(on); }
+    void PlaceMainTree(bool inRunTime) override { treePlaces.push_back(inRunTime); }
+    void SetMainTreeEnabled(bool on) override { treeEnabled.push_back(on); }
+    int RunTimeListWidth() const override { return 900; }
+    int RunTimeListHeight() const override { return 300; }
+    void ShowBannerPanel(const std::string& text, int size, int left, int top, int w, int h) override {
+        banners.push_back(text + " " + std::to_string(size) + " " + std::to_string(left) + "," + std::to_string(top) +
+                          " " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    void HideBannerPanel() override { banners.push_back("hidden"); }
 
     std::string caption, header, title;
     std::map<std::string, std::string> captions;
@@ -83,7 +93,8 @@ public:
     std::vector<std::function<void()>> posted;
     std::function<void()> onProcess;
     bool hidden = false;
-    std::vector<bool> ribbonEnabled, windowEnabled, frozen;
+    std::vector<bool> ribbonEnabled, windowEnabled, frozen, treePlaces, treeEnabled;
+    std::vector<std::string> banners;
     int width = 1000;
     std::vector<int> widths;
 };
@@ -177,6 +188,11 @@ public:
 class FakePlugins : public IPluginDescriptions {
 public:
     bool IsPluginCatalogueLoaded() const override { return loaded; }
+    bool IsCataloguedProtocol(std::string_view protocol) const override {
+        for (const auto& [key, device] : devices)
+            if (key.substr(0, key.find('/')) == config::LowerText(protocol)) return true;
+        return false;
+    }
     const cJSON* FindPluginDeviceDescription(std::string_view protocol, std::string_view type) const override {
         asked.push_back(std::string(protocol) + "/" + std::string(type));
         const auto found = devices.find(std::string(protocol) + "/" + std::string(type));

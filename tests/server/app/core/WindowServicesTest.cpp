@@ -88,3 +88,171 @@ TEST_F(WindowServices, ADeviceWithoutSubdevicesCountsNone) {
 
 }  // namespace
 }  // namespace qrv::app::testing
+
+namespace qrv::app::testing {
+namespace {
+
+TEST_F(WindowServices, TheTreeInTheRunTimeViewHasTheRunViewsHandlersAndBackInDesignItsOwn) {
+    TMainWindowController& w = Loaded(FixtureProject());
+    std::vector<std::string> heard;
+    w.RunTimeTreeHandlers.MouseDown = [&](bool right, config::TreeNode* n) {
+        heard.push_back(std::string(right ? "right " : "left ") + config::GetNodeName(n));
+    };
+    w.RunTimeTreeHandlers.Change = [&](config::TreeNode* n) { heard.push_back("change " + config::GetNodeName(n)); };
+    w.RunTimeTreeHandlers.Expanded = [&](config::TreeNode*, bool) { heard.push_back("expanded"); };
+    w.MoveTreeToRunTimeView();
+    EXPECT_EQ(view.treePlaces, std::vector<bool>{true});
+    EXPECT_TRUE(w.TreeInRunTimeView);
+    config::TreeNode* device = Find("D1");
+    w.MainTreeMouseDown(true, device);
+    w.MainTreeSelectionMoved(device);
+    w.MainTreeExpanded(device, true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"right D1", "change D1"}));
+    EXPECT_FALSE(device->Expanded());
+    EXPECT_NE(w.SelectedTreeNode, device);
+
+    w.MoveTreeToDesignView();
+    EXPECT_EQ(view.treePlaces, (std::vector<bool>{true, false}));
+    EXPECT_EQ(view.treeEnabled, std::vector<bool>{true});
+    config::TreeNode* group = Find("G1");
+    w.MainTreeSelectionMoved(group);
+    EXPECT_EQ(w.SelectedTreeNode, group);
+    w.MainTreeExpanded(device, true);
+    EXPECT_TRUE(device->Expanded());
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(WindowServices, TheBannerIsSizedByItsTextAndCentredOnTheRunTimeList) {
+    TMainWindowController& w = Constructed();
+    w.SetBannerText("Подключение OPC UA Сервера");
+    EXPECT_TRUE(w.BannerRequested);
+    w.ShowRunTimeBanner();
+    w.ShowRunTimeBanner();
+    // 26 characters at size 20 on a list 900 by 300.
+    EXPECT_EQ(view.banners, std::vector<std::string>{"Подключение OPC UA Сервера 20 190,140 520x40"});
+    w.HideRunTimeBanner();
+    w.HideRunTimeBanner();
+    EXPECT_EQ(view.banners.back(), "hidden");
+    EXPECT_EQ(view.banners.size(), 2u);
+    w.ClearBannerText();
+    EXPECT_FALSE(w.BannerRequested);
+    EXPECT_EQ(w.BannerText, "");
+}
+
+// A plug-in property definition with every member.
+std::string Definition(const std::string& name, const std::string& type, const std::string& inival) {
+    return "\"" + name + R"(":{"type":")" + type + R"(","minval":"0","maxval":"0","inival":")" + inival +
+           R"(","comboval":"0","description":"d"})";
+}
+
+// A tag of a plug-in protocol with its history settings.
+TElement HistoryTag(const std::string& name, const std::string& historizing, const std::string& isHda,
+                    const std::string& automatic) {
+    std::vector<std::string> lines = {"Category=Teg", "NameInTree=" + name, "Level=3", "Type=int16",
+                                      "HDACountRecords=100", "HDASaveIfChange=true"};
+    if (!historizing.empty())
+        lines.push_back(R"(PluginProperties={"tag":{"properties":{)" + Definition("Historizing", "bool", historizing) +
+                        "}}}");
+    if (!isHda.empty()) lines.push_back("IsHDA=" + isHda);
+    if (!automatic.empty()) lines.push_back("HDASaveAutomatic=" + automatic);
+    return {lines, {}};
+}
+
+class ArchiveOption : public WindowServices {
+protected:
+    TMainWindowController& WithHistoryTags() {
+        TElement root = FixtureProject();
+        std::vector<TElement>& below = root.children[0].children[0].children;
+        below = {HistoryTag("Plain", "true", "false", "false"), HistoryTag("Both", "true", "true", "true"),
+                 HistoryTag("NoHistory", "false", "false", "false"), HistoryTag("NoProperties", "", "false", "false"),
+                 HistoryTag("NoIsHda", "true", "", "false")};
+        TMainWindowController& w = Loaded(root);
+        w.ShowTreeNode(Find("D1"));
+        return w;
+    }
+    std::string Hda(const std::string& tag) {
+        const config::TreeNode* n = Find(tag);
+        return config::GetNodeValue(n, "IsHDA") + " " + config::GetNodeValue(n, "HDACountRecords") + " " +
+               config::GetNodeValue(n, "HDASaveAutomatic") + " " + config::GetNodeValue(n, "HDASaveIfChange");
+    }
+};
+
+TEST_F(ArchiveOption, TheOptionSetsTheHistoryOfHistorizingTagsBelowTheDevice) {
+    TMainWindowController& w = WithHistoryTags();
+    w.ApplyNeedReadArchive("_needreadarchive_", "true");
+    EXPECT_TRUE(w.ArchiveReadOption);
+    EXPECT_EQ(Hda("Plain"), "true 4080 false false");
+    EXPECT_EQ(Hda("Both"), "true 100 true true");
+    EXPECT_EQ(Hda("NoHistory"), "false 100 false true");
+    EXPECT_EQ(Hda("NoProperties"), "false 100 false true");
+    EXPECT_EQ(Hda("NoIsHda"), " 100 false true");
+    EXPECT_EQ(w.GetNeedReadArchiveText("_needreadarchive_"), "true");
+
+    w.ApplyNeedReadArchive("_needreadarchive_", "false");
+    EXPECT_FALSE(w.ArchiveReadOption);
+    EXPECT_EQ(Hda("Plain"), "false 4080 true false");
+    EXPECT_EQ(Hda("Both"), "true 100 true true");
+    EXPECT_EQ(w.GetNeedReadArchiveText("_needreadarchive_"), "false");
+    EXPECT_EQ(w.GetNeedReadArchiveText("other"), "");
+}
+
+TEST_F(ArchiveOption, OnlyExactlyFalseIsFalseAndOnlyTheOptionOfADeviceCounts) {
+    TMainWindowController& w = WithHistoryTags();
+    for (const auto& [value, option] : std::vector<std::pair<std::string, bool>>{
+             {"false", false}, {"False", true}, {"true", true}, {"", true}, {"false", false}}) {
+        w.NoteNeedReadArchive("_needreadarchive_", value);
+        EXPECT_EQ(w.ArchiveReadOption, option) << value;
+    }
+    // Another property, or the server selected: nothing changes.
+    w.NoteNeedReadArchive("_needreadarchive", "true");
+    EXPECT_FALSE(w.ArchiveReadOption);
+    w.ShowTreeNode(Find("Server"));
+    w.NoteNeedReadArchive("_needreadarchive_", "true");
+    w.ApplyNeedReadArchive("_needreadarchive_", "true");
+    EXPECT_FALSE(w.ArchiveReadOption);
+    EXPECT_EQ(Hda("Plain"), "false 100 false true");
+}
+
+TEST_F(ArchiveOption, TheInitialValueOfAPluginPropertyIsReadFromItsDefinition) {
+    const std::string json = R"({"tag":{"properties":{)" + Definition("a", "string", "x") + "," +
+                             Definition("Historizing", "bool", "true") + R"(,"short":{"type":"bool","inival":"true"}}}})";
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival(json, "Historizing"), "true");
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival(json, "a"), "x");
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival(json, "missing"), "");
+    // A definition lacking members reads nothing.
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival(json, "short"), "");
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival("{broken", "a"), "");
+    EXPECT_EQ(TMainWindowController::ReadPluginPropertyInival(R"({"tag":{}})", "a"), "");
+}
+
+TEST_F(WindowServices, APluginTranslationIsReadForACataloguedProtocolOnly) {
+    const std::string table = R"({"dt": {"ls": {"msgid": "Скорость", "msgstr": "Быстрота"}}})";
+    WriteWholeFile(data / "SERVERPLUGINS/INPOUT/qrvplugin-modbus-ch.loc", "\xEF\xBB\xBF" + table);
+    app.Settings.UiLanguage = "ch";
+    TMainWindowController& w = Loaded(FixtureProject());
+    w.ShowTreeNode(Find("T1"));
+    EXPECT_FALSE(w.PageHost.LoadPluginLocalization());
+    plugins.Add("modbus", "Generic", R"({"name":"Generic"})");
+    const config::JsonPtr found = w.PageHost.LoadPluginLocalization();
+    ASSERT_TRUE(found);
+    EXPECT_NE(config::PrintJson(found.get()).value_or("").find("Быстрота"), std::string::npos);
+    w.ShowTreeNode(Find("Server"));
+    EXPECT_FALSE(w.PageHost.LoadPluginLocalization());
+}
+
+TEST_F(WindowServices, AfterUndoTheNodeIsShownUnlessTheConfigurationIsLocked) {
+    TMainWindowController& w = Loaded(FixtureProject());
+    const int repaints = view.ribbonRepaints;
+    w.RefreshTreeAfterUndo(nullptr);
+    EXPECT_EQ(view.ribbonRepaints, repaints);
+    w.RefreshTreeAfterUndo(Find("G1"));
+    EXPECT_EQ(config::GetNodeName(w.SelectedTreeNode), "G1");
+    EXPECT_GT(view.ribbonRepaints, repaints);
+    w.Config.EditLock.CfgPswOn = true;
+    w.RefreshTreeAfterUndo(Find("T1"));
+    EXPECT_EQ(config::GetNodeName(w.SelectedTreeNode), "G1");
+    EXPECT_TRUE(w.FullCollapseTimer.Enabled());
+}
+
+}  // namespace
+}  // namespace qrv::app::testing

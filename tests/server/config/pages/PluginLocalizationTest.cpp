@@ -3,6 +3,7 @@
 #include "config/PluginFieldTexts.h"
 #include "config/pages/PluginLocalization.h"
 #include "support/TempFolder.h"
+#include "win/TextCodec.h"
 
 namespace qrv::config {
 namespace {
@@ -23,6 +24,28 @@ TEST(PluginLocalizationTest, AnsiFileForMostLanguagesUtf8ForCh) {
     const JsonPtr misread = LoadPluginLocalizationFile(folder.Path(), "модбас", "de");
     ASSERT_TRUE(misread);
     EXPECT_EQ(TranslatePluginText(misread.get(), "Скорость"), "Скорость");
+}
+
+TEST(PluginLocalizationTest, ChFilesWithAByteOrderMarkAndFilesInAnotherLetterCase) {
+    TTempFolder folder;
+    const std::u16string utf16 = win::Utf8ToUtf16(kTable);
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (char16_t c : utf16) {
+        le += {char(c & 0xFF), char(c >> 8)};
+        be += {char(c >> 8), char(c & 0xFF)};
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"qrvplugin-a-ch.loc", "\xEF\xBB\xBF" + kTable}, {"qrvplugin-b-ch.loc", le}, {"qrvplugin-c-ch.loc", be},
+        {"QrvPlugin-D-ch.LOC", kTable}};
+    for (const auto& [name, bytes] : files) WriteWholeFile(folder / name, bytes);
+    for (const char* protocol : {"a", "b", "c", "D"}) {
+        const JsonPtr table = LoadPluginLocalizationFile(folder.Path(), protocol, "ch");
+        ASSERT_TRUE(table) << protocol;
+        EXPECT_EQ(TranslatePluginText(table.get(), "Скорость"), "Быстрота") << protocol;
+    }
+    // The mark counts for "ch" only.
+    WriteWholeFile(folder / "qrvplugin-a-en.loc", "\xEF\xBB\xBF" + kTable);
+    EXPECT_FALSE(LoadPluginLocalizationFile(folder.Path(), "a", "en"));
 }
 
 TEST(PluginLocalizationTest, NothingForMissingBrokenOrEscapingNames) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QAction>
 #include <QToolBar>
 #include <filesystem>
 
@@ -127,6 +128,42 @@ TEST_F(THtmlFixture, TheViewerShowsAPrivateTemporaryPageAndCancelKeepsTheLines) 
     EXPECT_TRUE(checked);
     EXPECT_EQ(lines, before);
     EXPECT_TRUE(tmp.Files().empty());
+}
+
+TEST_F(THtmlFixture, DoneReplacesTheLinesWithThePageAndTheNextCallOpensWhereThisOneClosed) {
+    TmpdirOfTest tmp;
+    HtmlWindowOptions() = THtmlWindowOptions::Editor();
+    std::vector<std::string> lines{"<p>a</p>"};
+    QRect placed;
+    TUiSteps steps;
+    steps.OnModal<Tformhtmledit>([&](Tformhtmledit* form) {
+        EXPECT_EQ(form->windowTitle(), "Drivercraft HTML Editor");
+        EXPECT_TRUE(form->Panel1->isVisible());
+        form->Commands["ToolButton1"]->trigger();
+        QTextCursor end(form->WebBrowser1->document());
+        end.movePosition(QTextCursor::End);
+        form->WebBrowser1->setTextCursor(end);
+        form->WebBrowser1->textCursor().insertText("bc");
+        form->Timer1Timer();
+        form->setGeometry(30, 40, 640, 380);
+        placed = form->geometry();
+        form->btnOk->click();
+    });
+    EXPECT_EQ(EditHtmlText(lines), 1);
+    HtmlWindowOptions() = THtmlWindowOptions::Viewer();
+    ASSERT_GT(lines.size(), 1u);
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    EXPECT_NE(text.find("bc</p>"), std::string::npos) << text;
+    EXPECT_TRUE(tmp.Files().empty());
+    steps.OnModal<Tformhtmledit>([&](Tformhtmledit* form) {
+        EXPECT_EQ(form->geometry(), placed);
+        form->reject();
+    });
+    const std::vector<std::string> kept = lines;
+    EditHtmlText(lines);
+    EXPECT_EQ(lines, kept);
+    EXPECT_TRUE(steps.Done());
 }
 
 TEST_F(THtmlFixture, WithoutATemporaryFolderNothingIsShownAndTheLinesStay) {

@@ -9,8 +9,6 @@ namespace qrv::dialogs {
 
 namespace {
 
-constexpr int kHelpContext = 3;
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -21,7 +19,6 @@ TProtocolListForm::TProtocolListForm(TDialogsContext& context, TDialogPlacement&
                                      const char* noCaption)
     : TDialogFrame(context.Host, placement, std::move(helpTopic)), context_(context) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setProperty("helpContext", kHelpContext);
     QFont font("Verdana");
     font.setPixelSize(13);
     setFont(font);
@@ -207,6 +204,7 @@ void TAddProtocolSubDevice::btYesClick() {
 TAddProtocolTeg::TAddProtocolTeg(TDialogsContext& context, const std::vector<TChooserRow>& rows)
     : TProtocolListForm(context, context.ProtocolTegPlacement, "HELP/brelvanopc.chm::/Redaktor_perestanovki_baytov.htm",
                         QSize(476, 372), "Выбор тега", "Теги", "Имя тега", "Да", "Нет") {
+    setFixedSize(476, 372);
     btNo->setObjectName("No");
     FillRows(rows);
     QObject::connect(lvProtocol, &QTreeWidget::itemSelectionChanged, this, [this] { lvProtocolClick(); });

@@ -86,7 +86,7 @@ bool PluginHasManySubDevices(TDialogsContext& context, const std::string& text) 
     }
     for (int i = 0; i < MemberCount(subs); ++i) {
         const cJSON* member = MemberAt(subs, i);
-        if (!Member(member, "en_many")) continue;
+        if (!IsSubDeviceMember(member) || !Member(member, "en_many")) continue;
         if (MemberText(member, "en_many") != "false" ||
             !context.Host.DeviceHasSubDevice(MemberText(member, "name")))
             return true;

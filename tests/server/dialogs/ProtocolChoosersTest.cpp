@@ -176,6 +176,27 @@ TEST_F(ProtocolChoosersTest, TheDeviceChooserListsTypesInUpperCaseAndReturnsTheC
     EXPECT_EQ(config::GetNodeName(added), "meter");
 }
 
+TEST_F(ProtocolChoosersTest, TheDeviceChooserWithoutARowOrCancelledGivesNoDevice) {
+    AddProtocol("modbus", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"a"},"device":{"name":"b"}}})");
+    Load();
+    BuildTree();
+    bool yesAfterDeselect = true;
+    TUiSteps steps;
+    steps.OnModal<QDialog>([&](QDialog* modal) {
+        auto* form = ModalForm<TAddProtocolDevice>(modal);
+        QTreeWidgetItem* first = form->lvProtocol->topLevelItem(0);
+        QTest::mouseClick(form->lvProtocol->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          form->lvProtocol->visualItemRect(first).center());
+        yesAfterDeselect = form->btYes->isEnabled();
+        QTest::keyClick(form->lvProtocol, Qt::Key_Return);
+    });
+    steps.OnModal<QDialog>([&](QDialog* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(AddPluginDevice(context, 0, host.tree, node), nullptr);
+    EXPECT_EQ(AddPluginDevice(context, 0, host.tree, node), nullptr);
+    EXPECT_FALSE(yesAfterDeselect);
+    EXPECT_EQ(node->ChildCount(), 1u);
+}
+
 TEST_F(ProtocolChoosersTest, TheSubDeviceChooserAddsWhatIsTickedAndGotovoWaitsForATick) {
     AddProtocol("modbus", "{}");
     Load();

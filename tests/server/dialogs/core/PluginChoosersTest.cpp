@@ -112,6 +112,7 @@ TEST_F(PluginChoosersTest, PluginHasManySubDevicesCountsWhatCouldStillBeAdded) {
         {R"({"subdevices":{"subdevice":{"name":"S"}}})", false},
         {R"({"subdevices":{"subdevice":{"name":"T","en_many":"false"}}})", true},
         {R"({"subdevices":{"subdevice":{"name":"S","en_many":"true"}}})", true},
+        {R"({"subdevices":{"other":{"name":"T","en_many":"true"}}})", false},
         {R"({"METER":{"subdevices":{"subdevice":{"name":"S","en_many":"true"}}}})", true},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PluginHasManySubDevices(context, text), expected) << text;

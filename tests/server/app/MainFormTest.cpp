@@ -14,7 +14,10 @@
 
 #include "ShellTestSupport.h"
 #include "app/UnavailableWindowServices.h"
+#include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
+#include "dialogs/ProtocolChoosers.h"
+#include "dialogs/core/CommNodeAdd.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
 #include "editors/ScriptEditorForm.h"
@@ -228,6 +231,30 @@ TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTag
     EXPECT_NE(std::find(tags.begin(), tags.end(), "N1"), tags.end());
     ASSERT_NE(programDialogs.Editors(), nullptr);
     EXPECT_NE(programDialogs.Editors()->Program.EditorBounds.Width, -1);
+}
+
+TEST_F(MainFormTest, TheWindowsDialogsAddANodeTheTreeShowsSelectedAndOpenTheirChoosers) {
+    TMainForm& f = Form();
+    dialogs::TDialogsContext& context = W().Dialogs;
+    config::TreeNode* root = W().Config.MainTree.GetFirst();
+    ASSERT_TRUE(dialogs::AddCommNodeForProtocol(context, W().GetMainTree(), root, "COM", "MODBUS"));
+    QApplication::processEvents();
+    const QModelIndex current = f.MainTree->currentIndex();
+    EXPECT_EQ(current.data().toString(), "MODBUS");
+    EXPECT_EQ(W().SelectedTreeNode, root->LastChild());
+
+    const config::JsonPtr subDevices = config::ParseJson(
+        R"({"subdevice":{"name":"A","en_del":"true"},"subdevice":{"name":"B","en_del":"true"}})");
+    std::vector<int> flags(2, 0);
+    TUiSteps steps;
+    steps.OnModal<QDialog>([](QDialog* modal) {
+        auto* form = dynamic_cast<dialogs::TAddProtocolSubDevice*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->lvProtocol->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        form->btYesClick();
+    });
+    dialogs::ShowAddProtocolSubDevice(context, subDevices.get(), flags, false);
+    EXPECT_EQ(flags, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

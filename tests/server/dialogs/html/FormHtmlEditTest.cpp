@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -242,6 +243,32 @@ TEST_F(THtmlFixture, AWholeImageSelectionRefusesBoldButTakesJustify) {
     form->WBEdit->FormatAlignCenter();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(form->WebBrowser1->alignment(), Qt::AlignHCenter);
+}
+
+TEST_F(THtmlFixture, SelectAllAndFindActOnTheDocumentItself) {
+    auto form = Editor("<p>one two one</p>");
+    form->Commands["tbSelectAll"]->trigger();
+    EXPECT_EQ(form->WebBrowser1->textCursor().selectedText(), "one two one");
+    QTextCursor start(form->WebBrowser1->document());
+    form->WebBrowser1->setTextCursor(start);
+    form->Commands["tbSearch"]->trigger();
+    ASSERT_TRUE(form->WBEdit->EDFindBox->isVisible());
+    form->WBEdit->EDFindEdit->setText("two");
+    QTest::keyClick(form->WBEdit->EDFindEdit, Qt::Key_Return);
+    EXPECT_EQ(form->WebBrowser1->textCursor().selectedText(), "two");
+    EXPECT_EQ(form->WebBrowser1->textCursor().selectionStart(), 4);
+}
+
+TEST_F(THtmlFixture, InsertionsGoInAsTheirHtml) {
+    auto form = Editor("<p>x</p>");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"tbInsertHR", "<HR>"}, {"N10", "&nbsp;"}, {"N11", "&copy;"}, {"N12", "&reg;"}, {"N13", "&#8482;"}};
+    for (const auto& [control, html] : cases) {
+        form->Commands[control]->trigger();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), (std::pair<std::string, std::string>{"pasteHTML", html})) << control;
+    }
+    EXPECT_TRUE(form->WebBrowser1->toPlainText().contains(QString::fromUtf8("©®™")));
 }
 
 TEST_F(THtmlFixture, DoneEnablesAfterTheFirstChange) {

@@ -163,6 +163,52 @@ TEST_F(EditorTest, BoundsAndTheMaximizedStateCarryOverToTheNextWindow) {
     EXPECT_EQ(context.Conversion.EditorBounds.Left, -1);
 }
 
+TEST_F(EditorTest, TheNextWindowOpensMaximizedAfterAMaximizedOne) {
+    RunProgram("x = 1\r\n", [&](TFORMProgramsyn& f) { f.setWindowState(Qt::WindowMaximized); });
+    EXPECT_TRUE(context.Program.Maximized);
+    bool maximized = false;
+    RunProgram("x = 1\r\n", [&](TFORMProgramsyn& f) {
+        maximized = f.isMaximized();
+        f.setWindowState(Qt::WindowNoState);
+    });
+    EXPECT_TRUE(maximized);
+    EXPECT_FALSE(context.Program.Maximized);
+    EXPECT_FALSE(context.Conversion.Maximized);
+}
+
+TEST_F(EditorTest, TheTimerEnablesTheButtonsAsTheyApply) {
+    std::vector<bool> opened, edited;
+    RunProgram("abc\r\n", [&](TFORMProgramsyn& f) {
+        f.Timer1Timer();
+        opened = {f.tbCopy->isEnabled(), f.tbCat->isEnabled(), f.tbUndo->isEnabled(), f.tbRedo->isEnabled(),
+                  f.tbCompile->isEnabled(), f.tbSearch->isEnabled()};
+        Type(f, "--");
+        f.Control().SetSelection(0, 2);
+        QTest::mouseClick(f.tbSearch, Qt::LeftButton);
+        f.Timer1Timer();
+        edited = {f.tbCopy->isEnabled(), f.tbCat->isEnabled(), f.tbUndo->isEnabled(), f.tbRedo->isEnabled(),
+                  f.tbCompile->isEnabled(), f.tbSearch->isEnabled()};
+        f.tbCompileClick();
+        EXPECT_FALSE(f.tbUndo->isEnabled());
+        EXPECT_FALSE(f.tbCompile->isEnabled());
+    });
+    EXPECT_EQ(opened, (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(edited, (std::vector<bool>{true, true, true, false, true, false}));
+}
+
+TEST_F(EditorTest, TabIndentsInTheTextAndKeepsTheFocusThere) {
+    std::string text;
+    bool focused = false;
+    RunProgram("x\r\n", [&](TFORMProgramsyn& f) {
+        f.Control().FocusEditor(true);
+        QTest::keyClick(f.Control().Window(), Qt::Key_Tab);
+        text = f.Control().GetText();
+        focused = QApplication::focusWidget() == f.Control().Window();
+    });
+    EXPECT_EQ(text, "    x\r\n");
+    EXPECT_TRUE(focused);
+}
+
 // Conversion editor.
 
 TEST_F(EditorTest, AnEmptyConversionScriptOpensTheDefaultScript) {

@@ -40,14 +40,18 @@ class FindDownTest : public EditorTest, public ::testing::WithParamInterface<Fin
 
 TEST_P(FindDownTest, AbcAbcDownwardsThreeTimes) {
     std::vector<Seen> seen;
+    std::string caption;
     Run(GetParam().kind, EncodeScriptText("abc abc"), [&](TFORMProgramsyn& f) {
         for (int i = 0; i < 3; ++i) {
             FindBar(f, "abc", &TFORMProgramsyn::tbFindDown);
             seen.push_back(Look(f));
         }
-        if (GetParam().kind == TEditorKind::Program) SaveScreenshot(f, "FORMProgramsyn-find-bar.png");
+        caption = f.cbSearchCaseSensitive->text().toStdString();
+        SaveScreenshot(f, std::string(f.Kind().ObjectName) + "-find-bar.png");
     });
     EXPECT_EQ(seen, GetParam().seen);
+    // Only the conversion editor captions the bar's options in Russian.
+    EXPECT_EQ(caption, GetParam().kind == TEditorKind::Program ? "Register" : "Регистр");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,6 +152,11 @@ TEST_F(EditorTest, CtrlFAndF3GoThroughTheTimer) {
     std::vector<Seen> seen;
     bool barShown = false;
     Run(TEditorKind::Program, EncodeScriptText("abc abc"), [&](TFORMProgramsyn& f) {
+        // F3 with the bar hidden and no earlier search does nothing.
+        f.Control().SetSelection(4, 4);
+        QTest::keyClick(f.Control().Window(), Qt::Key_F3);
+        f.Timer1Timer();
+        seen.push_back(Look(f));
         f.Control().SetSelection(0, 3);
         QTest::keyClick(f.Control().Window(), Qt::Key_F, Qt::ControlModifier);
         EXPECT_TRUE(f.FindRequest);
@@ -160,7 +169,7 @@ TEST_F(EditorTest, CtrlFAndF3GoThroughTheTimer) {
         EXPECT_EQ(f.Control().GetText(), "abc abc");
     });
     EXPECT_TRUE(barShown);
-    EXPECT_EQ(seen, (std::vector<Seen>{{{0, 3}, "Текст найден в строке 1"}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{{{4, 4}, ""}, {{0, 3}, "Текст найден в строке 1"}}));
 }
 
 // A replacement run answering each question as given; the label of the

@@ -80,29 +80,33 @@ TEST_F(EditorTest, TheConversionTreeShowsTheFieldAndInsertsQuotedValues) {
             for (QTreeWidgetItemIterator it(f.tvTegs); *it; ++it) after.push_back((*it)->text(0).toStdString());
             DoubleClick(f.tvTegs, f.tvTegs->topLevelItem(0));
             f.Control().SetSelection(1, 1);
-            DoubleClick(f.tvTegs, Find(f.tvTegs, "Float"));
+            DoubleClick(f.tvTegs, Find(f.tvTegs, "b2"));
             text = f.Control().GetText();
         },
-        {"DATATYPE  ", "Bool", "Float"}, "Type");
+        {"IDENT  ", "a1", "b2"}, "Name");
     EXPECT_EQ(before, std::vector<std::string>{"Поле CSV файла"});
-    EXPECT_EQ(after, (std::vector<std::string>{"Поле DATATYPE-Type", "Bool", "Float"}));
-    EXPECT_EQ(text, "x\"Float\"");
+    EXPECT_EQ(after, (std::vector<std::string>{"Поле IDENT-Name", "a1", "b2"}));
+    EXPECT_EQ(text, "x\"b2\"");
 }
 
 TEST_F(EditorTest, TheCataloguesHoldTheirItems) {
-    std::map<TEditorKind, int> items;
+    std::map<TEditorKind, int> items, constants;
     for (TEditorKind kind : {TEditorKind::Program, TEditorKind::Conversion})
         Run(kind, EncodeScriptText("x"), [&](TFORMProgramsyn& f) {
             int level2 = 0;
             for (QTreeWidgetItemIterator it(f.tvFunction); *it; ++it)
                 if ((*it)->parent() && (*it)->parent()->parent()) ++level2;
             items[kind] = level2;
+            for (QTreeWidgetItemIterator it(f.tvFunction->topLevelItem(1)); *it; ++it)
+                if ((*it)->parent() && (*it)->parent()->parent()) ++constants[kind];
             EXPECT_EQ(f.tvFunction->topLevelItem(0)->text(0), "Функции");
             EXPECT_EQ(f.tvFunction->topLevelItem(1)->text(0), "Константы");
             EXPECT_EQ(f.tvFunction->topLevelItem(1)->childCount(), kind == TEditorKind::Program ? 2 : 1);
         });
     EXPECT_EQ(items[TEditorKind::Program], 236);
     EXPECT_EQ(items[TEditorKind::Conversion], 154);
+    EXPECT_EQ(constants[TEditorKind::Program], 12);
+    EXPECT_EQ(constants[TEditorKind::Conversion], 4);
 }
 
 TEST_F(EditorTest, ClicksSetTheHelpTopicAndADoubleClickInsertsInFrontOfTheCaret) {

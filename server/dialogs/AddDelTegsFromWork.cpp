@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editors/ScriptEditorForm.h"
+
 namespace qrv::dialogs {
 
 namespace {
@@ -161,6 +163,9 @@ void TfrmAddDelTegsFromWorkVST::BuildWorkingTree(config::TreeNode& node) {
         if (item.FollowsChildren) flags |= Qt::ItemIsAutoTristate;
         row->setFlags(flags);
         row->setCheckState(0, Qt::Unchecked);
+        // The server tree's pictures by the row's image index.
+        const std::vector<QIcon>& images = editors::TFORMProgramsyn::ImageListServer();
+        if (item.ImageIndex >= 0 && item.ImageIndex < int(images.size())) row->setIcon(0, images[item.ImageIndex]);
         rows_.push_back(row);
     }
     // The rows that follow their children take their state from them.

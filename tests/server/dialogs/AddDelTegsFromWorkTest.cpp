@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "editors/ScriptEditorForm.h"
 #include "server/dialogs/FakeDialogHost.h"
 #include "server/dialogs/core/BulkFixture.h"
 #include "support/QtApplication.h"
@@ -101,6 +102,16 @@ TEST_F(BulkDialog, TickingAGroupInTheTreeTicksItsTagsForTheCommit) {
     EXPECT_EQ(f.Tags[3]->Properties().Value("Enabled"), "true");
     EXPECT_EQ(f.Tags[5]->Properties().Value("Enabled"), "true");
     EXPECT_EQ(f.Tags[0]->Properties().Value("Enabled"), "false");
+}
+
+TEST_F(BulkDialog, RowsShowTheServerTreePictureOfTheirImageIndex) {
+    auto form = Open(*f.Server, 0);
+    const std::vector<QIcon>& images = editors::TFORMProgramsyn::ImageListServer();
+    for (const auto& [name, index] : std::vector<std::pair<std::string, int>>{{"Node1", 8}, {"Sub1", 16}, {"T1", 12}}) {
+        const QImage shown = RowNamed(*form, name)->icon(0).pixmap(16, 16).toImage();
+        EXPECT_EQ(shown, images[index].pixmap(16, 16).toImage()) << name;
+        EXPECT_NE(shown, images[index == 8 ? 9 : 8].pixmap(16, 16).toImage()) << name;
+    }
 }
 
 TEST_F(BulkDialog, F1OfTheVisibilityModeOpensItsTopic) {

@@ -193,6 +193,18 @@ TEST_F(ControlTest, SavedFoldStatesComeBackAfterCollapsingExceptThatLineZeroCome
     EXPECT_FALSE(Visible(5));
 }
 
+TEST_F(ControlTest, AClosedHeaderThatStopsBeingOneShowsItsFormerChildren) {
+    control_.ReplaceAllText("function f()\r\n  x = 1\r\nend\r\n");
+    control_.CollapseAllFolds();
+    ASSERT_FALSE(Visible(1));
+    // "function" becomes "functio": line 0 is no fold header any more.
+    control_.SendEditor(Sci::SCI_DELETERANGE, 7, 1);
+    control_.SendEditor(Sci::SCI_COLOURISE, 0, -1);
+    ASSERT_FALSE(control_.IsFoldHeader(0));
+    EXPECT_TRUE(Visible(1));
+    EXPECT_TRUE(Visible(2));
+}
+
 TEST_F(ControlTest, ReplacedTextCannotBeUndoneAndCountsAsNotModified) {
     Type("abc");
     control_.ReplaceAllText("x = 1\r\n");

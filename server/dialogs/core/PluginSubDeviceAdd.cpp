@@ -1,9 +1,9 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
-#include "config/TextCase.h"
 #include "config/TreeAccess.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "dialogs/core/NameChecks.h"
+#include "dialogs/core/PluginChoosers.h"
 #include "dialogs/core/PluginElementAdd.h"
 #include "dialogs/core/PluginJson.h"
 
@@ -16,7 +16,7 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 int CountSubDeviceMembers(const cJSON* subDevices) {
     int count = 0;
     for (int i = 0; i < MemberCount(subDevices); ++i)
-        if (config::TextEqualsNoCase(MemberName(MemberAt(subDevices, i)), "subdevice")) ++count;
+        if (IsSubDeviceMember(MemberAt(subDevices, i))) ++count;
     return count;
 }
 

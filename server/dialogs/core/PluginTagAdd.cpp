@@ -1,5 +1,3 @@
-#include "config/JsonDocument.h"
-#include "config/TextCase.h"
 #include "config/TreeAccess.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "dialogs/core/NameChecks.h"

@@ -1,0 +1,456 @@
+#include "import/ImportWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "config/JsonDocument.h"
+#include "config/PropertyList.h"
+#include "import/ImportReportWindows.h"
+#include "import/TemplateEditor.h"
+#include "import/core/ImportTemplate.h"
+#include "support/QtApplication.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace qrv::import;
+using qrv::config::ObjectTree;
+using qrv::config::TPropertyList;
+using qrv::config::TreeNode;
+
+struct TPlainTranslator : qrv::config::TextTranslator {
+    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
+} translator;
+
+std::string Def(const std::string& type, const std::string& inival) {
+    return R"({"type":")" + type + R"(","inival":")" + inival +
+           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
+}
+const std::string kDescription = R"({"singletags":{"tag":{"name":"Tag","en_del":"true","en_copy":"true",
+    "en_ren":"true","properties":{"_type_":)" + Def("combo", "float") + R"(,"_access_":)" + Def("combo", "ReadOnly") +
+                                 R"(,"Address":)" + Def("string", "0") + "}}}}";
+
+// The protocol's default template: the default rules, named.
+std::string ProtocolTemplate(const std::string& name = "Modbus default", const std::string& extra = "") {
+    TPropertyList values;
+    FillDefaultTemplateValues(values, {});
+    std::string text = WriteImportTemplateText("default rules", values, {});
+    const std::string marker = "\"Template\":\t{";
+    const size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << text;
+    text.insert(at + marker.size(), "\"Name\":\"" + name + "\"," + extra);
+    EXPECT_TRUE(CheckImportTemplate(text)) << text;
+    return text;
+}
+
+void SaveScreenshot(QWidget& widget, const std::string& name) {
+    std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QRV_SCREENSHOT_DIR) + "/" + name)));
+}
+
+template <class T>
+T* Modal() {
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Runs an action after the current step: a click that opens a nested
+// window must not run inside a step.
+void Later(std::function<void()> act) { QTimer::singleShot(0, std::move(act)); }
+
+class ImportWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        mainFormHolder = std::make_unique<QWidget>();
+        context.Host.MainForm = mainFormHolder.get();
+        description = qrv::config::ParseJson(kDescription);
+        server = tree.AddChild(nullptr);
+        server->Properties() = TPropertyList({"Category=Main", "NameInTree=Server"});
+        bus = tree.AddChild(server);
+        bus->Properties() = TPropertyList({"Category=Bus", "NameInTree=Node"});
+        device = tree.AddChild(bus);
+        device->Properties() = TPropertyList({"Category=Device", "NameInTree=Dev1", "TypeDevice=PLUGIN",
+                                              "SubTypeDevice=TESTPROTO", "NameDevice=TestDevice", "NodeId=d1",
+                                              "PluginProperties={\"TESTPROTO\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
+        TreeNode* other = tree.AddChild(bus);
+        other->Properties() = TPropertyList({"Category=Device", "NameInTree=Dev2"});
+        TImportWizardHost& host = context.Host;
+        host.Translator = &translator;
+        host.ShowServerMessage = [this](const std::string& text) { messages.push_back(text); };
+        host.OpenFileName = [this](const TImportFileRequest& request) {
+            requests.push_back(request.Filter);
+            if (answers.empty()) return std::string();
+            std::string answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        host.SaveFileName = host.OpenFileName;
+        host.MainTree = &tree;
+        host.CurrentTreeNode = [this] { return device; };
+        host.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
+        host.FindPluginDeviceDescription = [this](std::string_view protocol, std::string_view type) -> const cJSON* {
+            return protocol == "TESTPROTO" && type == "TestDevice" ? description.get() : nullptr;
+        };
+        host.DataFolder = folder.Path();
+        host.ProgressShown = [this](const std::string& text) { progress.push_back(text); };
+        context.State.TemplateDisplayName = "по умолчанию";
+    }
+
+    std::string WriteCsv(const std::string& name, const std::string& text) {
+        const std::string path = (folder / name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::vector<std::string> Children(const TreeNode* node) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < node->ChildCount(); ++i)
+            names.push_back(node->Child(i)->Properties().Value("Category") + ":" +
+                            node->Child(i)->Properties().Value("NameInTree"));
+        return names;
+    }
+
+    static std::vector<std::string> Cells(QTreeWidget* list, int column) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            cells.push_back(list->topLevelItem(i)->text(column).toStdString());
+        return cells;
+    }
+
+    TTempFolder folder;
+    qrv::config::JsonPtr description;
+    ObjectTree tree;
+    TreeNode* server = nullptr;
+    TreeNode* bus = nullptr;
+    TreeNode* device = nullptr;
+    std::unique_ptr<QWidget> mainFormHolder;
+    TImportContext context;
+    std::vector<std::string> messages;
+    std::vector<std::string> progress;
+    std::vector<std::string> requests;
+    std::deque<std::string> answers;
+};
+
+const char* kCsv = "Name;DataType;Access;Comment\r\nBoiler.Temp;float;ReadOnly;t\r\nLine1{s}P;int16;ReadWrite;p\r\n"
+                   ";int16;ReadWrite;x\r\n";
+
+TEST_F(ImportWizard, TemplateListsThatRefuseTheWizardOpenNoWindow) {
+    RunTagImportWizard(context, "Modbus", "TestDevice", nullptr, false);
+    std::string third = ProtocolTemplate();
+    third.replace(third.find("\"IDENT\""), 7, "\"NAME\"");
+    const std::vector<std::string> three{"a=" + ProtocolTemplate(), "b=" + ProtocolTemplate(), "c=" + third};
+    RunTagImportWizard(context, "Modbus", "TestDevice", &three, false);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Шаблоны не определены-Modbus", "Ошибка в шаблоне"}));
+    EXPECT_TRUE(context.ShownOnScreen.empty());
+}
+
+TEST_F(ImportWizard, StepOneShowsTheFirstTemplateAndKeepsAChosenFile) {
+    const std::vector<std::string> templates{"a=" + ProtocolTemplate(), "b=" + ProtocolTemplate("second")};
+    const std::string csv = WriteCsv("t.csv", kCsv);
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
+        EXPECT_EQ(form->windowTitle(), "Мастер импорта. 1 из 3 . Выбор файла и шаблона.");
+        EXPECT_EQ(form->size(), QSize(695, 542));
+        EXPECT_EQ(form->tedTemplateName->text(), "Modbus default");
+        EXPECT_EQ(Cells(form->lvTemplate, 0),
+                  (std::vector<std::string>{"Идентификатор", "Тип данных", "Доступ", "Комментарий"}));
+        EXPECT_EQ(Cells(form->lvTemplate, 1), (std::vector<std::string>{"Name", " --- ", " --- ", " --- "}));
+        EXPECT_EQ(Cells(form->lvTemplate, 2), (std::vector<std::string>{"...", "int16", "ReadWrite", " "}));
+        EXPECT_FALSE(form->btnMore->isEnabled());
+        answers = {csv, ""};
+        form->btnOpenFile->click();
+        EXPECT_EQ(form->tedFileName->text(), "t.csv");
+        EXPECT_TRUE(form->btnMore->isEnabled());
+        form->btnOpenFile->click();  // cancelled
+        EXPECT_EQ(form->tedFileName->text(), "t.csv");
+        EXPECT_TRUE(form->btnMore->isEnabled());
+        EXPECT_EQ(requests, (std::vector<std::string>{"CSV Files (*.csv)", "CSV Files (*.csv)"}));
+        answers = {(folder / "missing.csv")};
+        form->btnOpenFile->click();
+        EXPECT_EQ(form->tedFileName->text(), "t.csv") << "a file that does not exist changes nothing";
+        form->cbDelimiter->setCurrentText("tab");
+        Later([form] { form->btnMore->click(); });
+    });
+    steps.OnModal<TfrmImportFromCSVST2>([&](TfrmImportFromCSVST2* form) {
+        EXPECT_EQ(context.State.ImportDelimiterText, "tab");
+        Later([form] { form->btnBack->click(); });
+    });
+    steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
+        EXPECT_EQ(form->tedFileName->text(), "t.csv");
+        EXPECT_EQ(form->tedTemplateName->text(), "Modbus default");
+        EXPECT_EQ(context.State.ImportCsvPath, csv);
+        form->btnNo->click();
+    });
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, false);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(context.ShownOnScreen,
+              (std::vector<std::string>{"frmImportFromCSVST1", "frmImportFromCSVST2", "frmImportFromCSVST1"}));
+    EXPECT_TRUE(context.State.Step1Place.Remembered());
+}
+
+TEST_F(ImportWizard, ATemplateWithoutCommentKeepsTheListButTakesUseUtil) {
+    const std::string noComment =
+        R"({"Template":{"Name":"n","UseUtil":"True","Util":"u","Properties":{"IDENT":{}}}})";
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
+        EXPECT_EQ(form->tedTemplateName->text(), "Шаблон импорта - по умолчанию");
+        EXPECT_EQ(form->lvTemplate->topLevelItemCount(), 0);
+        EXPECT_EQ(form->UseUtil, "True");
+        EXPECT_EQ(form->Util, "u");
+        EXPECT_FALSE(form->PendingOpen) << "\"True\" is no utility template";
+        form->ShowImportTemplate(ProtocolTemplate(), "");
+        EXPECT_EQ(form->UseUtil, "false");
+        form->btnNo->click();
+    });
+    context.State.CurrentTemplateText = noComment;
+    context.State.DefaultTemplateEntry = "x=" + noComment;
+    // The entry applies the first template itself; a form made here shows
+    // a template without "Comment".
+    TfrmImportFromCSVST1 form(context, false);
+    RunModalLoop(form);
+    EXPECT_TRUE(steps.Done());
+}
+
+TEST_F(ImportWizard, ANormalImportEndToEnd) {
+    const std::vector<std::string> templates{"a=" + ProtocolTemplate()};
+    const std::string csv = WriteCsv("t.csv", kCsv);
+    int stepOneResult = -1;
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
+        QObject::connect(form, &QDialog::finished, [&](int r) { stepOneResult = r; });
+        answers = {csv};
+        form->btnOpenFile->click();
+        Later([form] { form->btnMore->click(); });
+    });
+    steps.OnModal<TImportCheckListForm>([&](TImportCheckListForm* form) {
+        EXPECT_EQ(Cells(form->List(), 0), std::vector<std::string>{"4"});
+        form->OkButton()->click();
+    });
+    steps.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+               [&] {
+                   TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                   EXPECT_EQ(form->windowTitle(), "Мастер импорта. 2 из 3 . Выбор cтрок для импорта.");
+                   EXPECT_EQ(form->size(), QSize(890, 680));
+                   ASSERT_EQ(form->lvCSV->Model()->Rows.size(), 3u);
+                   form->Timer1Timer();
+                   EXPECT_FALSE(form->btnMove->isEnabled());
+                   EXPECT_FALSE(form->btnUndo->isEnabled());
+                   form->btnSelectAll->click();
+                   EXPECT_EQ(form->lvCSV->SelectedCount(), 2);
+                   form->Timer1Timer();
+                   EXPECT_TRUE(form->btnMove->isEnabled());
+                   EXPECT_FALSE(form->btnOk->isEnabled());
+                   form->btnMove->click();
+                   EXPECT_EQ(form->lvTags->Model()->Rows.size(), 2u);
+                   EXPECT_EQ(form->lvCSV->Model()->Rows.size(), 1u);
+                   form->Timer1Timer();
+                   EXPECT_TRUE(form->btnOk->isEnabled());
+                   form->btnUndo->click();
+                   EXPECT_EQ(form->lvTags->Model()->Rows.size(), 0u);
+                   form->Timer1Timer();
+                   EXPECT_TRUE(form->btnRedo->isEnabled());
+                   form->btnRedo->click();
+                   ASSERT_EQ(form->lvTags->Model()->Rows.size(), 2u);
+                   EXPECT_EQ(form->lvTags->Model()->Rows[0].Cells,
+                             (std::vector<std::string>{"Boiler.Temp", "int16", "ReadWrite", " "}));
+                   form->Timer1Timer();
+                   SaveScreenshot(*form, "ImportStep2.png");
+                   form->btnOk->click();
+               });
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, false);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(stepOneResult, QDialog::Accepted);
+    EXPECT_TRUE(context.State.WizardFinished);
+    TreeNode* rebuilt = bus->LastChild();
+    EXPECT_EQ(rebuilt->Properties().Value("NameInTree"), "Dev1");
+    EXPECT_EQ(Children(bus), (std::vector<std::string>{"Device:Dev2", "Device:Dev1"}));
+    EXPECT_EQ(Children(rebuilt), (std::vector<std::string>{"SubDevice:Line1", "Group:Boiler"}));
+    EXPECT_EQ(Children(rebuilt->Child(1)), std::vector<std::string>{"Teg:Temp"});
+    EXPECT_EQ(Children(rebuilt->Child(0)), std::vector<std::string>{"Teg:P"});
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(progress.empty()) << "no panel in a normal run";
+}
+
+TEST_F(ImportWizard, StepTwoUndoRingMissingFileAndRowsAllInError) {
+    const std::string text = ProtocolTemplate();
+    context.State.DefaultTemplateEntry = "TESTPROTO=" + text;
+    const std::string csv = WriteCsv("t.csv", "Name;X\r\na\r\nb\r\n");
+    TUiSteps steps;
+    steps.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+               [&] {
+                   TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                   const TImportRows opening = form->lvCSV->Model()->Rows;
+                   ASSERT_EQ(opening.size(), 2u);
+                   for (int i = 0; i < 2; ++i) {
+                       form->lvCSV->selectionModel()->select(form->lvCSV->Model()->index(0, 0),
+                                                             QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+                       form->btnMoveClick();
+                   }
+                   EXPECT_EQ(form->lvTags->Model()->Rows.size(), 2u);
+                   for (int i = 0; i < 2; ++i) {
+                       form->Timer1Timer();
+                       EXPECT_TRUE(form->btnUndo->isEnabled());
+                       form->btnUndo->click();
+                   }
+                   form->Timer1Timer();
+                   EXPECT_FALSE(form->btnUndo->isEnabled());
+                   TImportRows now = form->lvCSV->Model()->Rows;
+                   for (auto& row : now) row.Selected = false;
+                   TImportRows expected = opening;
+                   for (auto& row : expected) row.Selected = false;
+                   EXPECT_EQ(now, expected);
+                   EXPECT_TRUE(form->lvTags->Model()->Rows.empty());
+                   form->btnNo->click();
+               });
+    RunImportStep2(context, text, "", csv, false);
+    EXPECT_TRUE(context.State.WizardCancelled);
+
+    // A missing file: back at the next tick, without a message.
+    bool back = false;
+    TUiSteps missing;
+    missing.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+                 [&] {
+                     TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                     EXPECT_TRUE(form->BackFlag);
+                     QObject::connect(form, &QDialog::finished, [&](int r) { back = r == QDialog::Accepted; });
+                     form->Timer1Timer();
+                 });
+    RunImportStep2(context, text, "", (folder / "none.csv"), false);
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(context.State.WizardCancelled);
+    EXPECT_FALSE(context.State.WizardFinished);
+    EXPECT_TRUE(messages.empty());
+
+    // Every row in error.
+    const std::string bad = WriteCsv("bad.csv", "Name\r\n0\r\nx&y\r\n");
+    TUiSteps allBad;
+    allBad.OnModal<TImportCheckListForm>([](TImportCheckListForm* form) { form->OkButton()->click(); });
+    allBad.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+                [&] {
+                    TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                    form->btnSelectAll->click();
+                    form->Timer1Timer();
+                    EXPECT_EQ(form->lvCSV->SelectedCount(), 0);
+                    EXPECT_FALSE(form->btnMove->isEnabled());
+                    form->btnNo->click();
+                });
+    RunImportStep2(context, text, "", bad, false);
+    EXPECT_TRUE(allBad.Done());
+}
+
+TEST_F(ImportWizard, StepTwoCaptionsAndATemplateWithoutComment) {
+    std::string text = R"({"Template":{"Comment":"","Properties":{
+        "idEnt":{"IsField":"true","Field":"Name","IsScript":"false","Script":"","IsValue":"false","Value":""},
+        "DataType":{"IsField":"false","Field":"","IsScript":"false","Script":"","IsValue":"true","Value":"int16"},
+        "ACCESS":{"IsField":"false","Field":"","IsScript":"false","Script":"","IsValue":"true","Value":"ReadWrite"},
+        "COMMENT":{"IsField":"false","Field":"","IsScript":"false","Script":"","IsValue":"true","Value":" "}}}})";
+    context.State.DefaultTemplateEntry = "TESTPROTO=" + ProtocolTemplate();
+    const std::string csv = WriteCsv("t.csv", "Name\r\na\r\n");
+    TUiSteps steps;
+    steps.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+               [&] {
+                   TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                   EXPECT_EQ(form->lvTags->Model()->Captions,
+                             (std::vector<std::string>{"Идентификатор", "Тип данных", "Доступ", "Комментарий"}));
+                   form->btnNo->click();
+               });
+    RunImportStep2(context, text, "", csv, false);
+    EXPECT_TRUE(steps.Done());
+    text.replace(text.find("\"Comment\""), 9, "\"Remark\"");
+    RunImportStep2(context, text, "", csv, false);
+    EXPECT_EQ(messages, std::vector<std::string>{"Ошибка в шаблоне"});
+}
+
+class AutomaticImport : public ImportWizard {
+protected:
+    std::string UtilityTemplate() {
+        return ProtocolTemplate("util", R"("UseUtil":"true","Util":"fakeutil:IMPORT","DeviceProperty":"Endpoint",)");
+    }
+};
+
+TEST_F(AutomaticImport, AThousandRowsWithNoWindowShown) {
+    // The utility's answer lies where a utility writes it; the fake is a
+    // shell script of the program folder that leaves it in place.
+    std::string csv = "Name;DataType;Access;Comment\r\n";
+    for (int i = 0; i < 1000; ++i) csv += "G.T" + std::to_string(i) + ";int16;ReadWrite;c\r\n";
+    std::filesystem::create_directories(folder / "SERVEREXPORT");
+    const std::string answer = (folder / "answer.csv");
+    std::ofstream(answer, std::ios::binary) << csv;
+    std::filesystem::create_directories(folder / "bin");
+    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
+    std::ofstream(script) << "#!/bin/sh\ncp '" << answer << "' '" << (folder / "SERVEREXPORT/qrvimport.csv")
+                          << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    context.Host.ProgramFolder = (folder / "bin");
+    const std::vector<std::string> templates{"a=" + UtilityTemplate()};
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
+    EXPECT_TRUE(context.ShownOnScreen.empty());
+    ASSERT_FALSE(progress.empty()) << (messages.empty() ? "" : messages.front());
+    std::vector<std::string> order;
+    for (const std::string& text : progress) {
+        const std::string head = text.substr(0, text.find(" ("));
+        if (order.empty() || order.back() != head) order.push_back(head);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Запуск импорта тегов", "Загрузка файла", "Импортировано 1000 тегов",
+                                               "Проверка тегов", "Перенос тегов", "Обработка тегов",
+                                               "Создание дерева тегов", "Импортировано 1000 тегов", "Импорт тегов",
+                                               "Перенос тегов в дерево сервера"}));
+    TreeNode* rebuilt = bus->LastChild();
+    ASSERT_EQ(Children(rebuilt), std::vector<std::string>{"Group:G"});
+    EXPECT_EQ(rebuilt->Child(0)->ChildCount(), 1000u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is restored";
+    EXPECT_EQ(mainFormHolder->findChild<QWidget*>("ImportProgressPanel"), nullptr);
+    EXPECT_TRUE(context.State.WizardFinished);
+}
+
+TEST_F(AutomaticImport, NoOrUnreadableCsvEndsTheWizard) {
+    std::filesystem::create_directories(folder / "bin");
+    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
+    std::ofstream(script) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    context.Host.ProgramFolder = (folder / "bin");
+    const std::vector<std::string> templates{"a=" + UtilityTemplate()};
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
+    EXPECT_TRUE(context.ShownOnScreen.empty());
+    EXPECT_FALSE(context.State.WizardFinished);
+    EXPECT_EQ(Children(device), std::vector<std::string>{});
+    EXPECT_EQ(bus->Child(0), device) << "the device was not rebuilt";
+}
+
+TEST_F(AutomaticImport, AllRowsInErrorRebuildTheDeviceUnchanged) {
+    std::filesystem::create_directories(folder / "SERVEREXPORT");
+    const std::string answer = (folder / "answer.csv");
+    std::ofstream(answer, std::ios::binary) << "Name\r\n0\r\n";
+    std::filesystem::create_directories(folder / "bin");
+    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
+    std::ofstream(script) << "#!/bin/sh\ncp '" << answer << "' '" << (folder / "SERVEREXPORT/qrvimport.csv")
+                          << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    context.Host.ProgramFolder = (folder / "bin");
+    TreeNode* old = tree.AddChild(device);
+    old->Properties() = TPropertyList({"Category=Teg", "NameInTree=old"});
+    bool checked = false;
+    TUiSteps steps;
+    steps.OnModal<TImportCheckListForm>([&](TImportCheckListForm* form) {
+        checked = true;
+        form->OkButton()->click();
+    });
+    const std::vector<std::string> templates{"a=" + UtilityTemplate()};
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(context.ShownOnScreen, std::vector<std::string>{}) << "the check list is no wizard window";
+    EXPECT_TRUE(context.State.WizardFinished);
+    EXPECT_EQ(bus->LastChild()->Properties().Value("NameInTree"), "Dev1");
+    EXPECT_EQ(Children(bus->LastChild()), std::vector<std::string>{"Teg:old"});
+}
+
+}  // namespace

@@ -12,17 +12,7 @@ namespace qrv {
 
 namespace {
 
-class TBudget {
-public:
-    explicit TBudget(uint32_t ms) : deadline_(win::GetTickCount64() + ms) {}
-    uint32_t Left() const {
-        const uint64_t now = win::GetTickCount64();
-        return now >= deadline_ ? 0 : uint32_t(deadline_ - now);
-    }
-
-private:
-    const uint64_t deadline_;
-};
+constexpr uint32_t kWaitSliceMs = 50;
 
 void LogAbandoned(TCoreContext& context, const std::string& what) {
     if (!context.Router) return;
@@ -35,21 +25,39 @@ void LogAbandoned(TCoreContext& context, const std::string& what) {
 
 }  // namespace
 
+TStopBudget::TStopBudget(uint32_t ms) : deadline_(win::GetTickCount64() + ms) {}
+
+uint32_t TStopBudget::Left() const {
+    const uint64_t now = win::GetTickCount64();
+    return now >= deadline_ ? 0 : uint32_t(deadline_ - now);
+}
+
 void StartNodeThreads(TCoreContext& context, const TNodeThreadList& threads) {
     CreateScheduler(context);
     for (const auto& thread : threads) RegisterNodeThread(context, thread.get());
     StartScheduler(context);
 }
 
-int StopNodeThreads(TCoreContext& context, TNodeThreadList& threads, uint32_t budgetMs) {
-    const TBudget budget(budgetMs);
+int StopNodeThreads(TCoreContext& context, TNodeThreadList& threads, uint32_t budgetMs,
+                    const TNodeStopWaiting& waiting) {
+    const TStopBudget budget(budgetMs);
     StopScheduler(context);
     // The scheduler ends at once once stopped; waited for first, it is not
     // left running when a node thread uses up the budget.
     const bool schedulerEnded = !context.Scheduler || context.Scheduler->WaitForEnd(budget.Left());
     int abandoned = 0;
     for (auto& thread : threads) {
-        if (thread->WaitForEnd(budget.Left())) continue;
+        bool ended = false;
+        if (!waiting) {
+            ended = thread->WaitForEnd(budget.Left());
+        } else {
+            // In slices, so that the caller can show the time left and keep
+            // its window alive.
+            waiting(thread->Node, budget.Left());
+            while (!(ended = thread->WaitForEnd(std::min(kWaitSliceMs, budget.Left()))) && budget.Left() > 0)
+                waiting(thread->Node, budget.Left());
+        }
+        if (ended) continue;
         LogAbandoned(context, "Поток узла " + thread->Node->NameInTree);
         ++abandoned;
         win::TThread::Abandon(std::move(thread));

@@ -1,11 +1,13 @@
 #pragma once
-// Start and stop of run mode as the shell calls them: the start makes the
-// tag registry, collects the tree's records, builds the model, opens
-// Server.log, sets up the port table, starts one node thread per served
-// node under the scheduler, creates the message lists, starts the
-// process-messages thread and then the serving services; the stop undoes
-// it in reverse and runs each node's protocol global close once the
-// threads have ended.
+// Start and stop of run mode as the shell calls them, in steps: the build
+// (tag registry, the tree's records, the model), the opening (Server.log,
+// the port table), the message lists, one node thread per served node under
+// the scheduler, the process-messages thread and the serving services; the
+// stop asks everything to end at once and then waits for the node threads
+// within one budget, runs each node's protocol global close once they have
+// ended and frees the run. StartRunMode and StopRunMode compose the steps.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,17 @@ public:
                                                         TCommNode& node) = 0;
 };
 
+// What the caller of the stop does while it runs.
+struct TRunStopHooks {
+    // Before each node thread's wait and every 50 ms while it waits, with
+    // the milliseconds left of the budget.
+    TNodeStopWaiting Waiting;
+    // After the node threads are freed and the global closes ran, before
+    // the services' last stop, Server.log's close and the message lists'
+    // release.
+    std::function<void()> BeforeFree;
+};
+
 class TRunMode {
 public:
     TRunMode(TRuntimeContext& context, INodeThreadFactory& factory)
@@ -41,9 +54,30 @@ public:
     // threads abandoned after the stop budget; with any, the model, its
     // devices and the registries are never freed, since a live thread may
     // still touch them.
-    int StopRunMode(uint32_t budgetMs = 20000);
+    int StopRunMode(uint32_t budgetMs = 20000, const TRunStopHooks& hooks = {});
+
+    // The steps of the start, in this order. The build may run on another
+    // thread; on an error the tag registry is freed and nothing stays.
+    std::string BuildRunMode(config::ObjectTree& tree);
+    void OpenRunMode();
+    void CreateRunMessageLists();
+    // Creates a thread per served node, numbered by a counter that only
+    // grows for the life of this object, runs `created` for each and starts
+    // them under the scheduler.
+    void StartRunModeThreads(const std::function<void(TCommNode&)>& created = {});
+    void StartPump();
+    // Each service, unless `before` answers false for it.
+    void StartServices(const std::function<bool(IRunModeService&)>& before = {});
+    // The first stop stage: the pump ends, the services stop before the
+    // threads, run mode is off and the scheduler tells every thread to end;
+    // nothing waits. Also after a start that ended early.
+    void RequestStop();
+
     bool Running() const { return running_; }
+    bool StopRequested() const { return stopRequested_; }
     const TNodeThreadList& Threads() const { return threads_; }
+    // The number the next created node thread gets.
+    int NodeThreadCounter() const { return nodeThreadCounter_; }
 
 private:
     TRuntimeContext& context_;
@@ -52,7 +86,9 @@ private:
     // The protocol of each node thread's node, for the global closes.
     std::vector<std::string> threadProtocols_;
     TProcessMessagesPump pump_;
+    int nodeThreadCounter_ = 0;
     bool running_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace qrv

@@ -186,6 +186,40 @@ TEST_F(Scheduler, StopEndsEveryThreadPromptlyAlsoOneInALongSleep) {
     EXPECT_EQ(trace.Count("CloseNode"), 3u);
 }
 
+TEST_F(Scheduler, TheStopShowsEachWaitInSlicesWithTheBudgetLeft) {
+    context.Settings.SystemScanningKwant = 10;
+    win::TEvent release(true);
+    AddNode("N1");
+    TFakeDriver& stuck = AddNode("N2");
+    stuck.onStep = [&release](TFakeDriver&, const std::string& step) {
+        if (step == "GetDataFromController") release.Wait();
+    };
+    StartNodeThreads(context, threads);
+    ASSERT_TRUE(WaitUntil([&] { return trace.Count("GetDataFromController") >= 2; }));
+    TFakeDriver* abandoned = &stuck;
+    std::vector<std::pair<std::string, uint32_t>> waits;
+    EXPECT_EQ(StopNodeThreads(context, threads, 400,
+                              [&](TCommNode* node, uint32_t left) { waits.emplace_back(node->NameInTree, left); }),
+              1);
+    release.Set();
+    EXPECT_TRUE(abandoned->WaitForEnd(5000));
+    ASSERT_GE(waits.size(), 4u);
+    // N1 ends at its first check; N2 is shown every 50 ms until the budget is gone.
+    EXPECT_EQ(waits[0].first, "N1");
+    EXPECT_GT(waits[0].second, 300u);
+    EXPECT_EQ(waits[1].first, "N2");
+    size_t n2 = 0;
+    for (size_t i = 1; i < waits.size(); ++i) {
+        EXPECT_EQ(waits[i].first, "N2");
+        if (i > 1) {
+            EXPECT_LE(waits[i].second, waits[i - 1].second);
+        }
+        ++n2;
+    }
+    EXPECT_GE(n2, 4u);
+    EXPECT_LE(n2, 10u);
+}
+
 TEST_F(Scheduler, ThreadAliveAfterTheBudgetIsLoggedAndAbandoned) {
     context.Settings.SystemScanningKwant = 10;
     win::TEvent release(true);

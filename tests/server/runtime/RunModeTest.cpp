@@ -201,5 +201,63 @@ TEST_F(RunModeTest, ServicesStartAfterTheNodeThreadsAndStopAroundTheirEnd) {
     Core.PluginHost = nullptr;
 }
 
+
+TEST_F(RunModeTest, NodeThreadsAreNumberedOnAcrossStartsAndFindTheMessageListsReady) {
+    Add(Tree.GetFirst(), {"Category=Bus", "NameInTree=Q", "TypeNode=PROGRAM", "Enabled=true"});
+    std::vector<std::string> created;
+    const auto note = [&](TCommNode& node) {
+        created.push_back(node.NameInTree + (Runtime.Router.HasMessageLists() ? " lists" : "") +
+                          (Core.Shell.RunModeActive ? " run" : ""));
+    };
+    std::vector<int> indexes;
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(run.BuildRunMode(Tree), "");
+        run.OpenRunMode();
+        run.CreateRunMessageLists();
+        run.StartRunModeThreads(note);
+        for (const auto& thread : run.Threads()) indexes.push_back(thread->Index);
+        EXPECT_TRUE(Core.Shell.RunModeActive);
+        EXPECT_EQ(run.StopRunMode(5000), 0);
+    }
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(run.NodeThreadCounter(), 4);
+    EXPECT_EQ(created, (std::vector<std::string>{"P lists", "Q lists", "P lists", "Q lists"}));
+}
+
+TEST_F(RunModeTest, TheFirstStageAsksTheThreadsToEndAndTheSecondFreesAfterItsHook) {
+    ASSERT_EQ(run.StartRunMode(Tree), "");
+    run.RequestStop();
+    EXPECT_FALSE(Core.Shell.RunModeActive);
+    EXPECT_TRUE(run.StopRequested());
+    EXPECT_TRUE(run.Running());
+    ASSERT_EQ(run.Threads().size(), 1u);
+    EXPECT_TRUE(run.Threads()[0]->Terminated());
+    std::vector<std::string> steps;
+    TRunStopHooks hooks;
+    hooks.Waiting = [&](TCommNode* node, uint32_t left) {
+        steps.push_back("wait " + node->NameInTree + (left > 4000 ? " full" : " short"));
+    };
+    hooks.BeforeFree = [&] {
+        steps.push_back(std::string("free") + (run.Threads().empty() ? " nothreads" : "") +
+                        (Runtime.Router.HasMessageLists() ? " lists" : "") + (Runtime.Model ? " model" : "") +
+                        (Runtime.Router.IsServerLogOpen() ? " log" : ""));
+    };
+    EXPECT_EQ(run.StopRunMode(5000, hooks), 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"wait P full", "free nothreads lists model log"}));
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(Runtime.Model, nullptr);
+}
+
+TEST_F(RunModeTest, AStopAfterAStartThatEndedAfterTheBuildTakesDownWhatThereIs) {
+    ASSERT_EQ(run.BuildRunMode(Tree), "");
+    run.OpenRunMode();
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(run.StopRunMode(5000), 0);
+    EXPECT_EQ(Runtime.Model, nullptr);
+    EXPECT_FALSE(Runtime.Router.IsServerLogOpen());
+    EXPECT_FALSE(ProcessComPorts().InRun());
+    EXPECT_EQ(Core.Registries.FindTagByName("P.D.T"), nullptr);
+}
+
 }  // namespace
 }  // namespace qrv

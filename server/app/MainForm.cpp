@@ -63,19 +63,6 @@ QWidget* Page(QTabWidget& tabs, const char* name, const char* caption) {
     return page;
 }
 
-QTableView* ListView(const char* name, const std::vector<const char*>& columns, QWidget* parent) {
-    auto* view = Named(new QTableView(parent), name);
-    auto* model = new QStandardItemModel(0, int(columns.size()), view);
-    for (size_t i = 0; i < columns.size(); ++i)
-        model->setHeaderData(int(i), Qt::Horizontal, QString::fromUtf8(columns[i]));
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
 QWidget* Filled(QWidget* parent, QWidget* child) {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +92,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ports.Serving = services.Serving;
     ports.Clock = [] { return win::GetTickCount(); };
     ports.LogError = services.LogError;
+    ports.RunTime = this;
+    ports.NodeThreads = services.NodeThreads;
     controller_ = std::make_unique<TMainWindowController>(app_, ports);
     pluginChoosers_ = std::make_unique<dialogs::TQtPluginChoosers>(controller_->Dialogs);
     controller_->Dialogs.Choosers = pluginChoosers_.get();
@@ -130,6 +119,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     setCentralWidget(central);
     BuildStatusBar();
     BuildMenus();
+    BuildMessagePopup();
     BuildTimers();
     ConnectTree();
     ConnectTagList();
@@ -153,6 +143,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::StartMainForm() {
+    WatchSessionEnd();
     PrepareFormOnCreate(this);
     show();
     controller_->StartMainForm();
@@ -301,7 +292,10 @@ QWidget* TMainForm::BuildRunTimePage() {
     auto* page = Named(new QWidget(PageControl1), "tshRunTime");
     auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter1");
     Filled(page, splitter);
-    splitter->addWidget(Named(new QWidget(splitter), "tvRunTime"));
+    auto* treePlace = Named(new QWidget(splitter), "tvRunTime");
+    auto* treeLayout = new QVBoxLayout(treePlace);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(treePlace);
     auto* right = new QWidget(splitter);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
@@ -313,22 +307,58 @@ QWidget* TMainForm::BuildRunTimePage() {
     QWidget* tshTegs = Page(*pcTags, "tshTegs", "Теги");
     auto* lists = new QSplitter(Qt::Vertical, tshTegs);
     Filled(tshTegs, lists);
-    lists->addWidget(ListView("lvRunTime", RunTimeListColumns, lists));
+    const auto table = [](const char* name, QAbstractItemModel* model, QWidget* parent) {
+        auto* view = Named(new QTableView(parent), name);
+        view->setModel(model);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        return view;
+    };
+    QStringList runTimeColumns;
+    for (const char* caption : RunTimeListColumns) runTimeColumns << QString::fromUtf8(caption);
+    runTimeModel_ = new TRunTimeRowsModel([this](size_t row, size_t) { return controller_->lvRunTimeData(row); },
+                                          runTimeColumns, this);
+    lvRunTime = table("lvRunTime", runTimeModel_, lists);
+    lists->addWidget(lvRunTime);
     auto* pcMessage = Named(new QTabWidget(lists), "pcMessage");
     const std::vector<std::tuple<const char*, const char*, const char*>> messagePages = {
         {"tshMessages", "Системные сообщения", "LVMessages"},
         {"tshTrace", "Трассировка ввода-вывода", "LVTrace"},
         {"tshMesScripts", "Сообщения протоколов и скриптов", "LVMesScripts"}};
+    int number = 0;
     for (const auto& [name, caption, list] : messagePages) {
         QWidget* messages = Page(*pcMessage, name, caption);
-        Filled(messages, ListView(list, {""}, messages));
+        auto* model = new TMessageLinesModel(number == kTraceView, this);
+        messageViews_[size_t(number)].Model = model;
+        QTableView* view = table(list, model, messages);
+        MessageLists[size_t(number)] = view;
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, number, view](const QPoint& position) { MessagePopup(number, view, position); });
+        Filled(messages, view);
+        ++number;
     }
     QWidget* hda = Page(*pcMessage, "tshHDA", "HDA");
-    Filled(hda, ListView("lvHDA", {"№", "Значение", "Качество", "Время записи"}, hda));
+    historyModel_ = new TRunTimeRowsModel(
+        [this](size_t row, size_t count) { return controller_->lvHDAData(row, count); },
+        {QStringLiteral("№"), QStringLiteral("Значение"), QStringLiteral("Качество"), QStringLiteral("Время записи"),
+         QString()},
+        this);
+    lvHDA = table("lvHDA", historyModel_, hda);
+    lvHDA->setColumnWidth(1, 100);
+    lvHDA->setColumnWidth(2, 80);
+    lvHDA->setColumnWidth(3, 120);
+    connect(lvHDA, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { MessagePopup(kHistoryView, lvHDA, position); });
+    Filled(hda, lvHDA);
     pcMessage->setTabVisible(pcMessage->indexOf(hda), false);
     lists->addWidget(pcMessage);
     column->addWidget(pcTags, 1);
     splitter->addWidget(right);
+    splitter->setSizes({250, 750});
     return page;
 }
 

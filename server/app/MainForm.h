@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "app/ObjectTreeModel.h"
 #include "app/OwnerDrawnMenuStyle.h"
 #include "app/QtFileDialogs.h"
+#include "app/RunTimeModels.h"
 #include "app/TagListModel.h"
 #include "app/core/CataloguePluginDescriptions.h"
 #include "app/core/MainWindowController.h"
@@ -40,9 +42,15 @@ struct TMainFormServices {
     ITrayIcon* Tray = nullptr;
     IWindowServing* Serving = nullptr;
     std::function<void(const std::string&)> LogError;
+    // Null: the program's node drivers.
+    INodeThreadFactory* NodeThreads = nullptr;
 };
 
-class TMainForm : public QMainWindow, public IMainWindow, public IMainView, public IPropertyGridView {
+class TMainForm : public QMainWindow,
+                  public IMainWindow,
+                  public IMainView,
+                  public IPropertyGridView,
+                  public IRunTimeView {
     Q_OBJECT
 
 public:
@@ -113,6 +121,23 @@ public:
     void HideBannerPanel() override;
     QLabel* RunTimeBanner() const { return runTimeBanner_; }
 
+    // IRunTimeView
+    void SetRunTimeListCount(size_t count) override { runTimeModel_->SetRowCount(count); }
+    void RepaintRunTimeList() override { runTimeModel_->Repaint(); }
+    IMessageView& MessageView(int view) override { return messageViews_.at(size_t(view)); }
+    void SetHistoryCount(size_t count) override { historyModel_->SetRowCount(count); }
+    void FreezeHistory(const std::vector<config::TRunTimeListItem>& rows) override { historyModel_->Freeze(rows); }
+    bool HistoryFrozen() const override { return historyModel_->Frozen(); }
+    bool HistoryTabVisible() const override;
+    void SetClipboardText(const std::string& text) override;
+    void CloseWindow() override { close(); }
+
+    // The run-time page's controls.
+    QTableView* lvRunTime = nullptr;
+    QTableView* lvHDA = nullptr;
+    std::array<QTableView*, 3> MessageLists{};
+    QMenu* pupmAPI = nullptr;
+
     // IPropertyGridView
     config::FieldSet& Fields() override { return PropertyTree->Fields(); }
     void SetCallbacks(const TGridCallbacks& callbacks) override;
@@ -120,6 +145,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -141,6 +167,18 @@ private:
     void Header1Sized();
     QWidget* FindControl(const std::string& name) const;
     void pupmlvTegsPopup(const QPoint& position);
+    void BuildMessagePopup();
+    void MessagePopup(int view, QTableView* list, const QPoint& position);
+    // SIGTERM and SIGINT end the session like the desktop's log-off.
+    void WatchSessionEnd();
+
+    // A message view as the router fills it.
+    class TMessageViewPort : public IMessageView {
+    public:
+        bool IsViewVisible() const override { return true; }
+        void ShowLines(const std::deque<std::string>& shown) override { Model->ShowLines(shown); }
+        TMessageLinesModel* Model = nullptr;
+    };
 
     TAppContext& app_;
     TMainFormServices services_;
@@ -154,6 +192,9 @@ private:
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;
+    TRunTimeRowsModel* runTimeModel_ = nullptr;
+    TRunTimeRowsModel* historyModel_ = nullptr;
+    std::array<TMessageViewPort, 3> messageViews_;
     std::map<std::string, TRibbonGroup*> groups_;
     std::vector<QLabel*> statusPanels_;
     std::map<const TUiCommand*, QAction*> commands_;

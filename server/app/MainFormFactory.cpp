@@ -5,7 +5,9 @@
 namespace qrv::app {
 
 std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
+    if (!sides_) sides_ = std::make_unique<TServerSides>(app_);
     TMainFormServices services;
+    services.Serving = sides_.get();
     services.Boxes = &boxes_;
     services.Dialogs = &dialogs_;
     services.Tray = &tray_;
@@ -15,6 +17,8 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
     };
     auto form = std::make_unique<TMainForm>(app_, services);
     dialogs_.Bind(&form->Controller());
+    TMainForm* shown = form.get();
+    tray_.SetShowHandler([shown] { shown->Controller().ShClick(); });
     return form;
 }
 

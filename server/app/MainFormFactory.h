@@ -4,6 +4,8 @@
 
 #include "app/MainForm.h"
 #include "app/QrvApplication.h"
+#include "app/QtTrayIcon.h"
+#include "app/ServerSides.h"
 #include "app/UnavailableWindowServices.h"
 #include "app/start/ProgramStart.h"
 
@@ -23,7 +25,9 @@ private:
     TAppContext& app_;
     IMessageBoxes& boxes_;
     TProgramDialogs dialogs_;
-    TNoTrayIcon tray_;
+    TQtTrayIcon tray_;
+    // Made with the first window; kept for the program's life.
+    std::unique_ptr<TServerSides> sides_;
 };
 
 }  // namespace qrv::app

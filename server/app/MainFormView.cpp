@@ -55,6 +55,15 @@ void TMainForm::SetColumnCaptions(const std::string& list, const std::vector<std
     QStringList texts;
     for (const std::string& caption : captions) texts << QString::fromStdString(caption);
     if (list == "lvTegs") return tagListModel_->SetCaptions(texts);
+    if (list == "lvRunTime") return runTimeModel_->SetCaptions(texts);
+    if (list == "lvHDA") {
+        // The last column fills the rest of the view.
+        if (texts.size() == 5) texts << QString();
+        return historyModel_->SetCaptions(texts.mid(0, 5));
+    }
+    for (int view = kMessagesView; view <= kScriptsView; ++view)
+        if (MessageLists[size_t(view)]->objectName() == QString::fromStdString(list))
+            return messageViews_[size_t(view)].Model->SetCaptions(texts);
     auto* view = findChild<QTableView*>(QString::fromStdString(list));
     auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
     if (model) model->setHorizontalHeaderLabels(texts);

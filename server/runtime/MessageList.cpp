@@ -20,8 +20,10 @@ void TMessageList::Insert(std::string text, const void* treeNode) {
     InsertCapped(incoming_, TMessageLine{std::move(text), treeNode});
 }
 
+// The shown lines go too, or the next refresh would show them again.
 void TMessageList::Clear() {
     incoming_.clear();
+    shown_.clear();
     newLineIndex_ = -1;
 }
 

@@ -32,7 +32,7 @@ public:
     // Before inserting at the top, a list of kCap or more lines loses the
     // line at kCap - 1.
     void Insert(std::string text, const void* treeNode);
-    // Empties the incoming lines.
+    // Empties the incoming and the shown lines.
     void Clear();
     // Moves the new lines (all kept lines when the selection changed) into
     // the shown lines, filtered by the selection. `requireLines`: nothing

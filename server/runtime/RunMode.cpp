@@ -1,5 +1,7 @@
 #include "runtime/RunMode.h"
 
+#include <mutex>
+
 #include "config/TreeAccess.h"
 #include "core/ComPortTable.h"
 #include "core/Commands.h"
@@ -9,6 +11,19 @@
 #include "runtime/RunTimeModelBuilder.h"
 
 namespace qrv {
+
+namespace {
+
+// What abandoned node threads may still touch stays allocated and
+// reachable for the life of the process; the list is never destroyed.
+struct TKeptRun {
+    std::unique_ptr<TModbus> Model;
+    std::unique_ptr<TDeviceContext> Devices;
+};
+std::mutex keptMutex;
+std::vector<TKeptRun>* const keptRuns = new std::vector<TKeptRun>;
+
+}  // namespace
 
 std::string TRunMode::StartRunMode(config::ObjectTree& tree) {
     if (running_) return {};
@@ -113,8 +128,8 @@ int TRunMode::StopRunMode(uint32_t budgetMs, const TRunStopHooks& hooks) {
     if (abandoned > 0) {
         // A thread still alive may touch the model, its devices and the
         // registries at any time: they stay allocated for good.
-        (void)context_.Model.release();
-        (void)context_.Devices.release();
+        std::lock_guard lock(keptMutex);
+        keptRuns->push_back({std::move(context_.Model), std::move(context_.Devices)});
         return abandoned;
     }
     context_.ReleaseModel();

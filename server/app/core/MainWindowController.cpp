@@ -11,6 +11,7 @@
 #include "config/ProjectFile.h"
 #include "config/ServerCfgReader.h"
 #include "config/TreeAccess.h"
+#include "core/ComPortTable.h"
 #include "win/Files.h"
 
 namespace qrv::app {
@@ -41,10 +42,25 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
     PageHost.OnApplyNeedReadArchive = [this](std::string_view name, std::string_view value) {
         ApplyNeedReadArchive(name, value);
     };
+    TMSetData.SetOnTimer([this] { TMSetDataTimer(); });
+    tmDesignTimeTimer.SetOnTimer([this] { tmDesignTimeTimerTimer(); });
+    tmCheckRunTime.SetOnTimer([this] { tmCheckRunTimeTimer(); });
+    StopTimer.SetOnTimer([this] { StopTimerTimer(); });
+    ParamCountTimer.SetOnTimer([this] { ParamCountTimerTimer(); });
+    RunTimeTreeHandlers.MouseDown = [this](bool, config::TreeNode* node) { tvRunTimeMouseDown(node); };
+    RunTimeTreeHandlers.Change = [this](config::TreeNode* node) { RunTimeTreeChange(node); };
     App.Core.ShellServices = this;
+    INodeThreadFactory* factory = Ports.NodeThreads;
+    if (!factory) {
+        ownNodeThreads_ = std::make_unique<TNodeDriverFactory>(App.Runtime.Router, ProcessComPorts());
+        factory = ownNodeThreads_.get();
+    }
+    run_ = std::make_unique<TRunMode>(App.Runtime, *factory);
 }
 
 TMainWindowController::~TMainWindowController() {
+    // A run still up ends before the window's objects go.
+    run_.reset();
     if (App.Core.ShellServices == this) App.Core.ShellServices = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "app/core/MainPageHost.h"
 #include "app/core/MainWindowDialogHost.h"
 #include "app/core/ModifiedState.h"
+#include "app/core/RunTimePorts.h"
 #include "app/core/TagList.h"
 #include "app/core/WindowMenus.h"
 #include "app/core/WindowPorts.h"
@@ -31,6 +32,9 @@
 #include "config/pages/PageContext.h"
 #include "dialogs/core/DialogsContext.h"
 #include "core/ShellServices.h"
+#include "runtime/NodeDrivers.h"
+#include "runtime/RunMode.h"
+#include "win/InstanceLock.h"
 
 namespace qrv::app {
 
@@ -54,7 +58,20 @@ struct TMainWindowPorts {
     std::function<uint32_t()> Clock;
     // A line for the server's log where nothing else reports.
     std::function<void(const std::string&)> LogError;
+    // Null: run mode shows nothing of its own.
+    IRunTimeView* RunTime = nullptr;
+    // The node threads of run mode; null: the program's node drivers.
+    INodeThreadFactory* NodeThreads = nullptr;
+    // The stop's budget for all node threads together.
+    uint32_t StopBudgetMs = 20000;
+    // How long the first stop stage tries for the stop marker, and where
+    // it lies (empty: the folder of the data folder, the maker folder).
+    uint32_t StopMarkerWaitMs = 20000;
+    std::string StopMarkerFolder;
 };
+
+// The name of the marker a stopping server holds.
+inline constexpr const char* StopMarkerName = "Global\\$$$QRVNeedTerminated$$$";
 
 // Commands of the tree menu and the tree editing that the element page
 // and the selection bind or call; empty ones do nothing.
@@ -347,6 +364,89 @@ public:
     TWindowHandle GetMainFormHandle() override { return Ports.View->Handle(); }
     bool TerminateWindowProcess(TWindowHandle window) override;
 
+    // Run mode: start and the two stop stages.
+    void acStartExecute();
+    void acStopExecute();
+    void StopTimerTimer();
+    void acStopExecuteFromTimer();
+    bool ResolveStartConfig();
+    void ShowRunModeUi();
+    void ShowDesignModeUi();
+    TRunMode& RunMode() { return *run_; }
+
+    // Timers.
+    void TMSetDataTimer();
+    void tmDesignTimeTimerTimer();
+    void tmCheckRunTimeTimer();
+    void ParamCountTimerTimer();
+    static bool SameScriptValue(const std::string& line1, const std::string& line2);
+
+    // Closing and the tray. FormCloseQuery answers whether the window may
+    // close now; in run mode it closes once the stop is done.
+    bool FormCloseQuery();
+    void FormClose();
+    void ShClick();
+    // The desktop ends the session, or the program got SIGTERM or SIGINT.
+    void SessionEnding();
+
+    // Run-time lists and views.
+    config::TRunTimeListItem lvRunTimeData(size_t row);
+    // Splits "value,quality,time" from its end.
+    static void SplitRunTimeValue(const std::string& text, std::string& value, std::string& quality,
+                                  std::string& time);
+    void RefreshRunTimeLists();
+    void ShowRunTimeSelection();
+    config::TRunTimeListItem lvHDAData(size_t row, size_t count);
+    void RefreshViewHeaders();
+    void ShowTagHistory(config::TreeNode* node);
+    // Mouse-down of a message or history view (popup number 0, 1, 2 or 4).
+    void MessageViewMouseDown(int view, bool rightButton);
+    void pupmTempStopClick();
+    void pupmClearClick();
+    void pupmCopyMesToClipboardClick();
+    // The colour of a trace line: 0 blue ("Tx:"), 1 green ("Rx:"), 2 red.
+    static int TraceLineColour(const std::string& line);
+    void tvRunTimeMouseDown(config::TreeNode* node);
+    void RunTimeTreeChange(config::TreeNode* node);
+    void ShowRunTimeNode(config::TreeNode* node);
+    void SelectRunTimeNode(config::TreeNode* node);
+    // Server elements and the tree's walk for the message filter.
+    const ITreeSelection& RunTimeTreeSelection() const { return runTreeSelection_; }
+
+    // Run-mode state.
+    bool ServerRunning = false;
+    bool RunModeRequested = false;
+    bool CloseAfterStop = false;
+    bool ComputerShuttingDown = false;
+    bool NoDAClients = true;
+    bool RefuseNewClients = false;
+    // The service build sets it while it runs as a service.
+    bool ServiceRunning = false;
+    bool WindowClosing = false;
+    bool SetDataTickBusy = false;
+    bool DesignTickBusy = false;
+    bool RunTreeClickBusy = false;
+    bool RunTreeUpKey = false;
+    bool RunTreeDownKey = false;
+    config::TreeNode* RunTreeKeyNode = nullptr;
+    // One-shot marks of the plug-in page setters.
+    bool PluginAccessEdited = false;
+    bool PluginTypeEdited = false;
+    bool PluginHdaEdited = false;
+    bool PluginPropertiesEdited = false;
+    std::string RunConfigPath;
+    // Rows of lvRunTime for the selected run-time element.
+    config::TTagRows RunTimeRows;
+    config::TreeNode* RunTimeSelectedNode = nullptr;
+    // The history shown in lvHDA, or null.
+    _ZaprosFT* ShownHistoryRecord = nullptr;
+    // Which view the message popup was opened on.
+    int MessagePopupView = kMessagesView;
+    std::string MessagePopupPauseCaption;
+    bool MessagePopupClearVisible = true;
+    // Held from the first stop stage to the end of the second.
+    win::TInstanceLock StopMarker;
+
 private:
     void ApplyWindowSettings();
     void SetUpPropertyGrid();
@@ -379,8 +479,40 @@ private:
 
     // The folder Copy as starts in after its first use.
     std::string copyFolder_;
+
+    class TRunTreeSelection : public ITreeSelection {
+    public:
+        explicit TRunTreeSelection(const config::ObjectTree& tree) : tree_(tree) {}
+        bool IsSameOrBelow(const void* node, const void* ancestor) const override;
+
+    private:
+        const config::ObjectTree& tree_;
+    };
+
+    IRunTimeView& RunView();
+    void SetStatus(int panel, const std::string& text) { Ports.View->SetStatusText(panel, text); }
+    // `report`: the error has not been reported yet.
+    void AbortRunStart(const std::string& error, bool report);
+    void ShowStopWait(TCommNode* node, uint32_t leftMs);
+    void RunStopBeforeFree();
+    void TakeStopMarker();
+    void EndSecondStopStage(config::TreeNode* focus);
+    bool IsStartedByNo() const;
+    std::string FirstParameter() const;
+    void AutomaticStop();
+    void ClearRunTimeRows();
+    bool MessageViewPaused(int view) const;
+
     std::thread::id windowThread_;
     std::atomic<bool> pumpQueued_{false};
+    std::unique_ptr<TNodeDriverFactory> ownNodeThreads_;
+    std::unique_ptr<TRunMode> run_;
+    TRunTreeSelection runTreeSelection_{Config.MainTree};
+    // Set while acStartExecute runs: the second stop stage waits for it.
+    bool starting_ = false;
+    // The run-time model exists (from the build to the second stop stage).
+    bool runBuilt_ = false;
+    int abandonedThreads_ = 0;
 };
 
 }  // namespace qrv::app

@@ -17,6 +17,7 @@
 #include "app/core/InitProgress.h"
 #include "config/widgets/PropertyGridCallbacks.h"
 #include "core/CoreTypes.h"
+#include "runtime/RunModeService.h"
 
 struct cJSON;
 
@@ -209,7 +210,10 @@ public:
                                                      std::string_view deviceType) const = 0;
 };
 
-// The serving side as the window drives it between configurations.
+enum class TRunServiceKind { Other, OPCUA, IEC104, MQTT };
+
+// The serving side as the window drives it between configurations and
+// around run mode.
 class IWindowServing {
 public:
     virtual ~IWindowServing() = default;
@@ -223,6 +227,25 @@ public:
     virtual void StopHDAServer() = 0;
     virtual void DefineHDAItems() = 0;
     virtual void SetOpcRefreshRate(uint32_t milliseconds) = 0;
+
+    virtual void ClearTagsOutOfServiceFlag() = 0;
+    // The run-mode HDA items; the HDA thread is made the first time and
+    // kept for the program's life.
+    virtual void StartHDAServer() = 0;
+    // Design-time OPC DA serving again after a run.
+    virtual void RestartOPCDAThread() = 0;
+    // Program end: the OPC DA thread and the HDA thread end.
+    virtual void StopServingThreads() = 0;
+    virtual int32_t GetDAClientCount() const = 0;
+    virtual int32_t ActiveDAItemCount() const = 0;
+    virtual int32_t NumbrHDAClientConnections() const = 0;
+    virtual int32_t GetIEC104ConnectionCount() const = 0;
+    virtual void SetRefuseNewClients(bool refuse) = 0;
+    // Which of the run-mode services it is.
+    virtual TRunServiceKind KindOf(const IRunModeService& service) const = 0;
+    // Under the run-time value lock: the RunTimeTagList line at `position`;
+    // false past its end.
+    virtual bool ReadRunTimeLine(size_t position, std::string& line) const = 0;
 };
 
 }  // namespace qrv::app

@@ -30,6 +30,9 @@ struct TStartupSettings {
     std::atomic<int> StartedWithParameters{0};
     int IsStartedWithParameters() const { return StartedWithParameters.load(); }
     void ClearStartedWithParameters() { StartedWithParameters.store(0); }
+    // The first command-line parameter of a start with parameters ("NO",
+    // "-Embedding", "Automation" ...); empty otherwise.
+    std::string FirstParameter;
 };
 
 }  // namespace qrv::app

@@ -7,7 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <array>
+#include <deque>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +31,10 @@ public:
     void SetColumnCaptions(const std::string& list, const std::vector<std::string>& texts) override {
         columns[list] = texts;
     }
-    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void SetStatusText(int panel, const std::string& text) override {
+        status[panel] = text;
+        statusLog.push_back(std::to_string(panel) + ":" + text);
+    }
     void SetHeaderText(const std::string& text) override { header = text; }
     void SetPropertyPageTitle(const std::string& text) override { title = text; }
     // Every character is 7 pixels, a blank 3.
@@ -80,6 +86,7 @@ public:
     std::map<std::string, bool> visible;
     std::map<std::string, std::vector<std::string>> columns;
     std::map<int, std::string> status;
+    std::vector<std::string> statusLog;
     std::vector<config::InterfaceFonts> interfaceFonts;
     config::FontSetting treeFont{"", 0}, gridFont{"", 0};
     config::TreeNode* shownFocus = nullptr;
@@ -179,9 +186,14 @@ public:
     void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& question) override {
         messages.push_back(question);
-        return answer;
+        if (answers.empty()) return answer;
+        const bool next = answers.front();
+        answers.erase(answers.begin());
+        return next;
     }
     std::vector<std::string> messages;
+    // Answers the questions: the queued ones first, then `answer`.
+    std::vector<bool> answers;
     bool answer = true;
 };
 
@@ -211,16 +223,90 @@ public:
 
 class FakeServing : public IWindowServing {
 public:
-    void StartHDAThread() override { calls.push_back("StartHDAThread"); }
-    void ResetDATagValues() override { calls.push_back("ResetDATagValues"); }
+    void StartHDAThread() override { Note("StartHDAThread"); }
+    void ResetDATagValues() override { Note("ResetDATagValues"); }
     std::atomic<int>* InitializedTagCount() override { return &initialized; }
-    void SetAllTagsOutOfService() override { calls.push_back("SetAllTagsOutOfService"); }
-    void StopHDAServer() override { calls.push_back("StopHDAServer"); }
-    void DefineHDAItems() override { calls.push_back("DefineHDAItems"); }
-    void SetOpcRefreshRate(uint32_t ms) override { calls.push_back("SetOpcRefreshRate " + std::to_string(ms)); }
-    std::vector<std::string> calls;
+    void SetAllTagsOutOfService() override { Note("SetAllTagsOutOfService"); }
+    void StopHDAServer() override {
+        Note("StopHDAServer");
+        if (failStopHDA) throw std::runtime_error("injected");
+    }
+    void DefineHDAItems() override { Note("DefineHDAItems"); }
+    void SetOpcRefreshRate(uint32_t ms) override { Note("SetOpcRefreshRate " + std::to_string(ms)); }
+    void ClearTagsOutOfServiceFlag() override { Note("ClearTagsOutOfServiceFlag"); }
+    void StartHDAServer() override { Note("StartHDAServer"); }
+    void RestartOPCDAThread() override { Note("RestartOPCDAThread"); }
+    void StopServingThreads() override { Note("StopServingThreads"); }
+    int32_t GetDAClientCount() const override { return daClients; }
+    int32_t ActiveDAItemCount() const override { return activeItems; }
+    int32_t NumbrHDAClientConnections() const override { return hdaClients; }
+    int32_t GetIEC104ConnectionCount() const override { return iecClients; }
+    void SetRefuseNewClients(bool refuse) override { Note(refuse ? "RefuseNewClients" : "AcceptNewClients"); }
+    TRunServiceKind KindOf(const IRunModeService& service) const override {
+        const auto found = kinds.find(&service);
+        return found == kinds.end() ? TRunServiceKind::Other : found->second;
+    }
+    bool ReadRunTimeLine(size_t position, std::string& line) const override {
+        if (position >= lines->size()) return false;
+        line = (*lines)[position].Text;
+        return true;
+    }
+    void Note(const std::string& call) {
+        calls.push_back(call);
+        if (onCall) onCall(call);
+    }
+
     std::atomic<int> initialized{0};
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> onCall;
+    int32_t daClients = 1, activeItems = 0, hdaClients = 0, iecClients = 0;
+    bool failStopHDA = false;
+    std::map<const IRunModeService*, TRunServiceKind> kinds;
+    std::vector<TRunTimeTagLine> none;
+    const std::vector<TRunTimeTagLine>* lines = &none;
 };
+
+class FakeMessageView : public IMessageView {
+public:
+    bool IsViewVisible() const override { return true; }
+    void ShowLines(const std::deque<std::string>& shown) override {
+        lines = shown;
+        ++shows;
+    }
+    std::deque<std::string> lines;
+    int shows = 0;
+};
+
+class FakeRunTime : public IRunTimeView {
+public:
+    void SetRunTimeListCount(size_t count) override { rows = count; }
+    void RepaintRunTimeList() override { ++repaints; }
+    IMessageView& MessageView(int view) override { return views.at(size_t(view)); }
+    void SetHistoryCount(size_t count) override {
+        historyRows = count;
+        frozen = false;
+    }
+    void FreezeHistory(const std::vector<config::TRunTimeListItem>& items) override {
+        frozenRows = items;
+        frozen = true;
+    }
+    bool HistoryFrozen() const override { return frozen; }
+    bool HistoryTabVisible() const override { return historyTab; }
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void CloseWindow() override {
+        ++closes;
+        if (onClose) onClose();
+    }
+
+    size_t rows = 0, historyRows = 0;
+    int repaints = 0, closes = 0;
+    std::array<FakeMessageView, 3> views;
+    std::vector<config::TRunTimeListItem> frozenRows;
+    bool frozen = false, historyTab = true;
+    std::string clipboard;
+    std::function<void()> onClose;
+};
+
 
 // Answers the file dialogs with the queued paths (empty: cancelled) and
 // keeps what each was asked.
@@ -291,6 +377,8 @@ protected:
         ports.Serving = &serving;
         ports.Progress = &progress;
         ports.Files = &files;
+        ports.RunTime = &runTime;
+        ports.StopMarkerFolder = data.Path();
         ports.Clock = [] { return 123456u; };
         ports.LogError = [this](const std::string& line) { logged.push_back(line); };
         return ports;
@@ -325,6 +413,7 @@ protected:
     FakeServing serving;
     FakeProgress progress{serving.calls};
     FakeFiles files;
+    FakeRunTime runTime;
     std::vector<std::string> logged;
     std::unique_ptr<TMainWindowController> window;
 };

@@ -1,0 +1,314 @@
+// The run-time page: the tag list of the selected element, the history of
+// a tag, the message views with their headers, pause, clear and copy, and
+// the selection in the run-time tree.
+#include "app/core/MainWindowController.h"
+#include "core/HdaHistory.h"
+#include "core/Teg.h"
+#include "core/ZaprosFT.h"
+#include "runtime/MessageRouter.h"
+
+namespace qrv::app {
+
+namespace {
+
+MessageListKind KindOfView(int view) {
+    return view == kTraceView ? MessageListKind::Trace
+           : view == kScriptsView ? MessageListKind::Script
+                                  : MessageListKind::Main;
+}
+
+}  // namespace
+
+bool TMainWindowController::TRunTreeSelection::IsSameOrBelow(const void* node, const void* ancestor) const {
+    for (auto* walk = static_cast<const config::TreeNode*>(node); walk; walk = walk->Parent())
+        if (walk == ancestor) return true;
+    return false;
+}
+
+bool TMainWindowController::MessageViewPaused(int view) const {
+    const size_t index = view == kHistoryView ? 3 : size_t(view);
+    return index < MessagePauseFlags.size() && MessagePauseFlags[index];
+}
+
+void TMainWindowController::SplitRunTimeValue(const std::string& text, std::string& value, std::string& quality,
+                                              std::string& time) {
+    value.clear();
+    quality.clear();
+    time.clear();
+    const size_t last = text.rfind(',');
+    if (last == std::string::npos) return;
+    time = text.substr(last + 1);
+    const size_t before = last == 0 ? std::string::npos : text.rfind(',', last - 1);
+    if (before == std::string::npos) {
+        quality = text.substr(0, last);
+        return;
+    }
+    quality = text.substr(before + 1, last - before - 1);
+    value = text.substr(0, before);
+}
+
+config::TRunTimeListItem TMainWindowController::lvRunTimeData(size_t row) {
+    config::TRunTimeListItem item;
+    if (row >= RunTimeRows.size()) return item;
+    config::TTagRow& tagRow = RunTimeRows[row];
+    item.Caption = tagRow[0];
+    if (item.Caption.empty()) return item;
+    std::string& cached = tagRow[config::TagRowItemCount - 1];
+    long position = -1;
+    if (cached == "-1") {
+        const TTeg* tag = App.Core.Registries.FindTagByName(tagRow[0]);
+        const auto& bindings = App.Runtime.Lists.Bindings;
+        if (!tag || tag->ViewIndex < 0 || size_t(tag->ViewIndex) >= bindings.size()) return item;
+        position = bindings[size_t(tag->ViewIndex)].ViewRow;
+        cached = std::to_string(position);
+    } else {
+        position = std::strtol(cached.c_str(), nullptr, 10);
+    }
+    std::string text = "--,--,--";
+    std::string line;
+    if (position >= 0 && Ports.Serving && Ports.Serving->ReadRunTimeLine(size_t(position), line)) {
+        const size_t equals = line.find('=');
+        text = equals == std::string::npos ? line : line.substr(equals + 1);
+    }
+    std::string value, quality, time;
+    SplitRunTimeValue(text, value, quality, time);
+    config::FillRunTimeItem(item, tagRow, value, quality, time);
+    return item;
+}
+
+void TMainWindowController::ClearRunTimeRows() { RunTimeRows.clear(); }
+
+void TMainWindowController::RefreshRunTimeLists() {
+    IRunTimeView& view = RunView();
+    if (!RunTimeRows.empty()) view.RepaintRunTimeList();
+    if (!ShownHistoryRecord || !view.HistoryTabVisible()) return;
+    if (!MessageViewPaused(kHistoryView)) {
+        App.Core.LockHdaHistory();
+        const size_t count = ShownHistoryRecord->History ? ShownHistoryRecord->History->Records.size() : 0;
+        App.Core.UnlockHdaHistory();
+        view.SetHistoryCount(count);
+        return;
+    }
+    if (view.HistoryFrozen()) return;
+    // Frozen as a plain list, newest first and numbered down to 1.
+    std::vector<config::TRunTimeListItem> rows;
+    App.Core.LockHdaHistory();
+    if (const THdaHistory* history = ShownHistoryRecord->History.get()) {
+        const int count = int(history->Records.size());
+        for (int i = count - 1; i >= 0; --i) {
+            config::TRunTimeListItem item;
+            item.Caption = std::to_string(i + 1);
+            std::string value, quality, time;
+            FormatHDARecord(*history, i, value, quality, time, App.Core.Shell.DisplayFloatDecimals);
+            item.SubItems = {value, quality, time};
+            rows.push_back(std::move(item));
+        }
+    }
+    App.Core.UnlockHdaHistory();
+    view.FreezeHistory(rows);
+}
+
+config::TRunTimeListItem TMainWindowController::lvHDAData(size_t row, size_t count) {
+    config::TRunTimeListItem item;
+    if (!ShownHistoryRecord || row >= count) return item;
+    App.Core.LockHdaHistory();
+    const THdaHistory* history = ShownHistoryRecord->History.get();
+    const size_t index = count - row - 1;
+    if (history && index < history->Records.size()) {
+        item.Caption = std::to_string(count - row);
+        std::string value, quality, time;
+        FormatHDARecord(*history, int(index), value, quality, time, App.Core.Shell.DisplayFloatDecimals);
+        item.SubItems = {value, quality, time};
+    }
+    App.Core.UnlockHdaHistory();
+    return item;
+}
+
+void TMainWindowController::ShowRunTimeSelection() {
+    IMainView& view = *Ports.View;
+    config::ObjectTree& tree = Config.MainTree;
+    config::TreeNode* node = tree.FocusedNode();
+    view.SetControlVisible("pcRunTimeNodeDevGroup", false);
+    if (!node) {
+        if (tree.GetFirst()) FocusInTree(tree.GetFirst());
+        return;
+    }
+    ClearRunTimeRows();
+    config::TPropertyList& list = node->Properties();
+    const std::string category = GetElementCategory(node);
+    const auto showTab = [&](const std::string& caption) {
+        view.SetControlVisible("pcRunTimeNodeDevGroup", true);
+        view.SetControlVisible("tsRunTimeNode", true);
+        view.SetControlCaption("tsRunTimeNode", caption);
+    };
+    if (category == "Main") {
+        config::CollectTagRowsLevel3(RunTimeRows, node);
+    } else if (category == "Bus") {
+        config::CollectTagRowsLevel2(RunTimeRows, node);
+        const std::string type = list.Value("TypeNode");
+        const bool program = type == "PROGRAM";
+        const std::string slave = !program && list.Value("ConnectOfSlave") == "true" ? "Slave" : "";
+        const std::string ascii = !program && list.Value("ProtocolIsAscii") == "true" ? "ASCII" : "";
+        showTab(T("Узел") + " <<" + type + " " + ascii + " " + slave + ">> " + T("Протокол") + " <<" +
+                list.Value("TypePlugin") + ">> ");
+    } else if (category == "Device") {
+        config::CollectTagRows(RunTimeRows, node);
+        showTab("Device - " + list.Value("NameInTree") + " : " + list.Value("Comment"));
+    } else if (category == "SubDevice" || category == "Group") {
+        config::CollectGroupTagRows(RunTimeRows, node);
+        showTab(category + " - " + list.Value("NameInTree") + " : " + list.Value("Comment"));
+    } else if (category == "Teg") {
+        config::AddTagRow(RunTimeRows, node);
+    }
+    RunView().SetRunTimeListCount(RunTimeRows.size());
+}
+
+void TMainWindowController::RefreshViewHeaders() {
+    IMainView& view = *Ports.View;
+    const char* lists[] = {"LVMessages", "LVTrace", "LVMesScripts"};
+    for (int i = kMessagesView; i <= kScriptsView; ++i) {
+        try {
+            std::string header;
+            if (MessageViewPaused(i))
+                header = T("Режим вывода: Приостановлен");
+            else if (!RunTimeSelectedNode || RunTimeSelectedNode == Config.MainTree.GetFirst())
+                header = T("Режим вывода: Запущен Фильтр: Все сообщения ");
+            else
+                header = T("Режим вывода: Запущен Фильтр: ") + RunTimeSelectedNode->Properties().Value("NameInTree");
+            view.SetColumnCaptions(lists[i], {header});
+        } catch (...) {
+            // The next view is handled all the same.
+        }
+    }
+    view.SetColumnCaptions("lvHDA", {T("№"), T("Значение"), T("Качество"), T("Время записи"),
+                                     MessageViewPaused(kHistoryView) ? T("Режим вывода: Приостановлен")
+                                                                     : T("Режим вывода: Запущен")});
+}
+
+void TMainWindowController::ShowTagHistory(config::TreeNode* node) {
+    IMainView& view = *Ports.View;
+    ShownHistoryRecord = nullptr;
+    if (node && GetElementCategory(node) == "Teg" && node->Properties().Value("IsHDA") == "true") {
+        view.SetControlVisible("tshHDA", true);
+        view.SetControlCaption("tshHDA", "HDA : " + node->Properties().Value("NameInTree"));
+        const TTeg* tag = RunTimeRows.empty() ? nullptr : App.Core.Registries.FindTagByName(RunTimeRows[0][0]);
+        const auto& bindings = App.Runtime.Lists.Bindings;
+        if (tag && tag->ViewIndex >= 0 && size_t(tag->ViewIndex) < bindings.size())
+            ShownHistoryRecord = bindings[size_t(tag->ViewIndex)].Record;
+        size_t count = 0;
+        App.Core.LockHdaHistory();
+        if (ShownHistoryRecord && ShownHistoryRecord->History) count = ShownHistoryRecord->History->Records.size();
+        App.Core.UnlockHdaHistory();
+        RunView().SetHistoryCount(count);
+        return;
+    }
+    RunView().SetHistoryCount(0);
+    view.SetControlVisible("tshHDA", false);
+}
+
+void TMainWindowController::MessageViewMouseDown(int view, bool rightButton) {
+    if (!rightButton) return;
+    MessagePopupView = view;
+    MessagePopupPauseCaption = MessageViewPaused(view) ? T("Возобновить") : T("Приостановить");
+    MessagePopupClearVisible = view != kHistoryView;
+}
+
+void TMainWindowController::pupmTempStopClick() {
+    const int view = MessagePopupView;
+    if (view != kMessagesView && view != kTraceView && view != kScriptsView && view != kHistoryView) return;
+    const size_t index = view == kHistoryView ? 3 : size_t(view);
+    MessagePauseFlags[index] = !MessagePauseFlags[index];
+    if (view != kHistoryView) App.Runtime.Router.SetPaused(KindOfView(view), MessagePauseFlags[index]);
+    RefreshViewHeaders();
+}
+
+void TMainWindowController::pupmClearClick() {
+    const int view = MessagePopupView;
+    if (view != kMessagesView && view != kTraceView && view != kScriptsView) return;
+    App.Runtime.Router.Clear(KindOfView(view));
+    RunView().MessageView(view).ShowLines({});
+}
+
+void TMainWindowController::pupmCopyMesToClipboardClick() {
+    const int view = MessagePopupView;
+    std::string text;
+    const auto add = [&text](const std::string& line) {
+        if (!text.empty()) text += "\n";
+        text += line;
+    };
+    if (view == kMessagesView || view == kTraceView || view == kScriptsView) {
+        for (const std::string& line : App.Runtime.Router.ShownLines(KindOfView(view))) add(line);
+    } else if (view == kHistoryView) {
+        size_t count = 0;
+        App.Core.LockHdaHistory();
+        if (ShownHistoryRecord && ShownHistoryRecord->History) count = ShownHistoryRecord->History->Records.size();
+        App.Core.UnlockHdaHistory();
+        for (size_t row = 0; row < count; ++row) {
+            const config::TRunTimeListItem item = lvHDAData(row, count);
+            std::string line = item.Caption;
+            for (const std::string& sub : item.SubItems) line += " " + sub;
+            add(line);
+        }
+    } else {
+        return;
+    }
+    RunView().SetClipboardText(text);
+}
+
+int TMainWindowController::TraceLineColour(const std::string& line) {
+    if (line.find("Tx:") != std::string::npos) return 0;
+    if (line.find("Rx:") != std::string::npos) return 1;
+    return 2;
+}
+
+void TMainWindowController::tvRunTimeMouseDown(config::TreeNode* node) {
+    if (!ServerRunning || RunTreeClickBusy) return;
+    RunTreeClickBusy = true;
+    Ports.View->SetBusyCursor(true);
+    try {
+        ShowRunTimeNode(node);
+    } catch (...) {
+        // The click shows nothing more.
+    }
+    Ports.View->SetBusyCursor(false);
+    RunTreeClickBusy = false;
+}
+
+void TMainWindowController::RunTimeTreeChange(config::TreeNode* node) {
+    if (!node) return;
+    if (RunTreeUpKey && node != RunTreeKeyNode) {
+        RunTreeUpKey = false;
+        ShowRunTimeNode(node);
+        RunTreeKeyNode = nullptr;
+    }
+    if (RunTreeDownKey && node != RunTreeKeyNode) {
+        RunTreeDownKey = false;
+        ShowRunTimeNode(node);
+        RunTreeKeyNode = nullptr;
+    }
+}
+
+void TMainWindowController::ShowRunTimeNode(config::TreeNode* node) {
+    if (EditLockInForce()) {
+        FullCollapseTimer.SetEnabled(true);
+        ProcessAppMessages();
+        return;
+    }
+    SelectRunTimeNode(node);
+}
+
+void TMainWindowController::SelectRunTimeNode(config::TreeNode* node) {
+    if (!node) return;
+    FocusInTree(node);
+    try {
+        ShowRunTimeSelection();
+        RunTimeSelectedNode = node;
+        App.Runtime.Router.SetSelection(node, node->Level(), &runTreeSelection_);
+        RefreshViewHeaders();
+        ShowTagHistory(node);
+    } catch (...) {
+        // What could be shown stays.
+    }
+}
+
+}  // namespace qrv::app

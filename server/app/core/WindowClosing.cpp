@@ -1,0 +1,70 @@
+// Closing the main window, its tray icon and the end of the session.
+#include "app/core/MainWindowController.h"
+#include "runtime/RunTimeOperations.h"
+
+namespace qrv::app {
+
+bool TMainWindowController::FormCloseQuery() {
+    // In run mode the window closes once the second stop stage is done,
+    // never while a node thread may still use what closing frees.
+    const auto stopThenClose = [this] {
+        if (!Actions.acStop.Enabled() && !runBuilt_) return true;
+        CloseAfterStop = true;
+        acStopExecute();
+        return false;
+    };
+    if (ComputerShuttingDown) {
+        App.Runtime.Router.LogServerMessage("ComputerNeedShutdown is true", "inf", "Server");
+        return stopThenClose();
+    }
+    if (NoDAClients) {
+        if (Actions.acStop.Enabled() && !IsStartedByNo() &&
+            !Ports.Boxes->AskYesNo(T("Вы в режиме RunTime.Вы уверены в выходе из  сервера?")))
+            return false;
+        return stopThenClose() && CanLeavePropertyPage();
+    }
+    if (IsStartedByNo()) return stopThenClose();
+    if (Ports.Boxes->AskYesNo(T("У сервера есть клиенты.Вы уверены в выходе?"))) return stopThenClose();
+    Ports.Tray->NotifyTray(0);
+    Ports.Tray->NotifyTray(1);
+    Ports.View->HideWindow();
+    return false;
+}
+
+void TMainWindowController::FormClose() {
+    Ports.View->SetBusyCursor(true);
+    WindowClosing = true;
+    try {
+        if (Ports.Serving) Ports.Serving->StopServingThreads();
+    } catch (...) {
+        // The close goes on.
+    }
+    try {
+        if (Modified.IsConfigModified() && !ComputerShuttingDown) {
+            Ports.View->SetBusyCursor(false);
+            if (Ports.Boxes->AskYesNo(T("Файл изменен! Сохранить?"))) {
+                FormClosing = true;
+                acSaveConfigExecute();
+                FormClosing = false;
+            }
+            Ports.View->SetBusyCursor(true);
+        }
+        Ports.Tray->NotifyTray(2);
+        // A node thread left running after its stop keeps what it uses.
+        if (!runBuilt_ && abandonedThreads_ == 0) FreeRunTimeGlobals(App.Runtime);
+    } catch (...) {
+        // The close goes on.
+    }
+    ClearTagList();
+    Ports.View->SetBusyCursor(false);
+}
+
+void TMainWindowController::ShClick() {
+    Ports.Tray->NotifyTray(2);
+    Ports.View->BringToFront();
+    MinimizeToTray = true;
+}
+
+void TMainWindowController::SessionEnding() { ComputerShuttingDown = true; }
+
+}  // namespace qrv::app

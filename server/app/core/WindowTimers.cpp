@@ -1,0 +1,173 @@
+// The main window's timer handlers other than the stop's.
+#include "app/core/MainWindowController.h"
+#include "config/TreeAccess.h"
+#include "runtime/MessageRouter.h"
+
+namespace qrv::app {
+
+namespace {
+
+// The ancestor of `node` (itself included) of Category `wanted`, climbing
+// while the category is none of `stops`; null when the climb ends elsewhere.
+config::TreeNode* ClimbTo(const TMainWindowController& window, config::TreeNode* node, const std::string& wanted,
+                          std::initializer_list<const char*> stops) {
+    if (!node || window.GetElementCategory(node).empty()) return nullptr;
+    while (node) {
+        const std::string category = window.GetElementCategory(node);
+        for (const char* stop : stops)
+            if (category == stop) return category == wanted ? node : nullptr;
+        node = node->Parent();
+    }
+    return nullptr;
+}
+
+std::string ValueAfterEquals(const std::string& line) {
+    const size_t equals = line.find('=');
+    return equals == std::string::npos ? line : line.substr(equals + 1);
+}
+
+}  // namespace
+
+bool TMainWindowController::SameScriptValue(const std::string& line1, const std::string& line2) {
+    const auto cut = [](std::string text) {
+        text = ValueAfterEquals(text);
+        const size_t marker = text.find("{:::}");
+        // p + 1 characters from the 1-based position p.
+        if (marker != std::string::npos) text.erase(marker, marker + 2);
+        return text;
+    };
+    return cut(line1) == cut(line2);
+}
+
+void TMainWindowController::TMSetDataTimer() {
+    if (SetDataTickBusy) return;
+    SetDataTickBusy = true;
+    try {
+        RefreshRunTimeLists();
+        TMessageRouter& router = App.Runtime.Router;
+        const MessageListKind kinds[] = {MessageListKind::Main, MessageListKind::Trace, MessageListKind::Script};
+        const int views[] = {kMessagesView, kTraceView, kScriptsView};
+        for (int i = 0; i < 3; ++i)
+            if (!MessageViewPaused(views[i])) router.Refresh(kinds[i], RunView().MessageView(views[i]));
+    } catch (...) {
+        // The next tick tries again.
+    }
+    SetDataTickBusy = false;
+}
+
+void TMainWindowController::tmDesignTimeTimerTimer() {
+    if (!tmDesignTimeTimer.Enabled() || ServerRunning || DesignTickBusy) return;
+    DesignTickBusy = true;
+    try {
+        if (SelectedTreeNode) {
+            if (!SelectedBusNode) SelectedBusNode = ClimbTo(*this, SelectedTreeNode, "Bus", {"Bus", "Main"});
+            if (!SelectedDeviceNode)
+                SelectedDeviceNode = ClimbTo(*this, SelectedTreeNode, "Device", {"Device", "Main"});
+            if (!SelectedGroupNode)
+                SelectedGroupNode =
+                    ClimbTo(*this, SelectedTreeNode, "Group", {"Group", "Main", "Device", "SubDevice"});
+        }
+        config::TreeNode*& watched = Modified.WatchedNode;
+        if (SelectedTreeNode && SelectedTreeNode != watched) {
+            watched = SelectedTreeNode;
+            StoreElementProperties();
+            WatchedNodeLines = watched->Properties().Lines();
+        } else if (watched) {
+            StoreElementProperties();
+            const std::vector<std::string>& lines = watched->Properties().Lines();
+            if (lines.size() != WatchedNodeLines.size()) {
+                Modified.SetModifiedOnEdit();
+                WatchedNodeLines = lines;
+            } else {
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const std::string& line = lines[i];
+                    if (line == WatchedNodeLines[i]) continue;
+                    if (line.find("SourceCode") != std::string::npos && SameScriptValue(line, WatchedNodeLines[i]))
+                        continue;
+                    bool ignored = false;
+                    const std::pair<const char*, bool*> marks[] = {{"Access=", &PluginAccessEdited},
+                                                                   {"Type=", &PluginTypeEdited},
+                                                                   {"IsHDA=", &PluginHdaEdited},
+                                                                   {"PluginProperties=", &PluginPropertiesEdited}};
+                    for (const auto& [key, mark] : marks) {
+                        if (line.find(key) == std::string::npos) continue;
+                        config::UpdateItemImages(Config.MainTree);
+                        if (*mark) {
+                            *mark = false;
+                            ignored = true;
+                            break;
+                        }
+                    }
+                    if (ignored) continue;
+                    Modified.SetModifiedOnEdit();
+                    WatchedNodeLines = lines;
+                    break;
+                }
+            }
+        }
+        Actions.acUndo.SetEnabled(Undo.CanUndo());
+        Actions.acRedo.SetEnabled(Undo.CanRedo());
+        if (Modified.IsConfigModified() && !Actions.acSaveConfig.Enabled())
+            Actions.acSaveConfig.SetEnabled(true);
+        else if (!Modified.IsConfigModified() && Actions.acSaveConfig.Enabled())
+            Actions.acSaveConfig.SetEnabled(false);
+        const std::pair<TUiCommand*, TUiCommand*> shown[] = {{&Actions.acCopy, &Menus.pmiAllCopy},
+                                                             {&Actions.acDelete, &Menus.pmiAllDelete},
+                                                             {&Actions.acEditRename, &Menus.pmiAllRename},
+                                                             {&Actions.acAddTeg, &Menus.pmiAllAddTag}};
+        for (const auto& [action, item] : shown)
+            if (item->Visible()) action->SetEnabled(true);
+        Actions.acAddNode.SetEnabled(Menus.pmiAllAddPlugin.Visible());
+        Actions.acAddDevice.SetEnabled(Menus.pmiAddPluginDevice.Visible());
+        Actions.acAddGroup.SetEnabled(Menus.pmiAllAddGroup.Visible());
+    } catch (...) {
+        // The next tick compares again.
+    }
+    DesignTickBusy = false;
+}
+
+void TMainWindowController::tmCheckRunTimeTimer() {
+    const std::string first = FirstParameter();
+    if (IsStartedWithParameters() && first.find("Automation") != std::string::npos) return;
+    IWindowServing* serving = Ports.Serving;
+    const int32_t da = serving ? serving->GetDAClientCount() : 1;
+    const int32_t hda = serving ? serving->NumbrHDAClientConnections() : 0;
+    const int32_t iec = serving ? serving->GetIEC104ConnectionCount() : 0;
+    const int32_t items = serving ? serving->ActiveDAItemCount() : 0;
+    std::string counts = T("Клиенты DA - ") + std::to_string(da - 1) + " " + std::to_string(items) +
+                         T(" Клиенты HDA - ") + std::to_string(hda);
+    if (App.Runtime.Services.IEC104Enabled) counts += " IEC104 - " + std::to_string(iec);
+    SetStatus(2, counts);
+    if (BannerRequested && !RunTimeBannerShown)
+        ShowRunTimeBanner();
+    else if (!BannerRequested && RunTimeBannerShown)
+        HideRunTimeBanner();
+    if (da >= 2) {
+        NoDAClients = false;
+        return;
+    }
+    NoDAClients = true;
+    if (!IsStartedWithParameters() || !ServerRunning) return;
+    if (first.find("-Embedding") != std::string::npos) {
+        if (hda > 0) return;
+        AutomaticStop();
+    } else if (first != "NO" && !ServiceRunning) {
+        AutomaticStop();
+    }
+}
+
+void TMainWindowController::AutomaticStop() {
+    if (!Actions.acStop.Visible()) return;
+    RefuseNewClients = true;
+    if (Ports.Serving) Ports.Serving->SetRefuseNewClients(true);
+    tmCheckRunTime.SetEnabled(false);
+    CloseAfterStop = true;
+    acStopExecute();
+}
+
+void TMainWindowController::ParamCountTimerTimer() {
+    ParamCountTimer.SetEnabled(false);
+    if (IsStartedWithParameters()) acStartExecute();
+}
+
+}  // namespace qrv::app

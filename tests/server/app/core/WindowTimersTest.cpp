@@ -1,0 +1,172 @@
+// The timers of the main window and its closing.
+#include <gtest/gtest.h>
+
+#include "RunModeFixture.h"
+
+namespace qrv::app::testing {
+namespace {
+
+TEST(ScriptValue, DiffersOnlyBeforeAMarkerInTheSecondHalf) {
+    EXPECT_TRUE(TMainWindowController::SameScriptValue("SourceCode=abcdefgh{:::}x", "SourceCode=abcdefgh{:::}y"));
+    EXPECT_FALSE(TMainWindowController::SameScriptValue("SourceCode=ab{:::}cdefghx", "SourceCode=ab{:::}cdefghy"));
+    EXPECT_FALSE(TMainWindowController::SameScriptValue("SourceCode=abcdefgh{:::}x", "SourceCode=abcdefgX{:::}x"));
+    EXPECT_TRUE(TMainWindowController::SameScriptValue("a=same", "b=same"));
+}
+
+using Timers = RunModeWindowTest;
+
+TEST_F(Timers, TheClientCountsShowTheServersOwnReferenceAway) {
+    Start();
+    serving.daClients = 4;
+    serving.activeItems = 7;
+    serving.hdaClients = 2;
+    serving.iecClients = 3;
+    window->tmCheckRunTime.Tick();
+    EXPECT_EQ(view.status[2], "Клиенты DA - 3 7 Клиенты HDA - 2");
+    EXPECT_FALSE(window->NoDAClients);
+    app.Runtime.Services.IEC104Enabled = true;
+    window->tmCheckRunTime.Tick();
+    EXPECT_EQ(view.status[2], "Клиенты DA - 3 7 Клиенты HDA - 2 IEC104 - 3");
+    app.Runtime.Services.IEC104Enabled = false;
+}
+
+TEST_F(Timers, AutomaticStopFollowsTheStartParameters) {
+    struct Case {
+        const char* parameter;
+        int hda;
+        bool service;
+        bool stops;
+    };
+    const Case cases[] = {{"NO", 0, false, false},         {"-Embedding", 1, false, false},
+                          {"-Embedding", 0, false, true},  {"/RUN", 0, false, true},
+                          {"/RUN", 0, true, false},        {"Automation", 0, false, false}};
+    for (const Case& c : cases) {
+        window->ServerRunning = true;
+        window->Actions.acStop.SetVisible(true);
+        window->CloseAfterStop = false;
+        window->RefuseNewClients = false;
+        window->StopTimer.SetEnabled(false);
+        window->tmCheckRunTime.SetEnabled(true);
+        view.status[2] = "before";
+        app.Settings.StartedWithParameters = 1;
+        app.Settings.FirstParameter = c.parameter;
+        window->ServiceRunning = c.service;
+        serving.daClients = 1;
+        serving.hdaClients = c.hda;
+        window->tmCheckRunTime.Tick();
+        EXPECT_EQ(window->CloseAfterStop, c.stops) << c.parameter << " " << c.hda << c.service;
+        EXPECT_EQ(window->RefuseNewClients, c.stops) << c.parameter;
+        EXPECT_EQ(window->StopTimer.Enabled(), c.stops) << c.parameter;
+        EXPECT_EQ(window->tmCheckRunTime.Enabled(), !c.stops) << c.parameter;
+        if (std::string(c.parameter) == "Automation") {
+            EXPECT_EQ(view.status[2], "before");
+        }
+    }
+    // Clients keep it running.
+    window->StopTimer.SetEnabled(false);
+    window->CloseAfterStop = false;
+    app.Settings.FirstParameter = "/RUN";
+    serving.daClients = 2;
+    window->tmCheckRunTime.Tick();
+    EXPECT_FALSE(window->CloseAfterStop);
+    app.Settings.StartedWithParameters = 0;
+    window->ServerRunning = false;
+}
+
+TEST_F(Timers, AGridEditMarksModifiedWithinOneDesignTick) {
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->ShowTreeNode(Node("Server"));
+    window->tmDesignTimeTimer.Tick();
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+    config::FieldSet& fields = grid->fields;
+    ASSERT_EQ(fields.Fields[0].Name, "Комментарий");
+    fields.Fields[0].Data = std::string("typed");
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+    EXPECT_TRUE(window->Actions.acSaveConfig.Enabled());
+}
+
+TEST_F(Timers, ScriptMarkersAndOneShotMarksAreNoEdits) {
+    window->tmDesignTimeTimer.SetEnabled(true);
+    config::TreeNode* server = Node("Server");
+    server->Properties().SetValue("SourceCode", "abcdefgh{:::}x");
+    server->Properties().SetValue("Access", "ReadOnly");
+    window->ShowTreeNode(server);
+    window->tmDesignTimeTimer.Tick();
+    server->Properties().SetValue("SourceCode", "abcdefgh{:::}y");
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+
+    window->PluginAccessEdited = true;
+    server->Properties().SetValue("Access", "ReadWrite");
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+    EXPECT_FALSE(window->PluginAccessEdited);
+    server->Properties().SetValue("Access", "WriteOnly");
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+}
+
+TEST_F(Timers, TheDesignTickIsIdleInRunMode) {
+    Start();
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->Modified.WatchedNode = Node("Server");
+    window->WatchedNodeLines.clear();
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+}
+
+using Closing = RunModeWindowTest;
+
+TEST_F(Closing, InDesignModeWithoutClientsNothingIsAsked) {
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
+    Start();
+    bool runningAtClose = true;
+    runTime.onClose = [&] { runningAtClose = window->RunMode().Running(); };
+    boxes.answers = {false};
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_EQ(boxes.messages.back(), "Вы в режиме RunTime.Вы уверены в выходе из  сервера?");
+    EXPECT_TRUE(window->ServerRunning);
+    EXPECT_EQ(runTime.closes, 0);
+
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_FALSE(window->ServerRunning);
+    EXPECT_EQ(runTime.closes, 0);
+    window->StopTimer.Tick();
+    EXPECT_EQ(runTime.closes, 1);
+    EXPECT_FALSE(runningAtClose);
+}
+
+TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
+    Start();
+    serving.daClients = 2;
+    window->tmCheckRunTime.Tick();
+    boxes.answers = {false};
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+    EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(view.hidden);
+    EXPECT_TRUE(window->ServerRunning);
+}
+
+TEST_F(Closing, TheEndOfTheSessionStopsWithoutQuestions) {
+    Start();
+    window->Modified.SetModifiedOnEdit();
+    window->SessionEnding();
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_NE(ServerLog().find("ComputerNeedShutdown is true"), std::string::npos);
+    window->StopTimer.Tick();
+    EXPECT_EQ(runTime.closes, 1);
+    window->FormClose();
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(tray.operations.back(), 2);
+}
+
+}  // namespace
+}  // namespace qrv::app::testing

@@ -1,0 +1,185 @@
+// Run mode of the main window offscreen on 100,000 tags (10 PROGRAM nodes
+// of 10 devices of 1,000 tags), with node threads that end at once: Start
+// to "RunTime" (the run-time build behind the progress window included),
+// Stop to "Конфигурирование", and one transfer tick with the server
+// element selected, whose cost must not grow with the rows (goals: under
+// 8 s, under 2 s and under 5 ms).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <filesystem>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/UnavailableWindowServices.h"
+#include "config/ProjectFile.h"
+#include "core/CommNode.h"
+#include "core/Commands.h"
+#include "server/config/FakeHooks.h"
+#include "win/Files.h"
+
+namespace {
+
+using namespace qrv;
+using config::TPropertyList;
+using config::TreeNode;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Threads that wait for the stop and end at once.
+class TIdleThread : public TCommands {
+public:
+    using TCommands::TCommands;
+
+protected:
+    void Execute() override {
+        while (!Terminated()) SleepUnlessTerminated(50);
+    }
+};
+
+class TIdleThreads : public INodeThreadFactory {
+public:
+    std::unique_ptr<TCommands> CreateNodeThread(TCoreContext& core, int index, TCommNode& node) override {
+        return std::make_unique<TIdleThread>(core, index, &node);
+    }
+};
+
+class SilentBoxes : public app::IMessageBoxes {
+public:
+    void ShowServerMessage(const std::string&) override {}
+    void ShowMessageBox(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+};
+
+class Folders {
+public:
+    explicit Folders(int devicesPerNode) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
+        data = mkdtemp(pattern.data()) ? pattern : std::string();
+        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
+            std::filesystem::create_directories(data + "/" + folder);
+        config::testing::FakeTranslator translator;
+        config::testing::RecordingWindow window;
+        config::ConfigContext context(translator, window);
+        config::ObjectTree& tree = context.MainTree;
+        TreeNode* main = tree.AddChild(nullptr);
+        main->Properties() = TPropertyList({"Category=Main", "NameInTree=Server", "Level=0"});
+        for (int n = 0; n < 10; ++n) {
+            TreeNode* node = tree.AddChild(main);
+            node->Properties() = TPropertyList(
+                {"Category=Bus", "NameInTree=N" + std::to_string(n), "Level=1", "TypeNode=PROGRAM", "Enabled=true"});
+            for (int d = 0; d < devicesPerNode; ++d) {
+                TreeNode* device = tree.AddChild(node);
+                device->Properties() = TPropertyList({"Category=Device", "NameInTree=D" + std::to_string(d),
+                                                      "Level=2", "Enabled=true", "WaitingTimeout=0",
+                                                      "ReadingInterval=1000", "BReadingInterval=0"});
+                for (int t = 0; t < 1000; ++t)
+                    tree.AddChild(device)->Properties() =
+                        TPropertyList({"Category=Teg", "NameInTree=T" + std::to_string(t), "Level=3", "Enabled=true",
+                                       "Type=float", "Access=ReadWrite", "Comment=generated", "IsHDA=false"});
+            }
+        }
+        config::SaveConfigFile(context, data + "/SERVERCFG/big.qxp");
+        win::WriteFileAtomic(data + "/SERVERCFG/__startconfigqxp__", "big.qxp");
+    }
+    ~Folders() {
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+    std::string data;
+};
+
+// The window on the project, in design mode.
+struct TWindow {
+    explicit TWindow(const Folders& folders) {
+        Application();
+        context = std::make_unique<app::TAppContext>();
+        context->Settings.DataFolder = folders.data;
+        context->Settings.ProgramFolder = folders.data;
+        context->Core.Shell.DataFolder = folders.data;
+        app::TMainFormServices services;
+        services.Boxes = &boxes;
+        services.Dialogs = &dialogs;
+        services.Tray = &tray;
+        services.NodeThreads = &threads;
+        form = std::make_unique<app::TMainForm>(*context, services);
+        form->Controller().Ports.StopMarkerFolder = folders.data;
+        form->show();
+        QApplication::processEvents();
+    }
+    std::string Status(int panel) const {
+        const auto labels = form->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        return panel < labels.size() ? labels[panel]->text().toStdString() : std::string();
+    }
+    void Stop() {
+        form->Controller().acStopExecute();
+        form->Controller().StopTimer.Tick();
+    }
+
+    SilentBoxes boxes;
+    app::TUnavailableDialogs dialogs;
+    app::TNoTrayIcon tray;
+    TIdleThreads threads;
+    std::unique_ptr<app::TAppContext> context;
+    std::unique_ptr<app::TMainForm> form;
+};
+
+void BM_StartToRunTime100kTags(benchmark::State& state) {
+    Folders folders(10);
+    TWindow window(folders);
+    for (auto _ : state) {
+        window.form->Controller().acStartExecute();
+        state.PauseTiming();
+        if (window.Status(1) != "RunTime") state.SkipWithError("not in run mode");
+        state.counters["rows"] = double(window.form->lvRunTime->model()->rowCount());
+        window.Stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToRunTime100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StopToConfiguring100kTags(benchmark::State& state) {
+    Folders folders(10);
+    TWindow window(folders);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form->Controller().acStartExecute();
+        state.ResumeTiming();
+        window.Stop();
+        state.PauseTiming();
+        if (window.Status(1) != "Конфигурирование") state.SkipWithError("not back in design mode");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StopToConfiguring100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// With 1,000, 10,000 and 100,000 rows shown for the server element.
+void BM_TransferTickServerSelected(benchmark::State& state) {
+    Folders folders(int(state.range(0)));
+    TWindow window(folders);
+    window.form->Controller().acStartExecute();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.form->Controller().TMSetData.Tick();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(window.form->lvRunTime->model()->rowCount());
+    window.Stop();
+}
+BENCHMARK(BM_TransferTickServerSelected)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,186 @@
+// New, open and the three saves of the main window's controller, the
+// refused package names, the import template command and the pages.
+#include <fstream>
+
+#include "ConstructorFixture.h"
+#include "DriversTestSupport.h"
+#include "drivers/PluginCatalogue.h"
+
+namespace qrv::drivercraft::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Packages : public ConstructorTest {
+protected:
+    void Rename(const std::string& name) {
+        Edit(Protocol(), [&](NodeEditBuffers& e) { e.Name = name; });
+    }
+    void UseTemplate() {
+        TreeNode* dynamic = Add(Dynamics(), AddDynTag);
+        dialogs.templateAnswer = {{R"({"Template":{"Name":"Tag1"}})", "true"}};
+        c().EditTemplateImport();
+        EXPECT_EQ(Value(dynamic, "UseTemplate"), "true");
+    }
+    std::vector<std::string> FilesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Packages, SaveWritesTheTemplatesFolderFiles) {
+    Rename("MyProto");
+    c().SaveProtocol();
+    EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")),
+              (std::vector<std::string>{"qrvplugin-myproto.loc", "qrvplugin-myproto.pcf"}));
+    UseTemplate();
+    c().SaveProtocol();
+    EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")),
+              (std::vector<std::string>{"qrvplugin-MyProto.tim", "qrvplugin-myproto.loc", "qrvplugin-myproto.pcf"}));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(Packages, WorkFolderSaveAsksKeepsTheCaseAndWritesNoTranslation) {
+    Rename("MyProto");
+    UseTemplate();
+    messages.answer = false;
+    c().SaveProtocolToWorkFolder();
+    EXPECT_TRUE(FilesIn(PluginsPath("INPOUT")).empty());
+    messages.answer = true;
+    c().SaveProtocolToWorkFolder();
+    EXPECT_EQ(messages.asked, (std::vector<std::string>(2, "Сохранение в рабочую папку. Вы уверены?")));
+    EXPECT_EQ(FilesIn(PluginsPath("INPOUT")),
+              (std::vector<std::string>{"qrvplugin-MyProto.pcf", "qrvplugin-MyProto.tim"}));
+}
+
+TEST_F(Packages, SaveLeavesUndoDisabledUntilTheNextEdit) {
+    Add(Statics(), AddTag);
+    c().Timer1Tick();
+    EXPECT_TRUE(c().View().UndoEnabled);
+    c().SaveProtocol();
+    c().Timer1Tick();
+    EXPECT_FALSE(c().View().UndoEnabled);
+    Add(Statics(), AddTag);
+    c().Timer1Tick();
+    EXPECT_TRUE(c().View().UndoEnabled);
+}
+
+TEST_F(Packages, RefusedNamesWriteNothing) {
+    for (const std::string name : std::vector<std::string>{"../x", "a.b", "x\\y", "tab\tname", ""}) {
+        messages.shown.clear();
+        Rename(name);
+        c().SaveProtocol();
+        c().SaveProtocolToWorkFolder();
+        EXPECT_EQ(messages.shown, (std::vector<std::string>(2, "Недопустимое имя протокола: <<" + name + ">>")))
+            << name;
+    }
+    EXPECT_TRUE(FilesIn(PluginsPath("TEMPLATES_PCF")).empty());
+    EXPECT_TRUE(FilesIn(PluginsPath("INPOUT")).empty());
+    EXPECT_TRUE(FilesIn(folders.DataDir + "/SERVERPLUGINS").size() == 2u);
+}
+
+TEST_F(Packages, MissingTemplatesFolderFailsWithTheWritersMessage) {
+    fs::remove_all(PluginsPath("TEMPLATES_PCF"));
+    c().SaveProtocol();
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола"});
+    EXPECT_FALSE(fs::exists(PluginsPath("TEMPLATES_PCF")));
+}
+
+TEST_F(Packages, OpenBringsBackTheSavedTree) {
+    Rename("MyProto");
+    TreeNode* tag = Add(Statics(), AddTag);
+    Edit(tag, [](NodeEditBuffers& e) { e.Tag.TagId = "T1"; });
+    Edit(Protocol(), [](NodeEditBuffers& e) { e.NodeKinds = 6; });
+    c().SaveProtocol();
+    const std::vector<std::string> saved = TreeNames(c().Tree());
+    Select(Statics());
+    c().ClipboardCommand(ClipCopy);
+
+    c().NewProtocol();
+    EXPECT_NE(TreeNames(c().Tree()), saved);
+    dialogs.chosenFile = PluginsPath("TEMPLATES_PCF/qrvplugin-myproto.pcf");
+    c().OpenProtocol();
+    EXPECT_EQ(dialogs.openFolders, std::vector<std::string>{PluginsPath("TEMPLATES_PCF")});
+    EXPECT_EQ(TreeNames(c().Tree()), saved);
+    EXPECT_EQ(Value(ChildNamed(Statics(), "Tag1"), "TagID"), "T1");
+    EXPECT_EQ(c().NodeSetValue(), "6");
+    EXPECT_EQ(c().CurrentNode(), Protocol());
+    EXPECT_FALSE(c().View().UndoEnabled);
+    EXPECT_FALSE(Menu(Device()).Paste);
+    EXPECT_EQ(c().Reopen().PathOf(0), dialogs.chosenFile);
+}
+
+TEST_F(Packages, DamagedPackageLeavesANewProtocol) {
+    Rename("Kept");
+    const std::string damaged = temp / "qrvplugin-bad.pcf";
+    std::ofstream(damaged) << "no archive";
+    c().OpenProtocolFile(damaged);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка загрузки протокола"});
+    EXPECT_EQ(Value(Protocol(), "NameInTree"), "NewProtocol");
+
+    messages.shown.clear();
+    c().OpenProtocolFile(temp / "missing.pcf");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(c().Reopen().PathOf(1), "File1");
+}
+
+TEST_F(Packages, ServerFolderSaveLandsWhereTheCatalogueLooks) {
+    Rename("MyProto");
+    c().KeyDown(TreeKey::Digit3, true);
+    c().KeyDown(TreeKey::Digit3, false);
+    ASSERT_EQ(FilesIn(PluginsPath("INPOUT")), std::vector<std::string>{"qrvplugin-MyProto.pcf"});
+    fs::copy_file(QRV_PLUGIN_FULL, PluginsPath("INPOUT/qrvplugin-MyProto.spl"));
+
+    drivers::testing::RecordingWindow window;
+    drivers::testing::MarkingTranslator translator;
+    drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{&window, &translator}};
+    catalogue.LoadPluginCatalogue(folders.DataDir);
+    EXPECT_TRUE(window.serverMessages.empty());
+    EXPECT_EQ(catalogue.FindPluginIndex("MyProto"), 0);
+    EXPECT_NE(catalogue.FindPluginDeviceDescription("myproto", "NewDevice"), nullptr);
+}
+
+TEST_F(Packages, TemplateCommandCreatesThenEdits) {
+    TreeNode* dynamic = Add(Dynamics(), AddDynTag);
+    EXPECT_TRUE(c().View().TemplateImportVisible);
+    EXPECT_EQ(Value(dynamic, "UseTemplate"), "false");
+    c().EditTemplateImport();
+    EXPECT_EQ(Value(dynamic, "UseTemplate"), "false");
+    EXPECT_EQ(Value(dynamic, "Template"), "");
+    dialogs.templateAnswer = {{R"({"Template":{"Name":"Tag1"}})", "true"}};
+    c().EditTemplateImport();
+    EXPECT_EQ(Value(dynamic, "UseTemplate"), "true");
+    EXPECT_EQ(Value(dynamic, "Template"), R"({"Template":{"Name":"Tag1"}})");
+    c().EditTemplateImport();
+    EXPECT_EQ(dialogs.templateCalls, (std::vector<std::string>{"create|Tag1", "create|Tag1", "edit|Tag1"}));
+    EXPECT_EQ(dialogs.templateProperties.Name(), "properties");
+    EXPECT_EQ(dialogs.templateDeviceProperties.Name(), "devproperties");
+    Select(Statics());
+    EXPECT_FALSE(c().View().TemplateImportVisible);
+}
+
+TEST_F(Packages, PagesGoThroughTheHtmlWindow) {
+    dialogs.pageEdit = [](PageLines& lines) { lines = {"<p>one</p>", "<p>two</p>"}; };
+    c().EditProtocolDescription();
+    EXPECT_EQ(c().Document().Pages[ProtocolDescriptionText], (PageLines{"<p>one</p>", "<p>two</p>"}));
+    const PageLines licence = c().Document().Pages[LicenceText];
+    dialogs.pageEdit = [](PageLines&) {};
+    c().EditLicence();
+    EXPECT_EQ(c().Document().Pages[LicenceText], licence);
+}
+
+TEST_F(Packages, ClosingKeepsTheReopenListForTheNextRun) {
+    Rename("MyProto");
+    c().SaveProtocol();
+    c().OpenProtocolFile(PluginsPath("TEMPLATES_PCF/qrvplugin-myproto.pcf"));
+    Restart();
+    EXPECT_TRUE(c().Reopen().Item(0).Visible);
+    c().ReopenItemChosen(0);
+    EXPECT_EQ(Value(Protocol(), "Name"), "MyProto");
+}
+
+}  // namespace
+}  // namespace qrv::drivercraft::testing

@@ -3,17 +3,38 @@
 // no scripts, no plug-in properties). The project is in memory before the
 // timed build; the memory is the heap in use after the build less before
 // it, per tag.
+//
+// The design-time build of the same project bare, and through the main
+// window's StartModelBuild with the window up offscreen (goal: within 10 %
+// of the bare build; no tick of a 100 ms GUI timer late by more than 100 ms
+// meanwhile). The window's time is the time until the build reports stage
+// 0; the progress window's fixed one-second pause before it closes is
+// counted apart (total_ms).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <stdlib.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/MainForm.h"
+#include "app/UnavailableWindowServices.h"
 #include "config/ObjectTree.h"
+#include "config/ProjectFile.h"
 #include "config/TreeAccess.h"
 #include "core/CoreContext.h"
+#include "runtime/DesignTimeModelBuilder.h"
 #include "runtime/RunTimeModelBuilder.h"
 #include "runtime/RuntimeContext.h"
+#include "server/config/FakeHooks.h"
+#include "win/Files.h"
 
 namespace {
 
@@ -78,6 +99,134 @@ void BM_BuildRunTimeModel(benchmark::State& state) {
     state.counters["tags"] = double(tags);
 }
 BENCHMARK(BM_BuildRunTimeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BuildDesignTimeModel(benchmark::State& state) {
+    ObjectTree tree;
+    MakeProject(tree);
+    const auto items = qrv::config::CollectRunTimeItems(tree);
+    qrv::TCoreContext core;
+    qrv::TRuntimeContext runtime(core);
+    for (auto _ : state) {
+        runtime.TagsLoaded = 0;
+        runtime.ProgressCounting = true;
+        runtime.ModelBuildState = 1;
+        const std::string error = qrv::TDesignTimeModelBuilder(runtime).BuildDesignTimeModel(items);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
+    state.counters["tags"] = double(runtime.TagsLoaded);
+}
+BENCHMARK(BM_BuildDesignTimeModel)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class SilentBoxes : public qrv::app::IMessageBoxes {
+public:
+    void ShowServerMessage(const std::string& text) override { shown = text; }
+    void ShowMessageBox(const std::string& text) override { shown = text; }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::string shown;
+};
+
+// A data folder of its own holding the project as the start configuration,
+// removed afterwards.
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
+            std::filesystem::create_directories(path + "/" + folder);
+        qrv::config::testing::FakeTranslator translator;
+        qrv::config::testing::RecordingWindow window;
+        qrv::config::ConfigContext context(translator, window);
+        MakeProject(context.MainTree);
+        saved = qrv::config::SaveConfigFile(context, path + "/SERVERCFG/big.qxp") &&
+                win::WriteFileAtomic(path + "/SERVERCFG/__startconfigqxp__", "big.qxp");
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+    bool saved = false;
+};
+
+void BM_StartModelBuildWithWindow(benchmark::State& state) {
+    Application();
+    DataFolder data;
+    if (!data.saved) return state.SkipWithError("project not written");
+    qrv::app::TAppContext context;
+    context.Settings.DataFolder = data.path;
+    context.Settings.ProgramFolder = data.path;
+    context.Core.Shell.DataFolder = data.path;
+    SilentBoxes boxes;
+    qrv::app::TUnavailableDialogs dialogs;
+    qrv::app::TNoTrayIcon tray;
+    qrv::app::TMainFormServices services;
+    services.Boxes = &boxes;
+    services.Dialogs = &dialogs;
+    services.Tray = &tray;
+    qrv::app::TMainForm form(context, services);
+    form.show();
+    QApplication::processEvents();
+    qrv::app::TMainWindowController& window = form.Controller();
+    if (window.Config.MainTree.TotalCount() < kNodes * kDevices * kTagsPerDevice)
+        return state.SkipWithError(("start configuration not loaded: " + boxes.shown).c_str());
+
+    // A GUI timer that notes how late its ticks come.
+    QElapsedTimer clock;
+    qint64 lastTick = 0, latest = 0;
+    QTimer ticker;
+    ticker.setInterval(100);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (lastTick) latest = std::max(latest, now - lastTick - 100);
+        lastTick = now;
+    });
+    double totalMs = 0, collectMs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> ended{false};
+        std::atomic<int64_t> buildNs{0}, stageOneNs{0};
+        const auto start = std::chrono::steady_clock::now();
+        const auto since = [&start] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        };
+        // Watches the stage the build thread sets last.
+        std::thread watch([&] {
+            while (context.Runtime.ModelBuildState != 1 && !ended) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            stageOneNs = since();
+            while (context.Runtime.ModelBuildState != 0 && !ended) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            buildNs = since();
+        });
+        clock.start();
+        lastTick = 0;
+        ticker.start();
+        const std::string error = window.StartModelBuild(qrv::app::TModelBuildKind::DesignTime);
+        ticker.stop();
+        ended = true;
+        watch.join();
+        totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        state.SetIterationTime(double(buildNs) / 1e9);
+        collectMs += double(stageOneNs) / 1e6;
+    }
+    // The collection of the tree's records before the build thread starts.
+    state.counters["collect_ms"] = collectMs / double(state.iterations());
+    state.counters["total_ms"] = totalMs;
+    state.counters["latest_tick_late_ms"] = double(latest);
+    state.counters["tags"] = double(context.Runtime.TagsLoaded);
+}
+BENCHMARK(BM_StartModelBuildWithWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

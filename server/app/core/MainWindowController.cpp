@@ -36,6 +36,7 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
     BindFileCommands();
     BindDesignTreeHandlers();
+    BindTreeMenuItems();
     PageHost.OnNoteNeedReadArchive = [this](std::string_view name, std::string_view value) {
         NoteNeedReadArchive(name, value);
     };

@@ -82,6 +82,10 @@ struct TTreeCommandHooks {
     std::function<void()> AddProtocolTagChooser;
     std::function<void()> ProtocolTagItemClick;
     std::function<void()> pupmAddTegProtocolClick;
+    // The tag import into the selected device (the flag: from the
+    // protocol's own list) and the subdevice command of the data module.
+    std::function<void(bool fromProtocol)> ImportTagsIntoDevice;
+    std::function<void()> pmiAddSubDeviceClick;
 };
 
 // What the design view remembers of the selection: a row number, a row
@@ -475,6 +479,7 @@ private:
     void ShowRememberedElement(const std::string& name, const std::string& path);
     void BindFileCommands();
     void BindDesignTreeHandlers();
+    void BindTreeMenuItems();
     void OpenChosenFile(const std::string& chosen);
 
     // The folder Copy as starts in after its first use.

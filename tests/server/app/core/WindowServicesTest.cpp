@@ -240,6 +240,20 @@ TEST_F(WindowServices, APluginTranslationIsReadForACataloguedProtocolOnly) {
     EXPECT_FALSE(w.PageHost.LoadPluginLocalization());
 }
 
+TEST_F(WindowServices, TheTreeMenusProtocolItemsForwardToTheirCommands) {
+    TMainWindowController& w = Constructed();
+    std::vector<std::string> ran;
+    w.Menus.pmiAllAddTagsFromServer.Execute();
+    w.Menus.pmiAddPluginSubDevice.Execute();
+    w.Hooks.ImportTagsIntoDevice = [&](bool flag) { ran.push_back(flag ? "import from protocol" : "import"); };
+    w.Hooks.pmiAddSubDeviceClick = [&] { ran.push_back("subdevice"); };
+    w.Menus.pmiAllAddTagsFromServer.Execute();
+    w.Menus.pmiAddPluginSubDevice.Execute();
+    w.Menus.pmiAllAddDynamicGroup.Execute();
+    EXPECT_EQ(ran, (std::vector<std::string>{"import from protocol", "subdevice"}));
+    EXPECT_FALSE(w.Menus.pmiAllAddDynamicGroup.Visible());
+}
+
 TEST_F(WindowServices, AfterUndoTheNodeIsShownUnlessTheConfigurationIsLocked) {
     TMainWindowController& w = Loaded(FixtureProject());
     const int repaints = view.ribbonRepaints;

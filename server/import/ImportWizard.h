@@ -16,6 +16,7 @@
 #include "config/ObjectTree.h"
 #include "config/WindowSettings.h"
 #include "import/core/ImportRows.h"
+#include "import/core/ImportTreeEditing.h"
 #include "import/core/ImportUtility.h"
 #include "import/core/ImportWizard.h"
 #include "import/core/RowConversion.h"
@@ -68,6 +69,8 @@ struct TImportWizardHost {
     std::string ProgramFolder;
     std::string DataFolder;
     config::InterfaceFonts Fonts;
+    // The name questions of step 3; null: a plain text question.
+    std::function<std::optional<std::string>(TNameQuestion, const std::string&)> AskName;
     // Each text the progress panel shows, as it shows it.
     std::function<void(const std::string& text)> ProgressShown;
 };

@@ -8,8 +8,10 @@
 // window's StartModelBuild with the window up offscreen (goal: within 10 %
 // of the bare build; no tick of a 100 ms GUI timer late by more than 100 ms
 // meanwhile). The window's time is the time until the build reports stage
-// 0; the progress window's fixed one-second pause before it closes is
-// counted apart (total_ms).
+// 0, with the collection of the tree's records (collect_ms); the progress
+// window's fixed one-second pause before it closes is counted apart
+// (total_ms), and bare_same_tree_ms is the bare build over the tree the
+// window loaded.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -181,6 +183,20 @@ void BM_StartModelBuildWithWindow(benchmark::State& state) {
     qrv::app::TMainWindowController& window = form.Controller();
     if (window.Config.MainTree.TotalCount() < kNodes * kDevices * kTagsPerDevice)
         return state.SkipWithError(("start configuration not loaded: " + boxes.shown).c_str());
+
+    // The bare build over the very tree the window loaded, for comparison:
+    // the loaded elements carry more keys than the generated ones.
+    double bareMs = 0;
+    constexpr int kBareRuns = 5;
+    for (int run = 0; run < kBareRuns; ++run) {
+        const auto items = qrv::config::CollectRunTimeItems(window.Config.MainTree);
+        const auto begin = std::chrono::steady_clock::now();
+        context.Runtime.ProgressCounting = true;
+        context.Runtime.ModelBuildState = 1;
+        qrv::TDesignTimeModelBuilder(context.Runtime).BuildDesignTimeModel(items);
+        bareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["bare_same_tree_ms"] = bareMs / kBareRuns;
 
     // A GUI timer that notes how late its ticks come.
     QElapsedTimer clock;

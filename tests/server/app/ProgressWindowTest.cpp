@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
+#include <stdexcept>
+#include <thread>
 
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
@@ -133,6 +135,35 @@ TEST_F(ProgressOverMainWindow, TheStartConfigurationIsBuiltBehindTheWindowLaidOv
     EXPECT_FALSE(treeFrozen);
     EXPECT_EQ(app.Runtime.ModelBuildState, 0);
     EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(ProgressOverMainWindow, ABuilderThatThrowsStillClosesTheWindowAndTheFailureIsShownAfterIt) {
+    TMainFormServices services;
+    services.Boxes = &boxes;
+    services.Dialogs = &dialogs;
+    services.Tray = &tray;
+    TMainForm main(app, services);
+    main.show();
+    bool windowShown = false;
+    size_t messagesWhileShown = 99;
+    main.ProgressWindow().OnShown = [&](dialogs::TInitForm&) {
+        windowShown = true;
+        messagesWhileShown = boxes.messages.size();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const std::string error = main.Controller().RunModelBuild([]() -> std::string {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        throw std::runtime_error("broken element");
+    });
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(messagesWhileShown, 0u);
+    EXPECT_EQ(error, "broken element");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"broken element"});
+    EXPECT_EQ(app.Runtime.ModelBuildState, 0);
+    EXPECT_FALSE(app.Runtime.BuilderBusy);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

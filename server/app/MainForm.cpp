@@ -158,7 +158,11 @@ QAction* TMainForm::MirrorCommand(TUiCommand& command, bool menuItem) {
     auto* action = Named(new QAction(this), command.Name().c_str());
     commands_[&command] = action;
     menuItems_[&command] = menuItem;
-    if (!command.ShortCut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(command.ShortCut())));
+    if (!command.ShortCut().empty()) {
+        action->setShortcut(QKeySequence(QString::fromStdString(command.ShortCut())));
+        // A key works for an action that belongs to the window.
+        addAction(action);
+    }
     connect(action, &QAction::triggered, this, [&command] { command.Execute(); });
     SyncCommand(command);
     return action;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "ShellTestSupport.h"
@@ -128,6 +129,26 @@ TEST_F(FileCommandsForm, OpenThroughTheDialogLoadsTheChosenProject) {
     EXPECT_TRUE(f.Ribbon1->isEnabled());
     EXPECT_TRUE(f.ActionOf(f.Controller().Actions.acStart)->isEnabled());
     EXPECT_FALSE(f.ActionOf(f.Controller().Actions.acStop)->isEnabled());
+}
+
+TEST_F(FileCommandsForm, CtrlSSavesOnlyWhileSaveIsEnabled) {
+    TMainForm& f = Form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    TMainWindowController& w = f.Controller();
+    ASSERT_FALSE(w.Actions.acSaveConfig.Enabled());
+    const auto before = std::filesystem::last_write_time(Cfg("plant.qxp"));
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+    EXPECT_EQ(std::filesystem::last_write_time(Cfg("plant.qxp")), before);
+    // Changed, the key saves into SERVERCFG.
+    w.Config.MainTree.GetFirst()->Child(0)->Properties().SetValue("Comment", "keyed");
+    w.Modified.SetModifiedWithSnapshot();
+    ASSERT_TRUE(w.Actions.acSaveConfig.Enabled());
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+    EXPECT_FALSE(w.Actions.acSaveConfig.Enabled());
+    EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST_F(FileCommandsForm, TheTreeMovesIntoTheRunTimeViewAndBack) {

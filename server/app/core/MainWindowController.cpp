@@ -35,6 +35,7 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
     BindFileCommands();
+    BindTreeCommands();
     BindDesignTreeHandlers();
     BindTreeMenuItems();
     PageHost.OnNoteNeedReadArchive = [this](std::string_view name, std::string_view value) {

@@ -51,6 +51,8 @@ struct TMainWindowPorts {
     ITrayIcon* Tray = nullptr;
     // Null: help pages cannot be shown.
     IHelpViewer* Help = nullptr;
+    // Null: the tree commands that need a dialog do nothing.
+    ITreeDialogs* TreeDialogs = nullptr;
     const IPluginDescriptions* Plugins = nullptr;
     // Null: nothing is served.
     IWindowServing* Serving = nullptr;
@@ -292,6 +294,40 @@ public:
     // runs afterwards with `restartTimer`, else as before.
     void RunTreeCommand(const std::function<void()>& command, bool restartTimer = false);
 
+    // Tree editing. Each command that works on the tree runs inside one
+    // TreeEditBusy frame (RunTreeCommand) and leaves the tree unchanged on a
+    // refusal, which a message box explains.
+    // The node kinds of the catalogue's protocol at a position.
+    std::function<uint32_t(int position)> PluginNodeKinds;
+    // Empty when a protocol of those kinds may go on a node of the kind,
+    // else the refusal text.
+    static std::string PluginNodeKindRefusal(uint32_t kinds, const std::string& typeNode);
+    void acAddPluginExecute(int protocolIndex);
+    void acAddGroupExecute();
+    void acCopyExecute();
+    void acPasteExecute();
+    void acEditRenameExecute();
+    void acDeleteExecute();
+    void acCatExecute();
+    void pmiDoubleTegClick();
+    // The target's protocol: SubTypeDevice of the selected device, else
+    // TypePlugin of the selected element.
+    std::string PasteTargetProtocol() const;
+    void acUndoExecute() { ApplyUndoStep(true); }
+    void acRedoExecute() { ApplyUndoStep(false); }
+    void MoveNodeUp() { MoveFocusedNode(true); }
+    void MoveNodeDown() { MoveFocusedNode(false); }
+    void acMoveUpExecute() { MoveCommand(true); }
+    void acMoveDownExecute() { MoveCommand(false); }
+    void UpdateMoveCommands();
+    // Keys of the design tree; true when the key was taken.
+    enum class TTreeKey { Other, Delete, Up, Down, Z, C, V, F2 };
+    bool tvDesignTimeKeyDown(TTreeKey key, bool ctrl);
+    // Set by the keys in run mode for the run-time tree's change.
+    bool RunTreeUpKey = false;
+    bool RunTreeDownKey = false;
+    config::TreeNode* RunTreeKeyNode = nullptr;
+
     // Element page and grid callbacks.
     void ShowNodeProperties(config::TreeNode* node);
     void ShowElementPage(config::TPropertyList& list);
@@ -475,6 +511,19 @@ private:
     void ShowDeviceEntryOfProtocol(const std::string& protocol);
     void BuildProtocolTagMenu(const std::string& protocol);
     std::string AfterDialog(std::string text);
+
+    void BindTreeCommands();
+    void ApplyUndoStep(bool undo);
+    void MoveFocusedNode(bool up);
+    void MoveCommand(bool up);
+    // Where a paste of the clipboard's category goes below the target, or
+    // the refusal text.
+    struct TPastePlace {
+        config::TreeNode* Parent = nullptr;
+        config::TreeNode* Before = nullptr;
+        std::string Refusal;
+    };
+    TPastePlace ChoosePastePlace(config::TreeNode* target) const;
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
     void BindFileCommands();

@@ -172,6 +172,24 @@ public:
                                               const std::string& param4) = 0;
 };
 
+// The dialogs the tree's editing commands open; the toolkit window gives
+// them, tests record them.
+class ITreeDialogs {
+public:
+    virtual ~ITreeDialogs() = default;
+    // Asks the element's new name by its Category, checks it, stores it and
+    // records the edit; false when cancelled or refused.
+    virtual bool RenameTreeNode(const std::string& category, config::ObjectTree& tree, config::TreeNode* node) = 0;
+    // Adds a group below the node (of the device); false when nothing was added.
+    virtual bool AddGroupNode(config::ObjectTree& tree, config::TreeNode* node, config::TreeNode* device) = 0;
+    // The tag's duplicates through the duplication dialog.
+    virtual void DuplicateTagNode(config::ObjectTree& tree, config::TreeNode* tag) = 0;
+    // The bulk settings dialog in its mode (0 to 6) for the node.
+    virtual void ShowAddDelTegsFromWork(config::ObjectTree& tree, config::TreeNode* node, int mode) = 0;
+    // The extended properties editor of the node.
+    virtual void EditExtPropertys(config::ObjectTree& tree, config::TreeNode* node) = 0;
+};
+
 // The notice panel: a coloured line of text on a borderless window of its
 // own, one at a time.
 class IPopupPanel {

@@ -1,0 +1,425 @@
+// The tree's editing commands over the controller: paste with its places,
+// limits and protocol checks, copy, delete, rename, the plug-in device's
+// node-kind check, undo and redo of every step kind, the moves and keys.
+#include <gtest/gtest.h>
+
+#include "ProjectFixture.h"
+#include "WindowFakes.h"
+#include "config/SubtreeJson.h"
+#include "config/TreeAccess.h"
+
+namespace qrv::app::testing {
+namespace {
+
+constexpr const char* WithSingleTag = R"({"name":"Generic","singletags":{"tag":{"type":"int16"}}})";
+
+TElement E(std::vector<std::string> lines, std::vector<TElement> children = {}) {
+    return {std::move(lines), std::move(children)};
+}
+TElement Tag(const std::string& name, std::vector<std::string> more = {}) {
+    std::vector<std::string> lines = {"Category=Teg", "NameInTree=" + name, "en_del=true"};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return E(lines);
+}
+TElement Group(const std::string& name, std::vector<TElement> children = {}) {
+    return E({"Category=Group", "NameInTree=" + name, "en_del=true"}, std::move(children));
+}
+TElement Device(const std::string& name, const std::string& protocol, std::vector<TElement> children) {
+    return E({"Category=Device", "NameInTree=" + name, "TypeDevice=PLUGIN", "SubTypeDevice=" + protocol,
+              "NameDevice=Generic"},
+             std::move(children));
+}
+TElement Bus(const std::string& name, const std::string& protocol, std::vector<TElement> children,
+             const std::string& kind = "TCPIP") {
+    std::vector<std::string> lines = {"Category=Bus", "NameInTree=" + name, "TypeNode=" + kind};
+    if (!protocol.empty()) lines.push_back("TypePlugin=" + protocol);
+    return E(lines, std::move(children));
+}
+
+// Two protocols, groups ending with tags or not, a subdevice place, a
+// node without protocol.
+TElement EditProject() {
+    const TElement sub = E({"Category=SubDevice", "NameInTree=S1", "TypeDevice=PLUGIN", "SubTypeDevice=MODBUS",
+                            "NameDevice=Generic", "en_del=true"});
+    const TElement d1 =
+        Device("D1", "MODBUS",
+               {Group("G1", {Tag("T1"), Group("G1a"), Tag("T2")}), Group("G2", {Group("G2a"), Tag("T3"), Tag("T4")}),
+                Group("G3", {Group("G3a")}), sub, Group("GT", {Tag("T5")}), Tag("T6")});
+    const TElement d2 = Device("D2", "IEC", {Group("H1", {Tag("U1")})});
+    return ServerElement({Bus("N1", "MODBUS", {d1}), Bus("N2", "IEC", {d2}), Bus("N3", "", {}, "COM")});
+}
+
+class FakeTreeDialogs : public ITreeDialogs {
+public:
+    bool RenameTreeNode(const std::string& category, config::ObjectTree&, config::TreeNode* node) override {
+        calls.push_back("rename " + category + " " + config::GetNodeName(node));
+        return false;
+    }
+    bool AddGroupNode(config::ObjectTree&, config::TreeNode*, config::TreeNode*) override {
+        calls.push_back("group");
+        return false;
+    }
+    void DuplicateTagNode(config::ObjectTree&, config::TreeNode*) override { calls.push_back("duplicate"); }
+    void ShowAddDelTegsFromWork(config::ObjectTree&, config::TreeNode* node, int mode) override {
+        calls.push_back("bulk " + std::to_string(mode) + " " + config::GetNodeName(node));
+    }
+    void EditExtPropertys(config::ObjectTree&, config::TreeNode* node) override {
+        calls.push_back("ext " + config::GetNodeName(node));
+    }
+    std::vector<std::string> calls;
+};
+
+class TreeEdit : public WindowTest {
+protected:
+    TMainWindowController& Loaded(const TElement& root = EditProject()) {
+        plugins.Add("MODBUS", "Generic", WithSingleTag);
+        plugins.Add("IEC", "Generic", WithSingleTag);
+        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), root));
+        WritePointer("plant.qxp");
+        TMainWindowController& w = Constructed();
+        w.Ports.TreeDialogs = &treeDialogs;
+        return w;
+    }
+    config::ObjectTree& Tree() { return window->Config.MainTree; }
+    config::TreeNode* Find(const std::string& name) {
+        for (config::TreeNode* n = Tree().GetFirst(); n; n = Tree().GetNext(n))
+            if (config::GetNodeName(n) == name) return n;
+        ADD_FAILURE() << "no element " << name;
+        return nullptr;
+    }
+    void Select(const std::string& name) { window->ShowTreeNode(Find(name)); }
+    // The tree's shape: every element's depth, Category and name in order
+    // (the pages add their default keys to an element when it is shown).
+    std::string Json() {
+        std::string shape;
+        for (config::TreeNode* n = Tree().GetFirst(); n; n = Tree().GetNext(n))
+            shape += std::to_string(n->Level()) + ":" + config::GetNodeCategory(n) + ":" + config::GetNodeName(n) + " ";
+        return shape;
+    }
+    std::vector<std::string> Children(const std::string& name) {
+        std::vector<std::string> names;
+        config::TreeNode* parent = Find(name);
+        for (size_t i = 0; parent && i < parent->ChildCount(); ++i)
+            names.push_back(config::GetNodeName(parent->Child(i)));
+        return names;
+    }
+    void CopyOf(const std::string& name) {
+        Select(name);
+        ASSERT_TRUE(window->Actions.acCopy.Enabled()) << name;
+        window->acCopyExecute();
+    }
+    void PasteOn(const std::string& name) {
+        Select(name);
+        window->acPasteExecute();
+    }
+    // Adds plain children below the node, directly in the tree.
+    void AddChildren(const std::string& parent, const std::string& category, int count) {
+        config::TreeNode* p = Find(parent);
+        for (int i = 0; i < count; ++i) {
+            config::TreeNode* n = Tree().AddChild(p);
+            n->Properties().AddLine("Category=" + category);
+            n->Properties().AddLine("NameInTree=X" + std::to_string(i));
+        }
+    }
+
+    FakeTreeDialogs treeDialogs;
+};
+
+TEST_F(TreeEdit, PasteRefusesAcrossProtocolsAndWithoutEitherProtocol) {
+    TMainWindowController& w = Loaded();
+    CopyOf("T1");
+    EXPECT_EQ(w.ClipboardCategory, "Teg");
+    EXPECT_EQ(w.ClipboardProtocol, "MODBUS");
+    const std::string before = Json();
+    PasteOn("H1");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Устройства несовместимы для копирования"});
+    EXPECT_EQ(Json(), before);
+
+    boxes.messages.clear();
+    w.ClipboardProtocol.clear();
+    PasteOn("G3");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Устройство источник не определено"});
+
+    boxes.messages.clear();
+    w.ClipboardProtocol = "MODBUS";
+    w.ClipboardCategory = "Device";
+    PasteOn("N3");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Устройство приемник не определено"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+}
+
+TEST_F(TreeEdit, AGroupLandsBeforeTheTagsItsTargetEndsWith) {
+    Loaded();
+    CopyOf("G3a");
+    PasteOn("G1");  // first child a tag
+    EXPECT_EQ(Children("G1"), (std::vector<std::string>{"G3a", "T1", "G1a", "T2"}));
+    PasteOn("G2");  // trailing run of tags
+    EXPECT_EQ(Children("G2"), (std::vector<std::string>{"G2a", "G3a", "T3", "T4"}));
+    PasteOn("G3");  // no tags: at the end
+    EXPECT_EQ(Children("G3"), (std::vector<std::string>{"G3a", "G3a1"}));
+    // The same clipboard pasted again, with another name.
+    PasteOn("G3");
+    EXPECT_EQ(Children("G3"), (std::vector<std::string>{"G3a", "G3a1", "G3a2"}));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+    // Levels renumbered below the new group.
+    config::TreeNode* pasted = Find("G1")->Child(0);
+    EXPECT_EQ(pasted->Properties().Value("Level"), "4");
+}
+
+TEST_F(TreeEdit, ASubdeviceLandsBeforeTheDevicesTrailingGroupsAndTags) {
+    Loaded();
+    CopyOf("S1");
+    PasteOn("D1");
+    EXPECT_EQ(Children("D1"), (std::vector<std::string>{"G1", "G2", "G3", "S1", "S2", "GT", "T6"}));
+}
+
+TEST_F(TreeEdit, GroupNestingStopsAtTenLevels) {
+    // A group at level 3 holding a chain of groups down to `depth`, whose
+    // last one ends with a tag.
+    const auto chain = [](int deepest) {
+        TElement inner = Group("L" + std::to_string(deepest), {Tag("Deep")});
+        for (int level = deepest - 1; level >= 3; --level) inner = Group("L" + std::to_string(level), {inner});
+        return ServerElement({Bus("N1", "MODBUS", {Device("D1", "MODBUS", {inner, Group("Src")})})});
+    };
+    for (const auto& [deepest, refused] : std::vector<std::pair<int, bool>>{{8, false}, {9, true}}) {
+        window.reset();
+        boxes.messages.clear();
+        Loaded(chain(deepest));
+        CopyOf("Src");
+        const std::string before = Json();
+        PasteOn("L" + std::to_string(deepest));
+        // The tag inside the deepest group stands one level below it.
+        if (refused) {
+            EXPECT_EQ(boxes.messages, std::vector<std::string>{"Допустимо не более 10 уровней вложенности"});
+            EXPECT_EQ(Json(), before);
+        } else {
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+            EXPECT_EQ(Children("L" + std::to_string(deepest)), (std::vector<std::string>{"Src", "Deep"}));
+        }
+    }
+}
+
+TEST_F(TreeEdit, TheThousandthNodeIsPastedAndTheNextRefused) {
+    Loaded();
+    AddChildren("Server", "Bus", 996);  // with N1..N3: 999
+    CopyOf("N3");
+    PasteOn("Server");
+    EXPECT_EQ(Find("Server")->ChildCount(), 1000u);
+    EXPECT_TRUE(boxes.messages.empty());
+    const std::string before = Json();
+    PasteOn("Server");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Допустимо не более 1000 узлов "});
+    EXPECT_EQ(Json(), before);
+}
+
+TEST_F(TreeEdit, ATagOnAFullGroupIsRefusedWithTheTrailingBlank) {
+    Loaded();
+    AddChildren("G3a", "Teg", 9999);
+    CopyOf("T1");
+    PasteOn("G3a");
+    EXPECT_EQ(Find("G3a")->ChildCount(), 10000u);
+    EXPECT_TRUE(boxes.messages.empty());
+    PasteOn("G3a");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Допустимо не более 10000 обьектов на этом уровне "});
+    EXPECT_EQ(Find("G3a")->ChildCount(), 10000u);
+}
+
+TEST_F(TreeEdit, ACopiedServerNeverEnablesPaste) {
+    TMainWindowController& w = Loaded();
+    Select("Server");
+    w.Actions.acCopy.SetEnabled(true);
+    w.acCopyExecute();
+    EXPECT_EQ(w.ClipboardCategory, "Main");
+    for (const char* name : {"Server", "N1", "D1", "G1", "T1"}) {
+        Select(name);
+        EXPECT_FALSE(w.Actions.acPaste.Enabled()) << name;
+    }
+}
+
+TEST_F(TreeEdit, PluginDeviceOfOtherNodeKindsIsRefusedBeforeAnyDialog) {
+    const std::vector<std::tuple<uint32_t, std::string, std::string>> cases = {
+        {0x04 | 0x08, "COM", "Plugin must be installed only on  TCPIP UDP Nodes"},
+        {0x01, "TCPIP", "Plugin must be installed only on PROGRAM Node"},
+        {0x02 | 0x20, "UDP", "Plugin must be installed only on  COMPORT COMPORTSLAVE Nodes"},
+        {0x40, "TCPIP", ""},
+        {0x20, "COM", ""},
+        {0x80, "UDP", ""},
+        {0x00, "OTHER", ""},
+        {0x00, "PROGRAM", "Plugin must be installed only on "},
+    };
+    for (const auto& [kinds, node, text] : cases)
+        EXPECT_EQ(TMainWindowController::PluginNodeKindRefusal(kinds, node), text) << kinds << " " << node;
+
+    TMainWindowController& w = Loaded();
+    w.PluginNodeKinds = [](int) { return uint32_t(0x04 | 0x08); };
+    Select("N3");
+    const std::string before = Json();
+    w.acAddPluginExecute(0);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Plugin must be installed only on  TCPIP UDP Nodes"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.TreeEditBusy);
+}
+
+TEST_F(TreeEdit, RenameOnTheServerDoesNothingAndStaysEnabled) {
+    TMainWindowController& w = Loaded();
+    Select("Server");
+    w.Actions.acEditRename.SetEnabled(true);
+    w.acEditRenameExecute();
+    EXPECT_TRUE(treeDialogs.calls.empty());
+    EXPECT_TRUE(w.Actions.acEditRename.Enabled());
+    Select("T1");
+    w.acEditRenameExecute();
+    EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"rename Teg T1"});
+    EXPECT_TRUE(w.Actions.acEditRename.Enabled());
+    EXPECT_FALSE(w.TreeEditBusy);
+}
+
+TEST_F(TreeEdit, DeleteOnTheServerDisablesDelete) {
+    TMainWindowController& w = Loaded();
+    Select("Server");
+    w.Actions.acDelete.SetEnabled(true);
+    const std::string before = Json();
+    w.acDeleteExecute();
+    EXPECT_FALSE(w.Actions.acDelete.Enabled());
+    EXPECT_EQ(Json(), before);
+}
+
+TEST_F(TreeEdit, ACommandStartedDuringAnotherDoesNothing) {
+    TMainWindowController& w = Loaded();
+    CopyOf("T1");
+    Select("G3a");
+    w.TreeEditBusy = true;
+    const std::string before = Json();
+    w.acPasteExecute();
+    w.Actions.acUndo.SetEnabled(true);
+    w.acUndoExecute();
+    Select("T2");
+    w.acDeleteExecute();
+    EXPECT_EQ(Json(), before);
+}
+
+// Undo and redo: each step kind gives back the tree of before, then of after.
+class UndoRedo : public TreeEdit {
+protected:
+    void Check(const std::string& what, const std::function<void()>& edit, const std::string& selectedAfterUndo) {
+        window.reset();
+        Loaded();
+        const std::string before = Json();
+        edit();
+        const std::string after = Json();
+        ASSERT_NE(after, before) << what;
+        window->Actions.acUndo.SetEnabled(true);
+        window->acUndoExecute();
+        EXPECT_EQ(Json(), before) << what;
+        if (!selectedAfterUndo.empty())
+            EXPECT_EQ(config::GetNodeName(window->SelectedTreeNode), selectedAfterUndo) << what;
+        // Ancestors of the selection are expanded.
+        for (config::TreeNode* n = window->SelectedTreeNode->Parent(); n; n = n->Parent())
+            EXPECT_TRUE(n->Expanded()) << what << " " << config::GetNodeName(n);
+        window->Actions.acRedo.SetEnabled(true);
+        window->acRedoExecute();
+        EXPECT_EQ(Json(), after) << what;
+        EXPECT_FALSE(window->TreeEditBusy);
+        EXPECT_TRUE(window->tmDesignTimeTimer.Enabled());
+    }
+};
+
+TEST_F(UndoRedo, EveryStepKindGoesBackAndForth) {
+    Check("insert", [&] { CopyOf("G3a"), PasteOn("G2"); }, "G2a");
+    Check("delete first child", [&] { Select("T1"), window->acDeleteExecute(); }, "T1");
+    Check("delete only child", [&] { Select("G3a"), window->acDeleteExecute(); }, "G3a");
+    Check("change", [&] {
+        CopyOf("T1");
+        std::vector<config::JsonPtr> list;
+        list.push_back(config::NodeToJson(Find("T5")));
+        list.push_back(config::NodeToJson(Find("T6")));
+        window->Clipboard.SetList(std::move(list));
+        PasteOn("G3");
+    }, "");
+    Check("snapshot", [&] {
+        CopyOf("N3");
+        std::vector<config::JsonPtr> list;
+        list.push_back(config::NodeToJson(Find("N3")));
+        window->Clipboard.SetList(std::move(list));
+        PasteOn("Server");
+    }, "");
+    Check("move up", [&] { Select("G2"), window->acMoveUpExecute(); }, "G2");
+    Check("move down", [&] { Select("G2"), window->acMoveDownExecute(); }, "G2");
+}
+
+TEST_F(UndoRedo, SwitchedOffBothOnlyRestartTheTimer) {
+    TMainWindowController& w = Loaded();
+    CopyOf("G3a");
+    PasteOn("G2");
+    const std::string after = Json();
+    w.Undo.SetEditorUndoRedo(false);
+    for (TUiCommand* c : {&w.Actions.acUndo, &w.Actions.acRedo}) {
+        c->SetEnabled(true);
+        w.tmDesignTimeTimer.SetEnabled(false);
+        c->Execute();
+        EXPECT_EQ(Json(), after) << c->Name();
+        EXPECT_TRUE(w.tmDesignTimeTimer.Enabled()) << c->Name();
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    }
+}
+
+TEST_F(TreeEdit, MovesFollowTheSiblingsOfTheKindAndTheMovePermission) {
+    TElement locked = Group("Locked");
+    locked.lines.push_back("en_move=false");
+    TMainWindowController& w = Loaded(ServerElement(
+        {Bus("N1", "MODBUS", {Device("D1", "MODBUS", {Group("A"), Group("B"), locked, Tag("T1"), Tag("T2")})})}));
+    Select("A");
+    EXPECT_FALSE(w.Actions.acMoveUp.Enabled());
+    EXPECT_TRUE(w.Actions.acMoveDown.Enabled());
+    EXPECT_TRUE(w.tvDesignTimeKeyDown(TMainWindowController::TTreeKey::Up, true));
+    EXPECT_EQ(Children("D1"), (std::vector<std::string>{"A", "B", "Locked", "T1", "T2"}));
+    // The first tag has only groups before it.
+    Select("T1");
+    EXPECT_FALSE(w.Actions.acMoveUp.Enabled());
+    Select("Locked");
+    EXPECT_FALSE(w.Actions.acMoveUp.Enabled());
+    EXPECT_FALSE(w.Actions.acMoveDown.Enabled());
+    w.tvDesignTimeKeyDown(TMainWindowController::TTreeKey::Up, true);
+    w.acMoveUpExecute();
+    EXPECT_EQ(Children("D1"), (std::vector<std::string>{"A", "B", "Locked", "T1", "T2"}));
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+    Select("B");
+    EXPECT_TRUE(w.tvDesignTimeKeyDown(TMainWindowController::TTreeKey::Up, true));
+    EXPECT_EQ(Children("D1"), (std::vector<std::string>{"B", "A", "Locked", "T1", "T2"}));
+    EXPECT_TRUE(w.Modified.IsConfigModified());
+    EXPECT_FALSE(w.Actions.acMoveUp.Enabled());
+}
+
+TEST_F(TreeEdit, KeysRunTheirCommandsInDesignModeOnly) {
+    using K = TMainWindowController::TTreeKey;
+    TMainWindowController& w = Loaded();
+    // Shift+Delete: Delete whatever the shift keys.
+    Select("T6");
+    EXPECT_TRUE(w.tvDesignTimeKeyDown(K::Delete, false));
+    EXPECT_EQ(Children("D1").back(), "GT");
+    // Ctrl+Shift+C copies; C without Ctrl does not.
+    Select("T5");
+    EXPECT_FALSE(w.tvDesignTimeKeyDown(K::C, false));
+    EXPECT_TRUE(w.ClipboardCategory.empty());
+    EXPECT_TRUE(w.tvDesignTimeKeyDown(K::C, true));
+    EXPECT_EQ(w.ClipboardCategory, "Teg");
+    Select("G3a");
+    EXPECT_TRUE(w.tvDesignTimeKeyDown(K::V, true));
+    EXPECT_EQ(Children("G3a"), std::vector<std::string>{"T5"});
+
+    // Run mode: the keys only note Up and Down for the run-time tree.
+    const std::string before = Json();
+    w.Actions.acStart.SetEnabled(false);
+    Select("T1");
+    for (K key : {K::Delete, K::C, K::V, K::Z, K::F2}) EXPECT_FALSE(w.tvDesignTimeKeyDown(key, true));
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.RunTreeUpKey);
+    w.tvDesignTimeKeyDown(K::Down, false);
+    EXPECT_TRUE(w.RunTreeDownKey);
+    EXPECT_EQ(w.RunTreeKeyNode, Find("T1"));
+}
+
+}  // namespace
+}  // namespace qrv::app::testing

@@ -323,10 +323,6 @@ public:
     // Keys of the design tree; true when the key was taken.
     enum class TTreeKey { Other, Delete, Up, Down, Z, C, V, F2 };
     bool tvDesignTimeKeyDown(TTreeKey key, bool ctrl);
-    // Set by the keys in run mode for the run-time tree's change.
-    bool RunTreeUpKey = false;
-    bool RunTreeDownKey = false;
-    config::TreeNode* RunTreeKeyNode = nullptr;
 
     // Element page and grid callbacks.
     void ShowNodeProperties(config::TreeNode* node);

@@ -375,7 +375,7 @@ void TMainWindowController::MoveCommand(bool up) {
 }
 
 bool TMainWindowController::tvDesignTimeKeyDown(TTreeKey key, bool ctrl) {
-    if (IsServerRunning()) {
+    if (ServerRunning) {
         if (key != TTreeKey::Up && key != TTreeKey::Down) return false;
         (key == TTreeKey::Up ? RunTreeUpKey : RunTreeDownKey) = true;
         RunTreeKeyNode = Config.MainTree.FocusedNode();

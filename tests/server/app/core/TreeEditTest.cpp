@@ -411,7 +411,7 @@ TEST_F(TreeEdit, KeysRunTheirCommandsInDesignModeOnly) {
 
     // Run mode: the keys only note Up and Down for the run-time tree.
     const std::string before = Json();
-    w.Actions.acStart.SetEnabled(false);
+    w.ServerRunning = true;
     Select("T1");
     for (K key : {K::Delete, K::C, K::V, K::Z, K::F2}) EXPECT_FALSE(w.tvDesignTimeKeyDown(key, true));
     EXPECT_EQ(Json(), before);

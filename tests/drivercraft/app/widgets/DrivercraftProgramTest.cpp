@@ -1,0 +1,211 @@
+// The whole tool offscreen: a protocol built by the window's commands only,
+// saved, the window closed and made again, the package reopened from the
+// recent list; the server's catalogue takes what the hidden key sequence
+// saved. And the program file itself: switches, the lock and a normal start.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <chrono>
+#include <thread>
+
+#include "../ConstructorFixture.h"
+#include "DriversTestSupport.h"
+#include "app/widgets/DriverConstructorWindow.h"
+#include "drivers/PluginCatalogue.h"
+#include "inspector/widgets/ChooseTypeProperty.h"
+#include "support/QtApplication.h"
+#include "win/Process.h"
+
+namespace qrv::drivercraft::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        folders = MakeDrivercraftFolders(temp.Path(), temp.Path());
+        for (const char* sub : {"/SERVERCFG", "/SERVERPLUGINS/TEMPLATES_PCF", "/SERVERPLUGINS/INPOUT"})
+            fs::create_directories(folders.DataDir + sub);
+    }
+    std::unique_ptr<Tdriverconstructor> Open() {
+        auto window = std::make_unique<Tdriverconstructor>(ProgramServices{nullptr, &messages}, folders, &dialogs);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    static void Key(Tdriverconstructor& w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(w.Tree(), &press);
+    }
+    static void Apply(Tdriverconstructor& w, const std::function<void(NodeEditBuffers&)>& change) {
+        change(w.Controller().Edits());
+        w.Controller().InspectorChanged();
+        QTRY_Wait([&] { return w.btnChange->isEnabled(); });
+        w.btnChange->click();
+    }
+    static void QTRY_Wait(const std::function<bool()>& ready) {
+        for (int i = 0; i < 300 && !ready(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(ready());
+    }
+
+    TTempFolder temp;
+    DrivercraftFolders folders;
+    RecordingMessages messages;
+    FakeDialogs dialogs;
+};
+
+TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    EXPECT_EQ(w->windowTitle(), "Drivercraft");
+    EXPECT_EQ(w->size(), QSize(981, 653));
+    EXPECT_FALSE(w->btnChange->isEnabled());
+
+    TreeNode* protocol = c.ProtocolNode();
+    w->ClickNode(protocol);
+    Apply(*w, [](NodeEditBuffers& e) { e.Name = "MyProto"; });
+    w->tbAddDevice->trigger();
+    TreeNode* device = c.CurrentNode();
+    ASSERT_EQ(NodeCategory(device), "Device");
+    TreeNode* statics = device->LastChild();
+    w->ClickNode(statics);
+    ASSERT_TRUE(w->tbAddSubDevice->isEnabled());
+    w->tbAddSubDevice->trigger();
+    TreeNode* sub = c.CurrentNode();
+    w->tbAddGroup->trigger();
+    TreeNode* group = c.CurrentNode();
+    w->tbAddTag->trigger();
+    w->ClickNode(group);
+    w->tbAddTag->trigger();
+    TreeNode* tag = c.CurrentNode();
+    ASSERT_EQ(ChildNames(group), (std::vector<std::string>{"Tag1", "Tag2"}));
+
+    // The identifier from the context menu's submenu.
+    w->ClickNode(tag, true);
+    QMenu* menu = w->findChild<QMenu*>("pupmiSetIdent");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "Group1.Tag2");
+    menu->actions()[1]->trigger();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    EXPECT_EQ(tag->Properties().Value("TagID"), "Group1.Tag2");
+
+    // A property through the type chooser, confirmed as it opens.
+    w->ClickNode(tag);
+    TUiSteps steps;
+    steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) { form->btnYes->click(); });
+    w->btnAddOptionProperty->click();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(w->lvProperties->topLevelItemCount(), 1);
+    EXPECT_NE(tag->Properties().Value("Properties"), "");
+
+    // A dynamic tag with its import template.
+    w->ClickNode(device->FirstChild());
+    w->tbAddTag->trigger();
+    EXPECT_TRUE(w->tbEditTemplateImport->isVisible());
+    dialogs.templateAnswer = {{R"({"Template":{"Name":"Tag1"}})", "true"}};
+    w->tbEditTemplateImport->trigger();
+
+    w->tbSaveProtocol->trigger();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+    const std::string saved = folders.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/qrvplugin-myproto.pcf";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(fs::exists(folders.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/qrvplugin-MyProto.tim"));
+    const std::vector<std::string> names = TreeNames(c.Tree());
+    w->Run([&] { c.OpenProtocolFile(saved); });
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor.png"));
+    w->mmExit->trigger();
+    w.reset();
+
+    auto again = Open();
+    EXPECT_NE(TreeNames(again->Controller().Tree()), names);
+    ASSERT_TRUE(again->mmReopenItems[0]->isVisible());
+    EXPECT_EQ(again->mmReopenItems[0]->text().toStdString(), saved);
+    again->mmReopenItems[0]->trigger();
+    EXPECT_EQ(TreeNames(again->Controller().Tree()), names);
+    TreeNode* reopened = ChildNamed(ChildNamed(ChildNamed(again->Controller().ProtocolNode()->Child(1), "StaticGroup"),
+                                               "SubDevice1"),
+                                    "Group1");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ChildNamed(reopened, "Tag2")->Properties().Value("TagID"), "Group1.Tag2");
+
+    // Ctrl+3 then 3 on the tree: the save the server's catalogue reads.
+    again->Tree()->setFocus();
+    Key(*again, Qt::Key_3, Qt::ControlModifier);
+    Key(*again, Qt::Key_3);
+    ASSERT_EQ(messages.asked, std::vector<std::string>{"Сохранение в рабочую папку OPC сервера. Вы уверены?"});
+    fs::copy_file(QRV_PLUGIN_FULL, folders.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-MyProto.spl");
+    drivers::testing::RecordingWindow window;
+    drivers::testing::MarkingTranslator translator;
+    drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{&window, &translator}};
+    catalogue.LoadPluginCatalogue(folders.DataDir);
+    EXPECT_TRUE(window.serverMessages.empty());
+    EXPECT_EQ(catalogue.FindPluginIndex("MyProto"), 0);
+    EXPECT_TRUE(catalogue.PluginHasImportTemplates("MyProto"));
+    EXPECT_NE(catalogue.FindPluginDeviceDescription("myproto", "Device1"), nullptr);
+}
+
+TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
+    auto w = Open();
+    w->ClickNode(w->Controller().ProtocolNode()->FirstChild());
+    w->Controller().InspectorChanged();
+    QTRY_Wait([&] { return w->btnCancel->isEnabled(); });
+    EXPECT_FALSE(w->Tree()->isEnabled());
+    EXPECT_FALSE(w->tbSaveProtocol->isEnabled());
+    w->btnCancel->click();
+    EXPECT_TRUE(w->Tree()->isEnabled());
+    EXPECT_FALSE(w->btnChange->isEnabled());
+}
+
+int RunDrivercraft(const std::string& data, const std::vector<std::string>& args) {
+    win::TProcess process;
+    win::Environment environment = win::CurrentEnvironment();
+    environment["PROGRAMDATA"] = data;
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    std::vector<std::string> argv{QRV_DRIVERCRAFT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    EXPECT_EQ(process.Start(win::ProcessStart{QRV_DRIVERCRAFT, argv, data, environment}), 0);
+    const auto exit = process.Wait(10000);
+    EXPECT_TRUE(exit.has_value());
+    if (!exit) process.Terminate();
+    return exit ? exit->code : -1;
+}
+
+TEST(DrivercraftProcess, SwitchesEndAtOnceAndASecondCopyLeavesTheFirst) {
+    TTempFolder data;
+    EXPECT_EQ(RunDrivercraft(data.Path(), {"/regserver"}), 0);
+    EXPECT_EQ(RunDrivercraft(data.Path(), {"x/UNREGSERVERy"}), 0);
+    EXPECT_FALSE(fs::exists(data / "Kavro"));
+
+    win::TProcess first;
+    win::Environment environment = win::CurrentEnvironment();
+    environment["PROGRAMDATA"] = data.Path();
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    ASSERT_EQ(first.Start(win::ProcessStart{QRV_DRIVERCRAFT, {QRV_DRIVERCRAFT, "/RUN"}, data.Path(), environment}), 0);
+    win::TInstanceLock probe;
+    bool held = false;
+    for (int i = 0; i < 500 && !held; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!fs::exists(data / "Kavro")) continue;
+        held = probe.Acquire(data / "Kavro", DrivercraftMutexName) == win::InstanceLockResult::AlreadyHeld;
+        probe.Release();
+    }
+    ASSERT_TRUE(held);
+    EXPECT_EQ(RunDrivercraft(data.Path(), {}), 0);
+    EXPECT_FALSE(first.Wait(200).has_value());
+    first.Terminate();
+    first.Wait(5000);
+}
+
+}  // namespace
+}  // namespace qrv::drivercraft::testing

@@ -1,7 +1,8 @@
 // Run mode in the real window offscreen, over the program's serving sides
-// and node drivers: a PROGRAM node whose "SCRIPT" device counts a tag up;
-// the run-time list shows the count change, the views show the messages,
-// and after a stop a second start works.
+// and node drivers: a PROGRAM node whose "SCRIPT" device counts a tag up,
+// and a TCPIP node whose script device polls holding registers of a
+// libmodbus peer; the run-time list shows the values change, the views show
+// the messages, and after a stop a second start works.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include "core/WindowFakes.h"
 #include "drivers/ScriptPackageInstall.h"
 #include "win/Time.h"
+// Last: libmodbus defines names the other headers use.
+#include "../drivers/ModbusTcpServer.h"
 
 namespace qrv::app {
 namespace {
@@ -26,7 +29,25 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
-testing::TElement CountingProject() {
+// Holding registers 0 to 2 of unit 1 into the tags R0 to R2.
+constexpr const char* kModbusPollScript = R"(
+local tid = 0
+function OnInit() end
+function OnAfterReading() end
+function OnBeforeReading()
+  local n = 3
+  tid = (tid + 1) % 65536
+  local request = {math.floor(tid / 256), tid % 256, 0, 0, 0, 6, 1, 3, 0, 0, 0, n}
+  local r = {server.SendAndReceiveDataByMask(0, #request, nil, request, nil, 9 + 2 * n)}
+  if r[1] ~= 9 + 2 * n then return end
+  local b = r[2]
+  for i = 0, n - 1 do
+    server.WriteTag('N.Dev.R' .. i, (b[10 + 2 * i] % 256) * 256 + b[11 + 2 * i] % 256)
+  end
+end
+)";
+
+testing::TElement CountingProject(uint16_t modbusPort) {
     const testing::TElement counter{
         {"Category=Teg", "NameInTree=Counter", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}};
     const testing::TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
@@ -36,9 +57,23 @@ testing::TElement CountingProject() {
                                    {counter}};
     const testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                  {device}};
+    std::vector<testing::TElement> registers;
+    for (const char* name : {"R0", "R1", "R2"})
+        registers.push_back(
+            {{"Category=Teg", "NameInTree=" + std::string(name), "Level=3", "Enabled=true", "Type=int32",
+              "Access=ReadWrite"},
+             {}});
+    const testing::TElement poller{{"Category=Device", "NameInTree=Dev", "Level=2", "Enabled=true",
+                                    "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT", "ReadingInterval=50",
+                                    "TReadingInterval=ms", "AnswerTimeOut=300", "EnableScript=true",
+                                    "SourceCodeScript=" + config::EncodeScriptText(kModbusPollScript)},
+                                   registers};
+    const testing::TElement tcp{{"Category=Bus", "NameInTree=N", "Level=1", "TypeNode=TCPIP", "Enabled=true",
+                                 "IPAddress=127.0.0.1", "IPPort=" + std::to_string(modbusPort)},
+                                {poller}};
     return {{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true", "MaxSizeRecords=1000",
              "LogInfo=true", "LogError=true", "LogTrace=false", "LogWrite=false", "LogScript=false"},
-            {node}};
+            {node, tcp}};
 }
 
 class RunModeWindow : public testing::WindowTest {
@@ -47,7 +82,9 @@ protected:
         ASSERT_TRUE(drivers::InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, data.Path()));
         app.Catalogue.LoadPluginCatalogue(data.Path());
         app.Core.Settings.SystemScanningKwant = 10;
-        ASSERT_TRUE(testing::WriteProject(Cfg("count.qxp"), CountingProject()));
+        peer.SetRegister(0, 17);
+        peer.SetRegister(1, 0xBEEF);
+        ASSERT_TRUE(testing::WriteProject(Cfg("count.qxp"), CountingProject(peer.Port())));
         WritePointer("count.qxp");
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
@@ -84,6 +121,7 @@ protected:
     }
 
     TQtApplicationOwner& owner = testing::ShellApplicationOwner();
+    drivers::testing::TModbusTcpServer peer;
     std::unique_ptr<TServerSides> sides;
     std::unique_ptr<TMainForm> form;
 };
@@ -94,8 +132,9 @@ TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
         ASSERT_TRUE(W().ServerRunning) << start;
         EXPECT_TRUE(form->PageControl1->isTabVisible(1));
         QTableView* list = form->lvRunTime;
-        ASSERT_EQ(list->model()->rowCount(), 1);
+        ASSERT_EQ(list->model()->rowCount(), 4);
         EXPECT_EQ(Cell(list, 0, 0), "P.S.Counter");
+        EXPECT_EQ(Cell(list, 1, 0), "N.Dev.R0");
         QString first;
         ASSERT_TRUE(Until([&] {
             first = Cell(list, 0, 3);
@@ -104,6 +143,13 @@ TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
         })) << Cell(list, 0, 3).toStdString();
         ASSERT_TRUE(Until([&] { return Cell(list, 0, 3).toInt() > first.toInt(); }));
         EXPECT_EQ(Cell(list, 0, 4), "GOOD");
+        // The registers of the peer, and a change of one.
+        ASSERT_TRUE(Until([&] { return Cell(list, 1, 3) == "17" && Cell(list, 2, 3) == "48879"; }))
+            << Cell(list, 1, 3).toStdString() << " " << Cell(list, 1, 4).toStdString();
+        EXPECT_EQ(Cell(list, 1, 4), "GOOD");
+        peer.SetRegister(0, uint16_t(18 + start));
+        ASSERT_TRUE(Until([&] { return Cell(list, 1, 3) == QString::number(18 + start); }));
+        peer.SetRegister(0, 17);
         QTableView* messages = form->MessageLists[kMessagesView];
         ASSERT_TRUE(Until([&] { return messages->model()->rowCount() > 0; }));
         if (start == 0) testing::SaveScreenshot(*form, "MainForm-runtime.png");

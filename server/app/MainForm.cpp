@@ -143,10 +143,11 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::StartMainForm() {
-    WatchSessionEnd();
     PrepareFormOnCreate(this);
     show();
     controller_->StartMainForm();
+    // From here on a signal kept since the program's start ends the session.
+    WatchSessionEnd();
 }
 
 QAction* TMainForm::ActionOf(const TUiCommand& command) const {

@@ -35,6 +35,10 @@ namespace qrv::app {
 
 class TRibbonGroup;
 
+// SIGTERM and SIGINT are kept in a pipe from now on; the main window reads
+// them once it runs and ends the session as the desktop's log-off does.
+void InstallSessionEndSignals();
+
 // What the window's owner gives it besides the program's context.
 struct TMainFormServices {
     IMessageBoxes* Boxes = nullptr;
@@ -131,6 +135,8 @@ public:
     bool HistoryTabVisible() const override;
     void SetClipboardText(const std::string& text) override;
     void CloseWindow() override { close(); }
+    // The close went through.
+    bool Closed() const { return closed_; }
 
     // The run-time page's controls.
     QTableView* lvRunTime = nullptr;
@@ -192,6 +198,7 @@ private:
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;
+    bool closed_ = false;
     TRunTimeRowsModel* runTimeModel_ = nullptr;
     TRunTimeRowsModel* historyModel_ = nullptr;
     std::array<TMessageViewPort, 3> messageViews_;

@@ -18,6 +18,7 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
     auto form = std::make_unique<TMainForm>(app_, services);
     dialogs_.Bind(&form->Controller());
     TMainForm* shown = form.get();
+    form_ = shown;
     tray_.SetShowHandler([shown] { shown->Controller().ShClick(); });
     return form;
 }

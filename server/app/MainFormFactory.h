@@ -18,7 +18,12 @@ public:
 
     void InitApplication() override { application_.Ensure(); }
     std::unique_ptr<IMainWindow> CreateMainWindow() override;
-    void RunMessageLoop() override { application_.Ensure().exec(); }
+    // A window closed before the loop (the session ended during the start)
+    // leaves nothing to run.
+    void RunMessageLoop() override {
+        if (form_ && form_->Closed()) return;
+        application_.Ensure().exec();
+    }
 
 private:
     TQtApplicationOwner& application_;
@@ -28,6 +33,7 @@ private:
     TQtTrayIcon tray_;
     // Made with the first window; kept for the program's life.
     std::unique_ptr<TServerSides> sides_;
+    TMainForm* form_ = nullptr;
 };
 
 }  // namespace qrv::app

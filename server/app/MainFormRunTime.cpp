@@ -69,19 +69,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     controller_->FormClose();
+    closed_ = true;
     event->accept();
 }
 
+void InstallSessionEndSignals() {
+    if (sessionPipe[0] >= 0) return;
+    if (pipe2(sessionPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = AnnounceSessionEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 void TMainForm::WatchSessionEnd() {
-    if (sessionPipe[0] < 0) {
-        if (pipe2(sessionPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-        struct sigaction action {};
-        action.sa_handler = AnnounceSessionEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-    }
+    InstallSessionEndSignals();
+    if (sessionPipe[0] < 0) return;
     auto* notifier = new QSocketNotifier(sessionPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainForm.h"
 #include "app/MainFormFactory.h"
 #include "app/QrvApplication.h"
 #include "app/QtMessageBoxes.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv) {
     using namespace qrv::app;
+    InstallSessionEndSignals();
     // Never destroyed: the process ends without waiting for its threads.
     auto* app = new TAppContext;
     auto* application = new TQtApplicationOwner(argc, argv, app->Settings);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -105,6 +106,22 @@ TEST_F(ProgramTest, APluginFindsTheProgramsExports) {
     process.Terminate();
     process.Wait(10000);
     EXPECT_EQ(ReadWholeFile(report), "found");
+}
+
+TEST_F(ProgramTest, SIGTERMEndsTheSessionAndTheProgramExitsNormally) {
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({})), 0);
+    // The window writes the start pointer as it is made; a signal before
+    // the window runs waits for it.
+    const std::string pointer = data + "/SERVERCFG/__startconfigqxp__";
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(pointer) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fs::exists(pointer));
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(20000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 0);
 }
 
 }  // namespace

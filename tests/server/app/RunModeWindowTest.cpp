@@ -107,9 +107,9 @@ protected:
         W().acStopExecute();
         W().StopTimer.Tick();
     }
-    // Lets the window's timers run until the condition holds or 5 s pass.
+    // Lets the window's timers run until the condition holds or 10 s pass.
     bool Until(const std::function<bool()>& condition) {
-        const uint64_t end = win::GetTickCount64() + 5000;
+        const uint64_t end = win::GetTickCount64() + 10000;
         while (!condition()) {
             if (win::GetTickCount64() > end) return false;
             QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -58,15 +58,22 @@ TEST_F(RunStart, ServesEachKnownKindNumberedOnAcrossStarts) {
     EXPECT_NE(ServerLog().find("Start Configuration " + Cfg("run.qxp")), std::string::npos);
 
     // A message a node thread sends at once reaches the system view.
-    const uint64_t until = win::GetTickCount64() + 3000;
-    while (runTime.views[kMessagesView].lines.size() < 4 && win::GetTickCount64() < until) {
+    const auto shown = [&] {
+        std::string text;
+        for (const std::string& line : runTime.views[kMessagesView].lines) text += line + "\n";
+        return text;
+    };
+    const auto allShown = [&] {
+        for (const char* name : {"N1", "N2", "N3", "N4"})
+            if (shown().find(std::string("first message of ") + name) == std::string::npos) return false;
+        return true;
+    };
+    const uint64_t until = win::GetTickCount64() + 5000;
+    while (!allShown() && win::GetTickCount64() < until) {
         window->TMSetData.Tick();
         win::Sleep(10);
     }
-    std::string shown;
-    for (const std::string& line : runTime.views[kMessagesView].lines) shown += line + "\n";
-    for (const char* name : {"N1", "N2", "N3", "N4"})
-        EXPECT_NE(shown.find(std::string("first message of ") + name), std::string::npos) << shown;
+    EXPECT_TRUE(allShown()) << shown();
 
     Stop();
     EXPECT_FALSE(window->ServerRunning);

@@ -17,6 +17,8 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
     };
     auto form = std::make_unique<TMainForm>(app_, services);
     dialogs_.Bind(&form->Controller());
+    import_ = std::make_unique<TImportWizardPort>(form->Controller(), form.get(), dialogs_.Editors());
+    form->Controller().Ports.Import = import_.get();
     TMainForm* shown = form.get();
     form_ = shown;
     tray_.SetShowHandler([shown] { shown->Controller().ShClick(); });

@@ -2,6 +2,7 @@
 // Makes the program's main window, with what surrounds it in this build.
 #include <memory>
 
+#include "app/ImportWizardPort.h"
 #include "app/MainForm.h"
 #include "app/QrvApplication.h"
 #include "app/QtTrayIcon.h"
@@ -34,6 +35,7 @@ private:
     // Made with the first window; kept for the program's life.
     std::unique_ptr<TServerSides> sides_;
     TMainForm* form_ = nullptr;
+    std::unique_ptr<TImportWizardPort> import_;
 };
 
 }  // namespace qrv::app

@@ -56,6 +56,8 @@ struct TMainWindowPorts {
     const IPluginDescriptions* Plugins = nullptr;
     // Null: nothing is served.
     IWindowServing* Serving = nullptr;
+    // Null: the tag import does nothing.
+    IImportWizardPort* Import = nullptr;
     // Milliseconds since the system started.
     std::function<uint32_t()> Clock;
     // A line for the server's log where nothing else reports.
@@ -355,6 +357,13 @@ public:
     void DesignTreeExpanded(config::TreeNode* node, bool expanded);
     void RemoveTreeNode(config::TreeNode* node);
     void RefreshTreeAfterImport(config::TreeNode* node);
+    // The tag import into the selected device: "Импорт тегов" (normal) and
+    // "Теги протокола (импорт)" (automatic, only for a protocol whose
+    // templates take their tags from a utility), with the design timer
+    // stopped around it and the rebuilt device shown afterwards.
+    void ImportTagsIntoDevice(bool automatic);
+    // "Конструктор свойств": step 3 of the import alone.
+    void acDriverConstructorExecute();
     std::vector<config::TreeNode*> ListConfigTreeNodes() const;
     void BindConfigTree();
     void RenumberLevels();

@@ -228,6 +228,17 @@ public:
                                                      std::string_view deviceType) const = 0;
 };
 
+// The windows of the tag import, for the selected device.
+class IImportWizardPort {
+public:
+    virtual ~IImportWizardPort() = default;
+    // `templates`: the protocol's "name=text" lines, null when it has none.
+    virtual void RunTagImportWizard(const std::string& protocolName, const std::string& deviceName,
+                                    const std::vector<std::string>* templates, bool automatic) = 0;
+    // Step 3 alone, with no rows.
+    virtual void ShowImportStep3() = 0;
+};
+
 enum class TRunServiceKind { Other, OPCUA, IEC104, MQTT };
 
 // The serving side as the window drives it between configurations and

@@ -44,7 +44,10 @@ bool TMainWindowController::DeviceHasSubDevice(const std::string& name) const {
 void TMainWindowController::BindTreeMenuItems() {
     Menus.pmiAllAddTagsFromServer.Bind([this] {
         if (Hooks.ImportTagsIntoDevice) Hooks.ImportTagsIntoDevice(true);
+        else ImportTagsIntoDevice(true);
     });
+    Menus.pmiAllImportTags.Bind([this] { ImportTagsIntoDevice(false); });
+    Actions.acDriverConstructor.Bind([this] { acDriverConstructorExecute(); });
     Menus.pmiAddPluginSubDevice.Bind([this] {
         if (Hooks.pmiAddSubDeviceClick) Hooks.pmiAddSubDeviceClick();
     });

@@ -254,6 +254,54 @@ TEST_F(WindowServices, TheTreeMenusProtocolItemsForwardToTheirCommands) {
     EXPECT_FALSE(w.Menus.pmiAllAddDynamicGroup.Visible());
 }
 
+// Records the import calls, with the design timer's state at each, and
+// rebuilds the device as the last child of its node as an import does.
+struct TRecordingImport : IImportWizardPort {
+    TMainWindowController* window = nullptr;
+    std::vector<std::string> calls;
+    void RunTagImportWizard(const std::string& protocol, const std::string& device,
+                            const std::vector<std::string>* templates, bool automatic) override {
+        calls.push_back(protocol + "/" + device + (templates ? "/list" : "/none") + (automatic ? "/auto" : "") +
+                        (window->tmDesignTimeTimer.Enabled() ? "/timer on" : "/timer off"));
+        config::TreeNode* node = window->SelectedTreeNode;
+        config::ObjectTree& tree = window->Config.MainTree;
+        config::TreeNode* bus = node->Parent();
+        config::TreeNode* copy = tree.AddChild(bus);
+        copy->Properties() = node->Properties();
+        window->ForgetSelection();
+        tree.DeleteNode(node);
+    }
+    void ShowImportStep3() override { calls.push_back("step 3"); }
+};
+
+TEST_F(WindowServices, TheTagImportCommandsRunTheWizardAndShowTheRebuiltDevice) {
+    TMainWindowController& w = Loaded(FixtureProject());
+    TRecordingImport import;
+    import.window = &w;
+    w.Ports.Import = &import;
+    config::TreeNode* device = Find("D1");
+    config::TreeNode* bus = device->Parent();
+    config::TreeNode* sibling = w.Config.MainTree.AddChild(bus);
+    sibling->Properties() = config::TPropertyList({"Category=Device", "NameInTree=D2"});
+    w.ShowTreeNode(Find("T3"));
+    w.Menus.pmiAllImportTags.Execute();
+    EXPECT_TRUE(import.calls.empty()) << "a tag is no device";
+    w.ShowTreeNode(device);
+    w.tmDesignTimeTimer.SetEnabled(true);
+    w.Menus.pmiAllImportTags.Execute();
+    // Without a loaded catalogue every protocol counts as taking a utility.
+    w.ShowTreeNode(bus->LastChild());
+    w.Menus.pmiAllAddTagsFromServer.Execute();
+    w.Actions.acDriverConstructor.Execute();
+    EXPECT_EQ(import.calls, (std::vector<std::string>{"MODBUS/Generic/none/timer off",
+                                                      "MODBUS/Generic/none/auto/timer off", "step 3"}));
+    EXPECT_TRUE(w.tmDesignTimeTimer.Enabled());
+    ASSERT_EQ(bus->ChildCount(), 2u);
+    EXPECT_EQ(config::GetNodeName(bus->Child(0)), "D2");
+    EXPECT_EQ(w.SelectedTreeNode, bus->LastChild());
+    EXPECT_EQ(config::GetNodeName(w.SelectedTreeNode), "D1");
+}
+
 TEST_F(WindowServices, AfterUndoTheNodeIsShownUnlessTheConfigurationIsLocked) {
     TMainWindowController& w = Loaded(FixtureProject());
     const int repaints = view.ribbonRepaints;

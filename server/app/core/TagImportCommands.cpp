@@ -1,0 +1,27 @@
+#include "app/core/MainWindowController.h"
+
+namespace qrv::app {
+
+void TMainWindowController::ImportTagsIntoDevice(bool automatic) {
+    config::TreeNode* device = SelectedTreeNode;
+    if (!device || !Ports.Import || device->Properties().Value("Category") != "Device") return;
+    const std::string protocol = device->Properties().Value("SubTypeDevice");
+    // The automatic entry is offered only where a utility gives the tags.
+    if (automatic && !App.Catalogue.PluginUsesImportUtility(protocol)) return;
+    config::TreeNode* bus = device->Parent();
+    tmDesignTimeTimer.SetEnabled(false);
+    Ports.Import->RunTagImportWizard(protocol, device->Properties().Value("NameDevice"),
+                                     App.Catalogue.GetPluginImportTemplates(protocol), automatic);
+    tmDesignTimeTimer.SetEnabled(true);
+    // The device may have been rebuilt as the last child of its node.
+    config::TreeNode* shown = bus ? (bus->LastChild() ? bus->LastChild() : bus) : nullptr;
+    if (!shown) return;
+    Config.MainTree.SetExpanded(shown, true);
+    ShowTreeNode(shown);
+}
+
+void TMainWindowController::acDriverConstructorExecute() {
+    if (Ports.Import) Ports.Import->ShowImportStep3();
+}
+
+}  // namespace qrv::app

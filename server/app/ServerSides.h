@@ -28,7 +28,7 @@ public:
     TServerSides& operator=(const TServerSides&) = delete;
 
     serving::TServing& Serving() { return serving_; }
-    bool HDAThreadMade() const { return hdaThread_ != nullptr; }
+    const serving::OPCHDATHREAD* HDAThread() const { return hdaThread_.get(); }
 
     // IWindowServing
     void StartHDAThread() override;

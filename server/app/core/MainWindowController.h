@@ -572,6 +572,8 @@ private:
     // The run-time model exists (from the build to the second stop stage).
     bool runBuilt_ = false;
     int abandonedThreads_ = 0;
+    // A close query allowed the close once the stop has ended.
+    bool closeApproved_ = false;
 };
 
 }  // namespace qrv::app

@@ -10,9 +10,15 @@ bool TMainWindowController::FormCloseQuery() {
     const auto stopThenClose = [this] {
         if (!Actions.acStop.Enabled() && !runBuilt_) return true;
         CloseAfterStop = true;
+        closeApproved_ = true;
         acStopExecute();
         return false;
     };
+    // The close the answers allowed, coming back once the stop is done.
+    if (closeApproved_ && !runBuilt_) {
+        closeApproved_ = false;
+        return true;
+    }
     if (ComputerShuttingDown) {
         App.Runtime.Router.LogServerMessage("ComputerNeedShutdown is true", "inf", "Server");
         return stopThenClose();

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
 #include <QTableView>
 
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
+#include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
 #include "config/ScriptTextCodec.h"
 #include "core/ProjectFixture.h"
@@ -127,9 +129,14 @@ protected:
 };
 
 TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
+    const serving::OPCHDATHREAD* hdaThread = nullptr;
     for (int start = 0; start < 2; ++start) {
         W().acStartExecute();
         ASSERT_TRUE(W().ServerRunning) << start;
+        // One HDA thread for the program's life.
+        ASSERT_NE(sides->HDAThread(), nullptr);
+        if (start == 0) hdaThread = sides->HDAThread();
+        EXPECT_EQ(sides->HDAThread(), hdaThread);
         EXPECT_TRUE(form->PageControl1->isTabVisible(1));
         QTableView* list = form->lvRunTime;
         ASSERT_EQ(list->model()->rowCount(), 4);
@@ -160,6 +167,34 @@ TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
         EXPECT_FALSE(form->PageControl1->isTabVisible(1));
     }
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+}
+
+TEST_F(RunModeWindow, TheTraceViewsPopupPausesAndItsLinesHaveTheirColours) {
+    W().acStartExecute();
+    ASSERT_TRUE(W().ServerRunning);
+    QTableView* trace = form->MessageLists[kTraceView];
+    emit trace->customContextMenuRequested(QPoint(5, 5));
+    QAction* pause = form->pupmAPI->findChild<QAction*>("pupmTempStop");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->text(), "Приостановить");
+    EXPECT_TRUE(form->pupmAPI->findChild<QAction*>("pupmClear")->isVisible());
+    pause->trigger();
+    form->pupmAPI->hide();
+    EXPECT_EQ(trace->model()->headerData(0, Qt::Horizontal).toString(), "Режим вывода: Приостановлен");
+    emit form->lvHDA->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(form->pupmAPI->findChild<QAction*>("pupmClear")->isVisible());
+    form->pupmAPI->hide();
+
+    TMessageLinesModel model(true, nullptr);
+    model.ShowLines({"12:00 Tx: 01", "12:00 Rx: 02", "timeout"});
+    const auto colour = [&](int row) { return model.index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    EXPECT_EQ(colour(0), QColor(Qt::blue));
+    EXPECT_EQ(colour(1), QColor(Qt::darkGreen));
+    EXPECT_EQ(colour(2), QColor(Qt::red));
+
+    // Offscreen there is no notification area.
+    TQtTrayIcon icon;
+    EXPECT_FALSE(icon.NotifyTray(0));
 }
 
 }  // namespace

@@ -152,6 +152,14 @@ TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
     EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
     EXPECT_TRUE(view.hidden);
     EXPECT_TRUE(window->ServerRunning);
+
+    // Yes stops; the close that comes back after the stop asks nothing more.
+    EXPECT_FALSE(window->FormCloseQuery());
+    window->StopTimer.Tick();
+    EXPECT_EQ(runTime.closes, 1);
+    const size_t asked = boxes.messages.size();
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_EQ(boxes.messages.size(), asked);
 }
 
 TEST_F(Closing, TheEndOfTheSessionStopsWithoutQuestions) {

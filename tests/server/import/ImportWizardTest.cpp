@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,7 @@ TEST_F(ImportWizard, StepOneShowsTheFirstTemplateAndKeepsAChosenFile) {
 TEST_F(ImportWizard, ATemplateWithoutCommentKeepsTheListButTakesUseUtil) {
     const std::string noComment =
         R"({"Template":{"Name":"n","UseUtil":"True","Util":"u","Properties":{"IDENT":{}}}})";
+    const std::string csv = WriteCsv("t.csv", kCsv);
     TUiSteps steps;
     steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
         EXPECT_EQ(form->tedTemplateName->text(), "Шаблон импорта - по умолчанию");
@@ -206,6 +208,11 @@ TEST_F(ImportWizard, ATemplateWithoutCommentKeepsTheListButTakesUseUtil) {
         EXPECT_EQ(form->UseUtil, "True");
         EXPECT_EQ(form->Util, "u");
         EXPECT_FALSE(form->PendingOpen) << "\"True\" is no utility template";
+        // The operator chooses the file.
+        answers = {csv};
+        form->btnOpenFile->click();
+        EXPECT_EQ(requests, std::vector<std::string>{"CSV Files (*.csv)"});
+        EXPECT_EQ(context.State.ImportCsvPath, csv);
         form->ShowImportTemplate(ProtocolTemplate(), "");
         EXPECT_EQ(form->UseUtil, "false");
         form->btnNo->click();
@@ -391,6 +398,21 @@ TEST_F(AutomaticImport, AThousandRowsWithNoWindowShown) {
                           << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     context.Host.ProgramFolder = (folder / "bin");
+    QWidget* panel = nullptr;
+    context.Host.ProgressShown = [&](const std::string& text) {
+        progress.push_back(text);
+        if (panel) return;
+        panel = mainFormHolder->findChild<QWidget*>("ImportProgressPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(169, 211, 198));
+        EXPECT_EQ(panel->font().family(), "Arial");
+        EXPECT_EQ(panel->font().pointSize(), 16);
+        EXPECT_EQ(panel->height(), 150);
+        EXPECT_EQ(panel->width(), ImportProgressPanelWidth(text));
+        EXPECT_TRUE(panel->isVisibleTo(mainFormHolder.get()));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    };
     const std::vector<std::string> templates{"a=" + UtilityTemplate()};
     RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
     EXPECT_TRUE(context.ShownOnScreen.empty());

@@ -1,0 +1,135 @@
+// An automatic import of 10,000 CSV rows through the wizard's windows,
+// offscreen: a utility (a shell script of the program folder) answers the
+// file, step 1 and step 2 run out of sight behind the progress panel and
+// the device is rebuilt. Reports the rows per second and the longest time
+// between two progress texts (the window is not serviced in between).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/JsonDocument.h"
+#include "config/PropertyList.h"
+#include "import/ImportWizard.h"
+#include "import/core/ImportTemplate.h"
+
+namespace {
+
+using namespace qrv::import;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 10000;
+
+std::string Def(const std::string& type, const std::string& inival) {
+    return R"({"type":")" + type + R"(","inival":")" + inival +
+           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
+}
+
+struct TPlain : qrv::config::TextTranslator {
+    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
+};
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "qrvbench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+std::string UtilityTemplate() {
+    qrv::config::TPropertyList values;
+    FillDefaultTemplateValues(values, {"Address"});
+    for (const char* p : {"DATATYPE", "ACCESS", "COMMENT", "Address"}) {
+        values.SetValue(std::string(p) + "_IsField", "True");
+        values.SetValue(std::string(p) + "_IsValue", "False");
+    }
+    std::string text = WriteImportTemplateText("", values, {"Address"});
+    const std::string marker = "\"Template\":\t{";
+    text.insert(text.find(marker) + marker.size(),
+                R"("UseUtil":"true","Util":"fakeutil:IMPORT","DeviceProperty":"Endpoint",)");
+    return text;
+}
+
+void BM_AutomaticImportThroughTheWindows(benchmark::State& state) {
+    App();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
+    std::filesystem::create_directories(folder + "/SERVEREXPORT");
+    std::filesystem::create_directories(folder + "/bin");
+    const std::string answer = folder + "/answer.csv";
+    {
+        std::ofstream out(answer, std::ios::binary);
+        out << "Name;DataType;Access;Comment;Address\r\n";
+        for (int i = 0; i < kRows; ++i)
+            out << "Line1{s}Pumps.G" << i / 100 << ".Tag" << i << ";int16;ReadWrite;pump " << i << ";" << 40001 + i
+                << "\r\n";
+        std::ofstream script(folder + "/bin/fakeutil");
+        script << "#!/bin/sh\ncp '" << answer << "' '" << folder << "/SERVEREXPORT/qrvimport.csv'\n";
+    }
+    std::filesystem::permissions(folder + "/bin/fakeutil", std::filesystem::perms::owner_all);
+    const qrv::config::JsonPtr description = qrv::config::ParseJson(
+        R"({"singletags":{"tag":{"name":"Tag","properties":{"_type_":)" + Def("combo", "float") + R"(,"_access_":)" +
+        Def("combo", "ReadOnly") + R"(,"Address":)" + Def("string", "0") + "}}}}");
+    const std::vector<std::string> templates{"a=" + UtilityTemplate()};
+    TPlain translator;
+    QWidget mainForm;
+    double longestGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qrv::config::ObjectTree tree;
+        auto* server = tree.AddChild(nullptr);
+        server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
+        auto* bus = tree.AddChild(server);
+        bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
+        auto* device = tree.AddChild(bus);
+        device->Properties() = qrv::config::TPropertyList(
+            {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T",
+             "PluginProperties={\"P\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
+        TImportContext context;
+        TImportWizardHost& host = context.Host;
+        host.Translator = &translator;
+        host.MainForm = &mainForm;
+        host.MainTree = &tree;
+        host.CurrentTreeNode = [device] { return device; };
+        host.FindPluginDeviceDescription = [&](std::string_view, std::string_view) {
+            return static_cast<const cJSON*>(description.get());
+        };
+        host.ProgramFolder = folder + "/bin";
+        host.DataFolder = folder;
+        std::string failure;
+        host.ShowServerMessage = [&](const std::string& text) { failure = text; };
+        Clock::time_point last = Clock::now();
+        host.ProgressShown = [&](const std::string&) {
+            const Clock::time_point now = Clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        state.ResumeTiming();
+        last = Clock::now();
+        RunTagImportWizard(context, "P", "T", &templates, true);
+        state.PauseTiming();
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
+        if (tree.TotalCount() != 3 + 1 + 1 + 100 + kRows) state.SkipWithError("wrong tree");
+        state.ResumeTiming();
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["longest_step_ms"] = longestGap;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_AutomaticImportThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -771,6 +771,9 @@ void DriverConstructor::GroupOperationTags() {
     TreeNode* node = document_.Tree.CurrentNode;
     if (!node || !dialogs_) return;
     if (dialogs_->ShowCopyGroupDialog(document_.Tree, node, 0)) {
+        // The single copied node may hold what the dialog changed; it goes.
+        copiedNodeJson_.reset();
+        UpdatePasteMenu();
         // The dialog wrote its results past the ring; one step keeps them undoable.
         RecordUndo();
         RefreshNodeImages(document_.Tree);

@@ -27,6 +27,7 @@
 #include "inspector/widgets/InspectorView.h"
 #include "model/NodeKinds.h"
 #include "properties/widgets/ShowCode.h"
+#include "tree/widgets/CopyGroupDialog.h"
 #include "tree/widgets/NodeDialogs.h"
 
 namespace qrv::drivercraft {
@@ -59,8 +60,9 @@ std::vector<TreeNode*> WindowDialogs::ShowNodesOperationDialog(ProtocolTree&, Tr
 
 int WindowDialogs::AskDuplicateCount() { return drivercraft::AskDuplicateCount(services_, owner_); }
 
-// The group-operations dialog is not part of this program yet: nothing is changed.
-bool WindowDialogs::ShowCopyGroupDialog(ProtocolTree&, TreeNode*, int) { return false; }
+bool WindowDialogs::ShowCopyGroupDialog(ProtocolTree& tree, TreeNode* node, int) {
+    return drivercraft::ShowCopyGroupDialog(tree, node, services_, owner_);
+}
 
 // The import-template editor is not part of this program yet: the template stays as it is.
 bool WindowDialogs::RunTemplateDialog(bool, const std::string&, std::string&, std::string&, const DK::XML_N&,

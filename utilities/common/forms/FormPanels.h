@@ -28,6 +28,8 @@ public:
     void ShowOverlay(const QString& text, int fontSize = 16);
     void HideOverlay();
     bool OverlayShown() const { return overlay_ != nullptr; }
+    // A message panel is waiting for its buttons.
+    bool Waiting() const { return waiting_; }
 
     // Waits for "Ok" (one button) or "Да"/"Нет"; true for the first. The
     // captions are given translated. False at once while another panel

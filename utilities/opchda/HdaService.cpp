@@ -1,0 +1,35 @@
+#include "HdaService.h"
+
+#include <QApplication>
+
+#include "CommandRoutine.h"
+#include "OpcClientFrm.h"
+#include "UtilityMessage.h"
+#include "win/Folders.h"
+
+namespace qrv::hdaimport {
+
+void THdaWindows::RunHdaTagImport(const std::string& server, const std::string& csvFile) {
+    hdaimport::RunHdaTagImport(server, csvFile, context_, library_, wait_);
+}
+
+bool THdaWindows::RunServerSelectDialog(std::string& server) {
+    return opcclient::RunServerSelectDialog(
+        server, context_, [this](const std::string& computer) { return library_.ListServers(computer); },
+        "Выбор OPC HDA сервера");
+}
+
+int HdaServiceMain(int argc, char** argv) {
+    QApplication app(argc, argv);
+    util::TUtilityContext context;
+    context.name = "qrvopchdaservice";
+    context.programFolder = win::ProgramFolder();
+    context.showMessage = [&context](const std::string& text) { util::ShowUtilityMessage(context.name, text); };
+    THistLink library;
+    THdaWindows windows(context, library);
+    std::vector<std::string> args;
+    if (argc > 1) args.emplace_back(argv[1]);
+    return util::RunCommandRoutine(HdaUtilityProfile(windows), args, context);
+}
+
+}  // namespace qrv::hdaimport

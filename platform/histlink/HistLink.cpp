@@ -228,6 +228,8 @@ int HdaDisconnect(int handle) {
 }
 
 TPStringList* HdaListServers(const char* computer) {
+    // The server selection lists without a connection first.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     TComPtr<IOPCServerList> list = ServerList(computer);
     if (!list) return nullptr;
     TComPtr<IEnumGUID> classes;

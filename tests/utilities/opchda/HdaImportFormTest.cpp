@@ -124,7 +124,8 @@ TEST_F(HdaImport, TheServerSelectionListsTheLocalServersAndWritesTheChoiceBack) 
     THdaWindows windows(Context, Library, [](int) {});
     TUiSteps steps;
     steps.OnModal<qrv::opcclient::Topcclientfrm>([](qrv::opcclient::Topcclientfrm* form) {
-        ASSERT_EQ(form->LocalComputer->childCount(), 1);
+        EXPECT_EQ(form->LocalComputer->childCount(), 1);
+        if (form->LocalComputer->childCount() != 1) return form->reject();
         QTreeWidgetItem* server = form->LocalComputer->child(0);
         EXPECT_EQ(server->text(0), "Kavro.TestHistory.HDA");
         EXPECT_EQ(form->NetworkRoot->childCount(), 0);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,9 +33,9 @@ QFont WizardFont() {
     return font;
 }
 
-QToolButton* ToolButton(QWidget* parent, const QString& icon) {
+QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(parent);
-    button->setText(icon);
+    button->setIcon(parent->style()->standardIcon(icon));
     button->setFixedSize(26, 24);
     return button;
 }
@@ -125,7 +126,7 @@ TfrmImportFromCSVST1::TfrmImportFromCSVST1(TImportContext& context, bool automat
     auto* fileRow = new QHBoxLayout(grbFileName);
     tedFileName = new QLineEdit(grbFileName);
     tedFileName->setReadOnly(true);
-    btnOpenFile = ToolButton(grbFileName, "...");
+    btnOpenFile = ToolButton(grbFileName, QStyle::SP_DialogOpenButton);
     auto* lblDelimiter = new QLabel(grbFileName);
     lblDelimiter->setObjectName("lblDelimiter");
     cbDelimiter = new QComboBox(grbFileName);
@@ -145,10 +146,10 @@ TfrmImportFromCSVST1::TfrmImportFromCSVST1(TImportContext& context, bool automat
     auto* nameRow = new QHBoxLayout;
     tedTemplateName = new QLineEdit(grbTemplate);
     tedTemplateName->setReadOnly(true);
-    btnOpenTemplate = ToolButton(grbTemplate, "O");
-    btnEditTemplate = ToolButton(grbTemplate, "E");
-    btnCreateTemplate = ToolButton(grbTemplate, "N");
-    btnResetTemplate = ToolButton(grbTemplate, "D");
+    btnOpenTemplate = ToolButton(grbTemplate, QStyle::SP_DirOpenIcon);
+    btnEditTemplate = ToolButton(grbTemplate, QStyle::SP_FileDialogDetailedView);
+    btnCreateTemplate = ToolButton(grbTemplate, QStyle::SP_FileIcon);
+    btnResetTemplate = ToolButton(grbTemplate, QStyle::SP_DialogResetButton);
     nameRow->addWidget(tedTemplateName, 1);
     for (QToolButton* b : {btnOpenTemplate, btnEditTemplate, btnCreateTemplate, btnResetTemplate}) nameRow->addWidget(b);
     templateLayout->addLayout(nameRow);

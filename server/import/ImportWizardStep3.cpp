@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,9 +29,9 @@ constexpr const char* kRowsMime = "application/x-qrv-import-rows";
 
 std::string CategoryOf(const TreeNode* node) { return node ? node->Properties().Value("Category") : std::string(); }
 
-QToolButton* Tool(QWidget* parent, QHBoxLayout* layout, const QString& text) {
+QToolButton* Tool(QWidget* parent, QHBoxLayout* layout, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    button->setIcon(parent->style()->standardIcon(icon));
     layout->addWidget(button);
     return button;
 }
@@ -159,8 +160,8 @@ TfrmImportFromCSVST3::TfrmImportFromCSVST3(TImportContext& context, const TImpor
     tagsGroup->setObjectName("grbTags");
     auto* tagsLayout = new QVBoxLayout(tagsGroup);
     auto* tagsBar = new QHBoxLayout;
-    tbSelectAll = Tool(tagsGroup, tagsBar, "A");
-    tbMove = Tool(tagsGroup, tagsBar, ">");
+    tbSelectAll = Tool(tagsGroup, tagsBar, QStyle::SP_DialogApplyButton);
+    tbMove = Tool(tagsGroup, tagsBar, QStyle::SP_ArrowRight);
     tagsBar->addStretch(1);
     tagsLayout->addLayout(tagsBar);
     lvTags = new TImportRowsView(tagsGroup);
@@ -172,13 +173,13 @@ TfrmImportFromCSVST3::TfrmImportFromCSVST3(TImportContext& context, const TImpor
     treeGroup->setObjectName("grbDevice");
     auto* treeLayout = new QVBoxLayout(treeGroup);
     auto* treeBar = new QHBoxLayout;
-    tbAddSubDevice = Tool(treeGroup, treeBar, "S");
+    tbAddSubDevice = Tool(treeGroup, treeBar, QStyle::SP_FileDialogNewFolder);
     tbAddSubDevice->setVisible(false);
-    tbAddGroup = Tool(treeGroup, treeBar, "G");
-    tbRename = Tool(treeGroup, treeBar, "R");
-    tbDelete = Tool(treeGroup, treeBar, "X");
-    tbUndo = Tool(treeGroup, treeBar, "<");
-    tbRedo = Tool(treeGroup, treeBar, ">");
+    tbAddGroup = Tool(treeGroup, treeBar, QStyle::SP_DirIcon);
+    tbRename = Tool(treeGroup, treeBar, QStyle::SP_FileDialogDetailedView);
+    tbDelete = Tool(treeGroup, treeBar, QStyle::SP_TrashIcon);
+    tbUndo = Tool(treeGroup, treeBar, QStyle::SP_ArrowBack);
+    tbRedo = Tool(treeGroup, treeBar, QStyle::SP_ArrowForward);
     treeBar->addStretch(1);
     treeLayout->addLayout(treeBar);
     auto* VSTPanelLeft = new QWidget(treeGroup);

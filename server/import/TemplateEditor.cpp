@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,6 +163,10 @@ void Ttemplateedit::FormShow() {
     QFont gridFont(Q(context_.Host.Fonts.Propertys.Name));
     gridFont.setPointSize(context_.Host.Fonts.Propertys.Size > 0 ? context_.Host.Fonts.Propertys.Size : 10);
     grid_->setFont(gridFont);
+    grid_->header()->setFont(gridFont);
+    grid_->setIndentation(0);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->PropertyTreeOptions().SetRangeErrorText(context_.T("Значение  должно быть в диапазоне  %d - %d"));
     grid_->PropertyTreeOptions().SetValidityErrorText(context_.T("\"%s\" не правильное значение"));
     grid_->PropertyTreeOptions().SetErrorTitle(context_.T("Ошибка"));
@@ -187,6 +192,7 @@ void Ttemplateedit::FormShow() {
         if (ReadImportTemplateText(TemplateText, Further, Values, comment)) Comment->setText(Q(comment));
     }
     BuildTemplateGrid();
+    grid_->header()->resizeSection(0, 293);
     Timer1.start();
 }
 

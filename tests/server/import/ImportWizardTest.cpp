@@ -170,6 +170,7 @@ TEST_F(ImportWizard, StepOneShowsTheFirstTemplateAndKeepsAChosenFile) {
         form->btnOpenFile->click();
         EXPECT_EQ(form->tedFileName->text(), "t.csv");
         EXPECT_TRUE(form->btnMore->isEnabled());
+        SaveScreenshot(*form, "ImportStep1.png");
         form->btnOpenFile->click();  // cancelled
         EXPECT_EQ(form->tedFileName->text(), "t.csv");
         EXPECT_TRUE(form->btnMore->isEnabled());
@@ -444,8 +445,19 @@ TEST_F(AutomaticImport, NoOrUnreadableCsvEndsTheWizard) {
     RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
     EXPECT_TRUE(context.ShownOnScreen.empty());
     EXPECT_FALSE(context.State.WizardFinished);
-    EXPECT_EQ(Children(device), std::vector<std::string>{});
+    EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(bus->Child(0), device) << "the device was not rebuilt";
+
+    // A first run left a CSV path behind; an answer that is no file ends the
+    // wizard instead of importing the old one.
+    context.State.ImportCsvPath = WriteCsv("old.csv", kCsv);
+    std::ofstream(script) << "#!/bin/sh\nmkdir -p '" << (folder / "SERVEREXPORT/qrvimport.csv") << "'\n";
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "SERVEREXPORT/qrvimport.csv"));
+    EXPECT_FALSE(context.State.WizardFinished);
+    EXPECT_EQ(context.State.ImportCsvPath, "");
+    EXPECT_EQ(bus->Child(0), device);
+    EXPECT_TRUE(context.ShownOnScreen.empty());
 }
 
 TEST_F(AutomaticImport, AllRowsInErrorRebuildTheDeviceUnchanged) {

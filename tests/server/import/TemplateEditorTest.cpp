@@ -90,6 +90,8 @@ TEST_F(TemplateEditor, ANewTemplateSavedAsAUitFile) {
         EXPECT_EQ(rows[1], "Идентификатор/Использовать скрипт для преобразования=false");
         EXPECT_EQ(rows[2], "Тип данных/Использовать поле CSV файла=false");
         EXPECT_EQ(rows[3], "Тип данных/Использовать постоянное значение=int16");
+        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
+        EXPECT_TRUE(editor->grab().save(QRV_SCREENSHOT_DIR "/TemplateEditor.png"));
         editor->btnSaveTemplate->click();  // no path yet: asks, and is cancelled
         EXPECT_EQ(requests.size(), 1u);
         EXPECT_FALSE(editor->btnYes->isEnabled());
@@ -207,6 +209,27 @@ TEST_F(TemplateEditor, ScriptRowsAndFurtherPropertiesOfTheOpenedText) {
     ASSERT_TRUE(saved);
     EXPECT_NE(saved->find("\"Address\""), std::string::npos) << "a further property survives a save";
     EXPECT_NE(saved->find("40001"), std::string::npos);
+}
+
+TEST_F(TemplateEditor, AFileThatCannotBeWrittenKeepsTheWindowOpen) {
+    const std::string path = (folder / "no/such/folder/t.uit");
+    TUiSteps steps;
+    steps.OnModal<Ttemplateedit>([&](Ttemplateedit* editor) {
+        editor->Comment->setText("kept");
+        answers = {path};
+        editor->btnSaveTemplateAs->click();
+        EXPECT_EQ(messages, std::vector<std::string>{"Не удалось создать файл " + path});
+        EXPECT_FALSE(editor->btnYes->isEnabled());
+        EXPECT_EQ(editor->tedNameTemplate->text(), "");
+        EXPECT_NE(editor->TemplateText.find("kept"), std::string::npos) << "the text was built";
+        EXPECT_TRUE(editor->isVisible());
+        editor->btnNo->click();
+    });
+    std::string text;
+    std::string chosen;
+    EXPECT_FALSE(RunCreateTemplateDialog(context, text, chosen));
+    EXPECT_TRUE(steps.Done());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(TemplateEditor, HelpAndPlace) {

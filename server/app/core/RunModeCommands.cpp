@@ -7,12 +7,9 @@
 
 #include "app/core/MainWindowController.h"
 #include "app/core/StartConfigPointer.h"
-#include "config/ProjectFile.h"
 #include "config/TreeAccess.h"
 #include "core/CommNode.h"
-#include "core/ComPortTable.h"
 #include "win/Files.h"
-#include "win/TextCodec.h"
 #include "win/Time.h"
 
 namespace qrv::app {
@@ -351,7 +348,15 @@ void TMainWindowController::acStopExecuteFromTimer() {
         ProcessAppMessages();
         tmDesignTimeTimer.SetEnabled(true);
     } catch (...) {
+        // The design page comes back whatever failed; what was not freed
+        // stays for the next run to replace.
         ShowDesignModeUi();
+        try {
+            if (TreeInRunTimeView) MoveTreeToDesignView();
+            view.SetControlVisible("tshRunTime", false);
+            view.SetControlVisible("tshDesignTime", true);
+        } catch (...) {
+        }
         tmDesignTimeTimer.SetEnabled(true);
         focus = nullptr;
     }

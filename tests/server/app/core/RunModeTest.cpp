@@ -256,6 +256,8 @@ TEST_F(RunStop, TheMarkerIsFreeAlsoAfterAFailureAndAHolderDelaysOnlyBriefly) {
     Stop();
     EXPECT_TRUE(window->Actions.acStart.Enabled());
     EXPECT_TRUE(window->tmDesignTimeTimer.Enabled());
+    EXPECT_FALSE(window->TreeInRunTimeView);
+    EXPECT_FALSE(view.visible["tshRunTime"]);
     const std::string makers = data.Path();
     {
         win::TInstanceLock other;

@@ -1,0 +1,52 @@
+#include "OpcDaCommands.h"
+
+#include <QApplication>
+
+#include "OpcClientFrm.h"
+#include "win/Folders.h"
+
+namespace qrv::opcclient {
+
+util::TUtilityProfile OpcDaUtilityProfile(IOpcDaWindows& windows) {
+    using util::TCommandSection;
+    util::TUtilityProfile profile;
+    profile.noArgumentExit = 0;
+    profile.writeBackInReadEncoding = false;
+    profile.commands = {
+        {"getopcdaserver", {{TCommandSection::Parameters, "Property"}}, [&windows](util::TImportCommand& c) {
+             std::string server = c.Text(TCommandSection::Parameters, "Property");
+             windows.RunServerSelectDialog(server);
+             c.Replace(TCommandSection::Parameters, "Property", server);
+             c.WriteBack();
+         }},
+    };
+    return profile;
+}
+
+namespace {
+
+class TOpcDaWindows : public IOpcDaWindows {
+public:
+    explicit TOpcDaWindows(const util::TUtilityContext& context) : context_(context) {}
+    bool RunServerSelectDialog(std::string& server) override {
+        return opcclient::RunServerSelectDialog(server, context_, ListOpcDaServers, "Выбор OPC DA сервера");
+    }
+
+private:
+    const util::TUtilityContext& context_;
+};
+
+}  // namespace
+
+int OpcServiceMain(int argc, char** argv) {
+    QApplication app(argc, argv);
+    util::TUtilityContext context;
+    context.name = "qrvopcservice";
+    context.programFolder = win::ProgramFolder();
+    TOpcDaWindows windows(context);
+    std::vector<std::string> args;
+    if (argc > 1) args.emplace_back(argv[1]);
+    return util::RunCommandRoutine(OpcDaUtilityProfile(windows), args, context);
+}
+
+}  // namespace qrv::opcclient

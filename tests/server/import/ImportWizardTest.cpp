@@ -198,6 +198,44 @@ TEST_F(ImportWizard, StepOneShowsTheFirstTemplateAndKeepsAChosenFile) {
     EXPECT_TRUE(context.State.Step1Place.Remembered());
 }
 
+TEST_F(ImportWizard, TemplateButtonsOfStepOne) {
+    const std::vector<std::string> templates{"a=" + ProtocolTemplate()};
+    const std::string unnamed = (folder / "mine.uit");
+    qrv::config::TPropertyList values;
+    FillDefaultTemplateValues(values, {});
+    values.SetValue("DATATYPE_Value", "float");
+    ASSERT_TRUE(SaveImportTemplateFile(unnamed, WriteImportTemplateText("file comment", values, {})));
+    const std::string broken = (folder / "broken.uit");
+    ASSERT_TRUE(SaveImportTemplateFile(broken, R"({"Template":{"Properties":{"IDENT":{}}}})"));
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST1>([&](TfrmImportFromCSVST1* form) {
+        form->Timer1Timer();
+        EXPECT_FALSE(form->btnEditTemplate->isEnabled()) << "the default template is not edited";
+        answers = {broken};
+        form->btnOpenTemplate->click();
+        EXPECT_EQ(messages, std::vector<std::string>{"Ошибка в шаблоне"});
+        EXPECT_EQ(form->tedTemplateName->text(), "Modbus default");
+        answers = {unnamed};
+        form->btnOpenTemplate->click();
+        EXPECT_EQ(requests.back(), "Файлы конфигурации (*.uit)");
+        EXPECT_EQ(form->tedTemplateName->text(), "") << "a file without Name shows no name";
+        EXPECT_EQ(form->teComment->text(), "file comment");
+        EXPECT_EQ(form->lvTemplate->topLevelItem(1)->text(2), "float");
+        EXPECT_EQ(context.State.TemplateFilePath, unnamed);
+        EXPECT_FALSE(context.State.DefaultTemplateInUse);
+        form->Timer1Timer();
+        EXPECT_TRUE(form->btnEditTemplate->isEnabled());
+        form->btnResetTemplate->click();
+        EXPECT_EQ(form->tedTemplateName->text(), "Modbus default");
+        EXPECT_EQ(context.State.TemplateFilePath, "");
+        EXPECT_TRUE(context.State.DefaultTemplateInUse);
+        EXPECT_EQ(form->lvTemplate->topLevelItem(1)->text(2), "int16");
+        form->btnNo->click();
+    });
+    RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, false);
+    EXPECT_TRUE(steps.Done());
+}
+
 TEST_F(ImportWizard, ATemplateWithoutCommentKeepsTheListButTakesUseUtil) {
     const std::string noComment =
         R"({"Template":{"Name":"n","UseUtil":"True","Util":"u","Properties":{"IDENT":{}}}})";
@@ -321,6 +359,9 @@ TEST_F(ImportWizard, StepTwoUndoRingMissingFileAndRowsAllInError) {
                });
     RunImportStep2(context, text, "", csv, false);
     EXPECT_TRUE(context.State.WizardCancelled);
+    ASSERT_TRUE(context.State.Step2Place.Remembered());
+    context.State.Step2Place = {30, 40, 900, 690};
+    const TWindowPlace left = context.State.Step2Place;
 
     // A missing file: back at the next tick, without a message.
     bool back = false;
@@ -328,6 +369,8 @@ TEST_F(ImportWizard, StepTwoUndoRingMissingFileAndRowsAllInError) {
     missing.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
                  [&] {
                      TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                     EXPECT_EQ(form->geometry(), QRect(left.Left, left.Top, left.Width, left.Height))
+                         << "reopened where it was left";
                      EXPECT_TRUE(form->BackFlag);
                      QObject::connect(form, &QDialog::finished, [&](int r) { back = r == QDialog::Accepted; });
                      form->Timer1Timer();

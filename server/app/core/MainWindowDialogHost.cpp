@@ -7,6 +7,12 @@ namespace qrv::app {
 std::string TMainWindowDialogHost::TranslateText(std::string_view literal) const { return window_.T(literal); }
 void TMainWindowDialogHost::ShowServerMessage(const std::string& text) { window_.ShowServerMessage(text); }
 void TMainWindowDialogHost::ShowMessageBox(const std::string& text) { window_.ShowMessageBox(text); }
+bool TMainWindowDialogHost::AskYesNo(const std::string& question) { return window_.Ports.Boxes->AskYesNo(question); }
+config::TreeNode* TMainWindowDialogHost::SelectedDeviceNode() const { return window_.SelectedDeviceNode; }
+void TMainWindowDialogHost::SetModifiedOnEdit() { window_.Modified.SetModifiedOnEdit(); }
+config::EditLockState& TMainWindowDialogHost::EditLock() { return window_.Config.EditLock; }
+config::CopyBuffer& TMainWindowDialogHost::PasteBuffer() { return window_.Clipboard; }
+std::string& TMainWindowDialogHost::PasteCategory() { return window_.ClipboardCategory; }
 config::ObjectTree& TMainWindowDialogHost::GetMainTree() { return window_.GetMainTree(); }
 config::TreeNode* TMainWindowDialogHost::SelectedTreeNode() const { return window_.SelectedTreeNode; }
 

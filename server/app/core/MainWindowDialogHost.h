@@ -15,8 +15,10 @@ public:
     std::string TranslateText(std::string_view literal) const override;
     void ShowServerMessage(const std::string& text) override;
     void ShowMessageBox(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
     config::ObjectTree& GetMainTree() override;
     config::TreeNode* SelectedTreeNode() const override;
+    config::TreeNode* SelectedDeviceNode() const override;
     // Through the tree's selection change, so the node's page is shown.
     void SelectTreeNode(config::TreeNode* node) override;
     bool SuspendDesignTimeTimer() override;
@@ -26,6 +28,10 @@ public:
     void SetModifiedOnInsert() override;
     void SetModifiedBeforeChange() override;
     void SetModifiedAfterChange() override;
+    void SetModifiedOnEdit() override;
+    config::EditLockState& EditLock() override;
+    config::CopyBuffer& PasteBuffer() override;
+    std::string& PasteCategory() override;
     int CountDeviceSubDevices() override;
     bool DeviceHasSubDevice(const std::string& name) override;
     bool HelpAvailable() const override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/CopyBuffer.h"
+#include "config/EditLockState.h"
 #include "config/ObjectTree.h"
 
 namespace qrv::dialogs {
@@ -20,9 +22,14 @@ public:
     virtual void ShowServerMessage(const std::string& text) = 0;
     // A plain message box.
     virtual void ShowMessageBox(const std::string& text) = 0;
+    // Yes and No with translated captions, captioned with the product name;
+    // true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
 
     virtual config::ObjectTree& GetMainTree() = 0;
     virtual config::TreeNode* SelectedTreeNode() const = 0;
+    // The device at the top of the selected element's branch, or null.
+    virtual config::TreeNode* SelectedDeviceNode() const = 0;
     // Selects and focuses the node in the tree and makes it the window's
     // selected node, with everything a selection change shows.
     virtual void SelectTreeNode(config::TreeNode* node) = 0;
@@ -36,6 +43,14 @@ public:
     virtual void SetModifiedOnInsert() = 0;
     virtual void SetModifiedBeforeChange() = 0;
     virtual void SetModifiedAfterChange() = 0;
+    // Renames: modified, no undo step.
+    virtual void SetModifiedOnEdit() = 0;
+
+    // The loaded project's edit lock.
+    virtual config::EditLockState& EditLock() = 0;
+    // The paste buffer and the Category of what it holds.
+    virtual config::CopyBuffer& PasteBuffer() = 0;
+    virtual std::string& PasteCategory() = 0;
 
     // About the device at the top of the selected element's branch.
     virtual int CountDeviceSubDevices() = 0;

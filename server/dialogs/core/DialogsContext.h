@@ -4,6 +4,7 @@
 // placements of the dialogs), with the main window, the plug-in catalogue
 // and the choosers they work with. One per main window; tests make a fresh
 // one.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "config/PropertyList.h"
 #include "dialogs/core/DialogHost.h"
+#include "dialogs/core/EntryForms.h"
 #include "drivers/PluginCatalogue.h"
 
 namespace qrv::dialogs {
@@ -55,6 +57,9 @@ struct TDialogsContext {
     // Null: no catalogue was built.
     const drivers::TPluginCatalogue* Catalogue;
     IPluginChoosers* Choosers = nullptr;
+    // Null: every name, password, copy-many and duplication form counts as
+    // cancelled.
+    IEntryForms* Forms = nullptr;
 
     // The working list of the node being added.
     std::optional<config::TPropertyList> NodeDefaultsList;
@@ -72,6 +77,33 @@ struct TDialogsContext {
     TDialogPlacement ProtocolDevicePlacement;
     TDialogPlacement ProtocolSubDevicePlacement;
     TDialogPlacement ProtocolTegPlacement;
+
+    // Groups and subdevices: the last accepted names, the accepted name
+    // the callers read, and how the next add dialog starts.
+    std::string LastGroupName = "Group";
+    std::string NewGroupName;
+    bool ProposeFreshGroupName = false;
+    bool SelectGroupNameOnShow = false;
+    std::string LastSubDeviceName = "Подустройство";
+    std::string NewSubDeviceName;
+    bool ProposeFreshSubDeviceName = false;
+    bool SelectSubDeviceNameOnShow = true;
+    // The scale calculator's fields (device min, max, real min, max) and
+    // whether an accepted scale waits for the grid.
+    std::array<std::string, 4> ScaleTexts{"0", "1", "0", "1"};
+    bool ScaleTextPending = false;
+    std::string LastDateTimeText;
+
+    TDialogPlacement GroupNamePlacement;
+    TDialogPlacement SubDeviceNamePlacement;
+    TDialogPlacement CommNodeRenamePlacement;
+    TDialogPlacement DeviceRenamePlacement;
+    TDialogPlacement SubDeviceRenamePlacement;
+    TDialogPlacement TagRenamePlacement;
+    TDialogPlacement PasswordPlacement;
+    TDialogPlacement CalcScalePlacement;
+    TDialogPlacement CopyManyPlacement;
+    TDialogPlacement DuplicatePlacement;
 
     std::string T(std::string_view literal) const { return Host.TranslateText(literal); }
     bool IsCatalogued(std::string_view protocol) const {

@@ -18,9 +18,14 @@ public:
     }
     void ShowServerMessage(const std::string& text) override { serverMessages.push_back(text); }
     void ShowMessageBox(const std::string& text) override { messageBoxes.push_back(text); }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        return yesAnswer;
+    }
 
     config::ObjectTree& GetMainTree() override { return tree; }
     config::TreeNode* SelectedTreeNode() const override { return selected; }
+    config::TreeNode* SelectedDeviceNode() const override { return selectedDevice; }
     void SelectTreeNode(config::TreeNode* node) override {
         selected = node;
         tree.SetFocusedNode(node);
@@ -40,6 +45,10 @@ public:
     void SetModifiedOnInsert() override { undoSteps.push_back("insert"); }
     void SetModifiedBeforeChange() override { undoSteps.push_back("before-change"); }
     void SetModifiedAfterChange() override { undoSteps.push_back("after-change"); }
+    void SetModifiedOnEdit() override { undoSteps.push_back("edit"); }
+    config::EditLockState& EditLock() override { return editLock; }
+    config::CopyBuffer& PasteBuffer() override { return pasteBuffer; }
+    std::string& PasteCategory() override { return pasteCategory; }
 
     // The SubDevice children of the selected node's device (the selected
     // node itself or its nearest Device ancestor).
@@ -55,6 +64,12 @@ public:
 
     config::ObjectTree tree;
     config::TreeNode* selected = nullptr;
+    config::TreeNode* selectedDevice = nullptr;
+    config::EditLockState editLock;
+    config::CopyBuffer pasteBuffer;
+    std::string pasteCategory;
+    bool yesAnswer = false;
+    std::vector<std::string> questions;
     std::vector<config::TreeNode*> selections;
     bool timerEnabled = true;
     int timerSuspensions = 0;

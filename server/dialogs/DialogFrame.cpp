@@ -68,6 +68,8 @@ void TDialogFrame::RememberPlacement() {
 }
 
 void TDialogFrame::FormHelp() {
+    // A dialog without a topic has no help.
+    if (helpTopic_.empty()) return;
     if (!host_.HelpAvailable()) {
         host_.ShowMessageBox(T(kNoHelpMessage));
         return;

@@ -97,6 +97,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     controller_ = std::make_unique<TMainWindowController>(app_, ports);
     pluginChoosers_ = std::make_unique<dialogs::TQtPluginChoosers>(controller_->Dialogs);
     controller_->Dialogs.Choosers = pluginChoosers_.get();
+    entryForms_ = std::make_unique<dialogs::TQtEntryForms>(controller_->Dialogs);
+    controller_->Dialogs.Forms = entryForms_.get();
     menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
 
     auto* central = new QWidget(this);

@@ -29,6 +29,7 @@
 #include "config/widgets/VirtualPropertyTree.h"
 #include "dialogs/InitForm.h"
 #include "dialogs/PopupPanel.h"
+#include "dialogs/EntryForms.h"
 #include "dialogs/ProtocolChoosers.h"
 
 namespace qrv::app {
@@ -195,6 +196,8 @@ private:
     std::unique_ptr<TMainWindowController> controller_;
     // The choosers the adders of plug-in elements open.
     std::unique_ptr<dialogs::TQtPluginChoosers> pluginChoosers_;
+    // The name, password, copy-many and duplication forms.
+    std::unique_ptr<dialogs::TQtEntryForms> entryForms_;
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;

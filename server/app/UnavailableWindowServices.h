@@ -9,6 +9,8 @@
 #include "app/core/MainWindowController.h"
 #include "app/core/UtilityPropertyEditing.h"
 #include "app/core/WindowPorts.h"
+#include "dialogs/ValueForms.h"
+#include "dialogs/core/PasswordEntry.h"
 #include "editors/ScriptEditors.h"
 
 namespace qrv::app {
@@ -34,9 +36,10 @@ private:
 };
 
 // The dialogs of this build: a plug-in property is edited through its
-// utility over the main window once the window is bound, and a script in
-// the program script editor, which shows the window's tree and fonts; the
-// others are not there yet.
+// utility over the main window once the window is bound, a script in the
+// program script editor, which shows the window's tree and fonts, and the
+// password fields and the scale calculator through the window's dialogs
+// context; the others are not there yet.
 class TProgramDialogs : public TUnavailableDialogs {
 public:
     void Bind(TMainWindowController* window) {
@@ -54,6 +57,18 @@ public:
         return editors::EditProgramScript(*editors_, t);
     }
     editors::TEditorsContext* Editors() { return editors_.get(); }
+    std::string SetEditLockPassword(const std::string& t) override {
+        return window_ ? dialogs::SetEditLockPassword(window_->Dialogs, t) : TUnavailableDialogs::SetEditLockPassword(t);
+    }
+    std::string EnterPasswordOrHex(const std::string& t) override {
+        return window_ ? dialogs::EnterPasswordOrHex(window_->Dialogs, t) : TUnavailableDialogs::EnterPasswordOrHex(t);
+    }
+    std::string EnterPasswordTwice(const std::string& t) override {
+        return window_ ? dialogs::EnterPasswordTwice(window_->Dialogs, t) : TUnavailableDialogs::EnterPasswordTwice(t);
+    }
+    std::string RunCalcScaleDialog(const std::string& t) override {
+        return window_ ? dialogs::RunCalcScaleDialog(window_->Dialogs, t) : TUnavailableDialogs::RunCalcScaleDialog(t);
+    }
     std::string EditPropertyByUtility(const std::string& t, const std::string& p1, const std::string& p2,
                                       const std::string& p3, const std::string& p4) override {
         if (!window_) return TUnavailableDialogs::EditPropertyByUtility(t, p1, p2, p3, p4);

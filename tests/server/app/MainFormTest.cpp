@@ -16,7 +16,9 @@
 #include "app/UnavailableWindowServices.h"
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
+#include "dialogs/EntryForms.h"
 #include "dialogs/ProtocolChoosers.h"
+#include "dialogs/core/TagCopies.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
@@ -255,6 +257,40 @@ TEST_F(MainFormTest, TheWindowsDialogsAddANodeTheTreeShowsSelectedAndOpenTheirCh
     });
     dialogs::ShowAddProtocolSubDevice(context, subDevices.get(), flags, false);
     EXPECT_EQ(flags, (std::vector<int>{0, 1}));
+}
+
+std::vector<std::string> NamesBelow(const config::TreeNode* parent) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < parent->ChildCount(); ++i) names.push_back(config::GetNodeName(parent->Child(i)));
+    return names;
+}
+
+TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
+    Form();
+    config::TreeNode* tag = Node({0, 0, 0, 0});
+    config::TreeNode* parent = tag->Parent();
+    W().ShowTreeNode(tag);
+    QApplication::processEvents();
+    const std::vector<std::string> before = NamesBelow(parent);
+    const size_t messagesBefore = boxes.messages.size();
+    TUiSteps steps;
+    steps.When([] { return dynamic_cast<dialogs::TDOUBLETEGFRM*>(QApplication::activeModalWidget()) != nullptr; },
+               [] {
+                   auto* form = dynamic_cast<dialogs::TDOUBLETEGFRM*>(QApplication::activeModalWidget());
+                   form->cspeCountCopy->setValue(2);
+                   form->btYesClick();
+               });
+    ASSERT_TRUE(dialogs::DuplicateTagNode(W().Dialogs, tag));
+    EXPECT_EQ(parent->ChildCount(), before.size() + 2);
+    EXPECT_EQ(W().SelectedTreeNode, parent->LastChild());
+    W().tmDesignTimeTimerTimer();
+    EXPECT_EQ(boxes.messages.size(), messagesBefore) << boxes.messages.back();
+    ASSERT_TRUE(W().Actions.acUndo.Enabled());
+    W().acUndoExecute();
+    QApplication::processEvents();
+    config::TreeNode* restored = Node({0, 0, 0});
+    EXPECT_EQ(NamesBelow(restored), before);
+    EXPECT_EQ(boxes.messages.size(), messagesBefore);
 }
 
 }  // namespace

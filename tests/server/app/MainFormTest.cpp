@@ -16,6 +16,7 @@
 #include "app/UnavailableWindowServices.h"
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
+#include "config/TreeAccess.h"
 #include "dialogs/EntryForms.h"
 #include "dialogs/ProtocolChoosers.h"
 #include "dialogs/core/TagCopies.h"
@@ -267,7 +268,8 @@ std::vector<std::string> NamesBelow(const config::TreeNode* parent) {
 
 TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
     Form();
-    config::TreeNode* tag = Node({0, 0, 0, 0});
+    // T2, a tag without plug-in properties.
+    config::TreeNode* tag = Node({0, 0, 0, 1});
     config::TreeNode* parent = tag->Parent();
     W().ShowTreeNode(tag);
     QApplication::processEvents();
@@ -284,7 +286,7 @@ TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
     EXPECT_EQ(parent->ChildCount(), before.size() + 2);
     EXPECT_EQ(W().SelectedTreeNode, parent->LastChild());
     W().tmDesignTimeTimerTimer();
-    EXPECT_EQ(boxes.messages.size(), messagesBefore) << boxes.messages.back();
+    for (size_t i = messagesBefore; i < boxes.messages.size(); ++i) ADD_FAILURE() << boxes.messages[i];
     ASSERT_TRUE(W().Actions.acUndo.Enabled());
     W().acUndoExecute();
     QApplication::processEvents();

@@ -126,6 +126,9 @@ TEST_F(TemplateEditor, ANewTemplateSavedAsAUitFile) {
     std::string goldenFile;
     for (char c : golden) goldenFile += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(bytes, goldenFile + "\r\n");
+    std::ifstream goldenIn(QRV_IMPORT_DATA_DIR "/NewTemplate.uit", std::ios::binary);
+    const std::string goldenBytes((std::istreambuf_iterator<char>(goldenIn)), {});
+    EXPECT_EQ(bytes, goldenBytes);
     EXPECT_TRUE(context.State.TemplateEditorPlace.Remembered());
 }
 

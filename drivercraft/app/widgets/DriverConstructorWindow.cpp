@@ -27,6 +27,9 @@
 #include "inspector/widgets/InspectorView.h"
 #include "model/NodeKinds.h"
 #include "properties/widgets/ShowCode.h"
+#include "editor/widgets/ScriptEditorWindow.h"
+#include "scripting/ToolScriptHost.h"
+#include "templates/widgets/TemplateEdit.h"
 #include "tree/widgets/CopyGroupDialog.h"
 #include "tree/widgets/NodeDialogs.h"
 
@@ -64,10 +67,29 @@ bool WindowDialogs::ShowCopyGroupDialog(ProtocolTree& tree, TreeNode* node, int)
     return drivercraft::ShowCopyGroupDialog(tree, node, services_, owner_);
 }
 
-// The import-template editor is not part of this program yet: the template stays as it is.
-bool WindowDialogs::RunTemplateDialog(bool, const std::string&, std::string&, std::string&, const DK::XML_N&,
-                                      const DK::XML_N&) {
-    return false;
+WindowDialogs::WindowDialogs(const ProgramServices& services, std::string dataFolder, QWidget* owner)
+    : services_(services),
+      dataFolder_(std::move(dataFolder)),
+      owner_(owner),
+      scriptState_(std::make_unique<TScriptEditorState>()),
+      scriptHost_(std::make_unique<TToolScriptHost>(dataFolder_, services)) {}
+
+WindowDialogs::~WindowDialogs() = default;
+
+bool WindowDialogs::RunTemplateDialog(bool create, const std::string& tagName, std::string& templateText,
+                                      std::string& useTemplate, const DK::XML_N& properties,
+                                      const DK::XML_N& deviceProperties) {
+    TemplateEditorPorts ports{services_, &gridGlobals_,
+                              [this](const std::string& stored, const std::vector<std::string>& attributes,
+                                     const std::string& csvField) {
+                                  TScriptEditorServices editor{*scriptState_, services_, ToolFonts{}, dataFolder_,
+                                                               *scriptHost_};
+                                  return EditConversionScript(editor, stored, attributes, csvField);
+                              }};
+    return create ? RunCreateTemplateDialog(ports, tagName, templateText, useTemplate, properties, deviceProperties,
+                                            owner_)
+                  : RunEditTemplateDialog(ports, tagName, templateText, useTemplate, properties, deviceProperties,
+                                          owner_);
 }
 
 void WindowDialogs::EditHtmlText(PageLines& lines) {
@@ -90,7 +112,7 @@ Tdriverconstructor::Tdriverconstructor(ProgramServices services, DrivercraftFold
     : QMainWindow(parent), services_(services) {
     if (!services_.Messages) services_.Messages = &boxes_;
     if (!dialogs) {
-        ownDialogs_ = std::make_unique<WindowDialogs>(services_, this);
+        ownDialogs_ = std::make_unique<WindowDialogs>(services_, folders.DataDir, this);
         dialogs = ownDialogs_.get();
     }
     viewer_ = std::make_unique<TCodeViewer>(services_, this);

@@ -14,6 +14,7 @@
 #include "model/ToolFonts.h"
 #include "properties/PropertyCommands.h"
 #include "properties/PropertyDialogs.h"
+#include "propertygrid/PropertyGrid.h"
 
 class QAction;
 class QGroupBox;
@@ -29,6 +30,8 @@ class TInspectorView;
 class TCodeViewer;
 class TPropertyTypeChooser;
 class TChoiceForms;
+struct TScriptEditorState;
+class TToolScriptHost;
 
 // Message boxes captioned "Drivercraft".
 class BoxMessages : public ProgramMessages {
@@ -40,7 +43,8 @@ public:
 // The dialogs the controller asks for, on the tool's forms.
 class WindowDialogs : public ConstructorDialogs {
 public:
-    WindowDialogs(const ProgramServices& services, QWidget* owner) : services_(services), owner_(owner) {}
+    WindowDialogs(const ProgramServices& services, std::string dataFolder, QWidget* owner);
+    ~WindowDialogs() override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override;
     std::vector<TreeNode*> ShowNodesOperationDialog(ProtocolTree& tree, TreeNode* parent,
                                                     NodesOperation operation) override;
@@ -54,8 +58,12 @@ public:
 
 private:
     const ProgramServices& services_;
+    std::string dataFolder_;
     QWidget* owner_;
     std::string openFolder_;
+    std::unique_ptr<TScriptEditorState> scriptState_;
+    std::unique_ptr<TToolScriptHost> scriptHost_;
+    PropertyGridGlobals gridGlobals_;
 };
 
 class Tdriverconstructor : public QMainWindow {

@@ -139,6 +139,8 @@ void BM_WalkThroughTheTransport(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WalkInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The host first: the library of the in-process run stays registered
+// until the process ends.
 BENCHMARK(BM_WalkThroughTheTransport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WalkInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -50,17 +50,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-bool ReadAll(int fd, uint8_t* data, size_t size) {
-    while (size) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // The body of a frame ready to send: its length is written in front.
 class TFrame {
 public:
@@ -80,15 +69,48 @@ private:
     TWriter writer_;
 };
 
-// A whole frame's body; false at the end of the stream or for a length
-// beyond the limit.
-bool ReceiveFrame(int fd, std::vector<uint8_t>& body) {
-    uint32_t length = 0;
-    if (!ReadAll(fd, reinterpret_cast<uint8_t*>(&length), 4)) return false;
-    if (length == 0 || length > kMaxFrame) return false;
-    body.resize(length);
-    return ReadAll(fd, body.data(), length);
-}
+// Frames of one stream, read in as large pieces as the socket holds, so a
+// frame usually costs one read.
+class TFrameReader {
+public:
+    explicit TFrameReader(int fd) : fd_(fd), buffer_(kChunk) {}
+    // A whole frame's body; false at the end of the stream or for a length
+    // beyond the limit.
+    bool Next(std::vector<uint8_t>& body) {
+        uint32_t length = 0;
+        if (!Fill(4)) return false;
+        std::memcpy(&length, buffer_.data() + begin_, 4);
+        if (length == 0 || length > kMaxFrame) return false;
+        if (!Fill(size_t(4) + length)) return false;
+        body.assign(buffer_.begin() + ptrdiff_t(begin_ + 4), buffer_.begin() + ptrdiff_t(begin_ + 4 + length));
+        begin_ += 4 + length;
+        return true;
+    }
+
+private:
+    static constexpr size_t kChunk = 64 * 1024;
+    // At least `size` unread bytes in the buffer.
+    bool Fill(size_t size) {
+        if (end_ - begin_ >= size) return true;
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (buffer_.size() < size) buffer_.resize(size);
+        while (end_ < size) {
+            const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            end_ += size_t(n);
+        }
+        return true;
+    }
+    int fd_;
+    std::vector<uint8_t> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+};
 
 std::string AccountName(uid_t uid) {
     passwd entry{};
@@ -170,8 +192,9 @@ public:
     }
 
     void Run() {
+        TFrameReader reader(fd_);
         std::vector<uint8_t> body;
-        while (ReceiveFrame(fd_, body))
+        while (reader.Next(body))
             if (!Serve(body)) break;
     }
 
@@ -441,13 +464,13 @@ HRESULT ActivationFailure(REFCLSID clsid) {
 // One socket to a serving process; calls on it go one at a time.
 class TClientConnection : public TInterfaceMapper, public std::enable_shared_from_this<TClientConnection> {
 public:
-    explicit TClientConnection(int fd) : fd_(fd) {}
+    explicit TClientConnection(int fd) : fd_(fd), reader_(fd) {}
     ~TClientConnection() override { ::close(fd_); }
 
     // The server's welcome: S_OK, E_ACCESSDENIED, or RPC_E_DISCONNECTED.
     HRESULT Welcome() {
         std::vector<uint8_t> body;
-        if (!ReceiveFrame(fd_, body) || body.size() != 5 || body[0] != kWelcome) return Disconnect();
+        if (!reader_.Next(body) || body.size() != 5 || body[0] != kWelcome) return Disconnect();
         HRESULT hr;
         std::memcpy(&hr, body.data() + 1, 4);
         return hr;
@@ -523,7 +546,7 @@ private:
             std::lock_guard lock(writeMutex_);
             sent = frame.Send(fd_);
         }
-        if (!sent || !ReceiveFrame(fd_, body) || body[0] != kAnswer) return false;
+        if (!sent || !reader_.Next(body) || body[0] != kAnswer) return false;
         return true;
     }
 
@@ -534,6 +557,7 @@ private:
     }
 
     int fd_;
+    TFrameReader reader_;  // read under callMutex_
     std::mutex callMutex_;
     std::mutex writeMutex_;
     std::atomic<bool> dead_{false};

@@ -295,5 +295,38 @@ TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
     EXPECT_EQ(boxes.messages.size(), messagesBefore);
 }
 
+TEST_F(MainFormTest, TheGridsPasswordAndScaleFieldsOpenTheirDialogs) {
+    TProgramDialogs programDialogs;
+    TMainFormServices services;
+    services.Boxes = &boxes;
+    services.Dialogs = &programDialogs;
+    services.Tray = &tray;
+    form = std::make_unique<TMainForm>(app, services);
+    programDialogs.Bind(&form->Controller());
+    form->show();
+    QApplication::processEvents();
+    ASSERT_NE(W().Dialogs.Forms, nullptr);
+    TUiSteps steps;
+    steps.When([] { return dynamic_cast<dialogs::TEditPassword*>(QApplication::activeModalWidget()) != nullptr; },
+               [] {
+                   auto* password = dynamic_cast<dialogs::TEditPassword*>(QApplication::activeModalWidget());
+                   password->tePassword->setText("pw");
+                   password->tePod->setText("pw");
+                   password->btYesClick();
+               });
+    steps.When([] { return dynamic_cast<dialogs::TCalcScale*>(QApplication::activeModalWidget()) != nullptr; },
+               [] {
+                   auto* scale = dynamic_cast<dialogs::TCalcScale*>(QApplication::activeModalWidget());
+                   scale->teScale1Max->setText("1000");
+                   scale->teScale2Max->setText("100");
+                   scale->btYesClick();
+               });
+    EXPECT_EQ(W().ChangePassword("old"), "pw");
+    EXPECT_EQ(W().Config.EditLock.CfgPsw, "pw");
+    EXPECT_EQ(W().Ports.Dialogs->RunCalcScaleDialog("1;0"), "0.10000;0.00000");
+    EXPECT_TRUE(W().Dialogs.ScaleTextPending);
+    EXPECT_TRUE(steps.Done());
+}
+
 }  // namespace
 }  // namespace qrv::app

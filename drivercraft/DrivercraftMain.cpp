@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DrivercraftStart.h"
+#include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
 #include "core/TextCatalogue.h"
 #include "win/Environment.h"
@@ -26,8 +27,11 @@ int main(int argc, char** argv) {
         qrv::TTextCatalogue catalogue;
         catalogue.LoadForProgram(folders.ExeDir);
         BoxMessages boxes;
-        Tdriverconstructor window(ProgramServices{&catalogue, &boxes}, folders);
+        const ProgramServices services{&catalogue, &boxes};
+        Tdriverconstructor window(services, folders);
         window.show();
+        // Made with the main window and kept hidden, as no command shows it.
+        TAboutForm about(services, QRV_PRODUCT_VERSION, &window);
         application.exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, ProgramTitle, QString::fromStdString(error.what()));

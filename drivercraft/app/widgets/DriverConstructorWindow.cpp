@@ -214,6 +214,15 @@ void Tdriverconstructor::BuildActions() {
            [ctl] { ctl().EditTemplateImport(); });
     action(mmEditTemplatesExport, "mmEditTemplatesExport", "Редактировать шаблон экспорта", [] {});
     mmEditTemplatesExport->setVisible(false);
+    // No help viewer exists on this system.
+    auto* help = new QAction(this);
+    help->setObjectName("actHelp");
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] {
+        services_.ShowProgramMessage(services_.TranslateText("Невозможно отобразить файл помощи (HHCTRL.OCX)"));
+    });
 }
 
 void Tdriverconstructor::BuildLayout() {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 
 #include "../ConstructorFixture.h"
 #include "DriversTestSupport.h"
+#include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
 #include "drivers/PluginCatalogue.h"
 #include "inspector/widgets/ChooseTypeProperty.h"
@@ -165,6 +168,30 @@ TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
     w->btnCancel->click();
     EXPECT_TRUE(w->Tree()->isEnabled());
     EXPECT_FALSE(w->btnChange->isEnabled());
+}
+
+TEST_F(Program, F1TellsThatNoHelpCanBeShown) {
+    auto w = Open();
+    QAction* help = w->findChild<QAction*>("actHelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Невозможно отобразить файл помощи (HHCTRL.OCX)"});
+}
+
+TEST_F(Program, AboutShowsTheVersionAndClosesOnItsLabel) {
+    TAboutForm about(ProgramServices{nullptr, &messages}, "1.2.0.0");
+    EXPECT_EQ(about.Label1->text(), "ver 1.2.0.0");
+    EXPECT_EQ(about.size(), QSize(399, 377));
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(TAboutForm(ProgramServices{}, "").Label1->text(), "ver ");
+    about.show();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(about.Label4, &release);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ну чего ты тыкаешь сюда? Не видишь кода нету :)"});
+    QApplication::sendEvent(about.NLabel, &release);
+    EXPECT_FALSE(about.isVisible());
 }
 
 int RunDrivercraft(const std::string& data, const std::vector<std::string>& args) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <deque>
+#include <filesystem>
 
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
@@ -188,6 +189,8 @@ TEST_F(ImportStep3, RowsDroppedOnAGroupAndBack) {
         EXPECT_EQ(form->lvTags->Model()->Rows[0].Caption(), "A{s}x");
         EXPECT_EQ(Children(grp), (std::vector<std::string>{"Teg:T0", "Teg:t1", "Teg:t2"}));
         EXPECT_EQ(form->CurrentImportCategory, "Device") << "a drop leaves the current node";
+        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
+        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/ImportStep3.png"));
         form->btnBack->click();
     });
     ShowImportStep3(context, rows);

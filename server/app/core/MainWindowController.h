@@ -326,6 +326,27 @@ public:
     enum class TTreeKey { Other, Delete, Up, Down, Z, C, V, F2 };
     bool tvDesignTimeKeyDown(TTreeKey key, bool ctrl);
 
+    // The tree's context menu: the items' visibility for the node (and the
+    // popup of its menu), and the dispatch of its items by their Tag.
+    void PrepareTreeContextMenu(config::TreeNode* node, bool popup);
+    void UpdateTreeContextMenu(config::TreeNode* node);
+    void pupmAllOperationPopup();
+    void pupmAllOperationAddClick(intptr_t tag);
+    void pupmAllOperationRenDelClick(intptr_t tag);
+    void pupmAddNodeAndProtocolClick();
+    void pmiAddPluginDeviceClick();
+    // The bulk tag-settings dialog in its mode for the focused node.
+    void BulkSettingsLauncher(int mode);
+    void pmiExtOprionForDeviceClick();
+    // Modes 1 copy, 2 delete, 3 cut.
+    void CopyDeleteSeveral(int mode);
+    void ImportTagsIntoDevice(bool fromProtocol);
+    // Node and device export and import.
+    void pmiExportDeviceClick() { ExportElement(true); }
+    void pmExportNodeClick() { ExportElement(false); }
+    void pmiImportDeviceClick();
+    void pmImportNodeClick();
+
     // Element page and grid callbacks.
     void ShowNodeProperties(config::TreeNode* node);
     void ShowElementPage(config::TPropertyList& list);
@@ -529,6 +550,12 @@ private:
         std::string Refusal;
     };
     TPastePlace ChoosePastePlace(config::TreeNode* target) const;
+    void SetContextMenuItems(config::TreeNode* node, bool prepare);
+    void ExportElement(bool device);
+    void ImportElement(bool device, const std::string& path);
+    // The import's common frame: busy flag, design timer off, messages let
+    // through; the cursor shows once a file is chosen.
+    void RunImportExport(const std::function<void()>& command);
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
     void BindFileCommands();

@@ -44,6 +44,27 @@ void TMainWindowController::BindTreeCommands() {
     Actions.acRedo.Bind([this] { acRedoExecute(); });
     Actions.acMoveUp.Bind([this] { acMoveUpExecute(); });
     Actions.acMoveDown.Bind([this] { acMoveDownExecute(); });
+    Actions.acAddNode.Bind([this] { pupmAddNodeAndProtocolClick(); });
+    Actions.acAddDevice.Bind([this] { pmiAddPluginDeviceClick(); });
+    Hooks.PrepareTreeContextMenu = [this](config::TreeNode* node, bool popup) { PrepareTreeContextMenu(node, popup); };
+    Hooks.UpdateTreeContextMenu = [this](config::TreeNode* node) { UpdateTreeContextMenu(node); };
+    Hooks.ImportTagsIntoDevice = [this](bool fromProtocol) { ImportTagsIntoDevice(fromProtocol); };
+    TWindowMenus& m = Menus;
+    for (TUiCommand* item : {&m.pmiAllAddNode, &m.pmiAllAddDevice, &m.pmiAllAddSubDevice, &m.pmiAllAddGroup,
+                             &m.pmiAllAddTag})
+        item->Bind([this, item] { pupmAllOperationAddClick(item->Tag()); });
+    for (TUiCommand* item : {&m.pmiAllRename, &m.pmiAllDouble, &m.pmiAllDelete, &m.pmiAllDeleteMany, &m.pmiAllCat,
+                             &m.pmiAllCatMany, &m.pmiAllCopy, &m.pmiAllCopyMany, &m.pmiAllPaste, &m.pmiAllImportNode,
+                             &m.pmiAllExportNode, &m.pmiAllImportDevice, &m.pmiAllExportDevice, &m.pmiAllVisibleTegs,
+                             &m.pmiAllTagsInWork, &m.pmiAllDevicesInWork, &m.pmiAllTagsHDA, &m.pmiAllTagsIEC104,
+                             &m.pmiAllTagsMQTT, &m.pmiAllExportTags, &m.pmiAllImportTags, &m.pmiDriverHelp,
+                             &m.pmiProtocolHelp})
+        item->Bind([this, item] { pupmAllOperationRenDelClick(item->Tag()); });
+    m.pmiAddPluginDevice.Bind([this] { pmiAddPluginDeviceClick(); });
+    m.pmiExtOprionForDevice.Bind([this] { pmiExtOprionForDeviceClick(); });
+    m.pupmAddNodeAndProtocol.Bind([this] { pupmAddNodeAndProtocolClick(); });
+    m.pupmNodesInWork.Bind([this] { BulkSettingsLauncher(5); });
+    m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
 }
 
 std::string TMainWindowController::PluginNodeKindRefusal(uint32_t kinds, const std::string& typeNode) {

@@ -188,6 +188,18 @@ public:
     virtual void ShowAddDelTegsFromWork(config::ObjectTree& tree, config::TreeNode* node, int mode) = 0;
     // The extended properties editor of the node.
     virtual void EditExtPropertys(config::ObjectTree& tree, config::TreeNode* node) = 0;
+    // The copy-several dialog over the named siblings in its mode (1 copy,
+    // 2 delete, 3 cut): the chosen nodes, empty when cancelled; copy and
+    // cut also put the chosen elements into the clipboard.
+    virtual std::vector<config::TreeNode*> ShowCopyMany(config::ObjectTree& tree,
+                                                        const std::vector<std::pair<std::string, config::TreeNode*>>& names,
+                                                        const std::vector<std::string>& comments, int mode) = 0;
+    // The tag import wizard for the device; `automatic` runs step 1 off
+    // screen on its own.
+    virtual void RunTagImportWizard(const std::string& protocol, const std::string& deviceType,
+                                    const std::vector<std::string>* templates, bool automatic) = 0;
+    // The node-and-protocol chooser with its initial text.
+    virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
 };
 
 // The notice panel: a coloured line of text on a borderless window of its

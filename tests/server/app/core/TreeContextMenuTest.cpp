@@ -1,0 +1,237 @@
+// The tree's context menu over the controller: the items each element
+// shows, the popups, the dispatch of the items by their Tag, the
+// several-elements operations, the tag import's device check and the node
+// and device export and import.
+#include <filesystem>
+
+#include "TreeEditFixture.h"
+
+namespace qrv::app::testing {
+namespace {
+
+class ContextMenu : public TreeEdit {
+protected:
+    // The element's menu items as a right click leaves them.
+    void RightClick(const std::string& name) { window->DesignTreeMouseDown(true, Find(name)); }
+    bool Visible(const std::string& item) {
+        for (TUiCommand* c : window->Menus.All())
+            if (c->Name() == item) return c->Visible();
+        ADD_FAILURE() << "no item " << item;
+        return false;
+    }
+};
+
+TEST_F(ContextMenu, EachCategoryShowsItsItems) {
+    TElement lockedTag = Tag("Locked", {"en_copy=false", "en_ren=false"});
+    TElement bareGroup = E({"Category=Group", "NameInTree=Bare"});
+    TElement script = E({"Category=Device", "NameInTree=Script", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
+                         "NameDevice=Generic"});
+    TElement project = EditProject();
+    project.children[0].children[0].children.push_back(lockedTag);
+    project.children[0].children[0].children.push_back(bareGroup);
+    project.children[0].children.push_back(script);
+    Loaded(project);
+    plugins.Add("SCRIPT", "Generic", WithSingleTag);
+    struct Case {
+        const char* node;
+        std::vector<const char*> shown;
+        std::vector<const char*> hidden;
+    };
+    const std::vector<Case> cases = {
+        {"Server",
+         {"pmiAllImportNode", "pmiAllAddPlugin"},
+         {"pmiAllRename", "pmiAllDelete", "pmiAllCopy", "pmiAllCat", "pmiAllDouble", "pmiAllAddNode",
+          "pmiAllExportNode", "pmiAllCopyMany"}},
+        {"N1",
+         {"pmiAddPluginDevice", "pmiAllExportNode", "pmiAllImportDevice", "pmiAllDevicesInWork", "pmiAllRename",
+          "pmiAllDelete", "pmiAllCat", "pmiAllCopy"},
+         {"pmiAllAdd", "pmiAllDouble", "pmiAllCopyMany", "pmiAllImportNode", "pmiAllExportDevice", "pmiAllPaste"}},
+        {"D1",
+         {"pmiAllExportDevice", "pmiAllVisibleTegs", "pmiAllTagsInWork", "pmiAllRename", "pmiAllDelete",
+          "pmiAllDeleteMany", "pmiAllCatMany", "pmiAllCopyMany"},
+         {"pmiExtOprionForDevice", "pmiAllDouble", "pmiAllAddNode", "pmiAllAddDevice", "pmiAllImportNode",
+          "pmiAllExportNode", "pmiAddPluginDevice", "pmiAllAddSubDevice"}},
+        {"Script", {"pmiExtOprionForDevice", "pmiAllExportDevice"}, {"pmiAllDouble"}},
+        {"S1", {"pmiAllRename", "pmiAllDelete", "pmiAllDeleteMany", "pmiAllCopy", "pmiAllCatMany"},
+         {"pmiAllAdd", "pmiAllDouble", "pmiAllExportDevice", "pmiAddPluginSubDevice"}},
+        {"G1", {"pmiAllAdd", "pmiAllAddGroup", "pmiAllRename", "pmiAllDelete", "pmiAllCopy"},
+         {"pmiAllAddTag", "pmiAllDouble", "pmiAllAddNode", "pmiAllImportTags", "pmiAllVisibleTegs"}},
+        {"Bare", {"pmiAllCopy", "pmiAllRename"}, {"pmiAllDelete", "pmiAllDeleteMany"}},
+        {"T1", {"pmiAllDouble", "pmiAllRename", "pmiAllDelete", "pmiAllCopy", "pmiAllCopyMany"},
+         {"pmiAllAdd", "pmiAllAddGroup", "pmiAllAddTag", "pmiAllExportDevice"}},
+        {"Locked", {"pmiAllDelete"},
+         {"pmiAllCat", "pmiAllCopy", "pmiAllCatMany", "pmiAllCopyMany", "pmiAllDouble", "pmiAllRename"}},
+    };
+    for (const Case& c : cases) {
+        RightClick(c.node);
+        for (const char* item : c.shown) EXPECT_TRUE(Visible(item)) << c.node << " " << item;
+        for (const char* item : c.hidden) EXPECT_FALSE(Visible(item)) << c.node << " " << item;
+    }
+    // Paste shows as it is enabled.
+    CopyOf("T1");
+    RightClick("G3a");
+    EXPECT_TRUE(Visible("pmiAllPaste"));
+    RightClick("N1");
+    EXPECT_FALSE(Visible("pmiAllPaste"));
+}
+
+TEST_F(ContextMenu, TheServerPopsItsOwnMenuAndTheOthersTheElementMenu) {
+    TMainWindowController& w = Loaded();
+    RightClick("Server");
+    RightClick("T1");
+    RightClick("N1");
+    // A left click shows no menu.
+    w.DesignTreeMouseDown(false, Find("D1"));
+    EXPECT_EQ(view.popups, (std::vector<TPopupMenuKind>{TPopupMenuKind::Server, TPopupMenuKind::AllOperation,
+                                                         TPopupMenuKind::AllOperation}));
+    EXPECT_EQ(w.Menus.pupmAddNodeAndProtocol.Caption(), "Добавить протокол");
+}
+
+TEST_F(ContextMenu, TheAddSubmenuShowsOnlyWithAVisibleEntry) {
+    TMainWindowController& w = Loaded();
+    RightClick("G1");
+    w.pupmAllOperationPopup();
+    EXPECT_TRUE(w.Menus.pmiAllAdd.Visible());
+    w.Menus.pmiAllAddGroup.SetVisible(false);
+    w.pupmAllOperationPopup();
+    EXPECT_FALSE(w.Menus.pmiAllAdd.Visible());
+}
+
+TEST_F(ContextMenu, ItemsReachTheirCommandsAndDialogs) {
+    TMainWindowController& w = Loaded();
+    w.App.Runtime.Services.IEC104Enabled = true;
+    w.App.Runtime.Services.MQTTEnabled = true;
+    const std::vector<std::pair<TUiCommand*, std::string>> bulk = {
+        {&w.Menus.pmiAllVisibleTegs, "bulk 0 D1"},  {&w.Menus.pmiAllTagsInWork, "bulk 1 D1"},
+        {&w.Menus.pmiAllTagsHDA, "bulk 2 D1"},      {&w.Menus.pmiAllTagsIEC104, "bulk 3 D1"},
+        {&w.Menus.pmiAllDevicesInWork, "bulk 4 D1"}, {&w.Menus.pupmNodesInWork, "bulk 5 D1"},
+        {&w.Menus.pmiAllTagsMQTT, "bulk 6 D1"},     {&w.Menus.pmiExtOprionForDevice, "ext D1"},
+    };
+    for (const auto& [item, call] : bulk) {
+        Select("D1");
+        treeDialogs.calls.clear();
+        item->Execute();
+        EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{call}) << item->Name();
+    }
+    treeDialogs.calls.clear();
+    Select("Server");
+    w.Menus.pupmAddNodeAndProtocol.Execute();
+    Select("D1");
+    w.Menus.pmiAllImportTags.Execute();
+    w.Menus.pmiAllAddTagsFromServer.Execute();
+    EXPECT_EQ(treeDialogs.calls, (std::vector<std::string>{"node and protocol 124", "wizard MODBUS Generic",
+                                                           "wizard MODBUS Generic automatic"}));
+    // Copy, paste and delete through their tags.
+    Select("T1");
+    w.Menus.pmiAllCopy.Execute();
+    EXPECT_EQ(w.ClipboardCategory, "Teg");
+    Select("G3a");
+    w.Menus.pmiAllPaste.Execute();
+    EXPECT_EQ(Children("G3a"), std::vector<std::string>{"T1"});
+    Select("T6");
+    w.Menus.pmiAllDelete.Execute();
+    EXPECT_EQ(Children("D1").back(), "GT");
+    EXPECT_TRUE(w.Menus.pmiAllDelete.Enabled());
+}
+
+TEST_F(ContextMenu, ATagImportWithoutADeviceSaysSo) {
+    TMainWindowController& w = Loaded();
+    Select("N1");
+    const std::string before = Json();
+    w.pupmAllOperationRenDelClick(201);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Текущее устройство не определено"});
+    EXPECT_TRUE(treeDialogs.calls.empty());
+    EXPECT_EQ(Json(), before);
+}
+
+TEST_F(ContextMenu, SeveralOfferTheSiblingsOfTheKindWithTheRight) {
+    TElement project = EditProject();
+    // G1, G2 and G3 stand below D1; G2 may not be deleted.
+    for (std::string& line : project.children[0].children[0].children[1].lines)
+        if (line == "en_del=true") line = "en_del=false";
+    TMainWindowController& w = Loaded(project);
+    Select("G1");
+    const std::string before = Json();
+    w.pupmAllOperationRenDelClick(13);
+    EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"many 2 G1 G3 GT"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+
+    treeDialogs.choose = {"G1", "G3"};
+    w.pupmAllOperationRenDelClick(13);
+    EXPECT_EQ(Children("D1"), (std::vector<std::string>{"G2", "S1", "GT", "T6"}));
+    EXPECT_EQ(config::GetNodeName(w.SelectedTreeNode), "D1");
+    // One undo step brings both back.
+    w.Actions.acUndo.SetEnabled(true);
+    w.acUndoExecute();
+    EXPECT_EQ(Json(), before);
+}
+
+TEST_F(ContextMenu, ExportsProposeTheElementsNameAndChangeNothing) {
+    TMainWindowController& w = Loaded(
+        ServerElement({Bus("N1", "MODBUS", {Device("Pump1", "MODBUS", {Tag("T1")})}), Bus("N2", "IEC", {})}));
+    Select("Pump1");
+    w.pupmAllOperationRenDelClick(7);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].FileName, "Pump1.sdv");
+    EXPECT_EQ(files.requests[0].Folder, data.Path() + "/SERVEREXPORT");
+    EXPECT_EQ(files.asked, std::vector<std::string>{"save"});
+
+    const std::string device = data.Path() + "/SERVEREXPORT/Pump1.sdv";
+    const std::string before = Json();
+    files.answers = {device};
+    w.pupmAllOperationRenDelClick(7);
+    EXPECT_TRUE(std::filesystem::exists(device));
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+
+    // Into a node of another protocol: refused; into its own: imported.
+    Select("N2");
+    files.answers = {device};
+    w.pupmAllOperationRenDelClick(6);
+    EXPECT_EQ(boxes.messages,
+              std::vector<std::string>{"Имя протокола в устройстве не совпадает с именем текущего протокола"});
+    EXPECT_EQ(Json(), before);
+    Select("N1");
+    files.answers = {device};
+    w.pupmAllOperationRenDelClick(6);
+    EXPECT_EQ(Children("N1"), (std::vector<std::string>{"Pump1", "Pump2"}));
+    EXPECT_EQ(config::GetNodeName(Tree().FocusedNode()), "Pump2");
+    EXPECT_TRUE(w.Modified.IsConfigModified());
+    EXPECT_FALSE(w.TreeEditBusy);
+    // Undo takes the import away.
+    w.Actions.acUndo.SetEnabled(true);
+    w.acUndoExecute();
+    EXPECT_EQ(Json(), before);
+}
+
+TEST_F(ContextMenu, ANodeFileImportedTwiceGivesTwoNames) {
+    TMainWindowController& w = Loaded();
+    Select("N2");
+    const std::string node = data.Path() + "/SERVEREXPORT/N2.snd";
+    files.answers = {node};
+    w.pupmAllOperationRenDelClick(21);
+    Select("Server");
+    files.answers = {node, node};
+    w.pupmAllOperationRenDelClick(20);
+    Select("Server");
+    w.Menus.pupmImportNode.Execute();
+    EXPECT_EQ(Children("Server"), (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5"}));
+    EXPECT_EQ(Children("N5"), std::vector<std::string>{"D2"});
+}
+
+TEST_F(ContextMenu, ImportsStopAtAThousandChildren) {
+    Loaded();
+    AddChildren("N3", "Device", 1000);
+    Select("N3");
+    window->pupmAllOperationRenDelClick(6);
+    AddChildren("Server", "Bus", 997);
+    Select("Server");
+    window->pupmAllOperationRenDelClick(20);
+    EXPECT_EQ(boxes.messages,
+              (std::vector<std::string>{"Допустимо не более 1000 уcтройств ", "Допустимо не более 1000 уздов"}));
+    EXPECT_TRUE(files.asked.empty());
+}
+
+}  // namespace
+}  // namespace qrv::app::testing

@@ -340,7 +340,6 @@ public:
     void pmiExtOprionForDeviceClick();
     // Modes 1 copy, 2 delete, 3 cut.
     void CopyDeleteSeveral(int mode);
-    void ImportTagsIntoDevice(bool fromProtocol);
     // Node and device export and import.
     void pmiExportDeviceClick() { ExportElement(true); }
     void pmExportNodeClick() { ExportElement(false); }

@@ -3,6 +3,7 @@
 namespace qrv::app {
 
 void TMainWindowController::ImportTagsIntoDevice(bool automatic) {
+    if (!FindSelectedDevice()) return ShowServerMessage(T("Текущее устройство не определено"));
     config::TreeNode* device = SelectedTreeNode;
     if (!device || !Ports.Import || device->Properties().Value("Category") != "Device") return;
     const std::string protocol = device->Properties().Value("SubTypeDevice");

@@ -1,7 +1,6 @@
 // The design tree's context menu: which items an element shows, the
 // dispatch of the items by their Tag, the several-elements operations, the
-// bulk launchers, the tag import into a device and the node and device
-// export and import.
+// bulk launchers and the node and device export and import.
 #include "app/core/MainWindowController.h"
 #include "config/ExportFile.h"
 #include "config/TreeAccess.h"
@@ -323,30 +322,6 @@ void TMainWindowController::CopyDeleteSeveral(int mode) {
         },
         true);
     if (mode == 3) UpdatePasteCommand();
-}
-
-void TMainWindowController::ImportTagsIntoDevice(bool fromProtocol) {
-    config::TreeNode* device = FindSelectedDevice();
-    if (!device) return ShowServerMessage(T("Текущее устройство не определено"));
-    if (!Ports.TreeDialogs) return;
-    tmDesignTimeTimer.SetEnabled(false);
-    config::TreeNode* parent = device->Parent();
-    const std::string deviceType = device->Properties().Value("NameDevice");
-    const std::string protocol = device->Properties().Value("SubTypeDevice");
-    const drivers::TTemplateList* templates = App.Catalogue.GetPluginImportTemplates(protocol);
-    Modified.SetModifiedBeforeChange();
-    Ports.TreeDialogs->RunTagImportWizard(protocol, deviceType, templates, fromProtocol);
-    config::TreeNode* show = parent && parent->LastChild() ? parent->LastChild() : parent;
-    if (show) {
-        SelectInTree(show);
-        Config.MainTree.SetExpanded(show, true);
-        Ports.View->BringToFront();
-        UpdateSelectedAncestors(show);
-        SelectedTreeNode = show;
-        ShowNodeProperties(show);
-    }
-    Modified.SetModifiedAfterChange();
-    tmDesignTimeTimer.SetEnabled(true);
 }
 
 void TMainWindowController::RunImportExport(const std::function<void()>& command) {

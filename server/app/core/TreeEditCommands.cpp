@@ -48,7 +48,6 @@ void TMainWindowController::BindTreeCommands() {
     Actions.acAddDevice.Bind([this] { pmiAddPluginDeviceClick(); });
     Hooks.PrepareTreeContextMenu = [this](config::TreeNode* node, bool popup) { PrepareTreeContextMenu(node, popup); };
     Hooks.UpdateTreeContextMenu = [this](config::TreeNode* node) { UpdateTreeContextMenu(node); };
-    Hooks.ImportTagsIntoDevice = [this](bool fromProtocol) { ImportTagsIntoDevice(fromProtocol); };
     TWindowMenus& m = Menus;
     for (TUiCommand* item : {&m.pmiAllAddNode, &m.pmiAllAddDevice, &m.pmiAllAddSubDevice, &m.pmiAllAddGroup,
                              &m.pmiAllAddTag})
@@ -57,7 +56,7 @@ void TMainWindowController::BindTreeCommands() {
                              &m.pmiAllCatMany, &m.pmiAllCopy, &m.pmiAllCopyMany, &m.pmiAllPaste, &m.pmiAllImportNode,
                              &m.pmiAllExportNode, &m.pmiAllImportDevice, &m.pmiAllExportDevice, &m.pmiAllVisibleTegs,
                              &m.pmiAllTagsInWork, &m.pmiAllDevicesInWork, &m.pmiAllTagsHDA, &m.pmiAllTagsIEC104,
-                             &m.pmiAllTagsMQTT, &m.pmiAllExportTags, &m.pmiAllImportTags, &m.pmiDriverHelp,
+                             &m.pmiAllTagsMQTT, &m.pmiAllExportTags, &m.pmiDriverHelp,
                              &m.pmiProtocolHelp})
         item->Bind([this, item] { pupmAllOperationRenDelClick(item->Tag()); });
     m.pmiAddPluginDevice.Bind([this] { pmiAddPluginDeviceClick(); });

@@ -194,10 +194,6 @@ public:
     virtual std::vector<config::TreeNode*> ShowCopyMany(config::ObjectTree& tree,
                                                         const std::vector<std::pair<std::string, config::TreeNode*>>& names,
                                                         const std::vector<std::string>& comments, int mode) = 0;
-    // The tag import wizard for the device; `automatic` runs step 1 off
-    // screen on its own.
-    virtual void RunTagImportWizard(const std::string& protocol, const std::string& deviceType,
-                                    const std::vector<std::string>* templates, bool automatic) = 0;
     // The node-and-protocol chooser with its initial text.
     virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
 };

@@ -116,11 +116,7 @@ TEST_F(ContextMenu, ItemsReachTheirCommandsAndDialogs) {
     treeDialogs.calls.clear();
     Select("Server");
     w.Menus.pupmAddNodeAndProtocol.Execute();
-    Select("D1");
-    w.Menus.pmiAllImportTags.Execute();
-    w.Menus.pmiAllAddTagsFromServer.Execute();
-    EXPECT_EQ(treeDialogs.calls, (std::vector<std::string>{"node and protocol 124", "wizard MODBUS Generic",
-                                                           "wizard MODBUS Generic automatic"}));
+    EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"node and protocol 124"});
     // Copy, paste and delete through their tags.
     Select("T1");
     w.Menus.pmiAllCopy.Execute();
@@ -140,7 +136,6 @@ TEST_F(ContextMenu, ATagImportWithoutADeviceSaysSo) {
     const std::string before = Json();
     w.pupmAllOperationRenDelClick(201);
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"Текущее устройство не определено"});
-    EXPECT_TRUE(treeDialogs.calls.empty());
     EXPECT_EQ(Json(), before);
 }
 

@@ -78,10 +78,6 @@ public:
             if (choose.count(name)) chosen.push_back(node);
         return chosen;
     }
-    void RunTagImportWizard(const std::string& protocol, const std::string& type, const std::vector<std::string>*,
-                            bool automatic) override {
-        calls.push_back("wizard " + protocol + " " + type + (automatic ? " automatic" : ""));
-    }
     void ShowAddNodeAndProtocol(const std::string& preset) override { calls.push_back("node and protocol " + preset); }
     std::set<std::string> choose;
     std::vector<std::string> calls;

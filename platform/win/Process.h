@@ -26,6 +26,8 @@ struct ProcessStart {
     std::string folder;
     // Environment of the child; none passes the server's.
     std::optional<Environment> environment;
+    // The child's standard output; -1 keeps the server's.
+    int stdoutFd = -1;
 };
 
 struct ProcessExit {

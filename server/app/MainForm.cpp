@@ -94,6 +94,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ports.LogError = services.LogError;
     ports.RunTime = this;
     ports.NodeThreads = services.NodeThreads;
+    ports.ServiceRunning = services.ServiceRunning;
+    ports.ConfirmStopWithClients = services.ConfirmStopWithClients;
     controller_ = std::make_unique<TMainWindowController>(app_, ports);
     pluginChoosers_ = std::make_unique<dialogs::TQtPluginChoosers>(controller_->Dialogs);
     controller_->Dialogs.Choosers = pluginChoosers_.get();

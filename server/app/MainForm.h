@@ -49,6 +49,8 @@ struct TMainFormServices {
     std::function<void(const std::string&)> LogError;
     // Null: the program's node drivers.
     INodeThreadFactory* NodeThreads = nullptr;
+    std::function<bool()> ServiceRunning;
+    bool ConfirmStopWithClients = false;
 };
 
 class TMainForm : public QMainWindow,

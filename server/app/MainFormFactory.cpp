@@ -11,6 +11,8 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
     services.Boxes = &boxes_;
     services.Dialogs = &dialogs_;
     services.Tray = &tray_;
+    services.ServiceRunning = ServiceRunning;
+    services.ConfirmStopWithClients = ConfirmStopWithClients;
     services.LogError = [this](const std::string& line) {
         app_.Runtime.Router.LogServerMessage(line, "err", "Server");
         std::cerr << "qrv: " << line << "\n";

@@ -26,6 +26,10 @@ public:
         application_.Ensure().exec();
     }
 
+    // Of the service build; set before the window is made.
+    std::function<bool()> ServiceRunning;
+    bool ConfirmStopWithClients = false;
+
 private:
     TQtApplicationOwner& application_;
     TAppContext& app_;

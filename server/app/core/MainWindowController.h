@@ -72,6 +72,11 @@ struct TMainWindowPorts {
     // it lies (empty: the folder of the data folder, the maker folder).
     uint32_t StopMarkerWaitMs = 20000;
     std::string StopMarkerFolder;
+    // The service build's flag that the service manager has not let the
+    // service go yet; empty: never.
+    std::function<bool()> ServiceRunning;
+    // The service build asks before it stops run mode with clients connected.
+    bool ConfirmStopWithClients = false;
 };
 
 // The name of the marker a stopping server holds.

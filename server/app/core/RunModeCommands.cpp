@@ -248,6 +248,15 @@ void TMainWindowController::acStopExecute() {
     IMainView& view = *Ports.View;
     TMSetData.SetEnabled(false);
     tmCheckRunTime.SetEnabled(false);
+    if (Ports.ConfirmStopWithClients && ServerRunning && !NoDAClients && !ComputerShuttingDown &&
+        !Ports.Boxes->AskYesNo(
+            T("У сервера есть клиенты.Все сеансы будут прекращены.Вы уверены в остановке сервера?"))) {
+        TMSetData.SetEnabled(true);
+        tmCheckRunTime.SetEnabled(true);
+        // A close waiting for this stop is refused with it.
+        CloseAfterStop = false;
+        return;
+    }
     HideRunTimeBanner();
     RunModeRequested = false;
     Ports.View->SetMainTreeEnabled(false);

@@ -129,6 +129,7 @@ void TMainWindowController::tmDesignTimeTimerTimer() {
 void TMainWindowController::tmCheckRunTimeTimer() {
     const std::string first = FirstParameter();
     if (IsStartedWithParameters() && first.find("Automation") != std::string::npos) return;
+    if (Ports.ServiceRunning) ServiceRunning = Ports.ServiceRunning();
     IWindowServing* serving = Ports.Serving;
     const int32_t da = serving ? serving->GetDAClientCount() : 1;
     const int32_t hda = serving ? serving->NumbrHDAClientConnections() : 0;
@@ -167,7 +168,18 @@ void TMainWindowController::AutomaticStop() {
 
 void TMainWindowController::ParamCountTimerTimer() {
     ParamCountTimer.SetEnabled(false);
-    if (IsStartedWithParameters()) acStartExecute();
+    if (!IsStartedWithParameters()) return;
+    acStartExecute();
+    if (ServerRunning) return;
+    if (StopTimer.Enabled()) {
+        // A stop asked for during the start: the program ends after it.
+        CloseAfterStop = true;
+        return;
+    }
+    // Nobody is at the screen to start it again: the service manager sees the failure.
+    Ports.Boxes->ShowServerMessage("Run mode was not started; the program ends with exit code 1");
+    App.ExitCode = 1;
+    RunView().CloseWindow();
 }
 
 }  // namespace qrv::app

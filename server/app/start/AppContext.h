@@ -21,6 +21,8 @@ public:
     TAppContext& operator=(const TAppContext&) = delete;
 
     TStartupSettings Settings;
+    // What the program ends with after its message loop (main thread).
+    int ExitCode = 0;
     serving::TServerIdentity Identity;
     // Held until the process ends.
     win::TInstanceLock InstanceLock;

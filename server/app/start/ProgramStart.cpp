@@ -62,6 +62,14 @@ void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& por
             PrepareDataFolders(ports.ProgramFolder, dataFolder, true);
             KillDir(dataFolder + "/SERVERUACFG/CertificateStore");
             return;
+        case TStartSwitch::RegServerAsService:
+            if (!ports.InstallServerService) return;
+            removeRegistration();
+            ports.InstallServerService();
+            registration.RegisterDAServer(app.Identity.GetServiceName());
+            registration.RegisterHDAServer(app.Identity.GetServiceName());
+            PrepareDataFolders(ports.ProgramFolder, dataFolder, false);
+            return;
         case TStartSwitch::RegServer:
             removeRegistration();
             registerServers();
@@ -95,16 +103,18 @@ void MoveByRandomOffset(IMainWindow& window, const std::function<uint32_t()>& cl
 // Everything after the instance check; a switch ends it early.
 void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments,
                  const std::string& dataFolder) {
-    app.Settings.StartedWithParameters.store(0);
+    app.Settings.StartedWithParameters.store(ports.StoreArgumentCount ? int(arguments.size()) : 0);
+    app.Settings.FirstParameter = ports.StoreArgumentCount && !arguments.empty() ? arguments.front() : "";
     SetScriptLocale();
-    if (const TStartSwitch found = FindStartSwitch(arguments);
-        found != TStartSwitch::None && found != TStartSwitch::Run) {
+    const TStartSwitch found = FindStartSwitch(arguments);
+    if (found != TStartSwitch::None && found != TStartSwitch::Run) {
         CarryOutSwitch(found, app, ports, dataFolder);
         return;
     }
     app.Core.Texts.LoadForProgram(ports.ProgramFolder);
     app.Settings.UiLanguage = app.Core.Texts.Language();
     LoadMessageTexts(app.Core);
+    if (found == TStartSwitch::Run && ports.StartServiceRun) ports.StartServiceRun();
 
     PrepareDataFolders(ports.ProgramFolder, dataFolder, false);
     SetFolders(app, ports.ProgramFolder, dataFolder);
@@ -121,7 +131,7 @@ void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<s
     SetScriptLocale();
     config::EnsureServerCfg(dataFolder + "/SERVERCFG/server.cfg", config::WindowSettings{});
     std::unique_ptr<IMainWindow> window = ports.Windows->CreateMainWindow();
-    MoveByRandomOffset(*window, ports.Clock);
+    if (ports.ShiftWindow) MoveByRandomOffset(*window, ports.Clock);
     window->StartMainForm();
     ports.Windows->RunMessageLoop();
     window.reset();
@@ -136,7 +146,7 @@ int RunProgramStart(TAppContext& app, const TStartPorts& ports, const std::vecto
     if (!TakeInstanceLock(app, ports, makerFolder)) return 0;
     try {
         StartAndRun(app, ports, arguments, dataFolder);
-        return 0;
+        return app.ExitCode;
     } catch (const std::exception& error) {
         ReportEscapedException(dataFolder, error.what());
     } catch (...) {

@@ -61,11 +61,20 @@ struct TStartPorts {
     std::function<void(const std::string& dataFolder)> InstallCrashHandler;
     // Progress of the service removal.
     std::ostream* Console = nullptr;
+
+    // The service build: it keeps the argument count as the
+    // started-with-parameters value, installs itself for
+    // "/REGSERVERASSERVICE", starts its service host for "/RUN" once the
+    // language file is read, and leaves the window where it is made.
+    bool StoreArgumentCount = false;
+    std::function<void()> InstallServerService;
+    std::function<void()> StartServiceRun;
+    bool ShiftWindow = true;
 };
 
 // The whole start, up to the end of the message loop; the process's exit
 // code. 0 on every normal way out (another instance, a switch, the end of
-// the loop); 1 when an exception escaped a step after the instance check,
+// the loop, unless the window set the context's ExitCode); 1 when an exception escaped a step after the instance check,
 // which leaves a crash dump. The caller ends the process.
 int RunProgramStart(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments);
 

@@ -13,8 +13,9 @@ useradd_cmd=${QRV_USERADD:-useradd}
 id_cmd=${QRV_ID:-id}
 user=qrv
 
+# A unit's file name holds at most 255 bytes, ".service" included.
 valid_name() {
-  [[ ${#1} -ge 1 && ${#1} -le 255 && $1 =~ ^[A-Za-z0-9:_.-]+$ && $1 != . && $1 != .. ]]
+  [[ ${#1} -ge 1 && ${#1} -le 247 && $1 =~ ^[A-Za-z0-9:_.-]+$ && $1 != . && $1 != .. ]]
 }
 
 # Unit-file escaping: specifiers (%) and variables ($) are doubled; inside
@@ -54,7 +55,7 @@ if ! "$id_cmd" -u "$user" >/dev/null 2>&1; then
 fi
 
 unit="$unit_dir/$name.service"
-temp=$(mktemp "$unit_dir/.$name.service.XXXXXX") || exit 77
+temp=$(mktemp "$unit_dir/.qrvunit.XXXXXX") || exit 77
 description=${display//%/%%}
 {
   printf '[Unit]\n'

@@ -50,7 +50,7 @@ public:
     TSpawnSetup(const TSpawnSetup&) = delete;
     TSpawnSetup& operator=(const TSpawnSetup&) = delete;
 
-    int Prepare(const std::string& folder, int stdoutFd) {
+    int Prepare(const std::string& folder, int stdoutFd, int stderrFd) {
         sigset_t all, none;
         sigfillset(&all);
         sigemptyset(&none);
@@ -61,6 +61,8 @@ public:
         // Before the close of the rest, which would take the descriptor.
         if (stdoutFd >= 0)
             if (int e = posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO)) return e;
+        if (stderrFd >= 0)
+            if (int e = posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO)) return e;
         if (int e = posix_spawn_file_actions_addclosefrom_np(&actions, 3)) return e;
         if (folder.empty()) return 0;
         return posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -87,7 +89,7 @@ TProcess& TProcess::operator=(TProcess&& other) noexcept {
 int TProcess::Start(const ProcessStart& start) {
     Forget();
     TSpawnSetup setup;
-    if (int e = setup.Prepare(start.folder, start.stdoutFd)) return e;
+    if (int e = setup.Prepare(start.folder, start.stdoutFd, start.stderrFd)) return e;
 
     std::vector<std::string> args = start.arguments;
     if (args.empty()) args.push_back(start.program);

@@ -26,8 +26,9 @@ struct ProcessStart {
     std::string folder;
     // Environment of the child; none passes the server's.
     std::optional<Environment> environment;
-    // The child's standard output; -1 keeps the server's.
+    // The child's standard output and error; -1 keeps the server's.
     int stdoutFd = -1;
+    int stderrFd = -1;
 };
 
 struct ProcessExit {

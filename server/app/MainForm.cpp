@@ -271,6 +271,10 @@ QWidget* TMainForm::BuildDesignPage() {
                          "PropertyTree");
     Filled(panel, PropertyTree);
     PropertyTree->header()->resizeSection(0, 293);
+    // Through the program's boxes: an unattended start must never wait on a box.
+    PropertyTree->TakeWarning = [boxes = services_.Boxes](const std::string& title, const std::string& text) {
+        return boxes && boxes->ShowGridWarning(title, text);
+    };
 
     QWidget* tags = Page(*pcPCProp, "tshTegsInPCProp", "Таблица тегов  ");
     auto* box = Named(new QGroupBox(QStringLiteral("Теги"), tags), "grbGroupBoxTegs");

@@ -5,6 +5,7 @@
 // run-time page (hidden in design mode), the status bar, the popup menus
 // and the timers. What it shows and which commands it offers come from its
 // controller; its handlers hand the events over to it.
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -137,7 +138,11 @@ public:
     bool HistoryFrozen() const override { return historyModel_->Frozen(); }
     bool HistoryTabVisible() const override;
     void SetClipboardText(const std::string& text) override;
-    void CloseWindow() override { close(); }
+    // A hidden window's close does not end the message loop by itself.
+    void CloseWindow() override {
+        const bool shown = isVisible();
+        if (close() && !shown) QCoreApplication::quit();
+    }
     // The close went through.
     bool Closed() const { return closed_; }
 

@@ -26,6 +26,12 @@ void TJournalMessageBoxes::ShowMessageBox(const std::string& text) {
         window_.ShowMessageBox(text);
 }
 
+bool TJournalMessageBoxes::ShowGridWarning(const std::string& title, const std::string& text) {
+    if (!unattended_) return window_.ShowGridWarning(title, text);
+    Write("<4>", title.empty() ? text : title + ": " + text);
+    return true;
+}
+
 bool TJournalMessageBoxes::AskYesNo(const std::string& question) {
     if (!unattended_) return window_.AskYesNo(question);
     Write("<4>", question + " - No");

@@ -18,6 +18,7 @@ public:
     void ShowServerMessage(const std::string& text) override;
     void ShowMessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
+    bool ShowGridWarning(const std::string& title, const std::string& text) override;
 
 private:
     void Write(const char* priority, const std::string& text) const;

@@ -160,7 +160,7 @@ private:
 }  // namespace
 
 bool IsValidServiceName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    if (name.empty() || name.size() > MaxServiceNameLength || name == "." || name == "..") return false;
     for (const char c : name) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' ||
                         c == '_' || c == '.' || c == '-';

@@ -13,8 +13,10 @@
 
 namespace qrv::service {
 
-// A-Z, a-z, 0-9, ":", "_", ".", "-", 1 to 255 characters, not "." or "..":
-// the name becomes a file name and a program argument.
+// A-Z, a-z, 0-9, ":", "_", ".", "-", not "." or "..": the name becomes a
+// file name and a program argument. Its unit file name "<name>.service"
+// must fit the 255 bytes of a file name.
+inline constexpr size_t MaxServiceNameLength = 255 - 8;
 bool IsValidServiceName(const std::string& name);
 
 struct TServiceTools {

@@ -15,6 +15,8 @@ public:
     virtual void ShowMessageBox(const std::string& text) = 0;
     // Yes and No with translated captions; true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;
+    // A warning of the property grid; false leaves it to the grid's own box.
+    virtual bool ShowGridWarning(const std::string& /*title*/, const std::string& /*text*/) { return false; }
 };
 
 }  // namespace qrv::app

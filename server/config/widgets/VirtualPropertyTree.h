@@ -5,6 +5,7 @@
 // in-place editor, chosen by the field's type, stands over the selected
 // row's value cell. The fields live in a FieldSet that whoever fills the
 // grid works on; the grid never reads configuration keys.
+#include <functional>
 #include <QPersistentModelIndex>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
         return QString::fromStdString(fields_.Translate(literal));
     }
 
+    // Given a refusal's title and text first; true when it was reported
+    // there and the grid shows no box of its own.
+    std::function<bool(const std::string& title, const std::string& text)> TakeWarning;
+
     // The editor of a button type; null for the others.
     TVTPropertyButtonEdit* ButtonEditor(TDataType type) const;
 
@@ -69,7 +74,7 @@ private:
     void FieldsRefreshed() override { RowsRefreshed(); }
     void FieldsHidden() override { HideRows(); }
     void ShowFieldMessage(const std::string& title, const std::string& text) override {
-        ShowWarning(title, text);
+        if (!TakeWarning || !TakeWarning(title, text)) ShowWarning(title, text);
     }
 
     FieldSet fields_;

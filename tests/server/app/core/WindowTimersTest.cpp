@@ -73,6 +73,92 @@ TEST_F(Timers, AutomaticStopFollowsTheStartParameters) {
     window->ServerRunning = false;
 }
 
+TEST_F(Timers, TheServiceFlagIsReadAtEachTickAndItsEndStopsTheUnattendedRun) {
+    Start();
+    ASSERT_TRUE(window->ServerRunning);
+    bool serviceRunning = true;
+    window->Ports.ServiceRunning = [&] { return serviceRunning; };
+    app.Settings.StartedWithParameters = 1;
+    app.Settings.FirstParameter = "/RUN";
+    serving.daClients = 1;
+    window->tmCheckRunTime.Tick();
+    EXPECT_FALSE(window->StopTimer.Enabled());
+    serviceRunning = false;
+    window->tmCheckRunTime.Tick();
+    EXPECT_TRUE(window->StopTimer.Enabled());
+    EXPECT_TRUE(window->CloseAfterStop);
+    app.Settings.StartedWithParameters = 0;
+}
+
+const char* const kStopQuestion = "У сервера есть клиенты.Все сеансы будут прекращены.Вы уверены в остановке сервера?";
+
+TEST_F(Timers, TheServiceBuildAsksBeforeStoppingWithClientsAndNoKeepsRunModeAndBothTimers) {
+    window->Ports.ConfirmStopWithClients = true;
+    Start();
+    serving.daClients = 2;
+    window->tmCheckRunTime.Tick();
+    ASSERT_FALSE(window->NoDAClients);
+    boxes.messages.clear();
+    boxes.answer = false;
+    window->acStopExecute();
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{kStopQuestion});
+    EXPECT_TRUE(window->ServerRunning);
+    EXPECT_TRUE(window->TMSetData.Enabled());
+    EXPECT_TRUE(window->tmCheckRunTime.Enabled());
+    EXPECT_FALSE(window->StopTimer.Enabled());
+
+    // Closing: Yes to the close question, No to the stop keeps the window.
+    boxes.messages.clear();
+    boxes.answers = {true, false};
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{"У сервера есть клиенты.Вы уверены в выходе?", kStopQuestion}));
+    EXPECT_TRUE(window->ServerRunning);
+    EXPECT_FALSE(window->CloseAfterStop);
+
+    // Without clients at the last tick, or as the session ends, nothing is asked.
+    serving.daClients = 1;
+    window->tmCheckRunTime.Tick();
+    boxes.messages.clear();
+    window->acStopExecute();
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(window->StopTimer.Enabled());
+}
+
+TEST_F(Timers, TheWindowedBuildNeverAsksBeforeItsStop) {
+    Start();
+    serving.daClients = 2;
+    window->tmCheckRunTime.Tick();
+    boxes.messages.clear();
+    window->acStopExecute();
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(window->StopTimer.Enabled());
+}
+
+TEST_F(Timers, AnUnattendedStartThatFailsEndsTheProgramWithExitCodeOne) {
+    // A changed configuration whose save question nobody can answer.
+    window->Modified.SetModifiedOnEdit();
+    boxes.answer = false;
+    app.Settings.StartedWithParameters = 1;
+    app.Settings.FirstParameter = "/RUN";
+    window->ParamCountTimerTimer();
+    EXPECT_FALSE(window->ServerRunning);
+    EXPECT_EQ(app.ExitCode, 1);
+    EXPECT_EQ(runTime.closes, 1);
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_EQ(boxes.messages.back(), "Run mode was not started; the program ends with exit code 1");
+    app.Settings.StartedWithParameters = 0;
+}
+
+TEST_F(Timers, AnUnattendedStartThatWorksKeepsExitCodeZero) {
+    app.Settings.StartedWithParameters = 1;
+    app.Settings.FirstParameter = "/RUN";
+    window->ParamCountTimerTimer();
+    EXPECT_TRUE(window->ServerRunning);
+    EXPECT_EQ(app.ExitCode, 0);
+    EXPECT_EQ(runTime.closes, 0);
+    app.Settings.StartedWithParameters = 0;
+}
+
 TEST_F(Timers, AGridEditMarksModifiedWithinOneDesignTick) {
     window->tmDesignTimeTimer.SetEnabled(true);
     window->ShowTreeNode(Node("Server"));

@@ -1,0 +1,128 @@
+// The install script and InstallService against a temporary unit folder and
+// recording tools, and the removal of a service over systemctl.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "ServiceTools.h"
+#include "core/UninstallService.h"
+#include "service/ServiceInstall.h"
+#include "win/Process.h"
+
+namespace qrv::service {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServiceInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake.Export();
+        tools.InstallScript = QRV_INSTALL_SCRIPT;
+        tools.Systemctl = fake.Path("systemctl");
+        WriteWholeFile(program, "#!/bin/sh\n");
+        chmod(program.c_str(), 0755);
+    }
+    std::string Install(const std::string& name, const std::string& display = "My Service") {
+        std::ostringstream out;
+        InstallService(name, display, program, tools, out);
+        return out.str();
+    }
+    std::string Uninstall(const std::string& name) {
+        std::ostringstream out;
+        TSystemctlServiceManager manager(tools);
+        UninstallService(manager, name, out, 10);
+        return out.str();
+    }
+    std::string Unit(const std::string& name = "MySvc") const { return ReadWholeFile(fake.Units() + "/" + name + ".service"); }
+
+    testing::TFakeServiceTools fake;
+    TServiceTools tools;
+    const std::string program = fake.folder / "bin dir/qrv%svc";
+    const bool made = fs::create_directories(fake.folder / "bin dir");
+};
+
+TEST_F(ServiceInstall, WritesTheUnitReloadsAndMakesTheUserOnce) {
+    EXPECT_EQ(Install("MySvc"), "MySvc is installed.\n");
+    const std::string unit = Unit();
+    for (const char* line : {"Description=My Service\n", "Type=notify\n", "NotifyAccess=main\n", "User=qrv\n",
+                             "Group=qrv\n", "SupplementaryGroups=dialout\n", "Environment=PROGRAMDATA=/var/lib\n",
+                             "StateDirectory=Kavro\n", "SyslogIdentifier=MySvc\n", "TimeoutStopSec=60\n"})
+        EXPECT_NE(unit.find(line), std::string::npos) << line << unit;
+    // The specifier character is doubled inside the quotes.
+    EXPECT_NE(unit.find("ExecStart=\"" + fake.folder.Path() + "/bin dir/qrv%%svc\" /RUN\n"), std::string::npos) << unit;
+    EXPECT_EQ(unit.find("[Install]"), std::string::npos);
+    EXPECT_EQ(fake.Read("systemctl.log"), "daemon-reload\n");
+    EXPECT_EQ(fake.Read("useradd.log"),
+              "--system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "
+              "--groups dialout qrv\n");
+    // Only the unit stays in the folder: it was written under a temporary name and renamed.
+    EXPECT_EQ(std::distance(fs::directory_iterator(fake.Units()), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(Install("MySvc", "Other"), "MySvc is installed.\n");
+    EXPECT_NE(Unit().find("Description=Other\n"), std::string::npos);
+    EXPECT_EQ(fake.Read("useradd.log").size(), std::string("--system --user-group --no-create-home --home-dir "
+                                                           "/nonexistent --shell /usr/sbin/nologin --groups dialout qrv\n")
+                                                   .size());
+}
+
+TEST_F(ServiceInstall, TheUnitPassesTheVerifierOfSystemd) {
+    ASSERT_EQ(Install("MySvc"), "MySvc is installed.\n");
+    win::TProcess verify;
+    win::ProcessStart start{"/usr/bin/systemd-analyze", {"systemd-analyze", "verify", fake.Units() + "/MySvc.service"}};
+    ASSERT_EQ(verify.Start(start), 0);
+    const auto exit = verify.Wait(30000);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(ServiceInstall, ANameThatIsNoUnitNameIsRefusedBeforeAnythingIsWritten) {
+    for (const std::string& name : std::vector<std::string>{"../x", "", "a b", "x/y", ".", "..", "a\nb", std::string(248, 'a')})
+        EXPECT_EQ(Install(name), "CreateService failed w/err 0x0000007b\n") << name;
+    EXPECT_TRUE(fs::is_empty(fake.Units()));
+    EXPECT_FALSE(fs::exists(fake.Path("systemctl.log")));
+    // The longest name and every allowed character go through.
+    EXPECT_EQ(Install(std::string(247, 'a')), std::string(247, 'a') + " is installed.\n");
+    EXPECT_EQ(Install("Az09:_.-x"), "Az09:_.-x is installed.\n");
+}
+
+TEST_F(ServiceInstall, AMissingUnitFolderIsNotPermitted) {
+    setenv("QRV_UNIT_DIR", (fake.folder / "none").c_str(), 1);
+    EXPECT_EQ(Install("MySvc"), "OpenSCManager failed w/err 0x00000005\n");
+    EXPECT_FALSE(fs::exists(fake.folder / "none"));
+}
+
+TEST_F(ServiceInstall, AFailingReloadIsReportedWithItsStatus) {
+    WriteWholeFile(fake.Path("systemctl"), "#!/bin/bash\nexit 3\n");
+    EXPECT_EQ(Install("MySvc"), "CreateService failed w/err 0x00000003\n");
+}
+
+TEST_F(ServiceInstall, RemovingAnActiveServiceStopsItAndDeletesItsUnit) {
+    ASSERT_EQ(Install("MySvc"), "MySvc is installed.\n");
+    fake.SetState("active");
+    const std::string out = Uninstall("MySvc");
+    EXPECT_EQ(out.rfind("Stopping MySvc.", 0), 0u) << out;
+    EXPECT_NE(out.find("\nMySvc is stopped.\nMySvc is removed.\n"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(fake.Units() + "/MySvc.service"));
+    const std::string calls = fake.Read("systemctl.log");
+    EXPECT_NE(calls.find("stop --no-block -- MySvc.service\n"), std::string::npos) << calls;
+    EXPECT_EQ(calls.substr(calls.size() - 14), "daemon-reload\n");
+    // The user stays.
+    EXPECT_TRUE(fs::exists(fake.Path("user")));
+}
+
+TEST_F(ServiceInstall, RemovingAnInactiveServiceOnlyDeletesIt) {
+    ASSERT_EQ(Install("MySvc"), "MySvc is installed.\n");
+    EXPECT_EQ(Uninstall("MySvc"), "MySvc is removed.\n");
+}
+
+TEST_F(ServiceInstall, AMissingServiceOrManagerGivesTheirFailureLines) {
+    EXPECT_EQ(Uninstall("MySvc"), "OpenService failed w/err 0x00000424\n");
+    EXPECT_EQ(Uninstall("../x"), "OpenService failed w/err 0x0000007b\n");
+    tools.Systemctl = fake.Path("absent");
+    EXPECT_EQ(Uninstall("MySvc"), "OpenSCManager failed w/err 0x000006ba\n");
+}
+
+}  // namespace
+}  // namespace qrv::service

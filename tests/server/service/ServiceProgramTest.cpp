@@ -1,0 +1,243 @@
+// qrvsvc itself: a temporary copy of its program folder, PROGRAMDATA, HOME
+// and the service tools in a temporary folder, a notify socket of the test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "ServiceTools.h"
+#include "config/ScriptTextCodec.h"
+#include "server/app/core/ProjectFixture.h"
+#include "win/Process.h"
+#include "win/UniqueFd.h"
+
+namespace qrv::service {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kCountingScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
+    "function OnClose() end\r\n";
+
+app::testing::TElement CountingProject() {
+    const app::testing::TElement counter{
+        {"Category=Teg", "NameInTree=Counter", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}};
+    const app::testing::TElement device{
+        {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
+         "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
+         "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+        {counter}};
+    const app::testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
+                                      {device}};
+    return {{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true", "LogInfo=true", "LogError=true"},
+            {node}};
+}
+
+class ServiceProgram : public ::testing::Test {
+protected:
+    ServiceProgram() {
+        fs::create_directories(program + "/locale");
+        for (const char* file :
+             {"qrvsvc", "qrvplugin-script.spl", "qrvplugin-script.pcf", "install-service.sh", "libQXOPCUA.so"})
+        {
+            // A link where it can be: the program is large.
+            const std::string from = std::string(QRV_SERVICE_PROGRAM_DIR) + "/" + file;
+            std::error_code error;
+            fs::create_hard_link(from, program + "/" + file, error);
+            if (error) fs::copy_file(from, program + "/" + file);
+        }
+        for (const char* folder : {"home", "runtime", "programdata"}) fs::create_directories(root / folder);
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+    }
+
+    void Identity(const std::vector<std::string>& lines) const {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        WriteWholeFile(program + "/locale/REG.REG", text);
+    }
+    void StartConfiguration() const {
+        fs::create_directories(data + "/SERVERCFG");
+        ASSERT_TRUE(app::testing::WriteProject(data + "/SERVERCFG/count.qxp", CountingProject()));
+        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "count.qxp");
+    }
+
+    win::ProcessStart Start(const std::vector<std::string>& arguments, const std::string& notify = "") {
+        win::ProcessStart start{program + "/qrvsvc", {"qrvsvc"}, root.Path(), win::Environment{}};
+        start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+        *start.environment = {{"PROGRAMDATA", root / "programdata"}, {"HOME", root / "home"},
+                              {"XDG_RUNTIME_DIR", root / "runtime"}, {"PATH", "/usr/bin:/bin"},
+                              {"FAKE", tools.folder.Path()},        {"QRV_UNIT_DIR", tools.Units()},
+                              {"QRV_SYSTEMCTL", tools.Path("systemctl")}, {"QRV_USERADD", tools.Path("useradd")},
+                              {"QRV_ID", tools.Path("id")}};
+        if (!notify.empty()) (*start.environment)["NOTIFY_SOCKET"] = notify;
+        out.Reset(open((root / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        err.Reset(open((root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        start.stdoutFd = out.Get();
+        start.stderrFd = err.Get();
+        return start;
+    }
+    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 20000) {
+        win::TProcess process;
+        EXPECT_EQ(process.Start(Start(arguments)), 0);
+        const auto exit = process.Wait(timeoutMs);
+        if (!exit) process.Terminate();
+        return exit ? exit->code : -1;
+    }
+    std::string Out() const { return ReadWholeFile(root / "out.txt"); }
+    std::string Err() const { return ReadWholeFile(root / "err.txt"); }
+    std::string ServerLog() const { return ReadWholeFile(data + "/SERVERLOGS/Server.log"); }
+
+    // Waits for the text in what the notify socket got; all of it so far.
+    bool ReceiveUntil(int fd, const std::string& text, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (notified.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(left.count())) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) notified.append(buffer, size_t(n));
+        }
+        return true;
+    }
+    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    TTempFolder root;
+    testing::TFakeServiceTools tools;
+    const std::string program = root / "program";
+    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
+    const std::string serviceLogFolder = root / "programdata/Kavro/Tandil Brelvan Modbus Server/SERVERLOGS";
+    win::TUniqueFd out;
+    win::TUniqueFd err;
+    std::string notified;
+};
+
+const std::vector<std::string> kMySvc = {"NONE", "x", "x", "NONE", "x", "x", "x", "MySvc", "My Service"};
+
+TEST_F(ServiceProgram, RegServerAsServiceInstallsTheUnitOfTheIdentityFile) {
+    Identity(kMySvc);
+    EXPECT_EQ(Run({"/regserverasservice"}), 0);
+    const std::string printed = Out();
+    EXPECT_EQ(printed, "OpenService failed w/err 0x00000424\nMySvc is installed.\n") << printed;
+    const std::string unit = ReadWholeFile(tools.Units() + "/MySvc.service");
+    EXPECT_NE(unit.find("Description=My Service\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("ExecStart=\"" + program + "/qrvsvc\" /RUN\n"), std::string::npos) << unit;
+    const std::string calls = tools.Read("systemctl.log");
+    EXPECT_EQ(calls.find("daemon-reload"), calls.rfind("daemon-reload")) << calls;
+    // The data folders exist afterwards; no window was needed.
+    EXPECT_TRUE(fs::is_directory(data + "/SERVERCFG"));
+
+    // Again: the active unit is stopped and removed first, the user not made twice.
+    tools.SetState("active");
+    EXPECT_EQ(Run({"/RegServerAsService"}), 0);
+    EXPECT_EQ(Out().rfind("Stopping MySvc.", 0), 0u) << Out();
+    EXPECT_NE(Out().find("\nMySvc is stopped.\nMySvc is removed.\nMySvc is installed.\n"), std::string::npos) << Out();
+    const std::string asked = tools.Read("useradd.log");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), '\n'), 1) << asked;
+}
+
+TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
+    Identity({"NONE", "x", "x", "NONE", "x", "x", "x", "MySvc"});
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_TRUE(fs::exists(tools.Units() + "/Kavro.PlurexSDK.Server.Service.service"));
+    EXPECT_NE(Out().find("Kavro.PlurexSDK.Server.Service is installed.\n"), std::string::npos) << Out();
+
+    Identity({"NONE", "x", "x", "NONE", "x", "x", "x", "../x", "Bad"});
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_NE(Out().find("CreateService failed w/err 0x0000007b\n"), std::string::npos) << Out();
+    EXPECT_FALSE(fs::exists(tools.folder / "x.service"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {
+    Identity(kMySvc);
+    EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
+    EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\n");
+    ASSERT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    tools.SetState("active");
+    EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
+    EXPECT_EQ(Out().rfind("Stopping MySvc.", 0), 0u) << Out();
+    EXPECT_NE(Out().find("\nMySvc is stopped.\nMySvc is removed.\n"), std::string::npos) << Out();
+    EXPECT_FALSE(fs::exists(tools.Units() + "/MySvc.service"));
+}
+
+TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {
+    StartConfiguration();
+    fs::create_directories(serviceLogFolder);
+    const std::string socketPath = root / "notify";
+    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
+    ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << notified << Err();
+    EXPECT_TRUE(WaitFor([&] { return ServerLog().find("Start Configuration ") != std::string::npos; }, 20s))
+        << ServerLog() << Err();
+    EXPECT_NE(Err().find("<6>CppWindowsService in OnStart\n"), std::string::npos) << Err();
+    EXPECT_TRUE(fs::exists(serviceLogFolder + "/ServiceLog.log"));
+    EXPECT_EQ(fs::file_size(serviceLogFolder + "/ServiceLog.log"), 0u);
+    // Still running: only the manager's stop ends the run.
+    EXPECT_FALSE(process.Wait(1500).has_value());
+
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    EXPECT_TRUE(ReceiveUntil(listener.Get(), "STOPPING=1\n", 10s)) << notified;
+    const auto exit = process.Wait(25000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_TRUE(ReceiveUntil(listener.Get(), "STATUS=STOPPED\n", 2s)) << notified;
+    EXPECT_NE(Err().find("<6>CppWindowsService in OnStop\n"), std::string::npos) << Err();
+    EXPECT_NE(ServerLog().find("Завершение работы "), std::string::npos) << ServerLog();
+}
+
+TEST_F(ServiceProgram, WithoutTheServiceLogFolderNoneIsMadeAndTheRunGoesOn) {
+    StartConfiguration();
+    EXPECT_EQ(Run({"/RUN"}), 0) << Err();
+    EXPECT_NE(ServerLog().find("Start Configuration "), std::string::npos) << ServerLog() << Err();
+    EXPECT_FALSE(fs::exists(root / "programdata/Kavro/Tandil Brelvan Modbus Server"));
+}
+
+TEST_F(ServiceProgram, StartedByHandTheRunEndsAtItsFirstTickWithoutClients) {
+    StartConfiguration();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"/RUN"}), 0) << Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("Start Configuration "), std::string::npos) << log;
+    EXPECT_NE(log.find("Завершение работы "), std::string::npos) << log;
+    EXPECT_EQ(Err().find("CppWindowsService"), std::string::npos) << Err();
+    // The Main page's refusal of a missing number went to the journal, not to a box nobody answers.
+    EXPECT_NE(Err().find("<4>"), std::string::npos) << Err();
+}
+
+TEST_F(ServiceProgram, WithoutAStartConfigurationTheJournalSaysSoAndTheExitCodeIsOne) {
+    EXPECT_EQ(Run({"/RUN"}), 1);
+    const std::string journal = Err();
+    EXPECT_NE(journal.find("<3>Не определена стартовая конфигурация\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("<3>Run mode was not started; the program ends with exit code 1\n"), std::string::npos)
+        << journal;
+}
+
+}  // namespace
+}  // namespace qrv::service

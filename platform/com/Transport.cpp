@@ -136,10 +136,8 @@ public:
 
     uint32_t Export(void* itf, REFIID iid) override {
         const TProxyClass* cls = FindProxyClass(iid);
-        if (!cls) {
-            static_cast<IUnknown*>(itf)->Release();
-            throw TNotCarried("an interface without a description");
-        }
+        // The reference stays with the call, which releases it.
+        if (!cls) throw TNotCarried("an interface without a description");
         const uint32_t id = ++lastId_;
         objects_[id] = {static_cast<IUnknown*>(itf), itf, cls};
         return id;

@@ -17,7 +17,10 @@ namespace {
 
 class TItems final : public TComObject<IOPCItemMgt, IOPCCommon> {
 public:
+    // Out slots the frame left out arrive as null, as from a caller in
+    // process.
     HRESULT AddItems(DWORD count, OPCITEMDEF*, OPCITEMRESULT** results, HRESULT** errors) override {
+        if (!results || !errors) return E_INVALIDARG;
         *results = TaskAllocArray<OPCITEMRESULT>(count);
         *errors = TaskAllocArray<HRESULT>(count);
         for (DWORD i = 0; i < count; ++i) {
@@ -32,21 +35,24 @@ public:
     HRESULT SetClientHandles(DWORD, OPCHANDLE*, OPCHANDLE*, HRESULT**) override { return E_FAIL; }
     HRESULT SetDatatypes(DWORD, OPCHANDLE*, VARTYPE*, HRESULT**) override { return E_FAIL; }
     HRESULT CreateEnumerator(REFIID, IUnknown** e) override {
-        *e = nullptr;
+        if (e) *e = nullptr;
         return E_NOTIMPL;
     }
     HRESULT SetLocaleID(LCID) override { return S_OK; }
     HRESULT GetLocaleID(LCID* lcid) override {
+        if (!lcid) return E_INVALIDARG;
         *lcid = 0;
         return S_OK;
     }
     HRESULT QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) override {
+        if (!count || !lcids) return E_INVALIDARG;
         *count = 1;
         *lcids = TaskAllocArray<LCID>(1);
         **lcids = 0x409;
         return S_OK;
     }
     HRESULT GetErrorString(HRESULT, LPWSTR* text) override {
+        if (!text) return E_INVALIDARG;
         *text = TaskAllocText(u"e");
         return S_OK;
     }

@@ -345,6 +345,23 @@ public:
     void pmiExtOprionForDeviceClick();
     // Modes 1 copy, 2 delete, 3 cut.
     void CopyDeleteSeveral(int mode);
+    // The edit lock's menus: the unlock item's caption and its click.
+    void pupmCfgPswPopup();
+    void pmiEnableCfgEditClick();
+    // The add submenu's plug-in entries from the catalogue's packages (file
+    // name and node kinds of each, in catalogue order); nothing without a
+    // catalogue.
+    struct TPluginPackage {
+        std::string FileName;
+        uint32_t NodeKinds = 0;
+    };
+    void BuildPluginMenus();
+    void BuildPluginMenus(const std::vector<TPluginPackage>& packages);
+    // "qrvplugin-iec-101.spl" -> "IEC-101".
+    static std::string PluginProtocolCaption(const std::string& fileName);
+    void PluginNodeKindItemClick(const TUiCommand& entry);
+    void PluginDeviceItemClick(const TUiCommand& entry);
+    void pmiAddSubDeviceClick();
     // Node and device export and import.
     void pmiExportDeviceClick() { ExportElement(true); }
     void pmExportNodeClick() { ExportElement(false); }

@@ -64,6 +64,9 @@ void TMainWindowController::BindTreeCommands() {
     m.pupmAddNodeAndProtocol.Bind([this] { pupmAddNodeAndProtocolClick(); });
     m.pupmNodesInWork.Bind([this] { BulkSettingsLauncher(5); });
     m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
+    m.pmiEnableCfgEdit.Bind([this] { pmiEnableCfgEditClick(); });
+    Hooks.pmiAddSubDeviceClick = [this] { pmiAddSubDeviceClick(); };
+    BuildPluginMenus();
 }
 
 std::string TMainWindowController::PluginNodeKindRefusal(uint32_t kinds, const std::string& typeNode) {

@@ -55,6 +55,15 @@ std::vector<TMenuEntry> TWindowMenus::pupmAllOperation() {
         const size_t at = ProtocolTagPosition < add.size() ? ProtocolTagPosition : add.size();
         add.insert(add.begin() + std::ptrdiff_t(at), Item(*ProtocolTagEntry));
     }
+    if (PluginMenusBuilt) {
+        add.push_back(Separator);
+        for (TPluginProtocolEntries& protocol : PluginNodeEntries) {
+            std::vector<TMenuEntry> kinds = {Item(*protocol.Heading), Separator};
+            for (auto& kind : protocol.Kinds) kinds.push_back(Item(*kind));
+            add.push_back(Submenu(*protocol.Protocol, std::move(kinds)));
+        }
+        for (auto& device : PluginDeviceItems) add.push_back(Item(*device));
+    }
     return {
         Item(pmiAddPluginDevice),   Item(pmiAddPluginSubDevice),
         Submenu(pmiAllAdd, std::move(add)), Item(pmiAllAddTagsFromServer),

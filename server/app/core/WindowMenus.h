@@ -93,6 +93,20 @@ struct TWindowMenus {
     void AddProtocolTagEntry(size_t position, intptr_t tag, TUiCommand::Handler handler);
     void RemoveProtocolTagEntry();
 
+    // The add submenu's plug-in entries, one of each family per protocol
+    // of the catalogue: a protocol with its heading and node-kind entries,
+    // and a protocol device entry.
+    struct TPluginProtocolEntries {
+        std::unique_ptr<TUiCommand> Protocol;
+        std::unique_ptr<TUiCommand> Heading;
+        std::vector<std::unique_ptr<TUiCommand>> Kinds;
+    };
+    std::vector<TPluginProtocolEntries> PluginNodeEntries;
+    std::vector<std::unique_ptr<TUiCommand>> PluginDeviceItems;
+    bool PluginMenusBuilt = false;
+    // Gives an item made after the observer was set the same observer.
+    void Observe(TUiCommand& item) { item.SetObserver(observer_); }
+
     // The menus' entries, in order.
     std::vector<TMenuEntry> pupmAllOperation();
     std::vector<TMenuEntry> pupmServer();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,6 +195,8 @@ public:
     virtual std::vector<config::TreeNode*> ShowCopyMany(config::ObjectTree& tree,
                                                         const std::vector<std::pair<std::string, config::TreeNode*>>& names,
                                                         const std::vector<std::string>& comments, int mode) = 0;
+    // The password once, for the edit lock; nullopt when cancelled.
+    virtual std::optional<std::string> AskUnlockPassword() = 0;
     // The node-and-protocol chooser with its initial text.
     virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TreeEditFixture.h"
+#include "config/ConfigMarkers.h"
 
 namespace qrv::app::testing {
 namespace {
@@ -226,6 +227,102 @@ TEST_F(ContextMenu, ImportsStopAtAThousandChildren) {
     EXPECT_EQ(boxes.messages,
               (std::vector<std::string>{"Допустимо не более 1000 уcтройств ", "Допустимо не более 1000 уздов"}));
     EXPECT_TRUE(files.asked.empty());
+}
+
+
+TEST_F(ContextMenu, TheEditLockStatesGiveTheirMenus) {
+    struct Case {
+        const char* state;
+        config::EditLockState lock;
+        TPopupMenuKind menu;
+        std::string caption;
+        bool asks;
+    };
+    const std::string refusal = "Редактирование данногo проекта запрещено. Возможен только запуск в режиме исполнения.";
+    const std::vector<Case> cases = {
+        {"unprotected", {config::kNoPasswordMarker, false, false, false}, TPopupMenuKind::AllOperation, "", false},
+        {"locked", {"secret", true, false, false}, TPopupMenuKind::CfgPsw, "Разрешить редактирование", true},
+        {"for good", {config::kPermanentLockMarker, true, false, false}, TPopupMenuKind::CfgPsw, refusal, false},
+        {"for good in lower case", {"k60493751t538024", true, false, false}, TPopupMenuKind::CfgPsw, refusal, true},
+        {"tampered", {"secret", true, false, true}, TPopupMenuKind::Hacking, "", false},
+        {"unlocked", {"secret", true, true, false}, TPopupMenuKind::AllOperation, "", false},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        view.popups.clear();
+        TMainWindowController& w = Loaded();
+        // Away from the server's page, whose store writes the lock's switch.
+        Select("T1");
+        w.Config.EditLock = c.lock;
+        RightClick("T1");
+        ASSERT_EQ(view.popups.size(), 1u) << c.state;
+        EXPECT_EQ(view.popups[0], c.menu) << c.state;
+        if (c.menu == TPopupMenuKind::Hacking)
+            EXPECT_EQ(w.Menus.pmiHacking.Caption(), "Попытка взлома пароля конфигурации. Редактирование запрещено!");
+        if (c.menu != TPopupMenuKind::CfgPsw) continue;
+        w.pupmCfgPswPopup();
+        EXPECT_EQ(w.Menus.pmiEnableCfgEdit.Caption(), c.caption) << c.state;
+        treeDialogs.calls.clear();
+        w.Menus.pmiEnableCfgEdit.Execute();
+        EXPECT_EQ(treeDialogs.calls.size(), c.asks ? 1u : 0u) << c.state;
+        EXPECT_FALSE(w.Config.EditLock.CfgEditEnabled) << c.state;
+    }
+}
+
+TEST_F(ContextMenu, TheRightPasswordUnlocksAndTheMenuComesBack) {
+    TMainWindowController& w = Loaded();
+    Select("T1");
+    w.Config.EditLock = {"secret", true, false, false};
+    w.HideEditControls();
+    treeDialogs.password = "Secret";
+    w.Menus.pmiEnableCfgEdit.Execute();
+    EXPECT_FALSE(w.Config.EditLock.CfgEditEnabled);
+    EXPECT_FALSE(view.visible["rgEdit"]);
+    treeDialogs.password = std::nullopt;
+    w.Menus.pmiEnableCfgEdit.Execute();
+    EXPECT_FALSE(w.Config.EditLock.CfgEditEnabled);
+    treeDialogs.password = "secret";
+    w.Menus.pmiEnableCfgEdit.Execute();
+    EXPECT_TRUE(w.Config.EditLock.CfgEditEnabled);
+    EXPECT_TRUE(view.visible["rgEdit"]);
+    EXPECT_TRUE(w.Actions.acSaveConfig.Visible());
+    view.popups.clear();
+    RightClick("T1");
+    EXPECT_EQ(view.popups, std::vector<TPopupMenuKind>{TPopupMenuKind::AllOperation});
+}
+
+TEST_F(ContextMenu, PluginMenusHaveAProtocolEntryOfEachFamilyPerPackage) {
+    EXPECT_EQ(TMainWindowController::PluginProtocolCaption("qrvplugin-iec-101.spl"), "IEC-101");
+    EXPECT_EQ(TMainWindowController::PluginProtocolCaption("qrvplugin-modbus.spl"), "MODBUS");
+    TMainWindowController& w = Loaded();
+    int layouts = 0;
+    w.Menus.LayoutChanged = [&] { ++layouts; };
+    w.BuildPluginMenus({{"qrvplugin-modbus.spl", 0x01 | 0x02 | 0x04}, {"qrvplugin-iec-101.spl", 0x02}, {"qrvplugin-x.spl", 0x04}});
+    EXPECT_EQ(layouts, 1);
+    EXPECT_FALSE(w.Menus.pmiAllAddPlugin.Enabled());
+    EXPECT_FALSE(w.Menus.pmiAllAddPluginDevice.Enabled());
+    // The add submenu's captions, its protocols' entries beneath them.
+    std::vector<std::string> shown;
+    for (const TMenuEntry& entry : w.Menus.pupmAllOperation())
+        if (entry.Item == &w.Menus.pmiAllAdd)
+            for (const TMenuEntry& add : entry.Entries) {
+                std::string line = add.Item ? add.Item->Caption() : "-";
+                for (const TMenuEntry& sub : add.Entries) line += " " + (sub.Item ? sub.Item->Caption() : "-");
+                shown.push_back(line);
+            }
+    const std::vector<std::string> tail(shown.end() - 7, shown.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"-", "MODBUS Коммуникационный узел - PROGRAM COM",
+                                              "IEC-101 Коммуникационный узел - COM", "X Коммуникационный узел -",
+                                              "MODBUS", "IEC-101", "X"}));
+    EXPECT_EQ(w.PluginDeviceEntries, (std::vector<std::string>{"modbus", "iec-101", "x"}));
+    // COM below IEC-101 adds a COM node of that protocol below the server.
+    TUiCommand& com = *w.Menus.PluginNodeEntries[1].Kinds[0];
+    EXPECT_EQ(com.Name(), "ind0IEC-101");
+    Select("Server");
+    com.Execute();
+    config::TreeNode* added = Find("Server")->LastChild();
+    EXPECT_EQ(added->Properties().Value("TypeNode"), "COM");
+    EXPECT_EQ(added->Properties().Value("TypePlugin"), "IEC-101");
 }
 
 }  // namespace

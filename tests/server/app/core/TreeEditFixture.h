@@ -78,6 +78,11 @@ public:
             if (choose.count(name)) chosen.push_back(node);
         return chosen;
     }
+    std::optional<std::string> AskUnlockPassword() override {
+        calls.push_back("password");
+        return password;
+    }
+    std::optional<std::string> password;
     void ShowAddNodeAndProtocol(const std::string& preset) override { calls.push_back("node and protocol " + preset); }
     std::set<std::string> choose;
     std::vector<std::string> calls;

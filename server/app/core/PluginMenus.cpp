@@ -1,0 +1,111 @@
+// The add submenu's plug-in entries, the plug-in subdevice command, and the
+// edit lock's menus.
+#include "app/core/MainWindowController.h"
+#include "config/JsonDocument.h"
+#include "config/TextCase.h"
+#include "config/TreeAccess.h"
+#include "dialogs/core/CommNodeAdd.h"
+#include "dialogs/core/PluginElementAdd.h"
+#include "drivers/TextFold.h"
+
+namespace qrv::app {
+
+std::string TMainWindowController::PluginProtocolCaption(const std::string& fileName) {
+    std::string name = fileName;
+    const size_t dash = name.find('-');
+    if (dash != std::string::npos) name.erase(0, dash + 1);
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) name.erase(dot, 4);
+    return drivers::ToUpperText(name);
+}
+
+void TMainWindowController::BuildPluginMenus() {
+    if (!App.Catalogue.IsPluginCatalogueLoaded()) return;
+    std::vector<TPluginPackage> packages;
+    const auto& lines = App.Catalogue.Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        packages.push_back({lines[i].Text, App.Catalogue.GetPluginNodeKinds(int(i))});
+    BuildPluginMenus(packages);
+}
+
+void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& packages) {
+    TWindowMenus& m = Menus;
+    m.PluginNodeEntries.clear();
+    m.PluginDeviceItems.clear();
+    PluginDeviceEntries.clear();
+    for (size_t i = 0; i < packages.size(); ++i) {
+        const std::string caption = PluginProtocolCaption(packages[i].FileName);
+        m.pmiAllAddPlugin.SetEnabled(false);
+        TWindowMenus::TPluginProtocolEntries entries;
+        entries.Protocol = std::make_unique<TUiCommand>("pmiPlugin" + std::to_string(i), caption);
+        entries.Protocol->SetTag(intptr_t(i));
+        entries.Heading = std::make_unique<TUiCommand>("pmiPluginHeading" + std::to_string(i),
+                                                       T("Коммуникационный узел"), false);
+        entries.Heading->SetTag(-1);
+        int position = 0;
+        for (const auto& [flag, kind] : {std::pair<uint32_t, const char*>{0x01, "PROGRAM"}, {0x02, "COM"}}) {
+            if (!(packages[i].NodeKinds & flag)) continue;
+            auto entry = std::make_unique<TUiCommand>("ind" + std::to_string(position++) + caption, kind);
+            entry->SetTag(intptr_t(i));
+            TUiCommand* item = entry.get();
+            entry->Bind([this, item] { PluginNodeKindItemClick(*item); });
+            entries.Kinds.push_back(std::move(entry));
+        }
+        m.PluginNodeEntries.push_back(std::move(entries));
+        m.pmiAllAddPluginDevice.SetEnabled(false);
+        auto device = std::make_unique<TUiCommand>("pmiPluginDevice" + std::to_string(i), caption);
+        device->SetTag(intptr_t(i));
+        TUiCommand* item = device.get();
+        device->Bind([this, item] { PluginDeviceItemClick(*item); });
+        m.PluginDeviceItems.push_back(std::move(device));
+        PluginDeviceEntries.push_back(drivers::ToLowerText(caption));
+    }
+    m.PluginMenusBuilt = true;
+    for (auto& protocol : m.PluginNodeEntries) {
+        m.Observe(*protocol.Protocol);
+        m.Observe(*protocol.Heading);
+        for (auto& kind : protocol.Kinds) m.Observe(*kind);
+    }
+    for (auto& device : m.PluginDeviceItems) m.Observe(*device);
+    if (m.LayoutChanged) m.LayoutChanged();
+}
+
+void TMainWindowController::PluginNodeKindItemClick(const TUiCommand& entry) {
+    const std::string protocol = entry.Name().size() > 4 ? entry.Name().substr(4) : "";
+    dialogs::AddCommNodeForProtocol(Dialogs, Config.MainTree, SelectedTreeNode, entry.Caption(), protocol);
+}
+
+void TMainWindowController::PluginDeviceItemClick(const TUiCommand& entry) { acAddPluginExecute(int(entry.Tag())); }
+
+void TMainWindowController::pmiAddSubDeviceClick() {
+    if (!SelectedTreeNode) return;
+    const config::TPropertyList& list = SelectedTreeNode->Properties();
+    const std::string text = list.Value("PluginProperties");
+    if (text.empty()) return;
+    const config::JsonPtr description = config::ParseJson(text);
+    if (!description || !description->child) return;
+    const cJSON* subDevices = cJSON_GetObjectItemCaseSensitive(description.get(), "subdevices");
+    if (!subDevices) subDevices = cJSON_GetObjectItemCaseSensitive(description->child, "subdevices");
+    if (!subDevices) return;
+    if (dialogs::AddPluginSubDevice(Dialogs, list.Value("SubTypeDevice"), list.Value("NameDevice"), subDevices,
+                                    Config.MainTree, SelectedTreeNode, false))
+        config::UpdateItemImages(Config.MainTree);
+}
+
+void TMainWindowController::pupmCfgPswPopup() {
+    const bool forGood = config::TextEqualsNoCase(Config.EditLock.CfgPsw, config::kPermanentLockMarker);
+    Menus.pmiEnableCfgEdit.SetCaption(forGood ? T("Редактирование данногo проекта запрещено. ") +
+                                                    T("Возможен только запуск в режиме исполнения.")
+                                              : T("Разрешить редактирование"));
+}
+
+void TMainWindowController::pmiEnableCfgEditClick() {
+    config::EditLockState& lock = Config.EditLock;
+    if (lock.CfgPsw == config::kPermanentLockMarker || !Ports.TreeDialogs) return;
+    const std::optional<std::string> entered = Ports.TreeDialogs->AskUnlockPassword();
+    if (!entered || *entered != lock.CfgPsw) return;
+    ShowEditControls();
+    lock.CfgEditEnabled = true;
+}
+
+}  // namespace qrv::app

@@ -14,7 +14,9 @@ packages=(
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  mosquitto openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
+  mosquitto mosquitto-clients openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
+  # the service build: the verifier of its unit files
+  systemd python3
   locales
 )
 

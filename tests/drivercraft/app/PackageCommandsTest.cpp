@@ -172,6 +172,23 @@ TEST_F(Packages, PagesGoThroughTheHtmlWindow) {
     EXPECT_EQ(c().Document().Pages[LicenceText], licence);
 }
 
+TEST_F(Packages, ClosingWithNothingOpenedWritesTheFortyDesignedBytes) {
+    c().FormClose();
+    std::ifstream in(c().ReopenFilePath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 40u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x02\x00\x05" "File1", 8));
+    EXPECT_EQ(bytes.substr(32), std::string("\x02\x00\x05" "File5", 8));
+    Start();
+}
+
+TEST_F(Packages, ClosingWithoutAConfigurationFolderStillCloses) {
+    fs::remove_all(folders.DataDir + "/SERVERCFG");
+    c().FormClose();
+    EXPECT_FALSE(fs::exists(c().ReopenFilePath()));
+    Start();
+}
+
 TEST_F(Packages, ClosingKeepsTheReopenListForTheNextRun) {
     Rename("MyProto");
     c().SaveProtocol();

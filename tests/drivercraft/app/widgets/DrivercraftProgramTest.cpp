@@ -4,7 +4,11 @@
 // saved. And the program file itself: switches, the lock and a normal start.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
@@ -19,7 +23,9 @@
 #include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
 #include "drivers/PluginCatalogue.h"
+#include "dialogs/html/FormHtmlEdit.h"
 #include "inspector/widgets/ChooseTypeProperty.h"
+#include "templates/widgets/TemplateEdit.h"
 #include "support/QtApplication.h"
 #include "win/Process.h"
 
@@ -36,8 +42,10 @@ protected:
         for (const char* sub : {"/SERVERCFG", "/SERVERPLUGINS/TEMPLATES_PCF", "/SERVERPLUGINS/INPOUT"})
             fs::create_directories(folders.DataDir + sub);
     }
-    std::unique_ptr<Tdriverconstructor> Open() {
-        auto window = std::make_unique<Tdriverconstructor>(ProgramServices{nullptr, &messages}, folders, &dialogs);
+    // The program's own dialogs unless `fake`.
+    std::unique_ptr<Tdriverconstructor> Open(bool fake = false) {
+        auto window = std::make_unique<Tdriverconstructor>(ProgramServices{nullptr, &messages}, folders,
+                                                           fake ? &dialogs : nullptr);
         window->show();
         QApplication::processEvents();
         return window;
@@ -69,6 +77,7 @@ protected:
 TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     auto w = Open();
     DriverConstructor& c = w->Controller();
+    TUiSteps steps;
     EXPECT_EQ(w->windowTitle(), "Drivercraft");
     EXPECT_EQ(w->size(), QSize(981, 653));
     EXPECT_FALSE(w->btnChange->isEnabled());
@@ -104,19 +113,41 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
 
     // A property through the type chooser, confirmed as it opens.
     w->ClickNode(tag);
-    TUiSteps steps;
     steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) { form->btnYes->click(); });
     w->btnAddOptionProperty->click();
     EXPECT_TRUE(steps.Done());
     EXPECT_EQ(w->lvProperties->topLevelItemCount(), 1);
     EXPECT_NE(tag->Properties().Value("Properties"), "");
 
-    // A dynamic tag with its import template.
+    // A dynamic tag with its import template, made in the template editor.
     w->ClickNode(device->FirstChild());
     w->tbAddTag->trigger();
     EXPECT_TRUE(w->tbEditTemplateImport->isVisible());
-    dialogs.templateAnswer = {{R"({"Template":{"Name":"Tag1"}})", "true"}};
+    steps.OnModal<Ttemplateedit>([](Ttemplateedit* form) {
+        EXPECT_EQ(form->windowTitle(), "Создание шаблона");
+        form->Comment->setText("Счётчик");
+        form->chbUseTemplate->setChecked(true);
+        form->btnOk->click();
+    });
     w->tbEditTemplateImport->trigger();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(c.CurrentNode()->Properties().Value("UseTemplate"), "true");
+
+    // The protocol description through the HTML text window.
+    steps.OnModal<dialogs::Tformhtmledit>([](dialogs::Tformhtmledit* form) {
+        form->Commands["ToolButton1"]->trigger();
+        QTextCursor end(form->WebBrowser1->document());
+        end.movePosition(QTextCursor::End);
+        form->WebBrowser1->setTextCursor(end);
+        form->WebBrowser1->textCursor().insertText("Опрос счётчиков");
+        form->Timer1Timer();
+        form->btnOk->click();
+    });
+    w->tbEditDescriptionProtocol->trigger();
+    EXPECT_TRUE(steps.Done());
+    std::string description;
+    for (const std::string& line : c.Document().Pages[ProtocolDescriptionText]) description += line;
+    EXPECT_NE(description.find("Опрос счётчиков"), std::string::npos);
 
     w->tbSaveProtocol->trigger();
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();

@@ -1,6 +1,8 @@
 // The controls of the main window and what connects them to the controller.
 #include "app/MainForm.h"
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <ranges>
 #include <QGroupBox>
@@ -101,6 +103,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     controller_->Dialogs.Choosers = pluginChoosers_.get();
     entryForms_ = std::make_unique<dialogs::TQtEntryForms>(controller_->Dialogs);
     controller_->Dialogs.Forms = entryForms_.get();
+    treeDialogs_ = std::make_unique<TQtTreeDialogs>(*controller_, this);
+    controller_->Ports.TreeDialogs = treeDialogs_.get();
     menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
 
     auto* central = new QWidget(this);
@@ -403,6 +407,10 @@ void TMainForm::BuildMenus() {
     popups_[TPopupMenuKind::Hacking]->setObjectName("pupmHacking");
     popups_[TPopupMenuKind::TagList]->setObjectName("pupmlvTegs");
     menus.pupmmiSelectAll.Bind([this] { controller_->pupmmiSelectAllClick(); });
+    connect(popups_[TPopupMenuKind::AllOperation].get(), &QMenu::aboutToShow, this,
+            [this] { controller_->pupmAllOperationPopup(); });
+    connect(popups_[TPopupMenuKind::CfgPsw].get(), &QMenu::aboutToShow, this,
+            [this] { controller_->pupmCfgPswPopup(); });
     RebuildMenus();
 }
 
@@ -464,6 +472,7 @@ void TMainForm::BuildTimers() {
 
 void TMainForm::ConnectTree() {
     MainTree->viewport()->installEventFilter(this);
+    MainTree->installEventFilter(this);
     connect(MainTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (syncingTree_ || treeModel_->Resetting() || !current.isValid()) return;
@@ -510,6 +519,17 @@ void TMainForm::RestoreTreeView() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MainTree && event->type() == QEvent::KeyPress) {
+        using K = TMainWindowController::TTreeKey;
+        const auto* keys = static_cast<QKeyEvent*>(event);
+        static const std::map<int, K> table = {{Qt::Key_Delete, K::Delete}, {Qt::Key_Up, K::Up},
+                                               {Qt::Key_Down, K::Down},     {Qt::Key_Z, K::Z},
+                                               {Qt::Key_C, K::C},           {Qt::Key_V, K::V},
+                                               {Qt::Key_F2, K::F2}};
+        const auto found = table.find(keys->key());
+        const bool ctrl = keys->modifiers() & Qt::ControlModifier;
+        if (found != table.end() && controller_->tvDesignTimeKeyDown(found->second, ctrl)) return true;
+    }
     if (watched == MainTree->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = MainTree->indexAt(mouse->position().toPoint());

@@ -22,6 +22,7 @@
 #include "app/ObjectTreeModel.h"
 #include "app/OwnerDrawnMenuStyle.h"
 #include "app/QtFileDialogs.h"
+#include "app/QtTreeDialogs.h"
 #include "app/RunTimeModels.h"
 #include "app/TagListModel.h"
 #include "app/core/CataloguePluginDescriptions.h"
@@ -205,6 +206,7 @@ private:
     std::unique_ptr<dialogs::TQtPluginChoosers> pluginChoosers_;
     // The name, password, copy-many and duplication forms.
     std::unique_ptr<dialogs::TQtEntryForms> entryForms_;
+    std::unique_ptr<TQtTreeDialogs> treeDialogs_;
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;

@@ -9,24 +9,13 @@
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
 #include "config/UndoReplay.h"
+#include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PluginDeviceAdd.h"
 #include "dialogs/core/PluginElementAdd.h"
 
 namespace qrv::app {
 
 namespace {
-
-bool IsTag(const config::TreeNode* node) { return node && config::GetNodeCategory(node) == "Teg"; }
-
-// The first child when it is a tag, else the first tag of the trailing run
-// of tags; null when the children do not end with a tag.
-config::TreeNode* FindGroupInsertPoint(const config::TreeNode* parent) {
-    config::TreeNode* first = parent->FirstChild();
-    if (IsTag(first)) return first;
-    config::TreeNode* point = nullptr;
-    for (config::TreeNode* n = parent->LastChild(); IsTag(n); n = n->PrevSibling()) point = n;
-    return point;
-}
 
 // The last child's position reaches the limit.
 bool Full(const config::TreeNode* parent, size_t limit) { return parent->ChildCount() >= limit; }
@@ -147,7 +136,7 @@ TMainWindowController::TPastePlace TMainWindowController::ChoosePastePlace(confi
         if (Full(target, 1000)) return refuse("Допустимо не более 1000 обьектов на этом уровне");
         place.Before = dialogs::FindPluginSubDeviceInsertPoint(target);
     } else if (kind == "Group" && (category == "Group" || category == "SubDevice" || category == "Device")) {
-        place.Before = FindGroupInsertPoint(target);
+        place.Before = dialogs::FindGroupInsertPoint(target);
         if (place.Before && place.Before->IndexInParent() >= 9999)
             return refuse("Допустимо не более 10000 обьектов на этом уровне");
         if (place.Before && category == "Group" && place.Before->Level() > 9)

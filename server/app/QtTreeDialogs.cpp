@@ -1,0 +1,73 @@
+#include "app/QtTreeDialogs.h"
+
+#include "dialogs/AddDelTegsFromWork.h"
+#include "dialogs/ExtPropertys.h"
+#include "dialogs/ProtocolChoosers.h"
+#include "dialogs/core/NameDialogs.h"
+#include "dialogs/core/PasswordEntry.h"
+#include "dialogs/core/TagCopies.h"
+
+namespace qrv::app {
+
+TQtTreeDialogs::TQtTreeDialogs(TMainWindowController& controller, QWidget* window)
+    : controller_(controller), services_(dialogs::TDialogServices::WithToolkitPorts()) {
+    services_.Host = &controller.DialogHost;
+    services_.Settings = &controller.Settings;
+    services_.GridGlobals = &controller.GridGlobals;
+    services_.DataFolder = controller.App.Settings.DataFolder;
+    services_.ProgramFolder = controller.App.Settings.ProgramFolder;
+    services_.UiLanguage = controller.App.Settings.UiLanguage;
+    services_.ProgramVersion = controller.App.Settings.ProgramVersion;
+    services_.SetModified = [&controller] { controller.Modified.SetModified(); };
+    services_.NudgeMainFormWidth = [&controller] { controller.NudgeMainFormWidth(); };
+    services_.MainWindow = window;
+}
+
+bool TQtTreeDialogs::RenameTreeNode(const std::string& category, config::ObjectTree&, config::TreeNode* node) {
+    dialogs::TDialogsContext& context = controller_.Dialogs;
+    if (category == "Bus") return dialogs::RenameCommNode(context, node);
+    if (category == "Device") return dialogs::RenameDeviceNode(context, node);
+    if (category == "SubDevice") return dialogs::RenameSubDeviceNode(context, node);
+    if (category == "Group") return dialogs::RenameGroupNode(context, node) > 0;
+    if (category == "Teg") return dialogs::RenameTagNode(context, node);
+    return false;
+}
+
+bool TQtTreeDialogs::AddGroupNode(config::ObjectTree&, config::TreeNode* node, config::TreeNode* device) {
+    return dialogs::AddGroupNode(controller_.Dialogs, node, device);
+}
+
+void TQtTreeDialogs::DuplicateTagNode(config::ObjectTree&, config::TreeNode* tag) {
+    dialogs::DuplicateTagNode(controller_.Dialogs, tag);
+}
+
+std::vector<config::TreeNode*> TQtTreeDialogs::ShowCopyMany(
+    config::ObjectTree&, const std::vector<std::pair<std::string, config::TreeNode*>>& names,
+    const std::vector<std::string>& comments, int mode) {
+    std::vector<dialogs::TCopyManyCandidate> candidates;
+    for (const auto& [name, node] : names) candidates.push_back({name, node});
+    std::vector<config::TreeNode*> chosen;
+    if (const auto result = dialogs::ShowCopyMany(controller_.Dialogs, candidates, comments, mode))
+        for (const dialogs::TCopyManyCandidate& candidate : *result) chosen.push_back(candidate.Node);
+    return chosen;
+}
+
+std::optional<std::string> TQtTreeDialogs::AskUnlockPassword() {
+    std::string typed = dialogs::AskUnlockPassword(controller_.Dialogs, controller_.Config.EditLock.CfgPsw);
+    if (typed.empty()) return std::nullopt;
+    return typed;
+}
+
+void TQtTreeDialogs::ShowAddDelTegsFromWork(config::ObjectTree&, config::TreeNode* node, int mode) {
+    if (node) dialogs::ShowAddDelTegsFromWork(services_, *node, mode);
+}
+
+void TQtTreeDialogs::EditExtPropertys(config::ObjectTree&, config::TreeNode* node) {
+    if (node) dialogs::EditExtPropertys(services_, node->Properties());
+}
+
+void TQtTreeDialogs::ShowAddNodeAndProtocol(const std::string& preset) {
+    dialogs::ShowAddNodeAndProtocol(controller_.Dialogs, preset);
+}
+
+}  // namespace qrv::app

@@ -1,0 +1,33 @@
+#pragma once
+// The tree commands' dialogs in the main window: rename, add group,
+// duplication, copy several, the unlock password, the bulk tag settings,
+// the extended properties and the node-and-protocol chooser.
+#include <QWidget>
+
+#include "app/core/MainWindowController.h"
+#include "dialogs/DialogServices.h"
+
+namespace qrv::app {
+
+class TQtTreeDialogs : public ITreeDialogs {
+public:
+    TQtTreeDialogs(TMainWindowController& controller, QWidget* window);
+
+    bool RenameTreeNode(const std::string& category, config::ObjectTree& tree, config::TreeNode* node) override;
+    bool AddGroupNode(config::ObjectTree& tree, config::TreeNode* node, config::TreeNode* device) override;
+    void DuplicateTagNode(config::ObjectTree& tree, config::TreeNode* tag) override;
+    std::vector<config::TreeNode*> ShowCopyMany(config::ObjectTree& tree,
+                                                const std::vector<std::pair<std::string, config::TreeNode*>>& names,
+                                                const std::vector<std::string>& comments, int mode) override;
+    std::optional<std::string> AskUnlockPassword() override;
+
+    void ShowAddDelTegsFromWork(config::ObjectTree& tree, config::TreeNode* node, int mode) override;
+    void EditExtPropertys(config::ObjectTree& tree, config::TreeNode* node) override;
+    void ShowAddNodeAndProtocol(const std::string& preset) override;
+
+private:
+    TMainWindowController& controller_;
+    dialogs::TDialogServices services_;
+};
+
+}  // namespace qrv::app

@@ -9,9 +9,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "ServiceTools.h"
+#include "TestMaster.h"
+#include "support/MosquittoBroker.h"
+#include "support/MqttObserver.h"
 #include "config/ScriptTextCodec.h"
 #include "server/app/core/ProjectFixture.h"
 #include "win/Process.h"
@@ -30,9 +34,12 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
-app::testing::TElement CountingProject() {
-    const app::testing::TElement counter{
-        {"Category=Teg", "NameInTree=Counter", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}};
+app::testing::TElement CountingProject(std::vector<std::string> main = {},
+                                       std::vector<std::string> counterLines = {}) {
+    std::vector<std::string> lines{"Category=Teg", "NameInTree=Counter", "Level=3",
+                                   "Enabled=true", "Type=int32", "Access=ReadWrite"};
+    lines.insert(lines.end(), counterLines.begin(), counterLines.end());
+    const app::testing::TElement counter{lines, {}};
     const app::testing::TElement device{
         {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
          "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
@@ -40,8 +47,10 @@ app::testing::TElement CountingProject() {
         {counter}};
     const app::testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                       {device}};
-    return {{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true", "LogInfo=true", "LogError=true"},
-            {node}};
+    std::vector<std::string> mainLines{"Category=Main", "NameInTree=Server", "Level=0",
+                                       "CreateLogFile=true", "LogInfo=true", "LogError=true"};
+    mainLines.insert(mainLines.end(), main.begin(), main.end());
+    return {mainLines, {node}};
 }
 
 class ServiceProgram : public ::testing::Test {
@@ -66,9 +75,9 @@ protected:
         for (const std::string& line : lines) text += line + "\r\n";
         WriteWholeFile(program + "/locale/REG.REG", text);
     }
-    void StartConfiguration() const {
+    void StartConfiguration(const app::testing::TElement& project = CountingProject()) const {
         fs::create_directories(data + "/SERVERCFG");
-        ASSERT_TRUE(app::testing::WriteProject(data + "/SERVERCFG/count.qxp", CountingProject()));
+        ASSERT_TRUE(app::testing::WriteProject(data + "/SERVERCFG/count.qxp", project));
         WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "count.qxp");
     }
 
@@ -209,6 +218,63 @@ TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {
     EXPECT_TRUE(ReceiveUntil(listener.Get(), "STATUS=STOPPED\n", 2s)) << notified;
     EXPECT_NE(Err().find("<6>CppWindowsService in OnStop\n"), std::string::npos) << Err();
     EXPECT_NE(ServerLog().find("Завершение работы "), std::string::npos) << ServerLog();
+}
+
+TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    const int iecPort = iec104::test::freeTcpPort();
+    StartConfiguration(CountingProject(
+        {"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort), "MQTTEnable=true", "MQTT_HOST=127.0.0.1",
+         "MQTT_PORT=" + std::to_string(broker.Port()), "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"},
+        {"IEC104_Connect=true", "IEC104_Address=1", "IEC104_Reason=true", "MQTT_Publish=true",
+         "MQTT_PublishTopic=svc/counter"}));
+    const std::string socketPath = root / "notify";
+    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
+    ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
+
+    EXPECT_TRUE(observer.WaitFor("svc/counter", 2)) << broker.Log() << Err();
+    std::unique_ptr<iec104::test::TestMaster> master;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            master = std::make_unique<iec104::test::TestMaster>(iecPort);
+        } catch (...) {
+            return false;
+        }
+        return master->connected();
+    }, 20s));
+    master->acknowledgeEvery(1);
+    master->sendU(iec104::UFunction::StartDtAct);
+    std::set<int> spontaneous;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (spontaneous.size() < 2 && std::chrono::steady_clock::now() < end) {
+        const auto frame = master->receive(1s);
+        if (!frame || frame->format != iec104::FrameFormat::I) continue;
+        sCS101_ASDU asdu = frame->asdu;
+        if (asdu.cot != CS101_COT_SPONTANEOUS) continue;
+        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
+            InformationObject io = CS101_ASDU_getElement(&asdu, i);
+            if (!io) continue;
+            if (io->objectAddress == 1) spontaneous.insert(int(io->floatValue));
+            InformationObject_destroy(io);
+        }
+    }
+    // Two different counts: the values go on changing.
+    EXPECT_EQ(spontaneous.size(), 2u);
+
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(25000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
 }
 
 TEST_F(ServiceProgram, WithoutTheServiceLogFolderNoneIsMadeAndTheRunGoesOn) {

@@ -172,6 +172,20 @@ TEST_F(Packages, PagesGoThroughTheHtmlWindow) {
     EXPECT_EQ(c().Document().Pages[LicenceText], licence);
 }
 
+TEST_F(Packages, AListedFileDeletedMeanwhileDoesNothingWhenChosen) {
+    Rename("MyProto");
+    c().SaveProtocol();
+    const std::string path = PluginsPath("TEMPLATES_PCF/qrvplugin-myproto.pcf");
+    c().OpenProtocolFile(path);
+    Rename("Edited");
+    fs::remove(path);
+    c().ReopenItemChosen(0);
+    EXPECT_EQ(Value(Protocol(), "Name"), "Edited");
+    EXPECT_TRUE(c().Reopen().Item(0).Visible);
+    EXPECT_EQ(c().Reopen().PathOf(0), path);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Packages, ClosingWithNothingOpenedWritesTheFortyDesignedBytes) {
     c().FormClose();
     std::ifstream in(c().ReopenFilePath(), std::ios::binary);

@@ -5,12 +5,16 @@
 // the messages, and after a stop a second start works.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QBrush>
 #include <QTableView>
 
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
+#include "app/QtMessageBoxes.h"
+#include "support/QtApplication.h"
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
 #include "config/ScriptTextCodec.h"
@@ -195,6 +199,51 @@ TEST_F(RunModeWindow, TheTraceViewsPopupPausesAndItsLinesHaveTheirColours) {
     // Offscreen there is no notification area.
     TQtTrayIcon icon;
     EXPECT_FALSE(icon.NotifyTray(0));
+}
+
+
+// The service build's stop with a client connected: the real box asks, and
+// No keeps run mode with both timers.
+TEST_F(RunModeWindow, TheServiceBuildsStopQuestionWithAClientAndItsNo) {
+    form.reset();
+    testing::FakeServing serving;
+    serving.daClients = 2;
+    TQtMessageBoxes qtBoxes(owner, app.Core.Texts);
+    TMainFormServices services;
+    services.Boxes = &qtBoxes;
+    services.Dialogs = &dialogs;
+    services.Tray = &tray;
+    services.Serving = &serving;
+    services.ConfirmStopWithClients = true;
+    form = std::make_unique<TMainForm>(app, services);
+    form->Controller().Ports.StopMarkerFolder = data.Path();
+    form->StartMainForm();
+    QApplication::processEvents();
+    W().acStartExecute();
+    ASSERT_TRUE(W().ServerRunning);
+    W().tmCheckRunTime.Tick();
+    ASSERT_FALSE(W().NoDAClients);
+
+    QString asked;
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box->text();
+        testing::SaveScreenshot(*box, "ServiceStopQuestion.png");
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "Нет") return button->click();
+    });
+    W().acStopExecute();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(asked.toStdString(), "У сервера есть клиенты.Все сеансы будут прекращены.Вы уверены в остановке сервера?");
+    EXPECT_TRUE(W().ServerRunning);
+    EXPECT_TRUE(W().TMSetData.Enabled());
+    EXPECT_TRUE(W().tmCheckRunTime.Enabled());
+    EXPECT_FALSE(W().StopTimer.Enabled());
+    serving.daClients = 1;
+    W().tmCheckRunTime.Tick();
+    Stop();
+    EXPECT_FALSE(W().ServerRunning);
+    form.reset();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/widgets/DriverConstructorWindow.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <QCloseEvent>
+#include <QTemporaryFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,6 +95,14 @@ bool WindowDialogs::RunTemplateDialog(bool create, const std::string& tagName, s
 }
 
 void WindowDialogs::EditHtmlText(PageLines& lines) {
+    // The page goes through a temporary file; without one nothing can be edited.
+    const char* folder = std::getenv("TMPDIR");
+    QTemporaryFile probe(QString::fromLocal8Bit(folder && *folder ? folder : "/tmp") + "/QRVXXXXXX");
+    if (!probe.open()) {
+        services_.ShowProgramMessage(services_.TranslateText("Не удалось создать временный файл"));
+        return;
+    }
+    probe.close();
     dialogs::HtmlWindowOptions() = dialogs::THtmlWindowOptions::Editor();
     dialogs::EditHtmlText(lines);
 }

@@ -201,6 +201,20 @@ TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
     EXPECT_FALSE(w->btnChange->isEnabled());
 }
 
+TEST_F(Program, WithoutATemporaryFileThePageIsNotEdited) {
+    auto w = Open();
+    const char* old = getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", (temp / "missing").c_str(), 1);
+    const PageLines before = w->Controller().Document().Pages[LicenceText];
+    w->tbEditLicenze->trigger();
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Не удалось создать временный файл"});
+    EXPECT_EQ(w->Controller().Document().Pages[LicenceText], before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(Program, F1TellsThatNoHelpCanBeShown) {
     auto w = Open();
     QAction* help = w->findChild<QAction*>("actHelp");

@@ -66,6 +66,18 @@ void TQtTreeDialogs::EditExtPropertys(config::ObjectTree&, config::TreeNode* nod
     if (node) dialogs::EditExtPropertys(services_, node->Properties());
 }
 
+void TQtTreeDialogs::ShowTextInHtmlEditor(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    lines.push_back(text.substr(start));
+    if (services_.ShowHtmlText) services_.ShowHtmlText(lines);
+}
+
 void TQtTreeDialogs::ShowAddNodeAndProtocol(const std::string& preset) {
     dialogs::ShowAddNodeAndProtocol(controller_.Dialogs, preset);
 }

@@ -362,6 +362,21 @@ public:
     void PluginNodeKindItemClick(const TUiCommand& entry);
     void PluginDeviceItemClick(const TUiCommand& entry);
     void pmiAddSubDeviceClick();
+    // Help files of the protocols and the window's help commands. Kinds of
+    // FindPluginHelpFile: -2 an aliased CHM file was shown, -1 none, 0 .txt,
+    // 1 .html, 2 .htm, 3 .chm, 4 .doc, 5 .docx, 6 .pdf, 7 .rtf, 8 .nw.
+    int FindPluginHelpFile(const std::string& protocol, bool driver);
+    std::string LookupHelpAlias(const std::string& protocol, const std::string& key) const;
+    std::string GetProtocolHelpFile(const std::string& protocol) const;
+    bool ShowChmHelp(const std::string& path);
+    bool OpenPluginHtmlHelp(const std::string& protocol, int kind, bool driver);
+    bool OpenHtmlViewer(const std::string& pagePath);
+    // The window's help event; true when help was opened.
+    bool FormHelp(int command);
+    void Ribbon1HelpButtonClick();
+    void acHelpExecute();
+    // The driver's (301) or the protocol's (302) description.
+    void ShowPluginDescription(bool driver);
     // Node and device export and import.
     void pmiExportDeviceClick() { ExportElement(true); }
     void pmExportNodeClick() { ExportElement(false); }

@@ -236,6 +236,10 @@ void TMainWindowController::pupmAllOperationRenDelClick(intptr_t tag) {
             return BulkSettingsLauncher(6);
         case 201:
             return ImportTagsIntoDevice(false);
+        case 301:
+            return ShowPluginDescription(true);
+        case 302:
+            return ShowPluginDescription(false);
         default:
             return;
     }

@@ -54,6 +54,7 @@ void TMainWindowController::BindTreeCommands() {
     m.pupmNodesInWork.Bind([this] { BulkSettingsLauncher(5); });
     m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
     m.pmiEnableCfgEdit.Bind([this] { pmiEnableCfgEditClick(); });
+    Actions.acHelp.Bind([this] { acHelpExecute(); });
     Hooks.pmiAddSubDeviceClick = [this] { pmiAddSubDeviceClick(); };
     BuildPluginMenus();
 }

@@ -197,6 +197,8 @@ public:
                                                         const std::vector<std::string>& comments, int mode) = 0;
     // The password once, for the edit lock; nullopt when cancelled.
     virtual std::optional<std::string> AskUnlockPassword() = 0;
+    // A text in the HTML text window; what is changed there is not kept.
+    virtual void ShowTextInHtmlEditor(const std::string& text) = 0;
     // The node-and-protocol chooser with its initial text.
     virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
 };
@@ -224,6 +226,13 @@ public:
     virtual ~IHelpViewer() = default;
     // A help file below the program folder, with its topic.
     virtual bool ShowHelpTopic(const std::string& topicPath) = 0;
+    // An HTML page in the program's own viewer window, titled; false when
+    // there is no such window.
+    virtual bool ShowHtmlPage(const std::string& title, const std::string& html) {
+        (void)title;
+        (void)html;
+        return false;
+    }
 };
 
 // What the window reads of the plug-in catalogue.

@@ -41,8 +41,14 @@ done
 
 # Everything the demo writes stays below this folder.
 root=${root:-$build_dir/demo}
+# Only a folder an earlier demo made (it holds the marker) is emptied.
+if [ -e "$root" ] && [ -n "$(ls -A "$root" 2>/dev/null)" ] && [ ! -e "$root/.qrvdemo" ]; then
+  echo "demo: $root exists and is no demo root: not touched" >&2
+  exit 1
+fi
 rm -rf "$root"
 mkdir -p "$root/programdata" "$root/home" "$root/runtime" || exit 1
+touch "$root/.qrvdemo"
 chmod 700 "$root/runtime"
 data="$root/programdata/Kavro/Plurex SDK Tandil Server"
 

@@ -8,12 +8,14 @@
 #include "model/NumberTexts.h"
 #include "scripting/BitDataFunctions.h"
 #include "scripting/BitLibrary.h"
+#include "scripting/LuaStateFactory.h"
 #include "scripting/ProcessFunctions.h"
 #include "scripting/ProtectedCall.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptContext.h"
 #include "scripting/ScriptFunction.h"
 #include "scripting/ScriptNumbers.h"
+#include "scripting/StateSetup.h"
 #include "scripting/TablePacking.h"
 #include "scripting/TimeLibrary.h"
 #include "scripting/ToolScriptHost.h"
@@ -23,10 +25,6 @@
 namespace qrv::drivercraft {
 
 namespace {
-
-void* Allocate(void* data, void* block, size_t oldSize, size_t newSize) {
-    return static_cast<TLuaStateData*>(data)->Allocator.Reallocate(block, oldSize, newSize);
-}
 
 int Raise(lua_State* L, const char* message) {
     lua_pushstring(L, message);
@@ -214,35 +212,6 @@ std::vector<const char*> NamesOf(const luaL_Reg* functions) {
     return names;
 }
 
-void RegisterFunctions(lua_State* L, const char* name, const luaL_Reg* functions) {
-    luaL_register(L, name, functions);
-    lua_pop(L, 1);
-}
-
-// Runs a library's opening function and publishes its table under the
-// name, also for require.
-void OpenModule(lua_State* L, lua_CFunction open, const char* name) {
-    const int top = lua_gettop(L);
-    open(L);
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, name);
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_pushvalue(L, -3);
-    lua_setfield(L, -2, name);
-    lua_settop(L, top);
-}
-
-void SetGlobalNumber(lua_State* L, const char* name, double value) {
-    lua_pushnumber(L, value);
-    lua_setglobal(L, name);
-}
-
-void SetGlobalText(lua_State* L, const char* name, const std::string& value) {
-    lua_pushlstring(L, value.data(), value.size());
-    lua_setglobal(L, name);
-}
-
 void FillState(lua_State* L, const std::string& data) {
     luaL_openlibs(L);
     RegisterFunctions(L, "server", ToolServerFunctions());
@@ -251,18 +220,8 @@ void FillState(lua_State* L, const std::string& data) {
     OpenModule(L, luaopen_lfs, "lfs");
     OpenModule(L, OpenSqlite3Module, "sqlite3");
     OpenToolBitLibrary(L);
-    SetGlobalNumber(L, "OPC_QUALITY_BAD", 0);
-    SetGlobalNumber(L, "OPC_QUALITY_UNCERTAIN", 64);
-    SetGlobalNumber(L, "OPC_QUALITY_GOOD", 192);
-    SetGlobalNumber(L, "OPC_QUALITY_COMM_FAILURE", 24);
-    SetGlobalNumber(L, "OPC_QUALITY_OUT_OF_SERVICE", 28);
-    SetGlobalNumber(L, "OPC_QUALITY_DEVICE_FAILURE", 12);
-    SetGlobalNumber(L, "OPC_QUALITY_SENSOR_FAILURE", 16);
-    SetGlobalNumber(L, "OPC_QUALITY_LAST_KNOWN", 20);
-    SetGlobalText(L, "DOLUAFILESPATH", data + "/MODULES/");
-    SetGlobalText(L, "GLOBALPROGRAMDATAFOLDER", data);
-    SetGlobalText(L, "LUA_MODULES", data + "/MODULES");
-    SetGlobalText(L, "C_MODULES", data + "/CMODULES");
+    SetQualityConstants(L);
+    SetFolderGlobals(L, data, nullptr);
 }
 
 void ReportPanic(TToolScriptHost& host, const std::string& message) {
@@ -276,7 +235,7 @@ TToolScriptHost& ToolHostOf(lua_State* L) { return *static_cast<TToolScriptHost*
 lua_State* CreateScriptState(TToolScriptHost& host) {
     auto* data = new TLuaStateData(host.Scripts(), 0);
     data->Owner = &host;
-    lua_State* L = lua_newstate(Allocate, data);
+    lua_State* L = lua_newstate(AllocateInStateData, data);
     if (!L) {
         delete data;
         return nullptr;
@@ -292,12 +251,7 @@ lua_State* CreateScriptState(TToolScriptHost& host) {
     return L;
 }
 
-void CloseScriptState(lua_State* L) {
-    if (!L) return;
-    TLuaStateData* data = &StateData(L);
-    lua_close(L);
-    delete data;
-}
+void CloseScriptState(lua_State* L) { CloseLuaState(L); }
 
 int ScriptPanicHandler(lua_State* L) {
     const char* message = lua_tostring(L, -1);

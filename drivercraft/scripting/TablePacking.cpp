@@ -1,5 +1,7 @@
 #include "scripting/TablePacking.h"
 
+#include "scripting/TablePackChunk.h"
+
 namespace qrv::drivercraft {
 
 namespace {
@@ -118,23 +120,6 @@ int Raise(lua_State* L, const char* message) {
     return lua_error(L);
 }
 
-void LoadTablePackChunk(lua_State* L) {
-    const std::string_view chunk = ToolTablePackChunk();
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), kToolTablePackChunkName) != 0 || lua_pcall(L, 0, 0, 0) != 0)
-        lua_pop(L, 1);
-}
-
-// Pushes the chunk's global function, running the chunk when it is missing.
-bool PushChunkFunction(lua_State* L, const char* name) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        lua_getglobal(L, name);
-        if (lua_isfunction(L, -1)) return true;
-        lua_pop(L, 1);
-        if (attempt == 0) LoadTablePackChunk(L);
-    }
-    return false;
-}
-
 // Calls the function below the arguments 1 to count; its error goes on as
 // this function's error.
 int CallChunkFunction(lua_State* L, int count) {
@@ -152,14 +137,15 @@ int TableToStringFunction(lua_State* L) {
     if (count < 1 || count > 2) return Raise(L, "TableToString : ошибка в количестве параметров");
     if (!lua_istable(L, 1)) return Raise(L, "TableToString : aгумент (1) должен быть таблицей");
     if (count == 1) lua_pushboolean(L, 0);
-    if (!PushChunkFunction(L, "pack_array_to_string")) return Raise(L, "TableToString : Функция pack не найдена");
+    if (!PushChunkFunction(L, "pack_array_to_string", ToolTablePackChunk(), kToolTablePackChunkName))
+        return Raise(L, "TableToString : Функция pack не найдена");
     return CallChunkFunction(L, 2);
 }
 
 int StringToTableFunction(lua_State* L) {
     if (lua_gettop(L) != 1) return Raise(L, "StringToTable : ошибка в количестве параметров");
     if (lua_type(L, 1) != LUA_TSTRING) return Raise(L, "StringToTable : aгумент (1) должен быть строковый");
-    if (!PushChunkFunction(L, "unpack_array_from_string"))
+    if (!PushChunkFunction(L, "unpack_array_from_string", ToolTablePackChunk(), kToolTablePackChunkName))
         return Raise(L, "StringToTable : Функция unpack не найдена");
     return CallChunkFunction(L, 1);
 }

@@ -19,6 +19,7 @@
 #include "scripting/ProtectedCall.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptContext.h"
+#include "scripting/StateSetup.h"
 #include "scripting/StringSplit.h"
 #include "scripting/TagAttributes.h"
 #include "scripting/TagReadWriteFunctions.h"
@@ -35,20 +36,6 @@ namespace {
 // first state's figure counts no chunk ends.
 constexpr size_t kFirstStateChunk = 64 * 1024;
 
-void* Allocate(void* data, void* block, size_t oldSize, size_t newSize) {
-    return static_cast<TLuaStateData*>(data)->Allocator.Reallocate(block, oldSize, newSize);
-}
-
-void SetGlobalText(lua_State* L, const char* name, const std::string& value) {
-    lua_pushlstring(L, value.data(), value.size());
-    lua_setglobal(L, name);
-}
-
-void SetGlobalNumber(lua_State* L, const char* name, double value) {
-    lua_pushnumber(L, value);
-    lua_setglobal(L, name);
-}
-
 // The functions of `server` but those of `time`, in one list, so that the
 // table is made at its full size at once. Made once for the process.
 const luaL_Reg* OwnFunctionsOfServer() {
@@ -63,12 +50,6 @@ const luaL_Reg* OwnFunctionsOfServer() {
         return all;
     }();
     return kFunctions.data();
-}
-
-// The global table `name` with the functions added (created when missing).
-void RegisterFunctions(lua_State* L, const char* name, const luaL_Reg* functions) {
-    luaL_register(L, name, functions);
-    lua_pop(L, 1);
 }
 
 // The same function values in the global table `to` as in `from`.
@@ -94,36 +75,10 @@ void OpenSystemTables(lua_State* L) {
     lua_pop(L, 1);
 }
 
-// Runs a library's opening function and publishes its table under the name,
-// also for require. The function is called in place, so the state keeps no
-// function value of it.
-void OpenModule(lua_State* L, lua_CFunction open, const char* name) {
-    const int top = lua_gettop(L);
-    open(L);
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, name);
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_pushvalue(L, -3);
-    lua_setfield(L, -2, name);
-    lua_settop(L, top);
-}
-
 void SetConstants(lua_State* L, const TScriptContext& context) {
-    SetGlobalNumber(L, "OPC_QUALITY_BAD", 0);
-    SetGlobalNumber(L, "OPC_QUALITY_UNCERTAIN", 64);
-    SetGlobalNumber(L, "OPC_QUALITY_GOOD", 192);
-    SetGlobalNumber(L, "OPC_QUALITY_COMM_FAILURE", 24);
-    SetGlobalNumber(L, "OPC_QUALITY_OUT_OF_SERVICE", 28);
-    SetGlobalNumber(L, "OPC_QUALITY_DEVICE_FAILURE", 12);
-    SetGlobalNumber(L, "OPC_QUALITY_SENSOR_FAILURE", 16);
-    SetGlobalNumber(L, "OPC_QUALITY_LAST_KNOWN", 20);
-    const std::string& data = context.DataFolder();
-    SetGlobalText(L, "DOLUAFILESPATH", data + "/MODULES/");
-    SetGlobalText(L, "GLOBALPROGRAMDATAFOLDER", data);
-    SetGlobalText(L, "APPLICATIONDIR", context.ProgramFolder() + "/");
-    SetGlobalText(L, "LUA_MODULES", data + "/MODULES");
-    SetGlobalText(L, "C_MODULES", data + "/CMODULES");
+    SetQualityConstants(L);
+    const std::string applicationDir = context.ProgramFolder() + "/";
+    SetFolderGlobals(L, context.DataFolder(), &applicationDir);
 }
 
 std::string SlashForm(std::string pattern) {
@@ -162,7 +117,7 @@ void LearnFreshStateBytes(TScriptContext& context, size_t bytes) {
 lua_State* CreateLuaState(TScriptContext& context) {
     const size_t known = context.FreshStateBytes.load();
     auto* data = new TLuaStateData(context, known ? known : kFirstStateChunk);
-    lua_State* L = lua_newstate(Allocate, data);
+    lua_State* L = lua_newstate(AllocateInStateData, data);
     if (!L) {
         delete data;
         return nullptr;

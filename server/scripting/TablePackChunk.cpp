@@ -81,4 +81,16 @@ end
 
 std::string_view TablePackChunk() { return {kChunk, sizeof kChunk - 1}; }
 
+bool PushChunkFunction(lua_State* L, const char* name, std::string_view chunk, const char* chunkName) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        lua_getglobal(L, name);
+        if (lua_isfunction(L, -1)) return true;
+        lua_pop(L, 1);
+        if (attempt > 0) break;
+        if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName) != 0 || lua_pcall(L, 0, 0, 0) != 0)
+            lua_pop(L, 1);
+    }
+    return false;
+}
+
 }  // namespace qrv

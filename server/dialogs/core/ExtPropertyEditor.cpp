@@ -22,6 +22,27 @@ std::string Join(const std::vector<std::string>& fields) {
     return text;
 }
 
+// Asks until a name and a description are given: the chosen type code with
+// both texts cleaned, or -1 when the choice is cancelled.
+int ChooseNameAndDescription(const TChooseExtPropertyType& choose, const TExtPropertyMessage& message,
+                             std::string& name, std::string& description, const std::string& type) {
+    for (;;) {
+        const int code = choose(name, description, type);
+        if (code < 0 || code > 5) return -1;
+        if (name.empty()) {
+            message("Не введено имя свойства");
+            continue;
+        }
+        if (description.empty()) {
+            message("Не введено описание свойства");
+            continue;
+        }
+        name = CleanExtPropertyText(name);
+        description = CleanExtPropertyText(description);
+        return code;
+    }
+}
+
 }  // namespace
 
 TExtPropertyEditor::TExtPropertyEditor(config::TPropertyList& element, config::FieldSet& grid)
@@ -209,18 +230,8 @@ void TExtPropertyEditor::btnAddClick(const TChooseExtPropertyType& choose, const
     std::string name;
     std::string description;
     for (;;) {
-        const int code = choose(name, description, "");
-        if (code < 0 || code > 5) return;
-        if (name.empty()) {
-            message("Не введено имя свойства");
-            continue;
-        }
-        if (description.empty()) {
-            message("Не введено описание свойства");
-            continue;
-        }
-        name = CleanExtPropertyText(name);
-        description = CleanExtPropertyText(description);
+        const int code = ChooseNameAndDescription(choose, message, name, description, "");
+        if (code < 0) return;
         if (HasName(name)) {
             message("Такое имя свойства уже есть");
             continue;
@@ -243,26 +254,13 @@ void TExtPropertyEditor::btnEditClick(const TChooseExtPropertyType& choose, cons
     std::string description = fields.size() > 1 ? fields[1] : "";
     const std::string type = fields.size() > 2 ? fields[2] : "";
     std::vector<std::string> kept(fields.begin() + std::min<size_t>(2, fields.size()), fields.end());
-    for (;;) {
-        const int code = choose(name, description, type);
-        if (code < 0 || code > 5) return;
-        if (name.empty()) {
-            message("Не введено имя свойства");
-            continue;
-        }
-        if (description.empty()) {
-            message("Не введено описание свойства");
-            continue;
-        }
-        name = CleanExtPropertyText(name);
-        description = CleanExtPropertyText(description);
-        const std::string value = code == ExtPropertyTypeCode(type)
-                                      ? name + ExtFieldSeparator + description + ExtFieldSeparator + Join(kept)
-                                      : NewExtPropertyValue(name, description, code);
-        work_.SetValue(currentKey_, value);
-        RebuildTree(position);
-        return;
-    }
+    const int code = ChooseNameAndDescription(choose, message, name, description, type);
+    if (code < 0) return;
+    const std::string value = code == ExtPropertyTypeCode(type)
+                                  ? name + ExtFieldSeparator + description + ExtFieldSeparator + Join(kept)
+                                  : NewExtPropertyValue(name, description, code);
+    work_.SetValue(currentKey_, value);
+    RebuildTree(position);
 }
 
 void TExtPropertyEditor::btnDoubleClick() {

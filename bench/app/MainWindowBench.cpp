@@ -4,17 +4,15 @@
 // project file alone, which takes most of the second (goals: under 0.5 s
 // and under 3 s).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
-#include <filesystem>
 #include <memory>
 
 #include "app/MainForm.h"
 #include "app/UnavailableWindowServices.h"
 #include "config/ProjectFile.h"
 #include "server/config/FakeHooks.h"
-#include "win/Files.h"
+#include "support/MainWindowSetup.h"
 
 namespace {
 
@@ -25,17 +23,6 @@ using config::TreeNode;
 constexpr int kNodes = 10;
 constexpr int kDevices = 10;
 constexpr int kTagsPerDevice = 1000;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 void MakeProject(config::ObjectTree& tree) {
     TreeNode* main = tree.AddChild(nullptr);
@@ -64,43 +51,15 @@ public:
     bool AskYesNo(const std::string&) override { return false; }
 };
 
-// A data folder of its own, removed afterwards.
-class Folders {
-public:
-    Folders() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-        data = mkdtemp(pattern.data()) ? pattern : std::string();
-        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
-            std::filesystem::create_directories(data + "/" + folder);
-    }
-    ~Folders() {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-    std::string Project() const { return data + "/SERVERCFG/big.qxp"; }
-    void WriteProject() const {
-        config::testing::FakeTranslator translator;
-        config::testing::RecordingWindow window;
-        config::ConfigContext context(translator, window);
-        MakeProject(context.MainTree);
-        config::SaveConfigFile(context, Project());
-        win::WriteFileAtomic(data + "/SERVERCFG/__startconfigqxp__", "big.qxp");
-    }
-
-    std::string data;
-};
-
-void ConstructAndShow(benchmark::State& state, const Folders& folders) {
-    Application();
+void ConstructAndShow(benchmark::State& state, const TBenchDataFolder& folders) {
+    BenchApplication();
     SilentBoxes boxes;
     app::TUnavailableDialogs dialogs;
     app::TNoTrayIcon tray;
     for (auto _ : state) {
         state.PauseTiming();
         auto context = std::make_unique<app::TAppContext>();
-        context->Settings.DataFolder = folders.data;
-        context->Settings.ProgramFolder = folders.data;
-        context->Core.Shell.DataFolder = folders.data;
+        UseDataFolder(*context, folders.path);
         app::TMainFormServices services;
         services.Boxes = &boxes;
         services.Dialogs = &dialogs;
@@ -120,19 +79,19 @@ void ConstructAndShow(benchmark::State& state, const Folders& folders) {
     }
 }
 
-void BM_ConstructAndShowNew(benchmark::State& state) { ConstructAndShow(state, Folders()); }
+void BM_ConstructAndShowNew(benchmark::State& state) { ConstructAndShow(state, TBenchDataFolder()); }
 BENCHMARK(BM_ConstructAndShowNew)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ConstructAndShow100kTags(benchmark::State& state) {
-    Folders folders;
-    folders.WriteProject();
+    TBenchDataFolder folders;
+    folders.WriteStartProject(MakeProject);
     ConstructAndShow(state, folders);
 }
 BENCHMARK(BM_ConstructAndShow100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadConfigFile100kTags(benchmark::State& state) {
-    Folders folders;
-    folders.WriteProject();
+    TBenchDataFolder folders;
+    folders.WriteStartProject(MakeProject);
     config::testing::FakeTranslator translator;
     config::testing::RecordingWindow window;
     for (auto _ : state) {

@@ -5,12 +5,10 @@
 // element selected, whose cost must not grow with the rows (goals: under
 // 8 s, under 2 s and under 5 ms).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
-#include <filesystem>
 #include <memory>
 
 #include "app/MainForm.h"
@@ -18,25 +16,13 @@
 #include "config/ProjectFile.h"
 #include "core/CommNode.h"
 #include "core/Commands.h"
-#include "server/config/FakeHooks.h"
-#include "win/Files.h"
+#include "support/MainWindowSetup.h"
 
 namespace {
 
 using namespace qrv;
 using config::TPropertyList;
 using config::TreeNode;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // Threads that wait for the stop and end at once.
 class TIdleThread : public TCommands {
@@ -63,59 +49,48 @@ public:
     bool AskYesNo(const std::string&) override { return true; }
 };
 
-class Folders {
+// 10 PROGRAM nodes of devicesPerNode devices of 1,000 tags.
+void MakeProject(config::ObjectTree& tree, int devicesPerNode) {
+    TreeNode* main = tree.AddChild(nullptr);
+    main->Properties() = TPropertyList({"Category=Main", "NameInTree=Server", "Level=0"});
+    for (int n = 0; n < 10; ++n) {
+        TreeNode* node = tree.AddChild(main);
+        node->Properties() = TPropertyList(
+            {"Category=Bus", "NameInTree=N" + std::to_string(n), "Level=1", "TypeNode=PROGRAM", "Enabled=true"});
+        for (int d = 0; d < devicesPerNode; ++d) {
+            TreeNode* device = tree.AddChild(node);
+            device->Properties() = TPropertyList({"Category=Device", "NameInTree=D" + std::to_string(d), "Level=2",
+                                                  "Enabled=true", "WaitingTimeout=0", "ReadingInterval=1000",
+                                                  "BReadingInterval=0"});
+            for (int t = 0; t < 1000; ++t)
+                tree.AddChild(device)->Properties() =
+                    TPropertyList({"Category=Teg", "NameInTree=T" + std::to_string(t), "Level=3", "Enabled=true",
+                                   "Type=float", "Access=ReadWrite", "Comment=generated", "IsHDA=false"});
+        }
+    }
+}
+
+// A data folder holding that project as the start configuration.
+class Folders : public TBenchDataFolder {
 public:
     explicit Folders(int devicesPerNode) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-        data = mkdtemp(pattern.data()) ? pattern : std::string();
-        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
-            std::filesystem::create_directories(data + "/" + folder);
-        config::testing::FakeTranslator translator;
-        config::testing::RecordingWindow window;
-        config::ConfigContext context(translator, window);
-        config::ObjectTree& tree = context.MainTree;
-        TreeNode* main = tree.AddChild(nullptr);
-        main->Properties() = TPropertyList({"Category=Main", "NameInTree=Server", "Level=0"});
-        for (int n = 0; n < 10; ++n) {
-            TreeNode* node = tree.AddChild(main);
-            node->Properties() = TPropertyList(
-                {"Category=Bus", "NameInTree=N" + std::to_string(n), "Level=1", "TypeNode=PROGRAM", "Enabled=true"});
-            for (int d = 0; d < devicesPerNode; ++d) {
-                TreeNode* device = tree.AddChild(node);
-                device->Properties() = TPropertyList({"Category=Device", "NameInTree=D" + std::to_string(d),
-                                                      "Level=2", "Enabled=true", "WaitingTimeout=0",
-                                                      "ReadingInterval=1000", "BReadingInterval=0"});
-                for (int t = 0; t < 1000; ++t)
-                    tree.AddChild(device)->Properties() =
-                        TPropertyList({"Category=Teg", "NameInTree=T" + std::to_string(t), "Level=3", "Enabled=true",
-                                       "Type=float", "Access=ReadWrite", "Comment=generated", "IsHDA=false"});
-            }
-        }
-        config::SaveConfigFile(context, data + "/SERVERCFG/big.qxp");
-        win::WriteFileAtomic(data + "/SERVERCFG/__startconfigqxp__", "big.qxp");
+        WriteStartProject([devicesPerNode](config::ObjectTree& tree) { MakeProject(tree, devicesPerNode); });
     }
-    ~Folders() {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-    std::string data;
 };
 
 // The window on the project, in design mode.
 struct TWindow {
     explicit TWindow(const Folders& folders) {
-        Application();
+        BenchApplication();
         context = std::make_unique<app::TAppContext>();
-        context->Settings.DataFolder = folders.data;
-        context->Settings.ProgramFolder = folders.data;
-        context->Core.Shell.DataFolder = folders.data;
+        UseDataFolder(*context, folders.path);
         app::TMainFormServices services;
         services.Boxes = &boxes;
         services.Dialogs = &dialogs;
         services.Tray = &tray;
         services.NodeThreads = &threads;
         form = std::make_unique<app::TMainForm>(*context, services);
-        form->Controller().Ports.StopMarkerFolder = folders.data;
+        form->Controller().Ports.StopMarkerFolder = folders.path;
         form->show();
         QApplication::processEvents();
     }

@@ -14,14 +14,12 @@
 // window loaded.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,8 +33,7 @@
 #include "runtime/DesignTimeModelBuilder.h"
 #include "runtime/RunTimeModelBuilder.h"
 #include "runtime/RuntimeContext.h"
-#include "server/config/FakeHooks.h"
-#include "win/Files.h"
+#include "support/MainWindowSetup.h"
 
 namespace {
 
@@ -119,17 +116,6 @@ void BM_BuildDesignTimeModel(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDesignTimeModel)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 class SilentBoxes : public qrv::app::IMessageBoxes {
 public:
     void ShowServerMessage(const std::string& text) override { shown = text; }
@@ -138,38 +124,12 @@ public:
     std::string shown;
 };
 
-// A data folder of its own holding the project as the start configuration,
-// removed afterwards.
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-        for (const char* folder : {"SERVERCFG", "SERVEREXPORT", "SERVERLOGS", "SERVERPLUGINS/INPOUT"})
-            std::filesystem::create_directories(path + "/" + folder);
-        qrv::config::testing::FakeTranslator translator;
-        qrv::config::testing::RecordingWindow window;
-        qrv::config::ConfigContext context(translator, window);
-        MakeProject(context.MainTree);
-        saved = qrv::config::SaveConfigFile(context, path + "/SERVERCFG/big.qxp") &&
-                win::WriteFileAtomic(path + "/SERVERCFG/__startconfigqxp__", "big.qxp");
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-    bool saved = false;
-};
-
 void BM_StartModelBuildWithWindow(benchmark::State& state) {
-    Application();
-    DataFolder data;
-    if (!data.saved) return state.SkipWithError("project not written");
+    BenchApplication();
+    TBenchDataFolder data;
+    if (!data.WriteStartProject(MakeProject)) return state.SkipWithError("project not written");
     qrv::app::TAppContext context;
-    context.Settings.DataFolder = data.path;
-    context.Settings.ProgramFolder = data.path;
-    context.Core.Shell.DataFolder = data.path;
+    UseDataFolder(context, data.path);
     SilentBoxes boxes;
     qrv::app::TUnavailableDialogs dialogs;
     qrv::app::TNoTrayIcon tray;

@@ -4,11 +4,8 @@
 // once with the tag names converted by a script (its share of the time is
 // reported as script_share).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "config/JsonDocument.h"
@@ -20,6 +17,8 @@
 #include "import/core/RowConversion.h"
 #include "import/core/StagingTree.h"
 #include "scripting/ScriptContext.h"
+#include "support/BenchFolder.h"
+#include "ImportBenchData.h"
 
 namespace {
 
@@ -28,42 +27,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 10000;
 
-std::string Def(const std::string& type, const std::string& inival) {
-    return R"({"type":")" + type + R"(","inival":")" + inival +
-           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
-}
-
 struct TFixture {
     TFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
-        csv = folder + "/tags.csv";
-        std::ofstream out(csv, std::ios::binary);
-        out << "Name;DataType;Access;Comment;Address\r\n";
-        for (int i = 0; i < kRows; ++i)
-            out << "Line1{s}Pumps.G" << i / 100 << ".Tag" << i << ";int16;ReadWrite;pump " << i << ";" << 40001 + i
-                << "\r\n";
+        csv = folder.path + "/tags.csv";
+        WriteTagRows(csv, kRows);
         description = qrv::config::ParseJson(R"({"singletags":{"tag":{"name":"Tag","properties":{"_type_":)" +
                                               Def("combo", "float") + R"(,"_access_":)" + Def("combo", "ReadOnly") +
                                               R"(,"_comment_":)" + Def("string", "") + R"(,"Address":)" +
                                               Def("string", "0") + "}}}}");
     }
-    ~TFixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
+    TBenchFolder folder;
     std::string csv;
     qrv::config::JsonPtr description;
 };
 
 TImportRuleList Rules(bool scripted) {
-    qrv::config::TPropertyList values;
-    FillDefaultTemplateValues(values, {"Address"});
-    for (const char* p : {"DATATYPE", "ACCESS", "COMMENT", "Address"}) {
-        values.SetValue(std::string(p) + "_IsField", "True");
-        values.SetValue(std::string(p) + "_IsValue", "False");
-    }
+    qrv::config::TPropertyList values = FieldTemplateValues();
     if (scripted) {
         values.SetValue("IDENT_IsScript", "True");
         values.SetValue("IDENT_Script", qrv::config::EncodeScriptText("--IDENT \r\n"
@@ -76,9 +55,10 @@ TImportRuleList Rules(bool scripted) {
 
 void RunImport(benchmark::State& state, bool scripted) {
     TFixture fixture;
+    if (fixture.folder.path.empty()) return state.SkipWithError("no folder");
     qrv::TCoreContext core;
-    core.Shell.DataFolder = fixture.folder;
-    core.Shell.ProgramFolder = fixture.folder;
+    core.Shell.DataFolder = fixture.folder.path;
+    core.Shell.ProgramFolder = fixture.folder.path;
     qrv::TScriptContext scripts(core);
     scripts.SetModuleSearchEnvironment();
     double scriptSeconds = 0, totalSeconds = 0;
@@ -100,13 +80,8 @@ void RunImport(benchmark::State& state, bool scripted) {
         if (tags.size() != size_t(kRows)) state.SkipWithError("rows not moved");
 
         qrv::config::ObjectTree tree;
-        auto* server = tree.AddChild(nullptr);
-        server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
-        auto* bus = tree.AddChild(server);
-        bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
-        auto* device = tree.AddChild(bus);
-        device->Properties() = qrv::config::TPropertyList(
-            {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T"});
+        qrv::config::TreeNode* device = AddDeviceTree(
+            tree, {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T"});
         qrv::config::ObjectTree staging;
         TPlacementContext context;
         context.Tree = &staging;

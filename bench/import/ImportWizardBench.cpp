@@ -4,7 +4,6 @@
 // the device is rebuilt. Reports the rows per second and the longest time
 // between two progress texts (the window is not serviced in between).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +17,9 @@
 #include "config/PropertyList.h"
 #include "import/ImportWizard.h"
 #include "import/core/ImportTemplate.h"
+#include "support/BenchApplication.h"
+#include "support/BenchFolder.h"
+#include "ImportBenchData.h"
 
 namespace {
 
@@ -26,34 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 10000;
 
-std::string Def(const std::string& type, const std::string& inival) {
-    return R"({"type":")" + type + R"(","inival":")" + inival +
-           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
-}
-
-struct TPlain : qrv::config::TextTranslator {
-    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-};
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "qrvbench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 std::string UtilityTemplate() {
-    qrv::config::TPropertyList values;
-    FillDefaultTemplateValues(values, {"Address"});
-    for (const char* p : {"DATATYPE", "ACCESS", "COMMENT", "Address"}) {
-        values.SetValue(std::string(p) + "_IsField", "True");
-        values.SetValue(std::string(p) + "_IsValue", "False");
-    }
-    std::string text = WriteImportTemplateText("", values, {"Address"});
+    std::string text = WriteImportTemplateText("", FieldTemplateValues(), {"Address"});
     const std::string marker = "\"Template\":\t{";
     text.insert(text.find(marker) + marker.size(),
                 R"("UseUtil":"true","Util":"fakeutil:IMPORT","DeviceProperty":"Endpoint",)");
@@ -61,18 +37,15 @@ std::string UtilityTemplate() {
 }
 
 void BM_AutomaticImportThroughTheWindows(benchmark::State& state) {
-    App();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-    const std::string folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
+    BenchApplication();
+    const TBenchFolder made;
+    if (made.path.empty()) return state.SkipWithError("no folder");
+    const std::string& folder = made.path;
     std::filesystem::create_directories(folder + "/SERVEREXPORT");
     std::filesystem::create_directories(folder + "/bin");
     const std::string answer = folder + "/answer.csv";
+    WriteTagRows(answer, kRows);
     {
-        std::ofstream out(answer, std::ios::binary);
-        out << "Name;DataType;Access;Comment;Address\r\n";
-        for (int i = 0; i < kRows; ++i)
-            out << "Line1{s}Pumps.G" << i / 100 << ".Tag" << i << ";int16;ReadWrite;pump " << i << ";" << 40001 + i
-                << "\r\n";
         std::ofstream script(folder + "/bin/fakeutil");
         script << "#!/bin/sh\ncp '" << answer << "' '" << folder << "/SERVEREXPORT/qrvimport.csv'\n";
     }
@@ -81,20 +54,15 @@ void BM_AutomaticImportThroughTheWindows(benchmark::State& state) {
         R"({"singletags":{"tag":{"name":"Tag","properties":{"_type_":)" + Def("combo", "float") + R"(,"_access_":)" +
         Def("combo", "ReadOnly") + R"(,"Address":)" + Def("string", "0") + "}}}}");
     const std::vector<std::string> templates{"a=" + UtilityTemplate()};
-    TPlain translator;
+    TPlainTranslator translator;
     QWidget mainForm;
     double longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qrv::config::ObjectTree tree;
-        auto* server = tree.AddChild(nullptr);
-        server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
-        auto* bus = tree.AddChild(server);
-        bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
-        auto* device = tree.AddChild(bus);
-        device->Properties() = qrv::config::TPropertyList(
-            {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T",
-             "PluginProperties={\"P\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
+        qrv::config::TreeNode* device = AddDeviceTree(
+            tree, {"Category=Device", "NameInTree=D", "TypeDevice=PLUGIN", "SubTypeDevice=P", "NameDevice=T",
+                   "PluginProperties={\"P\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
         TImportContext context;
         TImportWizardHost& host = context.Host;
         host.Translator = &translator;
@@ -125,8 +93,6 @@ void BM_AutomaticImportThroughTheWindows(benchmark::State& state) {
     state.counters["rows_per_second"] =
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["longest_step_ms"] = longestGap;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_AutomaticImportThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

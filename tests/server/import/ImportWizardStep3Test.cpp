@@ -9,6 +9,7 @@
 
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
+#include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
 
 namespace {
@@ -18,28 +19,14 @@ using qrv::config::ObjectTree;
 using qrv::config::TPropertyList;
 using qrv::config::TreeNode;
 
-struct TPlainTranslator : qrv::config::TextTranslator {
-    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-} translator;
+TPlainTranslator translator;
 
-std::string Def(const std::string& type, const std::string& inival) {
-    return R"({"type":")" + type + R"(","inival":")" + inival +
-           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
-}
 const std::string kDescription = R"({"singletags":{"tag":{"name":"Tag","en_del":"true","en_copy":"true",
     "en_ren":"true","properties":{"_type_":)" + Def("combo", "float") + R"(,"_access_":)" + Def("combo", "ReadOnly") + "}}}}";
 
 template <class T>
 T* Modal() {
     return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-std::vector<std::string> Children(const TreeNode* node) {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < node->ChildCount(); ++i)
-        names.push_back(node->Child(i)->Properties().Value("Category") + ":" +
-                        node->Child(i)->Properties().Value("NameInTree"));
-    return names;
 }
 
 TreeNode* ChildNamed(TreeNode* node, const std::string& name) {

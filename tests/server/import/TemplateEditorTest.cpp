@@ -14,6 +14,7 @@
 #include "config/widgets/VirtualPropertyTree.h"
 #include "import/ImportWizard.h"
 #include "import/core/ImportTemplate.h"
+#include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -22,9 +23,7 @@ namespace {
 using namespace qrv::import;
 using qrv::config::TPropertyList;
 
-struct TPlainTranslator : qrv::config::TextTranslator {
-    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-} translator;
+TPlainTranslator translator;
 
 template <class T>
 T* Modal() {

@@ -4,14 +4,13 @@
 
 #include "config/PropertyList.h"
 #include "import/core/ImportTemplate.h"
+#include "server/import/core/ImportFixture.h"
 
 namespace {
 
 using namespace qrv::import;
 
-struct TPlainTranslator : qrv::config::TextTranslator {
-    std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-} translator;
+TPlainTranslator translator;
 
 std::string DefaultTemplate(const std::vector<std::string>& further = {}) {
     qrv::config::TPropertyList values;

@@ -7,6 +7,7 @@
 #include "config/PluginPropertySets.h"
 #include "config/ProjectFile.h"
 #include "import/core/StagingTree.h"
+#include "server/import/core/ImportFixture.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 
@@ -16,11 +17,6 @@ using namespace qrv::import;
 using qrv::config::ObjectTree;
 using qrv::config::TPropertyList;
 using qrv::config::TreeNode;
-
-std::string Def(const std::string& type, const std::string& inival) {
-    return R"({"type":")" + type + R"(","inival":")" + inival +
-           R"(","minval":"0","maxval":"0","comboval":"0","description":"d","visible":"true","visibleintable":"true"})";
-}
 
 // A test protocol's device description with one single-tag template.
 const std::string kDescription = R"({"singletags":{"tag":{"name":"Tag","en_del":"true","en_copy":"TRUE",
@@ -60,14 +56,6 @@ protected:
         TreeNode* node = tree.AddChild(parent);
         node->Properties() = TPropertyList({"Category=Teg", "NameInTree=" + name, "NodeId=n-" + name});
         return node;
-    }
-
-    static std::vector<std::string> Children(const TreeNode* node) {
-        std::vector<std::string> names;
-        for (size_t i = 0; i < node->ChildCount(); ++i)
-            names.push_back(node->Child(i)->Properties().Value("Category") + ":" +
-                            node->Child(i)->Properties().Value("NameInTree"));
-        return names;
     }
 
     static TImportRows Rows(std::vector<std::string> captions) {

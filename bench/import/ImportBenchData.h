@@ -1,0 +1,45 @@
+#pragma once
+// What both import benchmarks import: a CSV file of tag rows, a template
+// whose data type, access, comment and address come from the file's
+// fields, and a tree of a server, a node and one device; property
+// descriptions and the plain translator are the import tests'.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/ObjectTree.h"
+#include "config/PropertyList.h"
+#include "import/core/ImportTemplate.h"
+#include "server/import/core/ImportFixture.h"
+
+// A header line and `rows` rows of pumps in groups of 100.
+inline void WriteTagRows(const std::string& path, int rows) {
+    std::ofstream out(path, std::ios::binary);
+    out << "Name;DataType;Access;Comment;Address\r\n";
+    for (int i = 0; i < rows; ++i)
+        out << "Line1{s}Pumps.G" << i / 100 << ".Tag" << i << ";int16;ReadWrite;pump " << i << ";" << 40001 + i
+            << "\r\n";
+}
+
+// The default template values with the further property Address, every
+// value but the name taken from its field.
+inline qrv::config::TPropertyList FieldTemplateValues() {
+    qrv::config::TPropertyList values;
+    qrv::import::FillDefaultTemplateValues(values, {"Address"});
+    for (const char* p : {"DATATYPE", "ACCESS", "COMMENT", "Address"}) {
+        values.SetValue(std::string(p) + "_IsField", "True");
+        values.SetValue(std::string(p) + "_IsValue", "False");
+    }
+    return values;
+}
+
+// Server, node and the device with the given lines; the device is returned.
+inline qrv::config::TreeNode* AddDeviceTree(qrv::config::ObjectTree& tree, std::vector<std::string> device) {
+    auto* server = tree.AddChild(nullptr);
+    server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
+    auto* bus = tree.AddChild(server);
+    bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
+    auto* node = tree.AddChild(bus);
+    node->Properties() = qrv::config::TPropertyList(std::move(device));
+    return node;
+}

@@ -22,11 +22,14 @@
 #include "core/WindowFakes.h"
 #include "drivers/ScriptPackageInstall.h"
 #include "win/Time.h"
+#include "../drivers/ModbusPollScript.h"
 // Last: libmodbus defines names the other headers use.
 #include "../drivers/ModbusTcpServer.h"
 
 namespace qrv::app {
 namespace {
+
+using drivers::testing::kModbusPollScript;
 
 constexpr const char* kCountingScript =
     "n = 0\r\n"
@@ -34,24 +37,6 @@ constexpr const char* kCountingScript =
     "function OnBeforeReading() end\r\n"
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
-
-// Holding registers 0 to 2 of unit 1 into the tags R0 to R2.
-constexpr const char* kModbusPollScript = R"(
-local tid = 0
-function OnInit() end
-function OnAfterReading() end
-function OnBeforeReading()
-  local n = 3
-  tid = (tid + 1) % 65536
-  local request = {math.floor(tid / 256), tid % 256, 0, 0, 0, 6, 1, 3, 0, 0, 0, n}
-  local r = {server.SendAndReceiveDataByMask(0, #request, nil, request, nil, 9 + 2 * n)}
-  if r[1] ~= 9 + 2 * n then return end
-  local b = r[2]
-  for i = 0, n - 1 do
-    server.WriteTag('N.Dev.R' .. i, (b[10 + 2 * i] % 256) * 256 + b[11 + 2 * i] % 256)
-  end
-end
-)";
 
 testing::TElement CountingProject(uint16_t modbusPort) {
     const testing::TElement counter{

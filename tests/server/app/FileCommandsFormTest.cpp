@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "FormFixture.h"
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "core/ProjectFixture.h"
@@ -19,24 +20,8 @@
 namespace qrv::app {
 namespace {
 
-class FileCommandsForm : public testing::WindowTest {
+class FileCommandsForm : public testing::FormOnProjectTest {
 protected:
-    FileCommandsForm() {
-        EXPECT_TRUE(testing::WriteProject(Cfg("plant.qxp"), testing::FixtureProject()));
-        WritePointer("plant.qxp");
-    }
-    TMainForm& Form() {
-        if (!form) {
-            TMainFormServices services;
-            services.Boxes = &boxes;
-            services.Dialogs = &dialogs;
-            services.Tray = &tray;
-            form = std::make_unique<TMainForm>(app, services);
-            form->show();
-            QApplication::processEvents();
-        }
-        return *form;
-    }
     QToolButton* Button(const std::string& name) {
         auto* button = Form().findChild<QToolButton*>(QString::fromStdString(name));
         EXPECT_NE(button, nullptr) << name;
@@ -53,9 +38,6 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
-
-    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(FileCommandsForm, EveryRibbonButtonRunsItsAction) {

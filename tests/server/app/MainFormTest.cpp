@@ -12,6 +12,7 @@
 
 #include <QTreeWidget>
 
+#include "FormFixture.h"
 #include "ShellTestSupport.h"
 #include "app/UnavailableWindowServices.h"
 #include "config/JsonDocument.h"
@@ -31,24 +32,8 @@ namespace {
 
 // The program's context and the recording surroundings of the
 // controller's tests, with the real window.
-class MainFormTest : public testing::WindowTest {
+class MainFormTest : public testing::FormOnProjectTest {
 protected:
-    MainFormTest() {
-        EXPECT_TRUE(testing::WriteProject(Cfg("plant.qxp"), testing::FixtureProject()));
-        WritePointer("plant.qxp");
-    }
-    TMainForm& Form() {
-        if (!form) {
-            TMainFormServices services;
-            services.Boxes = &boxes;
-            services.Dialogs = &dialogs;
-            services.Tray = &tray;
-            form = std::make_unique<TMainForm>(app, services);
-            form->show();
-            QApplication::processEvents();
-        }
-        return *form;
-    }
     TMainWindowController& W() { return Form().Controller(); }
     config::TreeNode* Node(std::initializer_list<size_t> path) {
         config::TreeNode* node = W().Config.MainTree.GetFirst();
@@ -57,8 +42,6 @@ protected:
     }
     QString PageTitle() { return Form().findChild<QTabWidget*>("PageControl2")->tabText(0); }
 
-    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormTest, TheWindowOnAProjectWithATagSelected) {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "LoadedWindowFixture.h"
 #include "ProjectFixture.h"
 #include "WindowFakes.h"
 #include "app/core/StartConfigPointer.h"
@@ -17,12 +18,10 @@ namespace {
 
 const std::string Header = "Teкущая конфигурация : ";
 
-class ConfigFile : public WindowTest {
+class ConfigFile : public LoadedWindowTest {
 protected:
     TMainWindowController& Loaded() {
-        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), FixtureProject()));
-        WritePointer("plant.qxp");
-        TMainWindowController& w = Constructed();
+        TMainWindowController& w = LoadedWindowTest::Loaded();
         serving.calls.clear();
         return w;
     }

@@ -4,18 +4,17 @@
 
 #include <stdexcept>
 
+#include "LoadedWindowFixture.h"
 #include "ProjectFixture.h"
 #include "WindowFakes.h"
 
 namespace qrv::app::testing {
 namespace {
 
-class ModelBuild : public WindowTest {
+class ModelBuild : public LoadedWindowTest {
 protected:
     TMainWindowController& Loaded() {
-        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), FixtureProject()));
-        WritePointer("plant.qxp");
-        TMainWindowController& w = Constructed();
+        TMainWindowController& w = LoadedWindowTest::Loaded();
         serving.calls.clear();
         view.cursor.clear();
         return w;

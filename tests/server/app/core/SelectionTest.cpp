@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "LoadedWindowFixture.h"
 #include "ProjectFixture.h"
 #include "WindowFakes.h"
 #include "config/TreeAccess.h"
@@ -17,20 +18,8 @@ constexpr const char* WithSingleTag = R"({"name":"Generic","singletags":{"tag":{
 constexpr const char* WithTwoSingleTags = R"({"name":"Generic","singletags":{"a":{},"b":{}}})";
 constexpr const char* WithoutSingleTags = R"({"name":"Generic"})";
 
-class Selection : public WindowTest {
+class Selection : public LoadedWindowTest {
 protected:
-    TMainWindowController& Loaded(const TElement& root = FixtureProject()) {
-        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), root));
-        WritePointer("plant.qxp");
-        return Constructed();
-    }
-    config::TreeNode* Find(const std::string& name) {
-        config::ObjectTree& tree = window->Config.MainTree;
-        for (config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-            if (config::GetNodeName(n) == name) return n;
-        ADD_FAILURE() << "no element " << name;
-        return nullptr;
-    }
     // The editing commands that are enabled.
     std::set<std::string> Enabled() {
         std::set<std::string> on;

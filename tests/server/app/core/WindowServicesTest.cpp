@@ -1,6 +1,7 @@
 // What other parts of the program ask of the main window.
 #include <gtest/gtest.h>
 
+#include "LoadedWindowFixture.h"
 #include "ProjectFixture.h"
 #include "WindowFakes.h"
 #include "config/TreeAccess.h"
@@ -22,21 +23,7 @@ TElement WithSubDevices() {
     return root;
 }
 
-class WindowServices : public WindowTest {
-protected:
-    TMainWindowController& Loaded(const TElement& root) {
-        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), root));
-        WritePointer("plant.qxp");
-        return Constructed();
-    }
-    config::TreeNode* Find(const std::string& name) {
-        config::ObjectTree& tree = window->Config.MainTree;
-        for (config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-            if (config::GetNodeName(n) == name) return n;
-        ADD_FAILURE() << "no element " << name;
-        return nullptr;
-    }
-};
+class WindowServices : public LoadedWindowTest {};
 
 TEST_F(WindowServices, TextsAndTheWindowsSize) {
     TMainWindowController& w = Constructed();

@@ -1,0 +1,38 @@
+#pragma once
+// The real main window offscreen, made on first use, over the recording
+// surroundings of the controller's tests, with the fixture project
+// "plant.qxp" as the start configuration.
+#include <QApplication>
+#include <memory>
+
+#include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "core/ProjectFixture.h"
+#include "core/WindowFakes.h"
+
+namespace qrv::app::testing {
+
+class FormOnProjectTest : public WindowTest {
+protected:
+    FormOnProjectTest() {
+        EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), FixtureProject()));
+        WritePointer("plant.qxp");
+    }
+    TMainForm& Form() {
+        if (!form) {
+            TMainFormServices services;
+            services.Boxes = &boxes;
+            services.Dialogs = &dialogs;
+            services.Tray = &tray;
+            form = std::make_unique<TMainForm>(app, services);
+            form->show();
+            QApplication::processEvents();
+        }
+        return *form;
+    }
+
+    TQtApplicationOwner& owner = ShellApplicationOwner();
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace qrv::app::testing

@@ -146,6 +146,7 @@ TMainForm::~TMainForm() {
     // The controls and the tree's model go while the controller they use
     // still exists.
     MainTree->viewport()->removeEventFilter(this);
+    MainTree->removeEventFilter(this);
     delete centralWidget();
     delete treeModel_;
 }
@@ -530,7 +531,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const bool ctrl = keys->modifiers() & Qt::ControlModifier;
         if (found != table.end() && controller_->tvDesignTimeKeyDown(found->second, ctrl)) return true;
     }
-    if (watched == MainTree->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == MainTree->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = MainTree->indexAt(mouse->position().toPoint());
         controller_->MainTreeMouseDown(mouse->button() == Qt::RightButton,

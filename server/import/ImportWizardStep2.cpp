@@ -55,6 +55,34 @@ QGroupBox* BoldGroup(QWidget* parent, QWidget* content) {
     return group;
 }
 
+// One half of the splitter: a panel 130 wide with two side buttons beside
+// a list in its bold group.
+struct TListHalf {
+    QWidget* Half;
+    QPushButton* First;
+    QPushButton* Second;
+    TImportRowsView* List;
+};
+
+TListHalf AddListHalf(QSplitter* splitter, const char* listName, const char* groupName) {
+    TListHalf made;
+    made.Half = new QWidget(splitter);
+    auto* row = new QHBoxLayout(made.Half);
+    auto* panel = new QWidget(made.Half);
+    panel->setFixedWidth(130);
+    auto* buttons = new QVBoxLayout(panel);
+    made.First = SideButton(panel, buttons);
+    made.Second = SideButton(panel, buttons);
+    buttons->addStretch(1);
+    made.List = new TImportRowsView(made.Half);
+    made.List->setObjectName(listName);
+    auto* group = BoldGroup(made.Half, made.List);
+    group->setObjectName(groupName);
+    row->addWidget(panel);
+    row->addWidget(group, 1);
+    return made;
+}
+
 }  // namespace
 
 QVariant TImportRowsModel::data(const QModelIndex& index, int role) const {
@@ -173,46 +201,26 @@ TfrmImportFromCSVST2::TfrmImportFromCSVST2(TImportContext& context, const std::s
 
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setHandleWidth(5);
-    auto* upper = new QWidget(Splitter);
-    auto* upperRow = new QHBoxLayout(upper);
-    auto* upperPanel = new QWidget(upper);
-    upperPanel->setFixedWidth(130);
-    auto* upperButtons = new QVBoxLayout(upperPanel);
-    btnSelectAll = SideButton(upperPanel, upperButtons);
-    btnMove = SideButton(upperPanel, upperButtons);
+    const TListHalf upper = AddListHalf(Splitter, "lvCSV", "grbCSV");
+    btnSelectAll = upper.First;
+    btnMove = upper.Second;
     btnMove->setEnabled(false);
-    upperButtons->addStretch(1);
-    lvCSV = new TImportRowsView(upper);
-    lvCSV->setObjectName("lvCSV");
+    lvCSV = upper.List;
     lvCSV->setDragEnabled(true);
     lvCSV->setDragDropMode(QAbstractItemView::DragOnly);
-    auto* csvGroup = BoldGroup(upper, lvCSV);
-    csvGroup->setObjectName("grbCSV");
-    upperRow->addWidget(upperPanel);
-    upperRow->addWidget(csvGroup, 1);
 
-    auto* lower = new QWidget(Splitter);
-    auto* lowerRow = new QHBoxLayout(lower);
-    auto* lowerPanel = new QWidget(lower);
-    lowerPanel->setFixedWidth(130);
-    auto* lowerButtons = new QVBoxLayout(lowerPanel);
-    btnUndo = SideButton(lowerPanel, lowerButtons);
-    btnRedo = SideButton(lowerPanel, lowerButtons);
+    const TListHalf lower = AddListHalf(Splitter, "lvTags", "grbTags");
+    btnUndo = lower.First;
+    btnRedo = lower.Second;
     btnUndo->setEnabled(false);
     btnRedo->setEnabled(false);
-    lowerButtons->addStretch(1);
-    lvTags = new TImportRowsView(lower);
-    lvTags->setObjectName("lvTags");
+    lvTags = lower.List;
     lvTags->setAcceptDrops(true);
     lvTags->setDragDropMode(QAbstractItemView::DropOnly);
     lvTags->AcceptsFrom = lvCSV;
     lvTags->OnDrop = [this](std::optional<size_t> row) { lvTagsDragDrop(row); };
-    auto* tagGroup = BoldGroup(lower, lvTags);
-    tagGroup->setObjectName("grbTags");
-    lowerRow->addWidget(lowerPanel);
-    lowerRow->addWidget(tagGroup, 1);
-    Splitter->addWidget(upper);
-    Splitter->addWidget(lower);
+    Splitter->addWidget(upper.Half);
+    Splitter->addWidget(lower.Half);
     Splitter->setSizes({264, 680 - 264 - 55 - 20});
     layout->addWidget(Splitter, 1);
 

@@ -97,18 +97,7 @@ void TMainWindowController::SaveConfig() {
         ClipboardCategory.clear();
         Actions.acPaste.SetEnabled(false);
         Modified.ResetModifiedState();
-        if (!FormClosing) {
-            RunTimeItems.clear();
-            BindConfigTree();
-            RunTimeItems = config::CollectRunTimeItems(Config.MainTree);
-            ResetSelectionCache();
-            StartModelBuild(TModelBuildKind::DesignTime);
-            if (Ports.Serving) {
-                Ports.Serving->SetAllTagsOutOfService();
-                Ports.Serving->StopHDAServer();
-                Ports.Serving->DefineHDAItems();
-            }
-        }
+        if (!FormClosing) RebuildDesignTimeModel(true);
         SetEnabled({&Actions.acStart}, true);
         SetEnabled({&Actions.acStop}, false);
         ShowRememberedElement(rememberedName, rememberedPath);
@@ -118,6 +107,18 @@ void TMainWindowController::SaveConfig() {
         SetRibbonEnabled(true);
     }
     finish();
+}
+
+void TMainWindowController::RebuildDesignTimeModel(bool stopHdaServer) {
+    RunTimeItems.clear();
+    BindConfigTree();
+    RunTimeItems = config::CollectRunTimeItems(Config.MainTree);
+    ResetSelectionCache();
+    StartModelBuild(TModelBuildKind::DesignTime);
+    if (!Ports.Serving) return;
+    Ports.Serving->SetAllTagsOutOfService();
+    if (stopHdaServer) Ports.Serving->StopHDAServer();
+    Ports.Serving->DefineHDAItems();
 }
 
 void TMainWindowController::ShowRememberedElement(const std::string& name, const std::string& path) {
@@ -281,15 +282,7 @@ void TMainWindowController::OpenChosenFile(const std::string& chosen) {
     SetHeader(HeaderPrefix, FileNameOf(CurrentConfigPath));
     Actions.acMakeConfigAsStart.SetEnabled(true);
     Modified.ResetModifiedState();
-    RunTimeItems.clear();
-    BindConfigTree();
-    RunTimeItems = config::CollectRunTimeItems(Config.MainTree);
-    ResetSelectionCache();
-    StartModelBuild(TModelBuildKind::DesignTime);
-    if (Ports.Serving) {
-        Ports.Serving->SetAllTagsOutOfService();
-        Ports.Serving->DefineHDAItems();
-    }
+    RebuildDesignTimeModel(false);
     SetEnabled({&Actions.acStart}, true);
     SetEnabled({&Actions.acStop}, false);
 }

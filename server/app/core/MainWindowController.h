@@ -598,6 +598,10 @@ private:
     void BindDesignTreeHandlers();
     void BindTreeMenuItems();
     void OpenChosenFile(const std::string& chosen);
+    // The tree bound again after a save or an open, its run-time records,
+    // the design-time build and the served items defined again (the
+    // history server stopped first when `stopHdaServer`).
+    void RebuildDesignTimeModel(bool stopHdaServer);
 
     // The folder Copy as starts in after its first use.
     std::string copyFolder_;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "FormFixture.h"
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "config/TreeAccess.h"
@@ -16,30 +17,13 @@
 namespace qrv::app {
 namespace {
 
-class TreeEditFormTest : public testing::WindowTest {
+class TreeEditFormTest : public testing::FormOnProjectTest {
 protected:
     TreeEditFormTest() {
-        EXPECT_TRUE(testing::WriteProject(Cfg("plant.qxp"), testing::FixtureProject()));
-        WritePointer("plant.qxp");
         plugins.Add("MODBUS", "Generic", R"({"name":"Generic","singletags":{"tag":{"type":"int16"}}})");
-    }
-    TMainForm& Form() {
-        if (!form) {
-            TMainFormServices services;
-            services.Boxes = &boxes;
-            services.Dialogs = &dialogs;
-            services.Tray = &tray;
-            form = std::make_unique<TMainForm>(app, services);
-            form->show();
-            QApplication::processEvents();
-        }
-        return *form;
     }
     TMainWindowController& W() { return Form().Controller(); }
     config::TreeNode* Device() { return W().Config.MainTree.GetFirst()->Child(0)->Child(0); }
-
-    TQtApplicationOwner& owner = testing::ShellApplicationOwner();
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(TreeEditFormTest, ShiftDeleteDeletesAndCtrlZTakesItBack) {

@@ -20,7 +20,6 @@
 #include "scripting/TimeLibrary.h"
 #include "scripting/ToolScriptHost.h"
 #include "scripting/lsqlite/Sqlite3Module.h"
-#include "core/StartProcess.h"
 
 namespace qrv::drivercraft {
 
@@ -62,21 +61,11 @@ int MessageFunction(lua_State* L) {
 int TerminateProcessFunction(lua_State* L) {
     if (lua_type(L, 1) != LUA_TTABLE)
         return Raise(L, "TerminateProcesss Function : aгументы (1) Thread,Process должны быть переданы таблицей  ");
-    double values[3];
-    for (int i = 0; i < 3; ++i) {
-        lua_rawgeti(L, 1, i + 1);
-        const bool number = lua_type(L, -1) == LUA_TNUMBER;
-        values[i] = lua_tonumber(L, -1);
-        lua_pop(L, 1);
-        if (!number) {
-            const std::string message = "TerminateProcess Function : " +
-                                        ScriptContextOf(L).Messages.Text(TScriptMessage::TableParamsNumeric);
-            lua_pushlstring(L, message.data(), message.size());
-            return lua_error(L);
-        }
-    }
-    RunStartedProcesses().Terminate(TruncatedNumber<uint32_t>(values[0]), TruncatedNumber<uint32_t>(values[1]));
-    return 0;
+    if (TerminateProcessOfTable(L)) return 0;
+    const std::string message =
+        "TerminateProcess Function : " + ScriptContextOf(L).Messages.Text(TScriptMessage::TableParamsNumeric);
+    lua_pushlstring(L, message.data(), message.size());
+    return lua_error(L);
 }
 
 int PushField(lua_State* L, int found, const std::string& text) {

@@ -48,21 +48,25 @@ int CreateProcessFunction(lua_State* L) {
     return 2;
 }
 
+bool TerminateProcessOfTable(lua_State* L) {
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        lua_rawgeti(L, 1, i + 1);
+        const bool number = lua_type(L, -1) == LUA_TNUMBER;
+        values[i] = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        if (!number) return false;
+    }
+    RunStartedProcesses().Terminate(TruncatedNumber<uint32_t>(values[0]), TruncatedNumber<uint32_t>(values[1]));
+    return true;
+}
+
 // TerminateProcess ([process table]).
 int TerminateProcessFunction(lua_State* L) {
     const TScriptMessages& messages = ScriptContextOf(L).Messages;
     if (lua_type(L, 1) == LUA_TTABLE) {
-        double values[3];
-        for (int i = 0; i < 3; ++i) {
-            lua_rawgeti(L, 1, i + 1);
-            const bool number = lua_type(L, -1) == LUA_TNUMBER;
-            values[i] = lua_tonumber(L, -1);
-            lua_pop(L, 1);
-            if (!number)
-                return FailWith(L, "TerminateProcess Function : " + messages.Text(TScriptMessage::TableParamsNumeric));
-        }
-        RunStartedProcesses().Terminate(TruncatedNumber<uint32_t>(values[0]), TruncatedNumber<uint32_t>(values[1]));
-        return 0;
+        if (TerminateProcessOfTable(L)) return 0;
+        return FailWith(L, "TerminateProcess Function : " + messages.Text(TScriptMessage::TableParamsNumeric));
     }
     if (lua_isnoneornil(L, 1)) {
         std::fflush(nullptr);

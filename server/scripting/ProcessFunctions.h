@@ -22,4 +22,9 @@ int MessageFunction(lua_State* L);
 int OpenConnectionFunction(lua_State* L);
 int CloseConnectionFunction(lua_State* L);
 
+// Ends the started process the table at index 1 names by its first two
+// entries (thread, process); false, ending nothing, when one of its first
+// three entries is no number.
+bool TerminateProcessOfTable(lua_State* L);
+
 }  // namespace qrv

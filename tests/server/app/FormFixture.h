@@ -3,6 +3,7 @@
 // surroundings of the controller's tests, with the fixture project
 // "plant.qxp" as the start configuration.
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 #include "ShellTestSupport.h"
@@ -18,18 +19,19 @@ protected:
         EXPECT_TRUE(WriteProject(Cfg("plant.qxp"), FixtureProject()));
         WritePointer("plant.qxp");
     }
-    TMainForm& Form() {
-        if (!form) {
-            TMainFormServices services;
-            services.Boxes = &boxes;
-            services.Dialogs = &dialogs;
-            services.Tray = &tray;
-            form = std::make_unique<TMainForm>(app, services);
-            form->show();
-            QApplication::processEvents();
-        }
+    // A new window with the given dialogs; `made` runs before it is shown.
+    TMainForm& ShowForm(IMainDialogs& with, const std::function<void(TMainForm&)>& made = nullptr) {
+        TMainFormServices services;
+        services.Boxes = &boxes;
+        services.Dialogs = &with;
+        services.Tray = &tray;
+        form = std::make_unique<TMainForm>(app, services);
+        if (made) made(*form);
+        form->show();
+        QApplication::processEvents();
         return *form;
     }
+    TMainForm& Form() { return form ? *form : ShowForm(dialogs); }
 
     TQtApplicationOwner& owner = ShellApplicationOwner();
     std::unique_ptr<TMainForm> form;

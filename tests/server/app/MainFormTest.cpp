@@ -193,14 +193,7 @@ TEST_F(MainFormTest, MinimisingBeforeTheFirstTrayShowIsOrdinary) {
 
 TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTags) {
     TProgramDialogs programDialogs;
-    TMainFormServices services;
-    services.Boxes = &boxes;
-    services.Dialogs = &programDialogs;
-    services.Tray = &tray;
-    form = std::make_unique<TMainForm>(app, services);
-    programDialogs.Bind(&form->Controller());
-    form->show();
-    QApplication::processEvents();
+    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(&made.Controller()); });
     std::string shown;
     std::vector<std::string> tags;
     TUiSteps steps;
@@ -280,14 +273,7 @@ TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
 
 TEST_F(MainFormTest, TheGridsPasswordAndScaleFieldsOpenTheirDialogs) {
     TProgramDialogs programDialogs;
-    TMainFormServices services;
-    services.Boxes = &boxes;
-    services.Dialogs = &programDialogs;
-    services.Tray = &tray;
-    form = std::make_unique<TMainForm>(app, services);
-    programDialogs.Bind(&form->Controller());
-    form->show();
-    QApplication::processEvents();
+    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(&made.Controller()); });
     ASSERT_NE(W().Dialogs.Forms, nullptr);
     TUiSteps steps;
     steps.When([] { return dynamic_cast<dialogs::TEditPassword*>(QApplication::activeModalWidget()) != nullptr; },

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ComRegistration.h"
 #include "app/MainForm.h"
 #include "app/MainFormFactory.h"
 #include "app/QrvApplication.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     TUnavailableServiceManager services;
 #endif
     app->StartWindow.Boxes = boxes;
-    TUnavailableRegistration registration;
+    TComRegistration registration(*app);
     TMainFormFactory windows(*application, *app, *boxes);
 
     TStartPorts ports;

@@ -15,6 +15,7 @@
 #include "support/TempFolder.h"
 #include "win/InstanceLock.h"
 #include "win/Process.h"
+#include "win/Registry.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(ProgramTest, RegServerEndsAtOnceBesideAnotherInstanceAndMakesTheTreeOnce)
     EXPECT_EQ(first.size(), qrv::app::DataFolderTree.size());
     EXPECT_EQ(Run({"/REGSERVER"}), 0);
     EXPECT_EQ(Listing(data), first);
+}
+
+TEST_F(ProgramTest, RegServerRegistersBothClassesAndUnregServerRemovesThem) {
+    const win::TKeyStore store(maker + "/HKEY_CLASSES_ROOT.reg");
+    EXPECT_EQ(Run({"/REGSERVER"}), 0);
+    const auto da = store.GetValue("Kavro.PlurexSDKTandilServer.DA\\CLSID", "");
+    const auto hda = store.GetValue("Kavro.PlurexSDKTandilServer.HDA\\CLSID", "");
+    ASSERT_TRUE(da && hda);
+    const auto server = store.GetValue("CLSID\\" + *da + "\\LocalServer32", "");
+    ASSERT_TRUE(server);
+    EXPECT_NE(server->find(program + "/qrv"), std::string::npos) << *server;
+
+    EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
+    EXPECT_FALSE(store.KeyExists("Kavro.PlurexSDKTandilServer.DA"));
+    EXPECT_FALSE(store.KeyExists("Kavro.PlurexSDKTandilServer.HDA"));
+    EXPECT_FALSE(store.KeyExists("CLSID\\" + *da));
 }
 
 TEST_F(ProgramTest, AnotherMutexRunsBesideTheDefaultOne) {

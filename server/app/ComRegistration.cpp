@@ -1,0 +1,22 @@
+#include "app/ComRegistration.h"
+
+#include "serving/HDAServing.h"
+#include "serving/Serving.h"
+
+namespace qrv::app {
+
+void TComRegistration::RegisterDAServer(const std::optional<std::string>& serviceName) {
+    serving::TServing(app_.Runtime, app_.Identity).RegisterDAServer(serviceName);
+}
+
+void TComRegistration::UnregisterDAServer() { serving::TServing(app_.Runtime, app_.Identity).UnregisterDAServer(); }
+
+void TComRegistration::RegisterHDAServer(const std::optional<std::string>& serviceName) {
+    serving::THDAServing(app_.Runtime, app_.Identity).RegisterHDAServer(serviceName);
+}
+
+void TComRegistration::RemoveHDAServerRegistration() {
+    serving::THDAServing(app_.Runtime, app_.Identity).RemoveHDARegistration();
+}
+
+}  // namespace qrv::app

@@ -69,7 +69,7 @@ TEST_F(Packages, SaveLeavesUndoDisabledUntilTheNextEdit) {
 }
 
 TEST_F(Packages, RefusedNamesWriteNothing) {
-    for (const std::string name : std::vector<std::string>{"../x", "a.b", "x\\y", "tab\tname", ""}) {
+    for (const std::string& name : std::vector<std::string>{"../x", "a.b", "x\\y", "tab\tname", ""}) {
         messages.shown.clear();
         Rename(name);
         c().SaveProtocol();

@@ -129,7 +129,7 @@ TEST_F(ServiceHost, AStartFailingOtherwiseStopsWithExitCodeZero) {
 
 TEST(SystemdBackend, StatusReportsAreNotifyDatagramsOnAPathAndAnAbstractSocket) {
     TTempFolder folder;
-    for (const std::string name : {folder / "notify", std::string("@qrv-notify-test-") + std::to_string(getpid())}) {
+    for (const std::string& name : {folder / "notify", std::string("@qrv-notify-test-") + std::to_string(getpid())}) {
         TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;

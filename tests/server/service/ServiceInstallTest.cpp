@@ -70,7 +70,7 @@ TEST_F(ServiceInstall, WritesTheUnitReloadsAndMakesTheUserOnce) {
 TEST_F(ServiceInstall, TheUnitPassesTheVerifierOfSystemd) {
     ASSERT_EQ(Install("MySvc"), "MySvc is installed.\n");
     win::TProcess verify;
-    win::ProcessStart start{"/usr/bin/systemd-analyze", {"systemd-analyze", "verify", fake.Units() + "/MySvc.service"}};
+    win::ProcessStart start{"/usr/bin/systemd-analyze", {"systemd-analyze", "verify", fake.Units() + "/MySvc.service"}, "", std::nullopt};
     ASSERT_EQ(verify.Start(start), 0);
     const auto exit = verify.Wait(30000);
     ASSERT_TRUE(exit);

@@ -93,6 +93,7 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     ASSERT_TRUE(w->tbAddSubDevice->isEnabled());
     w->tbAddSubDevice->trigger();
     TreeNode* sub = c.CurrentNode();
+    ASSERT_EQ(NodeCategory(sub), "SubDevice");
     w->tbAddGroup->trigger();
     TreeNode* group = c.CurrentNode();
     w->tbAddTag->trigger();

@@ -1,13 +1,11 @@
 #pragma once
 // What both import benchmarks import: a CSV file of tag rows, a template
 // whose data type, access, comment and address come from the file's
-// fields, and a tree of a server, a node and one device; property
-// descriptions and the plain translator are the import tests'.
+// fields; property descriptions, the plain translator and the tree of
+// the device are the import tests'.
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "config/ObjectTree.h"
 #include "config/PropertyList.h"
 #include "import/core/ImportTemplate.h"
 #include "server/import/core/ImportFixture.h"
@@ -31,15 +29,4 @@ inline qrv::config::TPropertyList FieldTemplateValues() {
         values.SetValue(std::string(p) + "_IsValue", "False");
     }
     return values;
-}
-
-// Server, node and the device with the given lines; the device is returned.
-inline qrv::config::TreeNode* AddDeviceTree(qrv::config::ObjectTree& tree, std::vector<std::string> device) {
-    auto* server = tree.AddChild(nullptr);
-    server->Properties() = qrv::config::TPropertyList({"Category=Main", "NameInTree=Server"});
-    auto* bus = tree.AddChild(server);
-    bus->Properties() = qrv::config::TPropertyList({"Category=Bus", "NameInTree=Node"});
-    auto* node = tree.AddChild(bus);
-    node->Properties() = qrv::config::TPropertyList(std::move(device));
-    return node;
 }

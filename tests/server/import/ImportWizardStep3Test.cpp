@@ -40,13 +40,10 @@ protected:
     void SetUp() override {
         TestApplication();
         description = qrv::config::ParseJson(kDescription);
-        server = tree.AddChild(nullptr);
-        server->Properties() = TPropertyList({"Category=Main", "NameInTree=Server"});
-        bus = tree.AddChild(server);
-        bus->Properties() = TPropertyList({"Category=Bus", "NameInTree=Node"});
-        device = tree.AddChild(bus);
-        device->Properties() = TPropertyList({"Category=Device", "NameInTree=Dev1", "TypeDevice=PLUGIN",
-                                              "SubTypeDevice=TESTPROTO", "NameDevice=TestDevice", "NodeId=d1"});
+        device = AddDeviceTree(tree, {"Category=Device", "NameInTree=Dev1", "TypeDevice=PLUGIN",
+                                      "SubTypeDevice=TESTPROTO", "NameDevice=TestDevice", "NodeId=d1"});
+        bus = device->Parent();
+        server = bus->Parent();
         TreeNode* group = tree.AddChild(device);
         group->Properties() = TPropertyList({"Category=Group", "NameInTree=Grp", "NodeId=g1"});
         TreeNode* tag = tree.AddChild(group);

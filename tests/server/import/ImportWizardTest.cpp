@@ -68,14 +68,11 @@ protected:
         mainFormHolder = std::make_unique<QWidget>();
         context.Host.MainForm = mainFormHolder.get();
         description = qrv::config::ParseJson(kDescription);
-        server = tree.AddChild(nullptr);
-        server->Properties() = TPropertyList({"Category=Main", "NameInTree=Server"});
-        bus = tree.AddChild(server);
-        bus->Properties() = TPropertyList({"Category=Bus", "NameInTree=Node"});
-        device = tree.AddChild(bus);
-        device->Properties() = TPropertyList({"Category=Device", "NameInTree=Dev1", "TypeDevice=PLUGIN",
-                                              "SubTypeDevice=TESTPROTO", "NameDevice=TestDevice", "NodeId=d1",
-                                              "PluginProperties={\"TESTPROTO\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
+        device = AddDeviceTree(tree, {"Category=Device", "NameInTree=Dev1", "TypeDevice=PLUGIN",
+                                      "SubTypeDevice=TESTPROTO", "NameDevice=TestDevice", "NodeId=d1",
+                                      "PluginProperties={\"TESTPROTO\":{\"properties\":{\"Endpoint\":" + Def("string", "e") + "}}}"});
+        bus = device->Parent();
+        server = bus->Parent();
         TreeNode* other = tree.AddChild(bus);
         other->Properties() = TPropertyList({"Category=Device", "NameInTree=Dev2"});
         TImportWizardHost& host = context.Host;

@@ -410,6 +410,22 @@ protected:
     std::string UtilityTemplate() {
         return ProtocolTemplate("util", R"("UseUtil":"true","Util":"fakeutil:IMPORT","DeviceProperty":"Endpoint",)");
     }
+    // The fake utility: a shell script of the program folder with the body.
+    void InstallFakeUtility(const std::string& body) {
+        std::filesystem::create_directories(folder / "bin");
+        const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
+        std::ofstream(script) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        context.Host.ProgramFolder = (folder / "bin");
+    }
+    // A fake utility whose answer is the CSV text, left where a utility
+    // writes it.
+    void AnswerWith(const std::string& csv) {
+        std::filesystem::create_directories(folder / "SERVEREXPORT");
+        const std::string answer = (folder / "answer.csv");
+        std::ofstream(answer, std::ios::binary) << csv;
+        InstallFakeUtility("cp '" + answer + "' '" + (folder / "SERVEREXPORT/qrvimport.csv") + "'\n");
+    }
 };
 
 TEST_F(AutomaticImport, AThousandRowsWithNoWindowShown) {
@@ -417,15 +433,7 @@ TEST_F(AutomaticImport, AThousandRowsWithNoWindowShown) {
     // shell script of the program folder that leaves it in place.
     std::string csv = "Name;DataType;Access;Comment\r\n";
     for (int i = 0; i < 1000; ++i) csv += "G.T" + std::to_string(i) + ";int16;ReadWrite;c\r\n";
-    std::filesystem::create_directories(folder / "SERVEREXPORT");
-    const std::string answer = (folder / "answer.csv");
-    std::ofstream(answer, std::ios::binary) << csv;
-    std::filesystem::create_directories(folder / "bin");
-    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
-    std::ofstream(script) << "#!/bin/sh\ncp '" << answer << "' '" << (folder / "SERVEREXPORT/qrvimport.csv")
-                          << "'\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    context.Host.ProgramFolder = (folder / "bin");
+    AnswerWith(csv);
     QWidget* panel = nullptr;
     context.Host.ProgressShown = [&](const std::string& text) {
         progress.push_back(text);
@@ -463,11 +471,7 @@ TEST_F(AutomaticImport, AThousandRowsWithNoWindowShown) {
 }
 
 TEST_F(AutomaticImport, NoOrUnreadableCsvEndsTheWizard) {
-    std::filesystem::create_directories(folder / "bin");
-    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
-    std::ofstream(script) << "#!/bin/sh\nexit 0\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    context.Host.ProgramFolder = (folder / "bin");
+    InstallFakeUtility("exit 0\n");
     const std::vector<std::string> templates{"a=" + UtilityTemplate()};
     RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
     EXPECT_TRUE(context.ShownOnScreen.empty());
@@ -478,7 +482,7 @@ TEST_F(AutomaticImport, NoOrUnreadableCsvEndsTheWizard) {
     // A first run left a CSV path behind; an answer that is no file ends the
     // wizard instead of importing the old one.
     context.State.ImportCsvPath = WriteCsv("old.csv", kCsv);
-    std::ofstream(script) << "#!/bin/sh\nmkdir -p '" << (folder / "SERVEREXPORT/qrvimport.csv") << "'\n";
+    InstallFakeUtility("mkdir -p '" + (folder / "SERVEREXPORT/qrvimport.csv") + "'\n");
     RunTagImportWizard(context, "TESTPROTO", "TestDevice", &templates, true);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "SERVEREXPORT/qrvimport.csv"));
     EXPECT_FALSE(context.State.WizardFinished);
@@ -488,15 +492,7 @@ TEST_F(AutomaticImport, NoOrUnreadableCsvEndsTheWizard) {
 }
 
 TEST_F(AutomaticImport, AllRowsInErrorRebuildTheDeviceUnchanged) {
-    std::filesystem::create_directories(folder / "SERVEREXPORT");
-    const std::string answer = (folder / "answer.csv");
-    std::ofstream(answer, std::ios::binary) << "Name\r\n0\r\n";
-    std::filesystem::create_directories(folder / "bin");
-    const auto script = std::filesystem::path(folder / "bin") / "fakeutil";
-    std::ofstream(script) << "#!/bin/sh\ncp '" << answer << "' '" << (folder / "SERVEREXPORT/qrvimport.csv")
-                          << "'\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    context.Host.ProgramFolder = (folder / "bin");
+    AnswerWith("Name\r\n0\r\n");
     TreeNode* old = tree.AddChild(device);
     old->Properties() = TPropertyList({"Category=Teg", "NameInTree=old"});
     bool checked = false;

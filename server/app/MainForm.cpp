@@ -105,6 +105,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     controller_->Dialogs.Forms = entryForms_.get();
     treeDialogs_ = std::make_unique<TQtTreeDialogs>(*controller_, this);
     controller_->Ports.TreeDialogs = treeDialogs_.get();
+    helpViewer_ = std::make_unique<TQtHelpViewer>(this, app_.Settings.ProgramFolder);
+    controller_->Ports.Help = helpViewer_.get();
     menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
 
     auto* central = new QWidget(this);

@@ -22,6 +22,7 @@
 #include "app/ObjectTreeModel.h"
 #include "app/OwnerDrawnMenuStyle.h"
 #include "app/QtFileDialogs.h"
+#include "app/QtHelpViewer.h"
 #include "app/QtTreeDialogs.h"
 #include "app/RunTimeModels.h"
 #include "app/TagListModel.h"
@@ -207,6 +208,7 @@ private:
     // The name, password, copy-many and duplication forms.
     std::unique_ptr<dialogs::TQtEntryForms> entryForms_;
     std::unique_ptr<TQtTreeDialogs> treeDialogs_;
+    std::unique_ptr<TQtHelpViewer> helpViewer_;
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;
     TTagListModel* tagListModel_ = nullptr;

@@ -84,7 +84,7 @@ int TMainWindowController::FindPluginHelpFile(const std::string& protocol, bool 
 }
 
 bool TMainWindowController::ShowChmHelp(const std::string& path) {
-    return Ports.Help && Ports.Help->ShowHelpTopic(path);
+    return Ports.Help && Ports.Help->CanShowChm() && Ports.Help->ShowHelpTopic(path);
 }
 
 bool TMainWindowController::OpenHtmlViewer(const std::string& pagePath) {
@@ -121,7 +121,7 @@ bool TMainWindowController::OpenPluginHtmlHelp(const std::string& protocol, int 
 
 bool TMainWindowController::FormHelp(int command) {
     if (Actions.acStop.Enabled() || ServerRunning) return false;
-    if (!Ports.Help) {
+    if (!Ports.Help || !Ports.Help->CanShowChm()) {
         ShowServerMessage(T(kNoHelpViewer));
         return false;
     }
@@ -141,12 +141,12 @@ bool TMainWindowController::FormHelp(int command) {
 }
 
 void TMainWindowController::Ribbon1HelpButtonClick() {
-    if (!Ports.Help) return ShowServerMessage(T(kNoHelpViewer));
+    if (!Ports.Help || !Ports.Help->CanShowChm()) return ShowServerMessage(T(kNoHelpViewer));
     ShowChmHelp(ExeDir + "/HELP/brelvanopcserver.chm");
 }
 
 void TMainWindowController::acHelpExecute() {
-    if (!Ports.Help) return ShowServerMessage(T(kNoHelpViewer));
+    if (!Ports.Help || !Ports.Help->CanShowChm()) return ShowServerMessage(T(kNoHelpViewer));
     ShowChmHelp(ExeDir + "/HELP/plurexopcserver.chm");
 }
 

@@ -226,6 +226,8 @@ public:
     virtual ~IHelpViewer() = default;
     // A help file below the program folder, with its topic.
     virtual bool ShowHelpTopic(const std::string& topicPath) = 0;
+    // False when compiled help files have no viewer.
+    virtual bool CanShowChm() const { return true; }
     // An HTML page in the program's own viewer window, titled; false when
     // there is no such window.
     virtual bool ShowHtmlPage(const std::string& title, const std::string& html) {

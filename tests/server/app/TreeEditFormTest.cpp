@@ -5,10 +5,18 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "FormFixture.h"
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
+#include "app/QtHelpViewer.h"
+#include "dialogs/html/FormHtmlEdit.h"
+#include "win/Files.h"
 #include "config/TreeAccess.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
@@ -67,6 +75,64 @@ TEST_F(TreeEditFormTest, ARightClickOnADeviceOpensItsMenu) {
     EXPECT_TRUE(shown.contains("Удалить несколько...")) << shown.join(",").toStdString();
     EXPECT_FALSE(shown.contains("Импорт узла")) << shown.join(",").toStdString();
     EXPECT_FALSE(shown.contains("Дублировать")) << shown.join(",").toStdString();
+}
+
+
+TEST_F(TreeEditFormTest, AProtocolsPageOpensInTheViewerWindow) {
+    Form();
+    std::filesystem::create_directories(data.Path() + "/HELP");
+    WriteWholeFile(data.Path() + "/HELP/qrvplugin-MODBUS-protocol.html", "<h1>Протокол</h1>");
+    W().ShowTreeNode(Device());
+    QString title;
+    bool onTop = false;
+    int minimum = 0;
+    QString text;
+    // Polls until the viewer shows: messages are let through before it opens.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* viewer = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->isModal()) viewer = top;
+        if (!viewer) return;
+        poll.stop();
+        title = viewer->windowTitle();
+        onTop = viewer->windowFlags() & Qt::WindowStaysOnTopHint;
+        minimum = viewer->minimumHeight();
+        if (auto* html = dynamic_cast<dialogs::Tformhtmledit*>(viewer)) text = html->WebBrowser1->toPlainText();
+        testing::SaveScreenshot(*viewer, "QRVHTMLViewer.png");
+        viewer->close();
+    });
+    poll.start();
+    W().pupmAllOperationRenDelClick(302);
+    poll.stop();
+    EXPECT_EQ(title, "QRVHTMLViewer");
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(minimum, 200);
+    EXPECT_EQ(text, "Протокол");
+}
+
+TEST(QtHelpViewer, CompiledHelpGoesToTheViewerFoundOnPath) {
+    TTempFolder folder;
+    const std::string bin = folder.Path() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string seen = folder.Path() + "/seen";
+    // Builtins only: the child's PATH is the test's.
+    WriteWholeFile(bin + "/kchmviewer", "#!/bin/sh\necho \"$1\" > " + seen + "\n");
+    std::filesystem::permissions(bin + "/kchmviewer", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ("relative:" + bin).c_str(), 1);
+    TQtHelpViewer viewer(nullptr, "/opt/qrv");
+    EXPECT_TRUE(viewer.CanShowChm());
+    EXPECT_TRUE(viewer.ShowHelpTopic("HELP/tandil.chm::/Page.htm"));
+    for (int i = 0; i < 500 && win::ReadFile(seen).value_or("").find('\n') == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(win::ReadFile(seen).value_or(""), "/opt/qrv/HELP/tandil.chm\n");
+    setenv("PATH", folder.Path().c_str(), 1);
+    TQtHelpViewer none(nullptr, "/opt/qrv");
+    EXPECT_FALSE(none.CanShowChm());
+    EXPECT_FALSE(none.ShowHelpTopic("HELP/x.chm"));
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace

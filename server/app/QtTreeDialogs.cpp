@@ -1,5 +1,6 @@
 #include "app/QtTreeDialogs.h"
 
+#include "dialogs/AboutForm.h"
 #include "dialogs/AddDelTegsFromWork.h"
 #include "dialogs/ExtPropertys.h"
 #include "dialogs/ProtocolChoosers.h"
@@ -77,6 +78,8 @@ void TQtTreeDialogs::ShowTextInHtmlEditor(const std::string& text) {
     lines.push_back(text.substr(start));
     if (services_.ShowHtmlText) services_.ShowHtmlText(lines);
 }
+
+void TQtTreeDialogs::ShowAbout() { dialogs::acAboutExecute(services_); }
 
 void TQtTreeDialogs::ShowAddNodeAndProtocol(const std::string& preset) {
     dialogs::ShowAddNodeAndProtocol(controller_.Dialogs, preset);

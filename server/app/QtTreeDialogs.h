@@ -25,6 +25,7 @@ public:
     void EditExtPropertys(config::ObjectTree& tree, config::TreeNode* node) override;
     void ShowAddNodeAndProtocol(const std::string& preset) override;
     void ShowTextInHtmlEditor(const std::string& text) override;
+    void ShowAbout() override;
 
 private:
     TMainWindowController& controller_;

@@ -375,6 +375,8 @@ public:
     bool FormHelp(int command);
     void Ribbon1HelpButtonClick();
     void acHelpExecute();
+    // A file beside the program.
+    std::string GetExeDirFile(const std::string& name) const { return ExeDir + "/" + name; }
     // The driver's (301) or the protocol's (302) description.
     void ShowPluginDescription(bool driver);
     // Node and device export and import.

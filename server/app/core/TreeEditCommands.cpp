@@ -55,6 +55,9 @@ void TMainWindowController::BindTreeCommands() {
     m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
     m.pmiEnableCfgEdit.Bind([this] { pmiEnableCfgEditClick(); });
     Actions.acHelp.Bind([this] { acHelpExecute(); });
+    Actions.acAbout.Bind([this] {
+        if (Ports.TreeDialogs) Ports.TreeDialogs->ShowAbout();
+    });
     Hooks.pmiAddSubDeviceClick = [this] { pmiAddSubDeviceClick(); };
     BuildPluginMenus();
 }

@@ -199,6 +199,8 @@ public:
     virtual std::optional<std::string> AskUnlockPassword() = 0;
     // A text in the HTML text window; what is changed there is not kept.
     virtual void ShowTextInHtmlEditor(const std::string& text) = 0;
+    // The About box of the interface language.
+    virtual void ShowAbout() = 0;
     // The node-and-protocol chooser with its initial text.
     virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
 };

@@ -127,6 +127,13 @@ TEST_F(Help, F1OpensTheProtocolsOrTheMainFileAndNothingInRunMode) {
                                                         "Невозможно отобразить файл помощи (HHCTRL.OCX)"}));
 }
 
+TEST_F(Help, AboutOpensItsBoxAndFilesBesideTheProgramLieInItsFolder) {
+    TMainWindowController& w = Ready();
+    w.Actions.acAbout.Execute();
+    EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"about"});
+    EXPECT_EQ(w.GetExeDirFile("lua.api"), data.Path() + "/lua.api");
+}
+
 TEST_F(Help, DescriptionsFallBackToTheCataloguesText) {
     TMainWindowController& w = Ready();
     Select("T1");

@@ -83,6 +83,7 @@ public:
         return password;
     }
     std::optional<std::string> password;
+    void ShowAbout() override { calls.push_back("about"); }
     void ShowTextInHtmlEditor(const std::string& text) override { calls.push_back("text " + text); }
     void ShowAddNodeAndProtocol(const std::string& preset) override { calls.push_back("node and protocol " + preset); }
     std::set<std::string> choose;

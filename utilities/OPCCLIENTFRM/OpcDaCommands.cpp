@@ -3,6 +3,9 @@
 #include <QApplication>
 
 #include "OpcClientFrm.h"
+#include "OpcDaImportForm.h"
+#include "UtilityLog.h"
+#include "UtilityMessage.h"
 #include "win/Folders.h"
 
 namespace qrv::opcclient {
@@ -19,6 +22,11 @@ util::TUtilityProfile OpcDaUtilityProfile(IOpcDaWindows& windows) {
              c.Replace(TCommandSection::Parameters, "Property", server);
              c.WriteBack();
          }},
+        {"getopcdatags", {}, [&windows](util::TImportCommand& c) {
+             // A missing CSVFile names no file (not one called "0").
+             windows.RunTagImport(c.Text(TCommandSection::Parameters, "Property"),
+                                  c.Text(TCommandSection::Parameters, "CSVFile"));
+         }},
     };
     return profile;
 }
@@ -31,9 +39,15 @@ public:
     bool RunServerSelectDialog(std::string& server) override {
         return opcclient::RunServerSelectDialog(server, context_, ListOpcDaServers, "Выбор OPC DA сервера");
     }
+    bool RunTagImport(const std::string& server, const std::string& csvFile) override {
+        return RunTagImportForm(server, csvFile, context_, shared_, BlockingDaWait,
+                                [this](const std::string& text) { messages_.AddMessage(text); });
+    }
 
 private:
     const util::TUtilityContext& context_;
+    TBrowseShared shared_;
+    TMessages messages_;
 };
 
 }  // namespace
@@ -43,6 +57,8 @@ int OpcServiceMain(int argc, char** argv) {
     util::TUtilityContext context;
     context.name = "qrvopcservice";
     context.programFolder = win::ProgramFolder();
+    // The writer's box is captioned "import".
+    context.showMessage = [](const std::string& text) { util::ShowUtilityMessage("import", text); };
     TOpcDaWindows windows(context);
     std::vector<std::string> args;
     if (argc > 1) args.emplace_back(argv[1]);

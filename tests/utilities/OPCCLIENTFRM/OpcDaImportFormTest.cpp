@@ -1,0 +1,206 @@
+// "getopcdatags" of qrvopcservice driven offscreen in this process against
+// our DA server in the COM test host's own process, and the rows and file
+// of the ticked tags.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "CommandRoutine.h"
+#include "OpcDaCommands.h"
+#include "OpcDaImportForm.h"
+#include "UtilityLog.h"
+#include "com/ClassObjects.h"
+#include "com/Guid.h"
+#include "support/ComHost.h"
+#include "support/ProgramDataFolder.h"
+#include "support/QtApplication.h"
+
+namespace {
+
+using namespace qrv::opcclient;
+using qrv::util::TImportNode;
+
+class TWindows : public IOpcDaWindows {
+public:
+    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages) : context_(context), messages_(messages) {}
+    bool RunServerSelectDialog(std::string&) override { return false; }
+    bool RunTagImport(const std::string& server, const std::string& csvFile) override {
+        return RunTagImportForm(server, csvFile, context_, shared_, [](int) {},
+                                [this](const std::string& text) { messages_.AddMessage(text); });
+    }
+
+private:
+    const qrv::util::TUtilityContext& context_;
+    TMessages& messages_;
+    TBrowseShared shared_;
+};
+
+class OpcDaImportForm : public ::testing::Test {
+protected:
+    OpcDaImportForm() { TestApplication(); }
+    void SetUp() override {
+        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string"}));
+        Messages.LogPath = Data / "qrvopcservice.log";
+        com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED);
+    }
+    void TearDown() override { com::CoUninitialize(); }
+
+    // Runs the command with the server text; the steps act on the form.
+    void Run(const std::string& server, std::function<void(Topcclientfrmteg*)> act) {
+        WriteWholeFile(Command, "{\"Command\":{\"Name\":\"getopcdatags\",\"Parameters\":{\"Property\":\"" + server +
+                                    "\",\"CSVFile\":\"" + Csv + "\"}},\"Properties\":{}}");
+        TUiSteps steps;
+        steps.OnModal<Topcclientfrmteg>(std::move(act));
+        TWindows windows(Context, Messages);
+        EXPECT_EQ(qrv::util::RunCommandRoutine(OpcDaUtilityProfile(windows), {Command}, Context), 0);
+        EXPECT_TRUE(steps.Done());
+        Messages.Close();
+    }
+    std::string LogText() { return ReadWholeFile(Data / "qrvopcservice.log"); }
+    static TImportNode* Child(TImportNode* node, const std::string& name) {
+        for (int i = 0; node && i < node->ChildCount(); ++i)
+            if (node->Child(i)->Record()->Value("NameInTree") == name) return node->Child(i);
+        return nullptr;
+    }
+
+    TProgramDataFolder Data;
+    TComHost Host;
+    TMessages Messages;
+    std::string Command = Data / "qrvparameters.prf";
+    std::string Csv = Data / "qrvimport.csv";
+    std::vector<std::string> Shown;
+    qrv::util::TUtilityContext Context{"qrvopcservice", "", {}, [this](const std::string& s) { Shown.push_back(s); }};
+};
+
+TEST_F(OpcDaImportForm, AFullWalkTicksAllAndWritesEveryTag) {
+    Run("Kavro.PlurexSDKTandilServer.DA", [](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        EXPECT_EQ(form->btnConnect->text(), "Разорвать");
+        EXPECT_TRUE(form->tbAddAll->isEnabled());
+        EXPECT_FALSE(form->lblSelect0->isEnabled());
+        EXPECT_EQ(form->StatusBar1Text->text(),
+                  "Соединение с сервером Kavro.PlurexSDKTandilServer.DA установлено");
+        form->tbAddAll->click();
+        form->btnYes->click();
+    });
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "N.D.T1;int32;ReadWrite;Pump_ 1;N.D.T1;\r\n"
+              "N.D.T2;bool;ReadWrite;;N.D.T2;\r\n"
+              "N.D.T3;string;ReadWrite;;N.D.T3;\r\n");
+    const std::string log = LogText();
+    for (const char* line : {"CLSIDFromProgID", "CoCreateInstance", "QueryInterface(IID_IOPCBrowseServerAddressSpace)",
+                             "QueryInterface(IID_IOPCSyncIO)", "Go Down: N", "Received tags: T1 | T2 | T3"})
+        EXPECT_NE(log.find(std::string("] Inf : ") + line + "\n"), std::string::npos) << line;
+}
+
+TEST_F(OpcDaImportForm, ATreeWiseConnectListsAGroupOnItsFirstClick) {
+    Run("Kavro.PlurexSDKTandilServer.DA", [this](Topcclientfrmteg* form) {
+        form->btnConnect->click();
+        auto& import = form->Import();
+        TImportNode* n = Child(import.RootNode(), "N");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->ChildCount(), 0);
+        form->TreeMouseDown(n, false);
+        TImportNode* d = Child(n, "D");
+        ASSERT_NE(d, nullptr);
+        form->TreeMouseDown(d, false);
+        ASSERT_EQ(d->ChildCount(), 3);
+        EXPECT_EQ(d->Record()->Value("WasBrowse"), "True");
+        form->TreeMouseDown(d, false);  // listed once only
+        EXPECT_EQ(d->ChildCount(), 3);
+        EXPECT_TRUE(form->vst->isVisibleTo(form));
+        import.Tree().Check(Child(d, "T2"), qrv::util::TCheckState::Checked);
+        form->TreeMouseDown(Child(d, "T2"), true);  // the later siblings follow
+        form->btnYes->click();
+    });
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "N.D.T2;bool;ReadWrite;;N.D.T2;\r\n"
+              "N.D.T3;string;ReadWrite;;N.D.T3;\r\n");
+}
+
+TEST_F(OpcDaImportForm, AnEmptyServerTextIsNotFoundAndDoneWithoutTicksStaysOpen) {
+    WriteWholeFile(Csv, "old");
+    Run("", [](Topcclientfrmteg* form) {
+        form->btnConnect->click();
+        EXPECT_EQ(form->StatusBar1Text->text(), "Сервер не найден");
+        EXPECT_EQ(form->btnConnect->text(), "Соединить");
+        EXPECT_FALSE(form->btnYes->isEnabled());
+        form->edServer->setText("Kavro.PlurexSDKTandilServer.DA");
+        form->btnConnect->click();
+        form->btnConnect->click();  // disconnect: an empty tree again
+        EXPECT_EQ(form->Import().RootNode()->ChildCount(), 0);
+        form->btnYes->click();  // nothing ticked: the form stays
+        EXPECT_TRUE(form->isVisible());
+        form->btnNo->click();
+    });
+    EXPECT_EQ(ReadWholeFile(Csv), "old");
+    const std::string log = LogText();
+    const std::regex line(R"(^\[.+\.\d{3}\] Inf : (Error )?CLSIDFromProgID$)");
+    std::istringstream in(log);
+    int matched = 0;
+    for (std::string l; std::getline(in, l);) matched += std::regex_match(l, line);
+    EXPECT_GE(matched, 2) << log;
+    EXPECT_NE(log.find("] Inf : Error CLSIDFromProgID\n"), std::string::npos) << log;
+}
+
+TEST_F(OpcDaImportForm, AnotherHostIsNotFound) {
+    const std::string server = "myhost\\\\Kavro.PlurexSDKTandilServer.DA\\\\\\\\" + com::GuidToRegistryText(*Host.DaClass());
+    Run(server, [](Topcclientfrmteg* form) {
+        form->btnConnect->click();
+        EXPECT_EQ(form->StatusBar1Text->text(), "Сервер не найден");
+        form->btnNo->click();
+    });
+    const std::string log = LogText();
+    EXPECT_NE(log.find("] Inf : CoClassCreator::CreateRemote\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("] Inf : Error CoClassCreator::CreateRemote\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CLSIDFromProgID"), std::string::npos) << log;
+}
+
+// The rows without a server: names of groups with "." and ";", a group
+// named Server stopping the name, and the writer's empty list.
+TEST(OpcDaImportRows, TagPathNamesAndTheWriter) {
+    qrv::util::TImportTree tree;
+    qrv::util::TImportRecordList records;
+    auto add = [&](TImportNode* parent, std::vector<std::string> lines) {
+        TImportNode* node = tree.AddChild(parent, records.Add(std::move(lines), 0));
+        tree.SetCheckType(node, qrv::util::TCheckType::CheckBox);
+        return node;
+    };
+    TImportNode* root = add(nullptr, {"Category=Main", "NameInTree=Импортируемые теги"});
+    TImportNode* a = add(root, {"NameInTree=A.b;c", "Category=Group"});
+    TImportNode* t = add(a, TagRecordLines("t", 0, "A.t", "int16", "ReadOnly", "x"));
+    TImportNode* server = add(a, {"NameInTree=sErVeR", "Category=Group"});
+    TImportNode* g = add(server, {"NameInTree=G", "Category=Group"});
+    TImportNode* u = add(g, TagRecordLines("u", 0, "S.G.u", "bool", "ReadWrite", ""));
+    EXPECT_EQ(TagPathName(tree, t), "A_b_c.t");
+    EXPECT_EQ(TagPathName(tree, u), "G.u");
+    tree.SetCheckState(t, qrv::util::TCheckState::Checked);
+    tree.SetCheckState(u, qrv::util::TCheckState::Checked);
+    auto rows = BuildOpcDaImportRows(tree);
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0], (std::vector<std::string>{"A_b_c.t", "int16", "ReadOnly", "x", "A.t"}));
+
+    TTempFolder folder;
+    const std::string path = folder / "qrvimport.csv";
+    WriteWholeFile(path, "old");
+    qrv::util::TUtilityContext context{"qrvopcservice", "", {}, [](const std::string&) {}};
+    EXPECT_EQ(WriteOpcDaImportCsv(path, {}, context), qrv::util::TResultWrite::NoRows);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(WriteOpcDaImportCsv("", rows.rows, context), qrv::util::TResultWrite::NoPath);
+    EXPECT_EQ(WriteOpcDaImportCsv(path, {{"n", "none", "ReadOnly", "", "i"}}, context),
+              qrv::util::TResultWrite::Written);
+    EXPECT_EQ(ReadWholeFile(path), "Name;DataType;Access;Comment;NameOpcTag\r\nn;none;ReadOnly;;i;\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "OpcDaImportForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qrv::opcclient {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QPushButton* Button(QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setFixedSize(120, 25);
+    return b;
+}
+
+QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap picture) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(QApplication::style()->standardIcon(picture));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(32, 32);
+    b->setEnabled(false);
+    return b;
+}
+
+// 0 the root, 2 a group, 4 a number, 5 a boolean, 6 the rest.
+QIcon ImageIcon(int32_t image) {
+    switch (image) {
+        case 0: return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+        case 2: return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+        case 5: return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+        case 6: return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+        default: return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    }
+}
+
+// The bounds of an earlier showing in this process.
+std::optional<QRect>& KeptBounds() {
+    static std::optional<QRect> bounds;
+    return bounds;
+}
+
+}  // namespace
+
+void BlockingDaWait(int ms) { QThread::msleep(ulong(ms)); }
+
+Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, TDaWait wait,
+                                   QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
+      panels_(*this), import_(context, *this, shared) {
+    setObjectName("opcclientfrmteg");
+    setFont(QFont("Verdana"));
+    resize(878, 562);
+
+    auto* top = new QWidget(this);
+    Label5 = new QLabel(top);
+    edServer = new QLineEdit(top);
+    btnConnect = Button(top);
+    chbInteractive = new QCheckBox(top);
+    chbInteractive->setChecked(true);
+    chbValidate = new QCheckBox(top);
+    chbValidate->setChecked(true);
+    lblSelect0 = new QLabel(top);
+    auto* topLayout = new QVBoxLayout(top);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Label5);
+    row->addWidget(edServer, 1);
+    row->addWidget(btnConnect);
+    topLayout->addLayout(row);
+    auto* options = new QHBoxLayout;
+    options->addWidget(chbInteractive);
+    options->addWidget(chbValidate);
+    options->addStretch();
+    topLayout->addLayout(options);
+    topLayout->addWidget(lblSelect0);
+
+    auto* pnlVT = new QWidget(this);
+    auto* toolBar = new QWidget(pnlVT);
+    tbAddAll = ToolButton(toolBar, QStyle::SP_DialogYesButton);
+    tbDelAll = ToolButton(toolBar, QStyle::SP_DialogNoButton);
+    lblSelect1 = new QLabel(toolBar);
+    lblSelect2 = new QLabel(toolBar);
+    lblSelect1->setEnabled(false);
+    lblSelect2->setEnabled(false);
+    auto* tools = new QHBoxLayout(toolBar);
+    tools->addWidget(tbAddAll);
+    tools->addWidget(tbDelAll);
+    auto* hints = new QVBoxLayout;
+    hints->addWidget(lblSelect1);
+    hints->addWidget(lblSelect2);
+    tools->addLayout(hints, 1);
+    vst = new QTreeView(pnlVT);
+    lvMessages = new QListWidget(pnlVT);
+    lvMessages->hide();
+    auto* middle = new QVBoxLayout(pnlVT);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(toolBar);
+    middle->addWidget(vst, 1);
+    middle->addWidget(lvMessages, 1);
+
+    auto* bottomPanel = new QWidget(this);
+    btnYes = Button(bottomPanel);
+    btnNo = Button(bottomPanel);
+    btnYes->setEnabled(false);
+    btnNo->setEnabled(false);
+    auto* bottom = new QHBoxLayout(bottomPanel);
+    bottom->addStretch();
+    bottom->addWidget(btnYes);
+    bottom->addWidget(btnNo);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1Text = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusBar1Text, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(top);
+    layout->addWidget(pnlVT, 1);
+    layout->addWidget(bottomPanel);
+    layout->addWidget(StatusBar1);
+
+    setWindowTitle(T("Импорт OPC DA тегов"));
+    Label5->setText(T("Сервер"));
+    btnConnect->setText(T("Соединить"));
+    chbInteractive->setText(T("Интерактивно"));
+    chbValidate->setText(T("Подтверждать"));
+    lblSelect0->setText(Q(context_.Translate("Для подключения к серверу нажмите на кнопку \"Соединить\"")));
+    lblSelect1->setText(T("Для импорта отметьте галочками нужные теги"));
+    lblSelect2->setText(T("Нажатием правой кнопки мыши можно выделить все теги ниже отмеченного"));
+    tbAddAll->setToolTip(T("Выбрать все теги"));
+    tbDelAll->setToolTip(T("Отменить выбор у всех тегов"));
+    btnYes->setText(T("Готово"));
+    btnNo->setText(T("Отмена"));
+    lvMessages->setToolTip("Messages");
+
+    model_ = std::make_unique<util::TImportTreeItemModel>(
+        import_.Tree(), QStringList{QString()},
+        [](const util::TImportNode* node, int) { return Q(util::NodeValue(node, "NameInTree")); }, ImageIcon);
+    vst->setModel(model_.get());
+    vst->setFont(QFont("Verdana", 10));
+    vst->setHeaderHidden(true);
+    vst->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vst->viewport()->installEventFilter(this);
+    connect(vst, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { import_.Tree().SetExpanded(model_->NodeOf(i), true); });
+    connect(vst, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { import_.Tree().SetExpanded(model_->NodeOf(i), false); });
+    connect(model_.get(), &util::TImportTreeItemModel::expansionChanged, this,
+            [this](const QModelIndex& i, bool expanded) { vst->setExpanded(i, expanded); });
+
+    connect(btnConnect, &QPushButton::clicked, this, [this] { btnConnectClick(); });
+    connect(btnYes, &QPushButton::clicked, this, [this] { btnYesClick(); });
+    connect(btnNo, &QPushButton::clicked, this, [this] { reject(); });
+    connect(tbAddAll, &QToolButton::clicked, this, [this] { import_.CheckAllTags(true); });
+    connect(tbDelAll, &QToolButton::clicked, this, [this] { import_.CheckAllTags(false); });
+    connect(chbInteractive, &QCheckBox::toggled, this, [this](bool on) { import_.Interactive = on; });
+    connect(chbValidate, &QCheckBox::toggled, this, [this](bool on) { import_.Validate = on; });
+}
+
+Topcclientfrmteg::~Topcclientfrmteg() {
+    if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+QString Topcclientfrmteg::T(const char* literal) const { return Q(context_.Translate(literal)); }
+
+void Topcclientfrmteg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    import_.ResetSourceTree();
+}
+
+void Topcclientfrmteg::btnConnectClick() {
+    try {
+        import_.btnConnectClick();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, windowTitle(), Q(error.what()));
+    }
+}
+
+void Topcclientfrmteg::btnYesClick() {
+    if (import_.btnYesClick(csvFile_)) {
+        import_.DisconnectServer();
+        accept();
+    }
+}
+
+void Topcclientfrmteg::reject() {
+    // No close while a connect, walk or write runs.
+    if (!btnNo->isEnabled()) return;
+    import_.DisconnectServer();
+    QDialog::reject();
+}
+
+void Topcclientfrmteg::closeEvent(QCloseEvent* event) {
+    if (!btnNo->isEnabled()) return event->ignore();
+    QDialog::closeEvent(event);
+}
+
+bool Topcclientfrmteg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vst->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = vst->indexAt(mouse->position().toPoint());
+        TreeMouseDown(index.isValid() ? model_->NodeOf(index) : nullptr, mouse->button() == Qt::RightButton);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget* Topcclientfrmteg::Control(TDaControl control) const {
+    switch (control) {
+        case TDaControl::Connect: return btnConnect;
+        case TDaControl::Yes: return btnYes;
+        case TDaControl::No: return btnNo;
+        case TDaControl::AddAll: return tbAddAll;
+        case TDaControl::DelAll: return tbDelAll;
+        case TDaControl::Select0: return lblSelect0;
+        case TDaControl::Select1: return lblSelect1;
+        case TDaControl::Select2: break;
+    }
+    return lblSelect2;
+}
+
+void Topcclientfrmteg::SetEnabled(TDaControl control, bool enabled) { Control(control)->setEnabled(enabled); }
+std::string Topcclientfrmteg::ServerText() const { return edServer->text().toStdString(); }
+void Topcclientfrmteg::SetStatusText(const std::string& text) { StatusBar1Text->setText(Q(text)); }
+void Topcclientfrmteg::SetConnectCaption(const std::string& text) { btnConnect->setText(Q(text)); }
+
+void Topcclientfrmteg::ShowProgressText(const std::string& text) {
+    panels_.ShowOverlay(Q(text));
+    repaint();
+}
+
+void Topcclientfrmteg::HideProgress() {
+    if (panels_.OverlayShown()) panels_.HideOverlay();
+}
+
+void Topcclientfrmteg::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void Topcclientfrmteg::SetBusyCursor(bool busy) {
+    if (busy == busyCursor_) return;
+    busyCursor_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void Topcclientfrmteg::ShowMessageList(bool shown) {
+    vst->setVisible(!shown);
+    lvMessages->setVisible(shown);
+}
+
+void Topcclientfrmteg::ClearMessageList() { lvMessages->clear(); }
+
+void Topcclientfrmteg::AddMessageLine(const std::string& text) {
+    lvMessages->addItem(Q(text));
+    lvMessages->scrollToBottom();
+}
+
+bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
+                      TBrowseShared& shared, const TDaWait& wait,
+                      const std::function<void(const std::string&)>& addMessage) {
+    Topcclientfrmteg form(context, shared, wait);
+    form.Import().AddMessage = addMessage;
+    form.edServer->setText(Q(server));
+    form.SetCsvFile(csvFile);
+    if (KeptBounds()) form.setGeometry(*KeptBounds());
+    const int result = form.exec();
+    KeptBounds() = form.geometry();
+    return result == QDialog::Accepted;
+}
+
+}  // namespace qrv::opcclient

@@ -1,0 +1,97 @@
+#pragma once
+// Topcclientfrmteg of qrvopcservice: the import form of "getopcdatags"
+// ("Импорт OPC DA тегов"). The decisions live in TOpcDaImport.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "FormPanels.h"
+#include "ImportTreeItemModel.h"
+#include "OpcDaImport.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class QTreeView;
+
+namespace qrv::opcclient {
+
+// The blocking waits of the form (tests pass one that does not wait).
+using TDaWait = std::function<void(int ms)>;
+void BlockingDaWait(int ms);
+
+class Topcclientfrmteg : public QDialog, private IOpcDaImportView {
+    Q_OBJECT
+public:
+    Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, TDaWait wait,
+                     QWidget* parent = nullptr);
+    ~Topcclientfrmteg() override;
+
+    void SetCsvFile(const std::string& path) { csvFile_ = path; }
+    TOpcDaImport& Import() { return import_; }
+    util::TImportTreeItemModel& Model() { return *model_; }
+
+    QLabel* Label5;
+    QLineEdit* edServer;
+    QPushButton* btnConnect;
+    QCheckBox* chbInteractive;
+    QCheckBox* chbValidate;
+    QLabel* lblSelect0;
+    QLabel* lblSelect1;
+    QLabel* lblSelect2;
+    QToolButton* tbAddAll;
+    QToolButton* tbDelAll;
+    QPushButton* btnYes;
+    QPushButton* btnNo;
+    QStatusBar* StatusBar1;
+    QLabel* StatusBar1Text;
+    QListWidget* lvMessages;
+    QTreeView* vst;
+
+    void btnConnectClick();
+    void btnYesClick();
+    // A mouse press on a node of the tree (null: none).
+    void TreeMouseDown(util::TImportNode* node, bool rightButton) { import_.MouseDown(node, rightButton); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString T(const char* literal) const;
+    QWidget* Control(TDaControl control) const;
+    void SetEnabled(TDaControl control, bool enabled) override;
+    std::string ServerText() const override;
+    void SetStatusText(const std::string& text) override;
+    void SetConnectCaption(const std::string& text) override;
+    void ShowProgressText(const std::string& text) override;
+    void HideProgress() override;
+    void ProcessMessages() override;
+    void Wait(int ms) override { wait_(ms); }
+    void SetBusyCursor(bool busy) override;
+    void ShowMessageList(bool shown) override;
+    void ClearMessageList() override;
+    void AddMessageLine(const std::string& text) override;
+
+    const util::TUtilityContext& context_;
+    TDaWait wait_;
+    util::TFormPanels panels_;
+    TOpcDaImport import_;
+    std::unique_ptr<util::TImportTreeItemModel> model_;
+    std::string csvFile_;
+    bool busyCursor_ = false;
+    bool shown_ = false;
+};
+
+// The form of "getopcdatags" over the server text; true after "Готово".
+bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
+                      TBrowseShared& shared, const TDaWait& wait,
+                      const std::function<void(const std::string&)>& addMessage);
+
+}  // namespace qrv::opcclient

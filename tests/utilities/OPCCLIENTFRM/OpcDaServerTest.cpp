@@ -25,6 +25,11 @@ public:
         return qrv::opcclient::RunServerSelectDialog(server, context_, qrv::opcclient::ListOpcDaServers,
                                                      "Выбор OPC DA сервера");
     }
+    // These tests run only the server selection.
+    bool RunTagImport(const std::string&, const std::string&) override {
+        ADD_FAILURE() << "the import form is not run here";
+        return false;
+    }
 
 private:
     const qrv::util::TUtilityContext& context_;

@@ -1,5 +1,6 @@
 #include "OpcDaConnect.h"
 
+#include "OpcClientFrm.h"
 #include "com/ClassObjects.h"
 #include "com/Guid.h"
 #include "com/ServerList.h"
@@ -33,7 +34,8 @@ std::optional<TServerText> ParseServerText(const std::string& text) {
 namespace {
 
 COSERVERINFO* HostInfo(COSERVERINFO& info, std::u16string& name, const std::string& host) {
-    name = win::Utf8ToUtf16(host);
+    // This machine's own name reaches the local sockets.
+    name = win::Utf8ToUtf16(!host.empty() && host == LocalComputerName() ? "localhost" : host);
     if (name.empty()) return nullptr;
     info.pwszName = name.data();
     return &info;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "OpcDaBrowse.h"
+#include "OpcClientFrm.h"
 #include "OpcDaConnect.h"
 #include "com/ClassObjects.h"
 #include "support/ComHost.h"
@@ -201,6 +202,20 @@ TEST_F(OpcDaBrowse, TheTreeWiseBrowserStopsAtABadPartAndReplacesAWatchdogThatTim
     EXPECT_EQ(Shared.BadGroups.size(), 1u);
     second.BrowseNodeLevel("N", Root);
     EXPECT_EQ(Names(Root), std::vector<std::string>{"D"});
+}
+
+TEST_F(OpcDaBrowse, ThisMachinesNameAsTheHostReachesTheLocalServer) {
+    Start(kModel);
+    com::TComPtr<com::IOPCServer> remote;
+    std::vector<std::string> lines;
+    const std::string host = LocalComputerName();
+    ASSERT_FALSE(host.empty());
+    EXPECT_TRUE(ConnectOpcServer(host + "\\" + ServerText, remote, [&](const std::string& l) { lines.push_back(l); }));
+    EXPECT_TRUE(remote);
+    EXPECT_EQ(lines, (std::vector<std::string>{"REMCLSIDFromProgID", "CoClassCreator::CreateRemote"}));
+    lines.clear();
+    EXPECT_FALSE(ConnectOpcServer("elsewhere.invalid\\" + ServerText, remote, [&](const std::string& l) { lines.push_back(l); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"REMCLSIDFromProgID", "Error REMCLSIDFromProgID"}));
 }
 
 TEST(OpcDaServerText, TheFourFormsAreParsed) {

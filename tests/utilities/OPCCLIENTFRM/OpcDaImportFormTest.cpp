@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "CommandRoutine.h"
 #include "OpcDaCommands.h"
@@ -127,6 +128,33 @@ TEST_F(OpcDaImportForm, ATreeWiseConnectListsAGroupOnItsFirstClick) {
               "Name;DataType;Access;Comment;NameOpcTag\r\n"
               "N.D.T2;bool;ReadWrite;;N.D.T2;\r\n"
               "N.D.T3;string;ReadWrite;;N.D.T3;\r\n");
+}
+
+TEST_F(OpcDaImportForm, AFullWalkWhoseWatchdogMissesAMoveReconnectsAndSkipsTheGroup) {
+    Run("Kavro.PlurexSDKTandilServer.DA", [](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        int browses = 0;
+        uint64_t now = 0;
+        form->Import().AdjustHost = [&](TBrowseHost& host) {
+            // The first walk's watchdog reaches no server: its moves time out.
+            if (browses++ == 0) host.ServerText = [] { return std::string("Nothing.Here"); };
+            host.Ticks = [&] { return now; };
+            host.Sleep = [&](int ms) { now += uint64_t(ms) * 10; std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        };
+        form->btnConnect->click();
+        EXPECT_EQ(browses, 2);
+        EXPECT_EQ(form->btnConnect->text(), "Разорвать");
+        form->btnNo->click();
+    });
+    const std::string log = LogText();
+    const std::vector<std::string> order{"Go Down: N", "Bad group : N", "Received bad group : N. Reinit connection",
+                                         "CLSIDFromProgID", "Skip bad group : N"};
+    size_t at = 0;
+    for (const auto& line : order) {
+        const size_t found = log.find("] Inf : " + line + "\n", at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+        if (found != std::string::npos) at = found;
+    }
 }
 
 TEST_F(OpcDaImportForm, AnEmptyServerTextIsNotFoundAndDoneWithoutTicksStaysOpen) {

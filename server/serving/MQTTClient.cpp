@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kSource = "MQTT Client";
 constexpr const char* kRefusal = ".Start MQTT not enabled";
+// How long the stop waits for the broker to acknowledge its unsubscribes.
+constexpr auto kUnsubscribeAckWait = std::chrono::seconds(2);
 
 // Initialisation of the library is not thread-safe; clients of other
 // contexts may start at the same time.
@@ -145,6 +147,7 @@ bool TMQTTClient::MakeClient() {
     mosquitto_connect_callback_set(client_, OnConnect);
     mosquitto_disconnect_callback_set(client_, OnDisconnect);
     mosquitto_message_callback_set(client_, OnMessage);
+    mosquitto_unsubscribe_callback_set(client_, OnUnsubscribe);
     return true;
 }
 
@@ -216,7 +219,7 @@ void TMQTTClient::StopLocked() {
     // or the network thread would never end.
     stopping_ = true;
     if (client_) {
-        if (connected_) SubscribeMQTTTopics(false);
+        if (connected_) UnsubscribeBeforeDisconnect();
         // Cleared before the disconnect, so our own disconnect posts no
         // "Disconnection"; again after, for a connection that came on
         // meanwhile.
@@ -228,6 +231,20 @@ void TMQTTClient::StopLocked() {
     scriptError_ = false;
     topics_.clear();
     Log("Client destroy", Level::Info);
+}
+
+// A disconnect written while an acknowledgement is still coming makes the
+// library close the connection before the disconnect is out; the broker then
+// takes the client as lost and posts its will. So the disconnect waits for
+// every acknowledgement, the connection's end, or the bound.
+void TMQTTClient::UnsubscribeBeforeDisconnect() {
+    {
+        std::lock_guard lock(ackMutex_);
+        unsubscribeAcks_ = 0;
+    }
+    const int sent = SubscribeMQTTTopics(false);
+    std::unique_lock lock(ackMutex_);
+    ackChanged_.wait_for(lock, kUnsubscribeAckWait, [&] { return unsubscribeAcks_ >= sent || !connected_; });
 }
 
 // Without force: a cancelled network thread could die inside a callback
@@ -295,10 +312,25 @@ void TMQTTClient::OnConnect(mosquitto*, void* self, int code) {
 
 void TMQTTClient::OnDisconnect(mosquitto*, void* self, int reason) {
     auto& client = *static_cast<TMQTTClient*>(self);
-    if (!client.connected_.exchange(false)) return;
+    const bool was = client.connected_.exchange(false);
+    {
+        // Under the lock, so a stop about to wait sees it.
+        std::lock_guard lock(client.ackMutex_);
+    }
+    client.ackChanged_.notify_all();
+    if (!was) return;
     client.Log("Disconnection", Level::Info);
     client.lastAttempt_ = client.tick_();
     if (reason != MOSQ_ERR_SUCCESS) client.Log(std::string("Disconnection: ") + mosquitto_strerror(reason), Level::Error);
+}
+
+void TMQTTClient::OnUnsubscribe(mosquitto*, void* self, int) {
+    auto& client = *static_cast<TMQTTClient*>(self);
+    {
+        std::lock_guard lock(client.ackMutex_);
+        ++client.unsubscribeAcks_;
+    }
+    client.ackChanged_.notify_all();
 }
 
 void TMQTTClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {

@@ -9,12 +9,15 @@
 // the watchdog on the scheduler thread, publishing on the node threads
 // (inside a distribution pass), the callbacks on the library's network
 // thread. Start, stop, the watchdog and publishing hold the MQTT lock;
-// the callbacks take none, and the stop waits for the network thread to
-// end while it holds the lock. Lock order: distribution lock, MQTT lock.
+// the callbacks take none (only the small lock of the acknowledgement
+// count), and the stop waits for the network thread to end while it holds
+// the lock. Lock order: distribution lock, MQTT lock.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,11 +71,11 @@ public:
 
     // The receive path of the message callback.
     bool HandleMQTTMessage(const T_received_MQTT_msg& message);
-    // Subscribes (true) or unsubscribes every topic of the list. With
-    // `writeOut` each packet is written out at once; never inside a callback
-    // of the library, where writing a disconnect queued meanwhile would wait
-    // for the callback's own lock.
-    void SubscribeMQTTTopics(bool subscribe, bool writeOut = true);
+    // Subscribes (true) or unsubscribes every topic of the list; the number
+    // of packets the library took. With `writeOut` each packet is written
+    // out at once; never inside a callback of the library, where writing a
+    // disconnect queued meanwhile would wait for the callback's own lock.
+    int SubscribeMQTTTopics(bool subscribe, bool writeOut = true);
 
     bool Connected() const { return connected_; }
     int32_t ConnectionCount() const { return connectionCount_; }
@@ -81,6 +84,7 @@ private:
     bool StartLocked();
     void StopLocked();
     void DestroyClient();
+    void UnsubscribeBeforeDisconnect();
     bool LoadPublishScript();
     bool CheckSettings();
     bool MakeClient();
@@ -101,6 +105,7 @@ private:
     static void OnConnect(mosquitto* client, void* self, int code);
     static void OnDisconnect(mosquitto* client, void* self, int reason);
     static void OnMessage(mosquitto* client, void* self, const mosquitto_message* message);
+    static void OnUnsubscribe(mosquitto* client, void* self, int messageId);
 
     TRuntimeContext& runtime_;
     TScriptContext& scripts_;
@@ -114,6 +119,12 @@ private:
     std::vector<std::string> topics_;
     int messageId_ = 0;
     int failedWaits_ = 0;
+
+    // The broker's acknowledgements of the stop's unsubscribes, counted by
+    // the network thread; also woken by a disconnect.
+    std::mutex ackMutex_;
+    std::condition_variable ackChanged_;
+    int unsubscribeAcks_ = 0;
 
     std::atomic<bool> inService_{false};
     std::atomic<bool> connected_{false};

@@ -77,8 +77,9 @@ void TMQTTClient::PublishMQTTMessage(const std::string& topic, const std::string
                       Settings().Retain);
 }
 
-void TMQTTClient::SubscribeMQTTTopics(bool subscribe, bool writeOut) {
-    if (!client_) return;
+int TMQTTClient::SubscribeMQTTTopics(bool subscribe, bool writeOut) {
+    if (!client_) return 0;
+    int queued = 0;
     for (const std::string& topic : topics_) {
         if (topic.empty()) continue;
         const int rc = subscribe ? mosquitto_subscribe(client_, nullptr, topic.c_str(), Settings().SubQos)
@@ -86,10 +87,13 @@ void TMQTTClient::SubscribeMQTTTopics(bool subscribe, bool writeOut) {
         if (rc != MOSQ_ERR_SUCCESS)
             Log("Error Subscribe=" + MQTTResultText(rc, {MOSQ_ERR_NOMEM, MOSQ_ERR_INVAL, MOSQ_ERR_NO_CONN}),
                 Level::Error);
+        else
+            ++queued;
         if (!writeOut) continue;
         if (const int written = mosquitto_loop_write(client_, 1); written != MOSQ_ERR_SUCCESS)
             Log("Error subscribe: mosquitto_loop_write = " + std::to_string(written), Level::Error);
     }
+    return queued;
 }
 
 bool TMQTTClient::HandleMQTTMessage(const T_received_MQTT_msg& message) {

@@ -107,6 +107,39 @@ TEST_F(MQTTReceivingTest, TheStopUnsubscribesOnlyWhileConnected) {
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
+// The disconnect follows the broker's acknowledgement of every
+// unsubscribe; one written before it ends the connection uncleanly and the
+// broker posts the will.
+TEST_F(MQTTReceivingTest, ACleanStopWithManySubscriptionsLeavesNoWill) {
+    StartBroker();
+    StartObserver();
+    std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> tags;
+    for (int i = 0; i < 8; ++i) tags.push_back({"T" + std::to_string(i), "int32", Subscribing("plant/t" + std::to_string(i))});
+    Build(BrokerMain(Broker->Port()), tags);
+    for (int round = 1; round <= 15; ++round) {
+        Connect();
+        ASSERT_TRUE(Broker->WaitForLog("plant/t7 (QoS 0)", size_t(round))) << round;
+        Client->StopMQTTClient();
+    }
+    Settle();
+    EXPECT_TRUE(Observer->On("Will").empty()) << Broker->Log();
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// A broker that acknowledges nothing after the connection: the stop waits
+// for the unsubscribes' acknowledgements, within its bound.
+TEST_F(MQTTReceivingTest, TheStopWaitsForUnacknowledgedUnsubscribesWithinItsBound) {
+    TFakeMqttBroker fake({TAnswer::ConnAck});
+    Build(BrokerMain(fake.Port()), {{"W", "int32", Subscribing("plant/w")}, {"S", "string", Subscribing("plant/s")}});
+    Connect();
+    const auto before = std::chrono::steady_clock::now();
+    Client->StopMQTTClient();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LT(took, std::chrono::milliseconds(3500));
+    EXPECT_FALSE(Client->Connected());
+}
+
 // The fake broker takes each connection and never answers it. The watchdog
 // shares the last attempt: it does nothing for an interval after the
 // message's reconnect.

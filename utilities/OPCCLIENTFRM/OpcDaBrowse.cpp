@@ -89,7 +89,11 @@ TOpcBrowserBase::~TOpcBrowserBase() {
 bool TOpcBrowserBase::AddTemporaryGroup(TComPtr<IUnknown>& group, TComPtr<IOPCItemMgt>& items, OPCHANDLE& handle) {
     float deadband = 0;
     DWORD revised = 0;
-    const std::u16string name = GroupName(host_.Ticks());
+    // Two groups made in the same millisecond would share a name, which the
+    // server refuses: each name takes a later tick than the one before.
+    static uint64_t lastTick = 0;
+    lastTick = std::max(host_.Ticks(), lastTick + 1);
+    const std::u16string name = GroupName(lastTick);
     if (FAILED(server_->AddGroup(name.c_str(), TRUE, 100, 0, nullptr, &deadband, 0, &handle, &revised,
                                  IUnknown::Iid, group.Out())) ||
         !group)

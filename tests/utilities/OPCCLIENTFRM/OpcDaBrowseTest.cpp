@@ -204,6 +204,27 @@ TEST_F(OpcDaBrowse, TheTreeWiseBrowserStopsAtABadPartAndReplacesAWatchdogThatTim
     EXPECT_EQ(Names(Root), std::vector<std::string>{"D"});
 }
 
+TEST_F(OpcDaBrowse, ABatchWhoseEveryItemIsRejectedIsSentAgainWithAddItemsForTheRestOfTheProcess) {
+    Start(kModel);
+    TOPCBrowser browser(Records, Tree, Shared, Host_(), {}, Server.Get());
+    std::vector<std::string> ids{"No.Such.A", "No.Such.B"}, names(2, "float"), access(2, "ReadOnly"), comments(2);
+    std::vector<com::VARTYPE> types(2, com::VT_R4);
+    EXPECT_TRUE(browser.ValidateItemBatch(ids, types, names, access, comments));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Validate 2 No.Such.A|No.Such.B", "AddItems 2 No.Such.A|No.Such.B"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Shared.ValidateMode, 1);
+    Log.clear();
+    ids = {"N.D.T1"};
+    types.resize(1);
+    names.resize(1);
+    access.resize(1);
+    comments.resize(1);
+    EXPECT_TRUE(browser.ValidateItemBatch(ids, types, names, access, comments));
+    EXPECT_EQ(Log, std::vector<std::string>{"AddItems 1 N.D.T1"});
+    EXPECT_EQ(ids, std::vector<std::string>{"N.D.T1"});
+    EXPECT_EQ(names[0], "int32");
+}
+
 TEST_F(OpcDaBrowse, ThisMachinesNameAsTheHostReachesTheLocalServer) {
     Start(kModel);
     com::TComPtr<com::IOPCServer> remote;

@@ -105,6 +105,8 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     controller_->Dialogs.Forms = entryForms_.get();
     treeDialogs_ = std::make_unique<TQtTreeDialogs>(*controller_, this);
     controller_->Ports.TreeDialogs = treeDialogs_.get();
+    valueDialogs_ = std::make_unique<TQtTagValueDialogs>(controller_->Dialogs, this);
+    controller_->Ports.ValueDialogs = valueDialogs_.get();
     helpViewer_ = std::make_unique<TQtHelpViewer>(this, app_.Settings.ProgramFolder);
     controller_->Ports.Help = helpViewer_.get();
     menuStyle_ = std::make_unique<TOwnerDrawnMenuStyle>(controller_->Settings.Fonts.ContextMenu);
@@ -493,6 +495,9 @@ void TMainForm::ConnectTree() {
 void TMainForm::ConnectTagList() {
     connect(lvTegs, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { controller_->lvTegsDblClick(index.row()); });
+    connect(lvRunTime, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { controller_->lvRunTimeDblClick(index.row()); });
+    lvRunTime->installEventFilter(this);
     connect(lvTegs, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { pupmlvTegsPopup(position); });
     connect(pcPCProp, &QTabWidget::currentChanged, this, [this](int index) {
@@ -532,6 +537,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const auto found = table.find(keys->key());
         const bool ctrl = keys->modifiers() & Qt::ControlModifier;
         if (found != table.end() && controller_->tvDesignTimeKeyDown(found->second, ctrl)) return true;
+    }
+    if (watched == lvRunTime && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = lvRunTime->currentIndex();
+            controller_->lvRunTimeKeyPress(current.isValid() ? current.row() : -1, 13);
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonPress && watched == MainTree->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

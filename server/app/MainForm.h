@@ -208,6 +208,7 @@ private:
     // The name, password, copy-many and duplication forms.
     std::unique_ptr<dialogs::TQtEntryForms> entryForms_;
     std::unique_ptr<TQtTreeDialogs> treeDialogs_;
+    std::unique_ptr<TQtTagValueDialogs> valueDialogs_;
     std::unique_ptr<TQtHelpViewer> helpViewer_;
     std::unique_ptr<TMDMDC_> dataModule_;
     TObjectTreeModel* treeModel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "dialogs/AddDelTegsFromWork.h"
 #include "dialogs/ExtPropertys.h"
 #include "dialogs/ProtocolChoosers.h"
+#include "dialogs/ValueForms.h"
 #include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PasswordEntry.h"
 #include "dialogs/core/TagCopies.h"
@@ -83,6 +84,25 @@ void TQtTreeDialogs::ShowAbout() { dialogs::acAboutExecute(services_); }
 
 void TQtTreeDialogs::ShowAddNodeAndProtocol(const std::string& preset) {
     dialogs::ShowAddNodeAndProtocol(controller_.Dialogs, preset);
+}
+
+std::optional<std::string> TQtTagValueDialogs::AskTagValue(const TTagValueRequest& request, std::string& display) {
+    bool ok = false;
+    std::string value;
+    const std::string& current = request.Current;
+    switch (request.Dialog) {
+        case TTagValueDialog::String: value = dialogs::AskStringValue(context_, current, ok, window_); break;
+        case TTagValueDialog::Bool: value = dialogs::AskBoolValue(context_, current, window_, ok); break;
+        case TTagValueDialog::Integer:
+            value = dialogs::AskIntegerValue(context_, current, window_, ok, request.Bits64, request.Signed);
+            break;
+        case TTagValueDialog::ByteString: value = dialogs::AskByteStringValue(context_, current, window_, ok); break;
+        case TTagValueDialog::DateTime: value = dialogs::AskDateTimeValue(context_, current, window_, ok, display); break;
+        case TTagValueDialog::Number: value = dialogs::AskNumberValue(context_, current, window_, ok); break;
+    }
+    if (!ok) return std::nullopt;
+    if (request.Dialog == TTagValueDialog::DateTime) display = dialogs::GetLastDateTimeText(context_);
+    return value;
 }
 
 }  // namespace qrv::app

@@ -32,4 +32,15 @@ private:
     dialogs::TDialogServices services_;
 };
 
+// The value dialogs of the run-time tag list, over the window.
+class TQtTagValueDialogs : public ITagValueDialogs {
+public:
+    TQtTagValueDialogs(dialogs::TDialogsContext& context, QWidget* window) : context_(context), window_(window) {}
+    std::optional<std::string> AskTagValue(const TTagValueRequest& request, std::string& display) override;
+
+private:
+    dialogs::TDialogsContext& context_;
+    QWidget* window_;
+};
+
 }  // namespace qrv::app

@@ -95,4 +95,12 @@ bool TServerSides::ReadRunTimeLine(size_t position, std::string& line) const {
     return true;
 }
 
+void TServerSides::WriteRunTimeLine(size_t position, const std::string& line) {
+    auto& context = serving_.Context();
+    win::CriticalSectionLock distribution(context.DistributionLock);
+    win::CriticalSectionLock values(context.ValueLock);
+    auto& list = app_.Runtime.Lists.RunTimeTagList;
+    if (position < list.size()) list[position].Text = line;
+}
+
 }  // namespace qrv::app

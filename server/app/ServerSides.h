@@ -50,6 +50,7 @@ public:
     void SetRefuseNewClients(bool refuse) override { serving_.SetRefuseNewClients(refuse); }
     TRunServiceKind KindOf(const IRunModeService& service) const override;
     bool ReadRunTimeLine(size_t position, std::string& line) const override;
+    void WriteRunTimeLine(size_t position, const std::string& line) override;
 
 private:
     TAppContext& app_;

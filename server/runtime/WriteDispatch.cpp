@@ -72,8 +72,8 @@ bool SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value) {
     return true;
 }
 
-void SetWriteTagsFromInput(TTeg* tag, const std::string& value) {
-    if (tag) QueueOperatorWrite(*tag, value);
+bool SetWriteTagsFromInput(TTeg* tag, const std::string& value) {
+    return tag && QueueOperatorWrite(*tag, value);
 }
 
 void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,

@@ -48,8 +48,9 @@ std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int
 // nothing. Always true.
 bool SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value);
 
-// The operator's value dialog and repeats of failed writes.
-void SetWriteTagsFromInput(TTeg* tag, const std::string& value);
+// The operator's value dialog and repeats of failed writes. True only when
+// the write was queued.
+bool SetWriteTagsFromInput(TTeg* tag, const std::string& value);
 // By the full dotted name in the tag registry.
 void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
                             const std::string& value);

@@ -35,6 +35,7 @@
 #include "runtime/NodeDrivers.h"
 #include "runtime/RunMode.h"
 #include "win/InstanceLock.h"
+#include "win/Time.h"
 
 namespace qrv::app {
 
@@ -58,6 +59,8 @@ struct TMainWindowPorts {
     IWindowServing* Serving = nullptr;
     // Null: the tag import does nothing.
     IImportWizardPort* Import = nullptr;
+    // Null: the run-time tag list writes nothing.
+    ITagValueDialogs* ValueDialogs = nullptr;
     // Milliseconds since the system started.
     std::function<uint32_t()> Clock;
     // A line for the server's log where nothing else reports.
@@ -495,6 +498,15 @@ public:
 
     // Run-time lists and views.
     config::TRunTimeListItem lvRunTimeData(size_t row);
+    // The value dialog of the row's tag and its write; the row shows the
+    // value with "OK" and the UTC time only when the write was queued.
+    void lvRunTimeDblClick(int row);
+    // Enter (13) opens the dialog; other keys do nothing here.
+    void lvRunTimeKeyPress(int row, int key);
+    // The dialog by the row's type text; uint16 only has to be contained.
+    static TTagValueRequest ChooseTagValueDialog(const std::string& type, const std::string& current);
+    // "%04u-%02u-%02u %2u:%02u:%02u.%04u" of the UTC time.
+    static std::string FormatEntryTime(const win::SYSTEMTIME& time);
     // Splits "value,quality,time" from its end.
     static void SplitRunTimeValue(const std::string& text, std::string& value, std::string& quality,
                                   std::string& time);

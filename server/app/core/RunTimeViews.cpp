@@ -3,9 +3,14 @@
 // the selection in the run-time tree.
 #include "app/core/MainWindowController.h"
 #include "core/HdaHistory.h"
+#include "core/CommNode.h"
+#include "core/Commands.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/MessageRouter.h"
+#include "runtime/WriteDispatch.h"
+
+#include <cstdio>
 
 namespace qrv::app {
 
@@ -74,6 +79,65 @@ config::TRunTimeListItem TMainWindowController::lvRunTimeData(size_t row) {
     SplitRunTimeValue(text, value, quality, time);
     config::FillRunTimeItem(item, tagRow, value, quality, time);
     return item;
+}
+
+TTagValueRequest TMainWindowController::ChooseTagValueDialog(const std::string& type, const std::string& current) {
+    TTagValueRequest request;
+    request.Current = current;
+    auto integer = [&request](bool bits64, bool isSigned) {
+        request.Dialog = TTagValueDialog::Integer;
+        request.Bits64 = bits64;
+        request.Signed = isSigned;
+    };
+    if (type == "string") request.Dialog = TTagValueDialog::String;
+    else if (type == "bool") request.Dialog = TTagValueDialog::Bool;
+    else if (type == "byte") integer(false, false);
+    else if (type == "sbyte" || type == "int16") integer(false, true);
+    else if (type.find("uint16") != std::string::npos) integer(false, false);
+    else if (type == "int32") integer(false, true);
+    else if (type == "uint32") integer(false, false);
+    else if (type == "int64") integer(true, true);
+    else if (type == "uint64") integer(true, false);
+    else if (type == "bytestring") request.Dialog = TTagValueDialog::ByteString;
+    else if (type == "datetime") request.Dialog = TTagValueDialog::DateTime;
+    else request.Dialog = TTagValueDialog::Number;
+    return request;
+}
+
+std::string TMainWindowController::FormatEntryTime(const win::SYSTEMTIME& time) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %2u:%02u:%02u.%04u", unsigned(time.wYear), unsigned(time.wMonth),
+                  unsigned(time.wDay), unsigned(time.wHour), unsigned(time.wMinute), unsigned(time.wSecond),
+                  unsigned(time.wMilliseconds));
+    return text;
+}
+
+void TMainWindowController::lvRunTimeDblClick(int row) {
+    if (row < 0 || !Ports.ValueDialogs) return;
+    const config::TRunTimeListItem item = lvRunTimeData(size_t(row));
+    if (item.Caption.empty() || item.SubItems.size() <= size_t(config::RowAccessColumn)) return;
+    if (item.SubItems[config::RowAccessColumn] == "ReadOnly") return;
+    TTeg* tag = App.Core.Registries.FindTagByName(item.Caption);
+    if (!tag || !tag->Enabled || tag->Access == TagAccess::ReadOnly || !tag->Device || !tag->Node ||
+        !tag->Node->Thread.load())
+        return;
+    const TTagValueRequest request =
+        ChooseTagValueDialog(item.SubItems[config::RowTypeColumn], item.SubItems[config::RowValueColumn]);
+    std::string display;
+    const std::optional<std::string> value = Ports.ValueDialogs->AskTagValue(request, display);
+    if (!value || !SetWriteTagsFromInput(tag, *value)) return;
+    if (request.Dialog != TTagValueDialog::DateTime) display = *value;
+    // lvRunTimeData has cached the row's place in the run-time value list.
+    const std::string& cached = RunTimeRows[size_t(row)][config::TagRowItemCount - 1];
+    const long position = std::strtol(cached.c_str(), nullptr, 10);
+    if (position < 0 || !Ports.Serving) return;
+    Ports.Serving->WriteRunTimeLine(size_t(position), item.Caption + "=" + display + ",OK," +
+                                                          FormatEntryTime(win::GetSystemTime()));
+    RunView().RepaintRunTimeList();
+}
+
+void TMainWindowController::lvRunTimeKeyPress(int row, int key) {
+    if (key == 13) lvRunTimeDblClick(row);
 }
 
 void TMainWindowController::ClearRunTimeRows() { RunTimeRows.clear(); }

@@ -299,6 +299,29 @@ public:
     // Under the run-time value lock: the RunTimeTagList line at `position`;
     // false past its end.
     virtual bool ReadRunTimeLine(size_t position, std::string& line) const = 0;
+    // Under the distribution lock and then the run-time value lock: replaces
+    // the line at `position`; nothing past the list's end.
+    virtual void WriteRunTimeLine(size_t position, const std::string& line) = 0;
+};
+
+// The value dialogs of the run-time tag list, chosen by the tag's type.
+enum class TTagValueDialog { String, Bool, Integer, ByteString, DateTime, Number };
+
+struct TTagValueRequest {
+    TTagValueDialog Dialog = TTagValueDialog::Number;
+    std::string Current;
+    // Integer only: the width and signedness the text must convert to.
+    bool Bits64 = false;
+    bool Signed = false;
+};
+
+class ITagValueDialogs {
+public:
+    virtual ~ITagValueDialogs() = default;
+    // The value text to write; nullopt when cancelled or invalid (the dialog
+    // has said why). `display`: the text the row shows (the date-time
+    // dialog's local date and time; else the value).
+    virtual std::optional<std::string> AskTagValue(const TTagValueRequest& request, std::string& display) = 0;
 };
 
 }  // namespace qrv::app

@@ -80,7 +80,7 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFrom
         tag.Access = TagAccess::ReadOnly;
         tag.OnScriptDevice = c.scriptDevice;
         const std::string path = c.path;
-        if (path == "input") SetWriteTagsFromInput(&tag, "7");
+        if (path == "input") EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), c.queued);
         if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "7");
         if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "7");
         if (path == "ua") {
@@ -106,12 +106,12 @@ TEST_F(WriteDispatchTest, ScriptWrittenTagPassesADisabledDeviceAndNode) {
 TEST_F(WriteDispatchTest, RefusedWithoutRecordEnabledOrThread) {
     TTeg& tag = MakeTag("A");
     tag.Enabled = false;
-    SetWriteTagsFromInput(&tag, "1");
+    EXPECT_FALSE(SetWriteTagsFromInput(&tag, "1"));
     tag.Enabled = true;
     tag.RequestRecord.reset();
     SetWriteTagsFromIEC104(Core, "N.D.A", "1");
-    SetWriteTagsFromInput(&tag, "1");
-    SetWriteTagsFromInput(nullptr, "1");
+    EXPECT_FALSE(SetWriteTagsFromInput(&tag, "1"));
+    EXPECT_FALSE(SetWriteTagsFromInput(nullptr, "1"));
     EXPECT_TRUE(thread->IncomingWrites.Empty());
     TTeg& other = MakeTag("B");
     thread.reset();

@@ -3,7 +3,11 @@
 // the run-time tree's selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "RunModeFixture.h"
+#include "core/Commands.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/MessageRouter.h"
@@ -224,6 +228,160 @@ TEST_F(RunTimePage, AKeyMoveShowsTheNodeReached) {
     window->RunTimeTreeChange(Node("N3"));
     EXPECT_EQ(window->RunTimeSelectedNode, Node("N3"));
     EXPECT_FALSE(window->RunTreeDownKey);
+}
+
+TEST(TagValueDialog, TheRowsTypeChoosesTheDialog) {
+    struct Case {
+        const char* type;
+        TTagValueDialog dialog;
+        bool bits64, isSigned;
+    };
+    const Case cases[] = {{"string", TTagValueDialog::String, false, false},
+                          {"bool", TTagValueDialog::Bool, false, false},
+                          {"byte", TTagValueDialog::Integer, false, false},
+                          {"sbyte", TTagValueDialog::Integer, false, true},
+                          {"int16", TTagValueDialog::Integer, false, true},
+                          {"uint16", TTagValueDialog::Integer, false, false},
+                          {"xuint16x", TTagValueDialog::Integer, false, false},
+                          {"int32", TTagValueDialog::Integer, false, true},
+                          {"uint32", TTagValueDialog::Integer, false, false},
+                          {"int64", TTagValueDialog::Integer, true, true},
+                          {"uint64", TTagValueDialog::Integer, true, false},
+                          {"bytestring", TTagValueDialog::ByteString, false, false},
+                          {"datetime", TTagValueDialog::DateTime, false, false},
+                          {"float", TTagValueDialog::Number, false, false},
+                          {"Int32", TTagValueDialog::Number, false, false}};
+    for (const Case& c : cases) {
+        const TTagValueRequest request = TMainWindowController::ChooseTagValueDialog(c.type, "5");
+        EXPECT_EQ(request.Dialog, c.dialog) << c.type;
+        EXPECT_EQ(request.Current, "5");
+        if (c.dialog != TTagValueDialog::Integer) continue;
+        EXPECT_EQ(request.Bits64, c.bits64) << c.type;
+        EXPECT_EQ(request.Signed, c.isSigned) << c.type;
+    }
+}
+
+TEST(TagValueDialog, TheEntryTimeHasFourDigitsOfMilliseconds) {
+    win::SYSTEMTIME time;
+    time.wYear = 2026, time.wMonth = 12, time.wDay = 27, time.wHour = 7, time.wMinute = 5, time.wSecond = 9;
+    time.wMilliseconds = 42;
+    EXPECT_EQ(TMainWindowController::FormatEntryTime(time), "2026-12-27  7:05:09.0042");
+    time.wHour = 23, time.wMilliseconds = 999;
+    EXPECT_EQ(TMainWindowController::FormatEntryTime(time), "2026-12-27 23:05:09.0999");
+}
+
+class RecordingValueDialogs : public ITagValueDialogs {
+public:
+    std::optional<std::string> AskTagValue(const TTagValueRequest& request, std::string& display) override {
+        asked.push_back(request);
+        display = shown;
+        return answer;
+    }
+    std::vector<TTagValueRequest> asked;
+    std::optional<std::string> answer;
+    std::string shown;
+};
+
+class RunTimeTagDialog : public RunTimePage {
+protected:
+    void SetUp() override {
+        RunTimePage::SetUp();
+        window->Ports.ValueDialogs = &dialogs;
+        window->tvRunTimeMouseDown(Node("N1")->Child(0)->Child(0));
+        ASSERT_EQ(runTime.rows, 1u);
+        tag = app.Core.Registries.FindTagByName("N1.D.T");
+        ASSERT_TRUE(tag && tag->Node && tag->Node->Thread.load());
+        Line() = "N1.D.T=3,GOOD,12:00";
+    }
+    std::string& Line() {
+        return app.Runtime.Lists.RunTimeTagList.at(size_t(app.Runtime.Lists.Bindings.at(size_t(tag->ViewIndex)).ViewRow))
+            .Text;
+    }
+    config::TTagRow& Row() { return window->RunTimeRows.at(0); }
+    std::vector<std::string> Pending() {
+        win::CriticalSectionLock lock(tag->Node->Context.WriteTagsLock);
+        std::vector<std::string> values;
+        for (const TWriteEntry& entry : tag->Node->Thread.load()->IncomingWrites) values.push_back(entry.ValueText);
+        return values;
+    }
+    RecordingValueDialogs dialogs;
+    TTeg* tag = nullptr;
+};
+
+TEST_F(RunTimeTagDialog, AWriteOnlyTagIsWrittenAndItsRowShowsTheValueWithOK) {
+    Row()[config::RowAccessColumn + 1] = "WriteOnly";
+    tag->Access = TagAccess::WriteOnly;
+    dialogs.answer = "7";
+    const int repaints = runTime.repaints;
+    window->lvRunTimeDblClick(0);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].Dialog, TTagValueDialog::Integer);
+    EXPECT_TRUE(dialogs.asked[0].Signed);
+    EXPECT_FALSE(dialogs.asked[0].Bits64);
+    EXPECT_EQ(dialogs.asked[0].Current, "3");
+    EXPECT_EQ(Pending(), std::vector<std::string>{"7"});
+    EXPECT_TRUE(std::regex_match(Line(), std::regex(R"(N1\.D\.T=7,OK,\d{4}-\d\d-\d\d [ \d]\d:\d\d:\d\d\.\d{4})")))
+        << Line();
+    const config::TRunTimeListItem item = window->lvRunTimeData(0);
+    EXPECT_EQ(item.SubItems[config::RowValueColumn], "7");
+    EXPECT_EQ(item.SubItems[config::RowValueColumn + 1], "OK");
+    EXPECT_EQ(runTime.repaints, repaints + 1);
+    // Enter does the same; a second value replaces the pending one.
+    dialogs.answer = "8";
+    window->lvRunTimeKeyPress(0, 13);
+    EXPECT_EQ(Pending(), std::vector<std::string>{"8"});
+}
+
+TEST_F(RunTimeTagDialog, AReadOnlyTagAsksNothingNotEvenByEnter) {
+    dialogs.answer = "7";
+    Row()[config::RowAccessColumn + 1] = "ReadOnly";
+    window->lvRunTimeDblClick(0);
+    window->lvRunTimeKeyPress(0, 13);
+    // The registry's access decides as well as the row's text.
+    Row()[config::RowAccessColumn + 1] = "ReadWrite";
+    tag->Access = TagAccess::ReadOnly;
+    window->lvRunTimeKeyPress(0, 13);
+    tag->Access = TagAccess::ReadWrite;
+    // Other keys, no row and a disabled tag do nothing either.
+    window->lvRunTimeKeyPress(0, 10);
+    window->lvRunTimeDblClick(-1);
+    window->lvRunTimeDblClick(1);
+    tag->Enabled = false;
+    window->lvRunTimeDblClick(0);
+    tag->Enabled = true;
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
+    window->lvRunTimeDblClick(0);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+TEST_F(RunTimeTagDialog, ACancelledDialogOrARefusedWriteLeavesTheRow) {
+    dialogs.answer = std::nullopt;
+    window->lvRunTimeDblClick(0);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
+    // The node switched off meanwhile: the write path refuses it.
+    dialogs.answer = "9";
+    tag->Node->Enabled = false;
+    window->lvRunTimeDblClick(0);
+    tag->Node->Enabled = true;
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
+    EXPECT_EQ(std::count(serving.calls.begin(), serving.calls.end(), "WriteRunTimeLine"), 0);
+}
+
+TEST_F(RunTimeTagDialog, ADateTimeRowShowsTheDialogsDisplayText) {
+    Row()[config::RowTypeColumn + 1] = "datetime";
+    dialogs.answer = "46383.5";
+    dialogs.shown = "27.12.2026 12:00:00";
+    window->lvRunTimeDblClick(0);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].Dialog, TTagValueDialog::DateTime);
+    EXPECT_EQ(Pending(), std::vector<std::string>{"46383.5"});
+    EXPECT_EQ(Line().rfind("N1.D.T=27.12.2026 12:00:00,OK,", 0), 0u) << Line();
 }
 
 }  // namespace

@@ -251,6 +251,10 @@ public:
         line = (*lines)[position].Text;
         return true;
     }
+    void WriteRunTimeLine(size_t position, const std::string& line) override {
+        Note("WriteRunTimeLine");
+        if (position < lines->size()) (*lines)[position].Text = line;
+    }
     void Note(const std::string& call) {
         calls.push_back(call);
         if (onCall) onCall(call);
@@ -263,7 +267,7 @@ public:
     bool failStopHDA = false;
     std::map<const IRunModeService*, TRunServiceKind> kinds;
     std::vector<TRunTimeTagLine> none;
-    const std::vector<TRunTimeTagLine>* lines = &none;
+    std::vector<TRunTimeTagLine>* lines = &none;
 };
 
 class FakeMessageView : public IMessageView {

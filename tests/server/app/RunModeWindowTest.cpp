@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QBrush>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include "support/QtApplication.h"
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
+#include "dialogs/ValueForms.h"
 #include "config/ScriptTextCodec.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
@@ -38,14 +40,29 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
-testing::TElement CountingProject(uint16_t modbusPort) {
+// The value written to Target, as its write script sees it, goes to Seen.
+constexpr const char* kWriteScript =
+    "function OnInit() end\r\n"
+    "function OnWrite() local v = server.ReadCurrentTag(); server.WriteTag('P.S.Seen', v) end\r\n";
+
+// `writeTags`: the device also has the tags Seen and Target.
+testing::TElement CountingProject(uint16_t modbusPort, bool writeTags = false) {
     const testing::TElement counter{
         {"Category=Teg", "NameInTree=Counter", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}};
+    std::vector<testing::TElement> tags{counter};
+    if (writeTags) {
+        tags.push_back(
+            {{"Category=Teg", "NameInTree=Seen", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}});
+        tags.push_back({{"Category=Teg", "NameInTree=Target", "Level=3", "Enabled=true", "Type=int32",
+                         "Access=WriteOnly", "EnableProgramBeforeTagWrite=true",
+                         "SourceCodeWrite=" + config::EncodeScriptText(kWriteScript)},
+                        {}});
+    }
     const testing::TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
                                     "SubTypeDevice=SCRIPT", "ReadingInterval=20", "TReadingInterval=ms",
                                     "EnableScript=true",
                                     "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
-                                   {counter}};
+                                   tags};
     const testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                  {device}};
     std::vector<testing::TElement> registers;
@@ -77,6 +94,10 @@ protected:
         peer.SetRegister(1, 0xBEEF);
         ASSERT_TRUE(testing::WriteProject(Cfg("count.qxp"), CountingProject(peer.Port())));
         WritePointer("count.qxp");
+        MakeForm();
+    }
+    void MakeForm() {
+        form.reset();
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
         services.Boxes = &boxes;
@@ -186,6 +207,48 @@ TEST_F(RunModeWindow, TheTraceViewsPopupPausesAndItsLinesHaveTheirColours) {
     EXPECT_FALSE(icon.NotifyTray(0));
 }
 
+
+// The value dialog of a tag row on the real window: a wrong integer is
+// refused by the form and writes nothing; an accepted value shows in the
+// row and reaches the tag's write script.
+TEST_F(RunModeWindow, ATagRowsValueDialogWritesThroughToTheWriteScript) {
+    ASSERT_TRUE(testing::WriteProject(Cfg("write.qxp"), CountingProject(peer.Port(), true)));
+    WritePointer("write.qxp");
+    MakeForm();
+    W().acStartExecute();
+    ASSERT_TRUE(W().ServerRunning);
+    QTableView* list = form->lvRunTime;
+    ASSERT_EQ(Cell(list, 2, 0), "P.S.Target");
+    const QModelIndex target = list->model()->index(2, 0);
+    list->setCurrentIndex(target);
+
+    TUiSteps steps;
+    const auto valueForm = [] { return dynamic_cast<dialogs::TGetVal*>(QApplication::activeModalWidget()); };
+    const auto answer = [&](const char* text) {
+        steps.When([&] { return valueForm() != nullptr; },
+                   [&, text] {
+                       if (std::string(text) == "500") testing::SaveScreenshot(*valueForm(), "RunTimeValueDialog.png");
+                       valueForm()->Edit1->setText(text);
+                       (text[0] ? valueForm()->btnYes : valueForm()->btnNo)->click();
+                   });
+    };
+    // A wrong integer, then Cancel: nothing is written.
+    answer("12x");
+    answer("");
+    answer("500");
+    emit list->doubleClicked(target);
+    ASSERT_EQ(boxes.messages, std::vector<std::string>{"Введено неправильное целое значение"});
+    emit list->doubleClicked(target);
+    EXPECT_NE(Cell(list, 2, 4), "OK");
+    // Enter on the current row opens it as well.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(steps.Done());
+    // "OK" until the node thread's next read of it replaces the entry.
+    EXPECT_EQ(Cell(list, 2, 3), "500");
+    ASSERT_EQ(Cell(list, 1, 0), "P.S.Seen");
+    EXPECT_TRUE(Until([&] { return Cell(list, 1, 3) == "500"; })) << Cell(list, 1, 3).toStdString();
+}
 
 // The service build's stop with a client connected: the real box asks, and
 // No keeps run mode with both timers.

@@ -86,6 +86,10 @@ void TQtTreeDialogs::ShowAddNodeAndProtocol(const std::string& preset) {
     dialogs::ShowAddNodeAndProtocol(controller_.Dialogs, preset);
 }
 
+void TQtTreeDialogs::ShowAddProtocolTeg(const cJSON* singleTags) {
+    dialogs::ShowAddProtocolTeg(controller_.Dialogs, singleTags);
+}
+
 std::optional<std::string> TQtTagValueDialogs::AskTagValue(const TTagValueRequest& request, std::string& display) {
     bool ok = false;
     std::string value;

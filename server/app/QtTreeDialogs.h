@@ -24,6 +24,7 @@ public:
     void ShowAddDelTegsFromWork(config::ObjectTree& tree, config::TreeNode* node, int mode) override;
     void EditExtPropertys(config::ObjectTree& tree, config::TreeNode* node) override;
     void ShowAddNodeAndProtocol(const std::string& preset) override;
+    void ShowAddProtocolTeg(const cJSON* singleTags) override;
     void ShowTextInHtmlEditor(const std::string& text) override;
     void ShowAbout() override;
 

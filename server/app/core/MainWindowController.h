@@ -365,6 +365,10 @@ public:
     void PluginNodeKindItemClick(const TUiCommand& entry);
     void PluginDeviceItemClick(const TUiCommand& entry);
     void pmiAddSubDeviceClick();
+    // "Тег протокола": the one single tag of the device's description
+    // (`AddProtocolTag`), or the chooser over the entry's "singletags".
+    void AddProtocolTag();
+    void pupmAddTegProtocolClick();
     // Help files of the protocols and the window's help commands. Kinds of
     // FindPluginHelpFile: -2 an aliased CHM file was shown, -1 none, 0 .txt,
     // 1 .html, 2 .htm, 3 .chm, 4 .doc, 5 .docx, 6 .pdf, 7 .rtf, 8 .nw.

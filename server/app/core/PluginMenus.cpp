@@ -92,6 +92,33 @@ void TMainWindowController::pmiAddSubDeviceClick() {
         config::UpdateItemImages(Config.MainTree);
 }
 
+void TMainWindowController::AddProtocolTag() {
+    RunTreeCommand(
+        [this] {
+            // The top-level device: the ancestor at depth 2 (or the node).
+            std::vector<config::TreeNode*> path;
+            for (config::TreeNode* walk = SelectedTreeNode; walk; walk = walk->Parent()) path.push_back(walk);
+            if (path.size() < 3) return;
+            const config::TPropertyList& device = path[path.size() - 3]->Properties();
+            dialogs::AddPluginSingleTag(Dialogs, device.Value("NameDevice"), std::string(),
+                                        device.Value("SubTypeDevice"), 0, Config.MainTree, SelectedTreeNode);
+            config::UpdateItemImages(Config.MainTree);
+        },
+        true);
+}
+
+void TMainWindowController::pupmAddTegProtocolClick() {
+    const TUiCommand* entry = Menus.ProtocolTagEntry.get();
+    if (!entry || !entry->Tag() || !Ports.TreeDialogs) return;
+    const auto* singleTags = reinterpret_cast<const cJSON*>(entry->Tag());
+    RunTreeCommand(
+        [&] {
+            Ports.TreeDialogs->ShowAddProtocolTeg(singleTags);
+            config::UpdateItemImages(Config.MainTree);
+        },
+        true);
+}
+
 void TMainWindowController::pupmCfgPswPopup() {
     const bool forGood = config::TextEqualsNoCase(Config.EditLock.CfgPsw, config::kPermanentLockMarker);
     Menus.pmiEnableCfgEdit.SetCaption(forGood ? T("Редактирование данногo проекта запрещено. ") +

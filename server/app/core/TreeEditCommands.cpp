@@ -59,6 +59,8 @@ void TMainWindowController::BindTreeCommands() {
         if (Ports.TreeDialogs) Ports.TreeDialogs->ShowAbout();
     });
     Hooks.pmiAddSubDeviceClick = [this] { pmiAddSubDeviceClick(); };
+    Hooks.ProtocolTagItemClick = Hooks.AddProtocolTagDirect = [this] { AddProtocolTag(); };
+    Hooks.pupmAddTegProtocolClick = Hooks.AddProtocolTagChooser = [this] { pupmAddTegProtocolClick(); };
     BuildPluginMenus();
 }
 

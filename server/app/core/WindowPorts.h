@@ -203,6 +203,9 @@ public:
     virtual void ShowAbout() = 0;
     // The node-and-protocol chooser with its initial text.
     virtual void ShowAddNodeAndProtocol(const std::string& preset) = 0;
+    // The protocol tag chooser over a "singletags" object; the chosen entry
+    // is added below the selected element.
+    virtual void ShowAddProtocolTeg(const cJSON* singleTags) = 0;
 };
 
 // The notice panel: a coloured line of text on a borderless window of its

@@ -86,6 +86,9 @@ public:
     void ShowAbout() override { calls.push_back("about"); }
     void ShowTextInHtmlEditor(const std::string& text) override { calls.push_back("text " + text); }
     void ShowAddNodeAndProtocol(const std::string& preset) override { calls.push_back("node and protocol " + preset); }
+    void ShowAddProtocolTeg(const cJSON* singleTags) override {
+        calls.push_back(std::string("protocol tags ") + (singleTags && singleTags->child ? singleTags->child->string : ""));
+    }
     std::set<std::string> choose;
     std::vector<std::string> calls;
 };

@@ -2,6 +2,7 @@
 // limits and protocol checks, copy, delete, rename, the plug-in device's
 // node-kind check, undo and redo of every step kind, the moves and keys.
 #include "TreeEditFixture.h"
+#include "DriversTestSupport.h"
 
 namespace qrv::app::testing {
 namespace {
@@ -300,6 +301,43 @@ TEST_F(TreeEdit, KeysRunTheirCommandsInDesignModeOnly) {
     w.tvDesignTimeKeyDown(K::Down, false);
     EXPECT_TRUE(w.RunTreeDownKey);
     EXPECT_EQ(w.RunTreeKeyNode, Find("T1"));
+}
+
+TEST_F(TreeEdit, TheProtocolTagEntryAddsTheOneSingleTagOrOpensTheChooser) {
+    drivers::testing::TPackageFolder folder;
+    folder.AddPackage(QRV_PLUGIN_FULL, "qrvplugin-modbus",
+                      {{"Protocol", "x"},
+                       {"Properties", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"Generic",)"
+                                      R"("singletags":{"tag":{"name":"Level"}}}}})"},
+                       {"Licenze", "licence"},
+                       {"Description Protocol", "p"},
+                       {"Description Driver", "d"},
+                       {"Node Kinds", "2\r\n"},
+                       {"Short Description Protocol", "s"}});
+    app.Catalogue.LoadPluginCatalogue(folder.Data());
+    TMainWindowController& w = Loaded();
+    // The page reads the description by the protocol in lower case.
+    plugins.Add("modbus", "Generic", WithSingleTag);
+    Select("D1");
+    ASSERT_NE(w.Menus.ProtocolTagEntry, nullptr);
+    const size_t before = Find("D1")->ChildCount();
+    w.Actions.acAddTeg.Execute();
+    ASSERT_EQ(Find("D1")->ChildCount(), before + 1);
+    EXPECT_EQ(config::GetNodeName(Find("D1")->LastChild()), "Level");
+    EXPECT_FALSE(w.TreeEditBusy);
+    // The menu entry does the same.
+    Select("D1");
+    w.Menus.ProtocolTagEntry->Execute();
+    EXPECT_EQ(Find("D1")->ChildCount(), before + 2);
+
+    // Several single tags: the chooser over the entry's object, also from acAddTeg.
+    plugins.Add("modbus", "Generic", R"({"name":"Generic","singletags":{"a":{},"b":{}}})");
+    Select("D1");
+    ASSERT_NE(w.Menus.ProtocolTagEntry, nullptr);
+    w.Menus.ProtocolTagEntry->Execute();
+    w.Actions.acAddTeg.Execute();
+    EXPECT_EQ(treeDialogs.calls, (std::vector<std::string>{"protocol tags a", "protocol tags a"}));
+    EXPECT_FALSE(w.TreeEditBusy);
 }
 
 }  // namespace

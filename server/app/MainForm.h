@@ -125,6 +125,7 @@ public:
     void SetDesignViewsFrozen(bool frozen) override;
     void PlaceMainTree(bool inRunTimeView) override;
     void SetMainTreeEnabled(bool enabled) override { MainTree->setEnabled(enabled); }
+    void SetPropertyGridEnabled(bool enabled) override { PropertyTree->setEnabled(enabled); }
     int RunTimeListWidth() const override;
     int RunTimeListHeight() const override;
     void ShowBannerPanel(const std::string& text, int fontSize, int left, int top, int width, int height) override;

@@ -278,6 +278,7 @@ void TMainWindowController::pmiDoubleTegClick() {
     RunTreeCommand(
         [&] {
             config::TreeNode* shown = remembered;
+            Ports.View->SetPropertyGridEnabled(false);
             try {
                 Ports.TreeDialogs->DuplicateTagNode(Config.MainTree, SelectedTreeNode);
                 config::UpdateItemImages(Config.MainTree);
@@ -285,6 +286,7 @@ void TMainWindowController::pmiDoubleTegClick() {
             } catch (...) {
                 // The remembered node is shown again.
             }
+            Ports.View->SetPropertyGridEnabled(true);
             if (!shown) return;
             UpdateSelectedAncestors(shown);
             ShowElementPage(shown->Properties());

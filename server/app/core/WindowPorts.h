@@ -97,6 +97,7 @@ public:
     // panel.
     virtual void PlaceMainTree(bool inRunTimeView) = 0;
     virtual void SetMainTreeEnabled(bool enabled) = 0;
+    virtual void SetPropertyGridEnabled(bool enabled) = 0;
     // The run-time tag list's client size.
     virtual int RunTimeListWidth() const = 0;
     virtual int RunTimeListHeight() const = 0;

@@ -60,7 +60,11 @@ public:
         calls.push_back("group");
         return false;
     }
-    void DuplicateTagNode(config::ObjectTree&, config::TreeNode*) override { calls.push_back("duplicate"); }
+    void DuplicateTagNode(config::ObjectTree&, config::TreeNode*) override {
+        calls.push_back("duplicate");
+        if (onDuplicate) onDuplicate();
+    }
+    std::function<void()> onDuplicate;
     void ShowAddDelTegsFromWork(config::ObjectTree&, config::TreeNode* node, int mode) override {
         calls.push_back("bulk " + std::to_string(mode) + " " + config::GetNodeName(node));
     }

@@ -1,6 +1,8 @@
 // The tree's editing commands over the controller: paste with its places,
 // limits and protocol checks, copy, delete, rename, the plug-in device's
 // node-kind check, undo and redo of every step kind, the moves and keys.
+#include <stdexcept>
+
 #include "TreeEditFixture.h"
 #include "DriversTestSupport.h"
 
@@ -337,6 +339,20 @@ TEST_F(TreeEdit, TheProtocolTagEntryAddsTheOneSingleTagOrOpensTheChooser) {
     w.Menus.ProtocolTagEntry->Execute();
     w.Actions.acAddTeg.Execute();
     EXPECT_EQ(treeDialogs.calls, (std::vector<std::string>{"protocol tags a", "protocol tags a"}));
+    EXPECT_FALSE(w.TreeEditBusy);
+}
+
+TEST_F(TreeEdit, TheGridIsDisabledWhileATagIsDuplicatedAlsoWhenTheDialogFails) {
+    TMainWindowController& w = Loaded();
+    Select("T1");
+    std::vector<bool> during;
+    treeDialogs.onDuplicate = [&] { during = view.gridEnabled; };
+    w.pmiDoubleTegClick();
+    EXPECT_EQ(during, std::vector<bool>{false});
+    EXPECT_EQ(view.gridEnabled, (std::vector<bool>{false, true}));
+    treeDialogs.onDuplicate = [] { throw std::runtime_error("dialog failed"); };
+    w.pmiDoubleTegClick();
+    EXPECT_EQ(view.gridEnabled, (std::vector<bool>{false, true, false, true}));
     EXPECT_FALSE(w.TreeEditBusy);
 }
 

@@ -73,6 +73,7 @@ public:
     void SetDesignViewsFrozen(bool on) override { frozen.push_back(on); }
     void PlaceMainTree(bool inRunTime) override { treePlaces.push_back(inRunTime); }
     void SetMainTreeEnabled(bool on) override { treeEnabled.push_back(on); }
+    void SetPropertyGridEnabled(bool on) override { gridEnabled.push_back(on); }
     int RunTimeListWidth() const override { return 900; }
     int RunTimeListHeight() const override { return 300; }
     void ShowBannerPanel(const std::string& text, int size, int left, int top, int w, int h) override {
@@ -100,7 +101,7 @@ public:
     std::vector<std::function<void()>> posted;
     std::function<void()> onProcess;
     bool hidden = false;
-    std::vector<bool> ribbonEnabled, windowEnabled, frozen, treePlaces, treeEnabled;
+    std::vector<bool> ribbonEnabled, windowEnabled, frozen, treePlaces, treeEnabled, gridEnabled;
     std::vector<std::string> banners;
     int width = 1000;
     std::vector<int> widths;

@@ -6,6 +6,7 @@
 #include "OpcDaImportForm.h"
 #include "UtilityLog.h"
 #include "UtilityMessage.h"
+#include "com/ClassObjects.h"
 #include "win/Folders.h"
 
 namespace qrv::opcclient {
@@ -62,7 +63,11 @@ int OpcServiceMain(int argc, char** argv) {
     TOpcDaWindows windows(context);
     std::vector<std::string> args;
     if (argc > 1) args.emplace_back(argv[1]);
-    return util::RunCommandRoutine(OpcDaUtilityProfile(windows), args, context);
+    // The forms make their COM calls on this thread.
+    const bool com = com::SUCCEEDED(com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED));
+    const int code = util::RunCommandRoutine(OpcDaUtilityProfile(windows), args, context);
+    if (com) com::CoUninitialize();
+    return code;
 }
 
 }  // namespace qrv::opcclient

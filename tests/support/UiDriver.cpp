@@ -1,0 +1,121 @@
+// Preloaded into one of our Qt programs run by a test: acts on its windows
+// as a user would, step by step from QRV_UI_STEPS, so the program's own
+// run ends. Steps are separated by "|":
+//   click:T    clicks the enabled visible button whose text or tool tip is T
+//   uncheck:T  clears the visible check box whose text is T
+//   pick:T     presses the visible tree or list item shown as T
+// A step not possible within 20 s ends the program with code 97, and
+// every step done is told on standard error.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TStep {
+    QString word;
+    QString text;
+};
+
+QList<TStep> ReadSteps() {
+    QList<TStep> steps;
+    for (const QString& part : qEnvironmentVariable("QRV_UI_STEPS").split('|', Qt::SkipEmptyParts)) {
+        const auto colon = part.indexOf(':');
+        if (colon > 0) steps.push_back({part.left(colon), part.mid(colon + 1)});
+    }
+    return steps;
+}
+
+template <class T>
+QList<T*> Visible() {
+    QList<T*> found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        if (auto* self = qobject_cast<T*>(top)) found.push_back(self);
+        for (T* w : top->findChildren<T*>())
+            if (w->isVisible()) found.push_back(w);
+    }
+    return found;
+}
+
+using TAction = std::function<void()>;
+
+TAction Pick(const QString& text) {
+    for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
+        const auto hits = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+        if (hits.isEmpty()) continue;
+        QPointer<QAbstractItemView> v(view);
+        QPersistentModelIndex index(hits.first());
+        return [v, index] {
+            if (!v) return;
+            v->setCurrentIndex(index);
+            emit v->pressed(index);  // as a mouse press on it
+        };
+    }
+    return {};
+}
+
+// The step's action once it is possible; none while it is not yet.
+TAction Find(const TStep& step) {
+    if (step.word == "click") {
+        for (QAbstractButton* b : Visible<QAbstractButton>())
+            if (b->isEnabled() && (b->text() == step.text || b->toolTip() == step.text))
+                return [b = QPointer<QAbstractButton>(b)] {
+                    if (b) b->click();
+                };
+        return {};
+    }
+    if (step.word == "uncheck") {
+        for (QCheckBox* b : Visible<QCheckBox>())
+            if (b->text() == step.text)
+                return [b = QPointer<QCheckBox>(b)] {
+                    if (b) b->setChecked(false);
+                };
+        return {};
+    }
+    if (step.word == "pick") return Pick(step.text);
+    std::fprintf(stderr, "ui driver: unknown step %s\n", qPrintable(step.word));
+    std::_Exit(97);
+}
+
+void StartDriver() {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto steps = std::make_shared<QList<TStep>>(ReadSteps());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, steps, waited] {
+        if (steps->isEmpty()) return;
+        const TStep step = steps->front();
+        if (TAction act = Find(step)) {
+            // Taken before it runs: a click may open a modal loop in which
+            // the next step is due.
+            steps->pop_front();
+            *waited = 0;
+            if (steps->isEmpty()) timer->stop();
+            std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));
+            act();
+        } else if ((*waited += 20) > 20000) {
+            std::fprintf(stderr, "ui driver: %s:%s never possible\n", qPrintable(step.word), qPrintable(step.text));
+            for (QAbstractButton* b : Visible<QAbstractButton>())
+                std::fprintf(stderr, "ui driver: there is \"%s\" \"%s\"%s\n", qPrintable(b->text()),
+                             qPrintable(b->toolTip()), b->isEnabled() ? "" : " (disabled)");
+            for (QLabel* l : Visible<QLabel>())
+                if (!l->text().isEmpty()) std::fprintf(stderr, "ui driver: shows \"%s\"\n", qPrintable(l->text()));
+            std::_Exit(97);
+        }
+    });
+    timer->start(20);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartDriver)

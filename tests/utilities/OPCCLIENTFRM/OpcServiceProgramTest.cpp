@@ -1,0 +1,108 @@
+// qrvopcservice in a process of its own, started with a command file as the
+// server's import launcher starts it, against our DA server in the COM test
+// host's process; a preloaded driver clicks its windows offscreen.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "com/Guid.h"
+#include "support/ComHost.h"
+#include "support/ProgramDataFolder.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+// Variables set for the child only while it runs.
+class TChildEnvironment {
+public:
+    void Set(const std::string& name, const std::string& value) {
+        if (!saved_.count(name)) {
+            const char* old = getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~TChildEnvironment() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class OpcServiceProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string"}));
+        ASSERT_TRUE(TComHost::WaitFor([&] { return Host.ClientCount() >= 0; }));
+        Idle = Host.ClientCount();
+        std::filesystem::create_directories(Data / "home");
+        std::filesystem::permissions(Data / "home", std::filesystem::perms::owner_all);
+        // The server keeps its logs here; the utility only writes into it.
+        std::filesystem::create_directories(Data / "Kavro/Plurex Tandil Server/SERVERLOGS");
+    }
+    // The program's exit code over the command file, with the steps.
+    int Run(const std::string& command, const std::string& steps) {
+        WriteWholeFile(Command, command);
+        TChildEnvironment env;
+        env.Set("QT_QPA_PLATFORM", "offscreen");
+        env.Set("HOME", Data / "home");
+        env.Set("XDG_CONFIG_HOME", Data / "home/.config");
+        env.Set("XDG_RUNTIME_DIR", Data / "home");
+        env.Set("LD_PRELOAD", QRV_UI_DRIVER);
+        env.Set("QRV_UI_STEPS", steps);
+        return RunProgramIn(Data.Path(), QRV_OPCSERVICE_PATH, {Command});
+    }
+    std::string TagsCommand(const std::string& server) {
+        return "{\"Command\":{\"Name\":\"getopcdatags\",\"Parameters\":{\"Property\":\"" + server +
+               "\",\"CSVFile\":\"" + Csv + "\"}},\"Properties\":{}}";
+    }
+    std::string LogText() {
+        return ReadWholeFile(Data / "Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcservice.log");
+    }
+
+    TProgramDataFolder Data;
+    TComHost Host;
+    int Idle = -1;
+    std::string Command = Data / "qrvparameters.prf";
+    std::string Csv = Data / "qrvimport.csv";
+};
+
+TEST_F(OpcServiceProgram, AFullWalkWritesEveryTickedTagAndEndsWithZero) {
+    EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"),
+                  "uncheck:Интерактивно|click:Соединить|click:Выбрать все теги|click:Готово"),
+              0);
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "N.D.T1;int32;ReadWrite;Pump_ 1;N.D.T1;\r\n"
+              "N.D.T2;bool;ReadWrite;;N.D.T2;\r\n"
+              "N.D.T3;string;ReadWrite;;N.D.T3;\r\n");
+    EXPECT_NE(LogText().find("] Inf : Received tags: T1 | T2 | T3\n"), std::string::npos) << LogText();
+    // The walk's groups were released when the program ended.
+    EXPECT_TRUE(Host.WaitForClientCount(Idle)) << Host.ClientCount();
+}
+
+TEST_F(OpcServiceProgram, CancelWritesNoFileAndAnOldOneStays) {
+    WriteWholeFile(Csv, "old");
+    EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"), "click:Соединить|click:Отмена"), 0);
+    EXPECT_EQ(ReadWholeFile(Csv), "old");
+}
+
+TEST_F(OpcServiceProgram, TheServerPickedUnderTheLocalComputerIsWrittenBack) {
+    const std::string server = "Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass());
+    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
+                  "\"Properties\":{}}",
+                  "pick:" + server + "|click:Готово"),
+              0);
+    std::string escaped = server;
+    escaped.replace(escaped.find("\\\\"), 2, "\\\\\\\\");  // JSON escapes each backslash
+    const std::string file = ReadWholeFile(Command);
+    EXPECT_NE(file.find("\"Property\":\t\"" + escaped + "\""), std::string::npos) << file;
+}
+
+}  // namespace

@@ -2,38 +2,16 @@
 // server's import launcher starts it, against our DA server in the COM test
 // host's process; a preloaded driver clicks its windows offscreen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "com/Guid.h"
 #include "support/ComHost.h"
 #include "support/ProgramDataFolder.h"
-#include "support/ProgramRun.h"
+#include "support/DrivenProgram.h"
 
 namespace {
-
-// Variables set for the child only while it runs.
-class TChildEnvironment {
-public:
-    void Set(const std::string& name, const std::string& value) {
-        if (!saved_.count(name)) {
-            const char* old = getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~TChildEnvironment() {
-        for (const auto& [name, value] : saved_)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 class OpcServiceProgram : public ::testing::Test {
 protected:
@@ -41,22 +19,13 @@ protected:
         ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string"}));
         ASSERT_TRUE(TComHost::WaitFor([&] { return Host.ClientCount() >= 0; }));
         Idle = Host.ClientCount();
-        std::filesystem::create_directories(Data / "home");
-        std::filesystem::permissions(Data / "home", std::filesystem::perms::owner_all);
         // The server keeps its logs here; the utility only writes into it.
         std::filesystem::create_directories(Data / "Kavro/Plurex Tandil Server/SERVERLOGS");
     }
     // The program's exit code over the command file, with the steps.
     int Run(const std::string& command, const std::string& steps) {
         WriteWholeFile(Command, command);
-        TChildEnvironment env;
-        env.Set("QT_QPA_PLATFORM", "offscreen");
-        env.Set("HOME", Data / "home");
-        env.Set("XDG_CONFIG_HOME", Data / "home/.config");
-        env.Set("XDG_RUNTIME_DIR", Data / "home");
-        env.Set("LD_PRELOAD", QRV_UI_DRIVER);
-        env.Set("QRV_UI_STEPS", steps);
-        return RunProgramIn(Data.Path(), QRV_OPCSERVICE_PATH, {Command});
+        return RunDrivenProgram(Data.Path(), QRV_OPCSERVICE_PATH, Command, QRV_UI_DRIVER, steps);
     }
     std::string TagsCommand(const std::string& server) {
         return "{\"Command\":{\"Name\":\"getopcdatags\",\"Parameters\":{\"Property\":\"" + server +

@@ -1,0 +1,46 @@
+#pragma once
+// Runs one of our Qt programs offscreen in its own process with the UI
+// driver preloaded (tests/support/UiDriver.cpp) acting on its windows.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "support/ProgramRun.h"
+
+// Variables set for the children started while it lives.
+class TChildEnvironment {
+public:
+    void Set(const std::string& name, const std::string& value) {
+        if (!saved_.count(name)) {
+            const char* old = getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~TChildEnvironment() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// The exit code of `program` over the command file, its home in `folder`.
+inline int RunDrivenProgram(const std::string& folder, const std::string& program, const std::string& command,
+                            const std::string& driver, const std::string& steps) {
+    const std::string home = folder + "/home";
+    std::filesystem::create_directories(home);
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+    TChildEnvironment env;
+    env.Set("QT_QPA_PLATFORM", "offscreen");
+    env.Set("HOME", home);
+    env.Set("XDG_CONFIG_HOME", home + "/.config");
+    env.Set("XDG_RUNTIME_DIR", home);
+    env.Set("LD_PRELOAD", driver);
+    env.Set("QRV_UI_STEPS", steps);
+    return RunProgramIn(folder, program, {command});
+}

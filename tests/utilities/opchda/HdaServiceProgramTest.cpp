@@ -1,0 +1,52 @@
+// qrvopchdaservice in a process of its own, started with a command file as
+// the server's import launcher starts it, against the HDA server of the COM
+// test host's process; a preloaded driver clicks its windows offscreen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ComHost.h"
+#include "support/DrivenProgram.h"
+#include "support/ProgramDataFolder.h"
+
+namespace {
+
+class HdaServiceProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(),
+                               {"hdadef 1 2 Data Type", "hdadef 2 8 Description", "hda A.B.x", "hda A.c",
+                                "hdaattr A.B.x 1 2 5", "hdaattr A.B.x 2 8 Pump 1"}));
+    }
+    int Run(const std::string& command, const std::string& steps) {
+        WriteWholeFile(Command, command);
+        return RunDrivenProgram(Data.Path(), QRV_OPCHDASERVICE_PATH, Command, QRV_UI_DRIVER, steps);
+    }
+
+    TProgramDataFolder Data;
+    TComHost Host;
+    std::string Command = Data / "qrvparameters.prf";
+    std::string Csv = Data / "qrvimport.csv";
+};
+
+TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
+    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":\"Kavro.TestHistory.HDA\","
+                  "\"CSVFile\":\"" + Csv + "\"}}}",
+                  "click:Соединить|click:Выбрать все теги|click:Готово"),
+              0);
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "A.B.x;double;ReadOnly;Pump 1 ;A.B.x;\r\n"
+              "A.c;float;ReadOnly;;A.c;\r\n");
+}
+
+TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {
+    const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";
+    EXPECT_EQ(Run(command, "pick:Kavro.TestHistory.HDA|click:Готово"), 0);
+    EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"Kavro.TestHistory.HDA\""), std::string::npos)
+        << ReadWholeFile(Command);
+    EXPECT_EQ(Run(command, "pick:Kavro.TestHistory.HDA|click:Отмена"), 0);
+    EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"old\""), std::string::npos) << ReadWholeFile(Command);
+}
+
+}  // namespace

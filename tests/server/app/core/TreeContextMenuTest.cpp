@@ -257,8 +257,9 @@ TEST_F(ContextMenu, TheEditLockStatesGiveTheirMenus) {
         RightClick("T1");
         ASSERT_EQ(view.popups.size(), 1u) << c.state;
         EXPECT_EQ(view.popups[0], c.menu) << c.state;
-        if (c.menu == TPopupMenuKind::Hacking)
+        if (c.menu == TPopupMenuKind::Hacking) {
             EXPECT_EQ(w.Menus.pmiHacking.Caption(), "Попытка взлома пароля конфигурации. Редактирование запрещено!");
+        }
         if (c.menu != TPopupMenuKind::CfgPsw) continue;
         w.pupmCfgPswPopup();
         EXPECT_EQ(w.Menus.pmiEnableCfgEdit.Caption(), c.caption) << c.state;

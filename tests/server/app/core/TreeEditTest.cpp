@@ -197,8 +197,9 @@ protected:
         window->Actions.acUndo.SetEnabled(true);
         window->acUndoExecute();
         EXPECT_EQ(Json(), before) << what;
-        if (!selectedAfterUndo.empty())
+        if (!selectedAfterUndo.empty()) {
             EXPECT_EQ(config::GetNodeName(window->SelectedTreeNode), selectedAfterUndo) << what;
+        }
         // Ancestors of the selection are expanded.
         for (config::TreeNode* n = window->SelectedTreeNode->Parent(); n; n = n->Parent())
             EXPECT_TRUE(n->Expanded()) << what << " " << config::GetNodeName(n);

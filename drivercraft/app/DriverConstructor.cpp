@@ -113,7 +113,7 @@ DriverConstructor::DriverConstructor(ConstructorPorts ports, DrivercraftFolders 
       dialogs_(ports.Dialogs),
       viewer_(ports.Viewer),
       document_(ports.Services),
-      inspector_(pageState_, document_.Services) {}
+      nodeview_(pageState_, document_.Services) {}
 
 DriverConstructor::~DriverConstructor() = default;
 
@@ -129,7 +129,7 @@ bool DriverConstructor::IsNodeDisabled(const TreeNode* node) const {
 }
 
 void DriverConstructor::FormShow() {
-    inspector_.CreateInspector([this] { InspectorChanged(); });
+    nodeview_.CreateNodeView([this] { NodeViewChanged(); });
     BuildNewProtocolTree(document_.Tree, services());
     ResetDescriptionPages(document_.Pages);
     document_.Undo.InitProtocolUndo(kUndoPlaces);
@@ -143,7 +143,7 @@ void DriverConstructor::FormClose() {
     document_.Undo.FreeProtocolUndo();
     ClearProtocolTree(document_.Tree);
     ClearNodeClipboard();
-    inspector_.FreeInspector();
+    nodeview_.FreeNodeView();
     reopen_.Write(ReopenFilePath());
 }
 
@@ -201,22 +201,22 @@ void DriverConstructor::LoadBuffers(TreeNode* node, const std::string& category)
     if (category == CategoryProtocol) {
         edits_.Author = list.Value("Author");
         edits_.NodeKinds = DecimalOr(nodeSetText_, 1);
-        inspector_.ShowProtocolPage(edits_.Name, edits_.Comment, edits_.NodeKinds, document_.ConnectionDefaults);
+        nodeview_.ShowProtocolPage(edits_.Name, edits_.Comment, edits_.NodeKinds, document_.ConnectionDefaults);
     } else if (category == CategoryDevice) {
         edits_.DeviceId = list.Value("DeviceID");
         if (list.Value("NoEnableInRuntime").empty()) WriteKey(list, "NoEnableInRuntime", "false");
         pageState_.EditorOnly = list.Value("NoEnableInRuntime") != "false";
-        inspector_.ShowDevicePage(edits_.Name, edits_.Comment, edits_.DeviceId);
+        nodeview_.ShowDevicePage(edits_.Name, edits_.Comment, edits_.DeviceId);
     } else if (category == CategorySubDevice || category == CategoryGroup) {
         edits_.EditType = DecimalOr(list.Value("EditType"), 0);
         edits_.Many = DecimalOr(list.Value("enMany"), 0) != 0 ? 1 : 0;
         if (category == CategorySubDevice) {
             edits_.SubDeviceId = list.Value("SubDeviceID");
-            inspector_.ShowSubDevicePage(edits_.Name, edits_.Comment, edits_.EditType, edits_.SubDeviceId,
+            nodeview_.ShowSubDevicePage(edits_.Name, edits_.Comment, edits_.EditType, edits_.SubDeviceId,
                                          edits_.Many);
         } else {
             edits_.GroupId = list.Value("GroupID");
-            inspector_.ShowGroupPage(edits_.Name, edits_.Comment, edits_.EditType, edits_.GroupId, edits_.Many);
+            nodeview_.ShowGroupPage(edits_.Name, edits_.Comment, edits_.EditType, edits_.GroupId, edits_.Many);
         }
     } else if (category == CategoryTag || category == CategoryDynamicTag) {
         TagPageValues& tag = edits_.Tag;
@@ -230,10 +230,10 @@ void DriverConstructor::LoadBuffers(TreeNode* node, const std::string& category)
         tag.HdaType = list.Value("HDATypeRecord") == "true";
         tag.HdaCount = DecimalOr(list.Value("HDACountRecord"), 4080);
         tag.TagId = list.Value("TagID");
-        if (category == CategoryTag) inspector_.ShowTagPage(tag);
-        else inspector_.ShowDynamicTagPage(tag);
+        if (category == CategoryTag) nodeview_.ShowTagPage(tag);
+        else nodeview_.ShowDynamicTagPage(tag);
     } else {
-        inspector_.ShowEmptyPage();
+        nodeview_.ShowEmptyPage();
     }
     if (category == CategoryDevice || category == CategorySubDevice || category == CategoryTag ||
         category == CategoryDynamicTag)
@@ -293,9 +293,9 @@ void DriverConstructor::ShowNodeProperties(TreeNode* node) {
 }
 
 void DriverConstructor::ActionTimerTick() {
-    if (!inspectorChanged_) return;
+    if (!nodeviewChanged_) return;
     ProtocolChange();
-    inspectorChanged_ = false;
+    nodeviewChanged_ = false;
 }
 
 void DriverConstructor::ProtocolChange() {
@@ -405,7 +405,7 @@ void DriverConstructor::Apply() {
 
 void DriverConstructor::Reject() {
     Cancel();
-    inspectorChanged_ = false;
+    nodeviewChanged_ = false;
     Cancel();
 }
 

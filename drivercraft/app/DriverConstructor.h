@@ -15,8 +15,8 @@
 #include "app/DrivercraftStart.h"
 #include "app/ReopenList.h"
 #include "config/JsonDocument.h"
-#include "inspector/DMProp.h"
-#include "inspector/PropertyPageState.h"
+#include "nodeview/DMProp.h"
+#include "nodeview/PropertyPageState.h"
 #include "package/ProtocolDocument.h"
 #include "properties/PluginCodeGenerator.h"
 #include "properties/PropertyRows.h"
@@ -65,7 +65,7 @@ struct ConstructorView {
     std::string DeviceCaption;
 };
 
-// The values the inspector edits for the current node.
+// The values the nodeview edits for the current node.
 struct NodeEditBuffers {
     std::string Name, Comment, Author;
     std::string DeviceId, SubDeviceId, GroupId;
@@ -98,7 +98,7 @@ public:
     TreeNode* ProtocolNode() const;
     const ConstructorView& View() const { return view_; }
     NodeEditBuffers& Edits() { return edits_; }
-    TDMProp& Inspector() { return inspector_; }
+    TDMProp& NodeView() { return nodeview_; }
     PropertyPageState& PageState() { return pageState_; }
     PropertyRowList& PropertyRows() { return rows_; }
     ReopenList& Reopen() { return reopen_; }
@@ -114,8 +114,8 @@ public:
     void SelectionChanged(TreeNode* node);
     void ShowNodeProperties(TreeNode* node);
 
-    // The inspector's change routine; ActionTimer turns it into the editing state.
-    void InspectorChanged() { inspectorChanged_ = true; }
+    // The nodeview's change routine; ActionTimer turns it into the editing state.
+    void NodeViewChanged() { nodeviewChanged_ = true; }
     void ActionTimerTick();
     void Timer1Tick();
     void ProtocolChange();
@@ -186,7 +186,7 @@ private:
     CodeViewer* viewer_;
     ProtocolDocument document_;
     PropertyPageState pageState_;
-    TDMProp inspector_;
+    TDMProp nodeview_;
     NodeEditBuffers edits_;
     PropertyRowList rows_;
     ReopenList reopen_;
@@ -194,7 +194,7 @@ private:
 
     std::string currentCategory_;
     std::string nodeSetText_ = "1";
-    bool upFlag_ = false, downFlag_ = false, armed_ = false, inspectorChanged_ = false;
+    bool upFlag_ = false, downFlag_ = false, armed_ = false, nodeviewChanged_ = false;
     // Set by undo and redo: the Main and the protocol node are disabled until New or Open.
     bool topNodesDisabled_ = false;
     bool pasteVisible_ = false;

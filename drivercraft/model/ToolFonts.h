@@ -1,5 +1,5 @@
 #pragma once
-// The tool's fonts for dialog forms and the inspector, tree views, property
+// The tool's fonts for dialog forms and the nodeview, tree views, property
 // grids and the script editor, as set at start.
 #include <string>
 

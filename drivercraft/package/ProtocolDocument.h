@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "config/TemplateFieldList.h"
-#include "inspector/ProtocolConnectionDefaults.h"
+#include "nodeview/ProtocolConnectionDefaults.h"
 #include "model/DescriptionPages.h"
 #include "model/ProgramServices.h"
 #include "model/ProtocolTree.h"

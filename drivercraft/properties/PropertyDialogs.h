@@ -30,7 +30,7 @@ struct PropertyDialogFields {
     std::string LastName;
 };
 
-// The type chooser dialog ("Выбор типа свойства") with its inspector page.
+// The type chooser dialog ("Выбор типа свойства") with its nodeview page.
 class PropertyTypeChooser {
 public:
     virtual ~PropertyTypeChooser() = default;

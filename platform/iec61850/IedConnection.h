@@ -40,7 +40,7 @@ public:
     virtual std::vector<std::string> GetDataSetDirectory(IedError& error, const std::string& dataSet,
                                                          bool* deletable) = 0;
     virtual std::unique_ptr<MmsValue> ReadObject(IedError& error, const std::string& reference, int fc) = 0;
-    virtual std::unique_ptr<MmsVariableSpecification> GetVariableSpecification(IedError& error,
+    virtual std::unique_ptr<MmsVariableDescription> GetVariableDescription(IedError& error,
                                                                                const std::string& reference,
                                                                                int fc) = 0;
     virtual std::unique_ptr<ReportControlBlockValues> GetRcbValues(IedError& error, const std::string& block) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the IEC 61850 client interface passes: error codes, functional
 // constraints, ACSI classes of a logical-node directory, MMS values and
-// variable specifications with their type codes.
+// variable descriptions with their type codes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +51,7 @@ std::string FunctionalConstraintText(int fc);
 // The classes of a logical-node directory.
 enum class AcsiClass { DataSet = 1, BufferedReportControlBlock = 2, UnbufferedReportControlBlock = 3 };
 
-// MMS type codes of values and specifications.
+// MMS type codes of values and descriptions.
 enum class MmsType : int32_t {
     Array = 0,
     Structure = 1,
@@ -86,12 +86,12 @@ struct MmsValue {
     std::string TypeText() const { return MmsTypeText(int32_t(type)); }
 };
 
-// The specification of a variable: its type, its name, and the components
+// The description of a variable: its type, its name, and the components
 // of a structure (an array's elements are components named by their index).
-struct MmsVariableSpecification {
+struct MmsVariableDescription {
     MmsType type = MmsType::Boolean;
     std::string name;
-    std::vector<MmsVariableSpecification> components;
+    std::vector<MmsVariableDescription> components;
 };
 
 // What the client reads of a report control block.

@@ -39,9 +39,9 @@ TMDMDC_::TMDMDC_(const config::FontSetting& menuFont, const TTextCatalogue& text
     menu_->setStyle(&style_);
     QAction** const actions[] = {&pupmiAddSubdevice, &pupmiAddGroup, &pupmiRename, &pupmiDelete};
     for (size_t i = 0; i < AddSubAndGroupItems.size(); ++i) {
-        const TMenuItemSpec& spec = AddSubAndGroupItems[i];
-        *actions[i] = menu_->addAction(QString::fromStdString(texts.TranslateTextUtf8(spec.Caption)));
-        (*actions[i])->setObjectName(spec.Name);
+        const TMenuItemLayout& desc = AddSubAndGroupItems[i];
+        *actions[i] = menu_->addAction(QString::fromStdString(texts.TranslateTextUtf8(desc.Caption)));
+        (*actions[i])->setObjectName(desc.Name);
     }
 }
 

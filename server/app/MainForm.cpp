@@ -224,10 +224,10 @@ void TMainForm::BuildRibbon() {
         QWidget* page = Page(*Ribbon1, pageName, captions.at(pageName));
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(2, 2, 2, 2);
-        for (const TRibbonButtons& spec : groups) {
-            auto* group = new TRibbonGroup(spec.Group, QString::fromUtf8(spec.Caption), page);
-            groups_[spec.Group] = group;
-            for (TUiCommand* command : spec.Buttons) {
+        for (const TRibbonButtons& desc : groups) {
+            auto* group = new TRibbonGroup(desc.Group, QString::fromUtf8(desc.Caption), page);
+            groups_[desc.Group] = group;
+            for (TUiCommand* command : desc.Buttons) {
                 if (command) {
                     const std::string name = command->Name() + "dx";
                     group->AddButton(ActionOf(*command), QString::fromStdString(name),

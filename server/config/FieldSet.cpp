@@ -223,14 +223,14 @@ std::string FormatFieldMessage(std::string_view pattern, const std::vector<std::
     size_t next = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        const char spec = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (c == '%' && spec == '%') {
+        const char desc = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (c == '%' && desc == '%') {
             text += '%';
             ++i;
             continue;
         }
-        const bool slot = c == '%' && (spec == 'd' || spec == 'D' || spec == 'g' || spec == 'G' ||
-                                       spec == 's' || spec == 'S');
+        const bool slot = c == '%' && (desc == 'd' || desc == 'D' || desc == 'g' || desc == 'G' ||
+                                       desc == 's' || desc == 'S');
         if (!slot) {
             text += c;
             continue;

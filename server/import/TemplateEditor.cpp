@@ -58,9 +58,9 @@ std::string JoinCrLf(const std::vector<std::string>& lines, size_t from) {
     return text;
 }
 
-struct TRowSpec {
+struct TRowLayout {
     enum TKind { Text, Choice, Script };
-    TRowSpec(std::string category, std::string caption, TKind kind, std::string line, std::string items = {})
+    TRowLayout(std::string category, std::string caption, TKind kind, std::string line, std::string items = {})
         : Category(std::move(category)), Caption(std::move(caption)), Kind(kind), Line(std::move(line)),
           Items(std::move(items)) {}
     std::string Category;
@@ -202,7 +202,7 @@ void Ttemplateedit::BuildTemplateGrid() {
     rowLines_.clear();
     rowConstant_.clear();
     layout_.clear();
-    std::vector<TRowSpec> rows;
+    std::vector<TRowLayout> rows;
     auto t = [this](const char* literal) { return context_.T(literal); };
     const std::string field = t("Поле CSV файла");
     const std::string useScript = t("Использовать скрипт для преобразования");
@@ -215,18 +215,18 @@ void Ttemplateedit::BuildTemplateGrid() {
         return on;
     };
     const std::string identCategory = t("Идентификатор");
-    rows.push_back({identCategory, field, TRowSpec::Text, "IDENT_Field"});
-    rows.push_back({identCategory, useScript, TRowSpec::Choice, "IDENT_IsScript", "false,true"});
-    if (flag("IDENT_IsScript")) rows.push_back({identCategory, editScript, TRowSpec::Script, "IDENT_Script"});
-    auto fivesome = [&](const std::string& category, const std::string& name, TRowSpec constantRow) {
+    rows.push_back({identCategory, field, TRowLayout::Text, "IDENT_Field"});
+    rows.push_back({identCategory, useScript, TRowLayout::Choice, "IDENT_IsScript", "false,true"});
+    if (flag("IDENT_IsScript")) rows.push_back({identCategory, editScript, TRowLayout::Script, "IDENT_Script"});
+    auto fivesome = [&](const std::string& category, const std::string& name, TRowLayout constantRow) {
         const std::string p = name + "_";
-        rows.push_back({category, useField, TRowSpec::Choice, p + "IsField", "false,true"});
+        rows.push_back({category, useField, TRowLayout::Choice, p + "IsField", "false,true"});
         const bool isField = flag(p + "IsField");
         const bool isScript = flag(p + "IsScript");
         if (isField) {
-            rows.push_back({category, field, TRowSpec::Text, p + "Field"});
-            rows.push_back({category, useScript, TRowSpec::Choice, p + "IsScript", "false,true"});
-            if (isScript) rows.push_back({category, editScript, TRowSpec::Script, p + "Script"});
+            rows.push_back({category, field, TRowLayout::Text, p + "Field"});
+            rows.push_back({category, useScript, TRowLayout::Choice, p + "IsScript", "false,true"});
+            if (isScript) rows.push_back({category, editScript, TRowLayout::Script, p + "Script"});
         } else {
             constantRow.Category = category;
             constantRow.Caption = constant;
@@ -236,17 +236,17 @@ void Ttemplateedit::BuildTemplateGrid() {
         }
     };
     fivesome(t("Тип данных"), "DATATYPE",
-             {"", "", TRowSpec::Choice, "", "bool,int16,uint16,int32,uint32,float,double,string"});
-    fivesome(t("Доступ"), "ACCESS", {"", "", TRowSpec::Choice, "", "ReadWrite,ReadOnly,WriteOnly"});
-    fivesome(t("Комментарий"), "COMMENT", {"", "", TRowSpec::Text, ""});
-    for (const std::string& name : Further) fivesome(name, name, {"", "", TRowSpec::Text, ""});
+             {"", "", TRowLayout::Choice, "", "bool,int16,uint16,int32,uint32,float,double,string"});
+    fivesome(t("Доступ"), "ACCESS", {"", "", TRowLayout::Choice, "", "ReadWrite,ReadOnly,WriteOnly"});
+    fivesome(t("Комментарий"), "COMMENT", {"", "", TRowLayout::Text, ""});
+    for (const std::string& name : Further) fivesome(name, name, {"", "", TRowLayout::Text, ""});
 
     config::FieldSet& set = grid_->Fields();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const TRowSpec& row = rows[i];
+        const TRowLayout& row = rows[i];
         const std::string value = Values.Value(row.Line);
-        if (row.Kind == TRowSpec::Text) config::SetStringField(set, i, row.Category, row.Caption, value);
-        else if (row.Kind == TRowSpec::Script) config::SetEditScriptField(set, i, row.Category, row.Caption, value);
+        if (row.Kind == TRowLayout::Text) config::SetStringField(set, i, row.Category, row.Caption, value);
+        else if (row.Kind == TRowLayout::Script) config::SetEditScriptField(set, i, row.Category, row.Caption, value);
         else if (row.Items == "false,true")
             config::SetBoolField(set, i, row.Category, row.Caption, row.Items, IsSet(value) ? "true" : "false");
         else config::SetBoolField(set, i, row.Category, row.Caption, row.Items, value);

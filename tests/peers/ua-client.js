@@ -41,23 +41,23 @@ async function write(session, w) {
   return { status: sc.value >>> 0 };
 }
 
-async function subscribe(session, spec) {
+async function subscribe(session, desc) {
   const sub = opcua.ClientSubscription.create(session, {
     requestedPublishingInterval: 50, requestedLifetimeCount: 600, requestedMaxKeepAliveCount: 10,
     maxNotificationsPerPublish: 1000, publishingEnabled: true, priority: 1,
   });
   const values = [];
   await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`only ${values.length} changes`)), spec.timeoutMs || 10000);
+    const timer = setTimeout(() => reject(new Error(`only ${values.length} changes`)), desc.timeoutMs || 10000);
     const item = opcua.ClientMonitoredItem.create(sub,
-      { nodeId: spec.nodeId, attributeId: opcua.AttributeIds.Value },
+      { nodeId: desc.nodeId, attributeId: opcua.AttributeIds.Value },
       { samplingInterval: 0, discardOldest: true, queueSize: 10 }, opcua.TimestampsToReturn.Both);
     item.on("initialized", () => out({ step: "subscribed" }));
     item.on("err", (e) => reject(new Error(String(e))));
     item.on("changed", (dv) => {
       values.push({ value: String(dv.value.value), status: dv.statusCode.value >>> 0,
         sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null });
-      if (values.length >= spec.count) {
+      if (values.length >= desc.count) {
         clearTimeout(timer);
         resolve();
       }
@@ -67,19 +67,19 @@ async function subscribe(session, spec) {
   return values;
 }
 
-async function history(session, spec) {
+async function history(session, desc) {
   const values = [];
-  let continuationPoint = spec.bogusContinuation ? Buffer.from("bogus") : null;
+  let continuationPoint = desc.bogusContinuation ? Buffer.from("bogus") : null;
   let calls = 0;
   do {
     const details = new opcua.ReadRawModifiedDetails({
-      isReadModified: false, startTime: new Date(spec.start), endTime: new Date(spec.end),
-      numValuesPerNode: spec.perCall, returnBounds: false,
+      isReadModified: false, startTime: new Date(desc.start), endTime: new Date(desc.end),
+      numValuesPerNode: desc.perCall, returnBounds: false,
     });
     const resp = await session.performMessageTransaction(new opcua.HistoryReadRequest({
       historyReadDetails: details, timestampsToReturn: opcua.TimestampsToReturn.Both,
       releaseContinuationPoints: false,
-      nodesToRead: [{ nodeId: spec.nodeId, continuationPoint }],
+      nodesToRead: [{ nodeId: desc.nodeId, continuationPoint }],
     }));
     const r = resp.results[0];
     // GoodNoData ends a read whose last page came back empty.
@@ -95,7 +95,7 @@ async function history(session, spec) {
 
 async function main() {
   const url = process.argv[2];
-  const spec = JSON.parse(process.argv[3] || "{}");
+  const desc = JSON.parse(process.argv[3] || "{}");
   const client = opcua.OPCUAClient.create({
     applicationName: "qrv-test-client",
     securityMode: opcua.MessageSecurityMode.None,
@@ -109,38 +109,38 @@ async function main() {
     await client.connect(url);
     out({ step: "connect", ok: true });
     step = "session";
-    const identity = spec.user !== undefined
-      ? { type: opcua.UserTokenType.UserName, userName: spec.user, password: spec.password }
+    const identity = desc.user !== undefined
+      ? { type: opcua.UserTokenType.UserName, userName: desc.user, password: desc.password }
       : { type: opcua.UserTokenType.Anonymous };
     const session = await client.createSession(identity);
     out({ step: "session", ok: true });
-    if (spec.browsePath) {
+    if (desc.browsePath) {
       step = "browse";
-      out({ step, trail: await browsePath(session, spec.browsePath) });
+      out({ step, trail: await browsePath(session, desc.browsePath) });
     }
-    if (spec.read) {
+    if (desc.read) {
       step = "read";
-      out({ step, ...(await read(session, spec.read)) });
+      out({ step, ...(await read(session, desc.read)) });
     }
-    if (spec.write) {
+    if (desc.write) {
       step = "write";
-      out({ step, ...(await write(session, spec.write)) });
+      out({ step, ...(await write(session, desc.write)) });
     }
-    for (const nodeId of spec.reads || []) {
+    for (const nodeId of desc.reads || []) {
       step = "read";
       out({ step, nodeId, ...(await read(session, nodeId)) });
     }
-    for (const w of spec.writes || []) {
+    for (const w of desc.writes || []) {
       step = "write";
       out({ step, nodeId: w.nodeId, ...(await write(session, w)) });
     }
-    if (spec.subscribe) {
+    if (desc.subscribe) {
       step = "subscribe";
-      out({ step, values: await subscribe(session, spec.subscribe) });
+      out({ step, values: await subscribe(session, desc.subscribe) });
     }
-    if (spec.history) {
+    if (desc.history) {
       step = "history";
-      out({ step, ...(await history(session, spec.history)) });
+      out({ step, ...(await history(session, desc.history)) });
     }
     step = "close";
     await session.close();

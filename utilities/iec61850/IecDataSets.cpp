@@ -117,21 +117,21 @@ std::vector<std::string> TIecDataSets::ListDataSetMembers(iec61850::IIedConnecti
             members.push_back(member);
             continue;
         }
-        const auto spec = connection.GetVariableSpecification(error, reference, fc);
-        if (!spec) {
+        const auto desc = connection.GetVariableDescription(error, reference, fc);
+        if (!desc) {
             members.push_back(member);
             continue;
         }
-        for (const auto& component : spec->components) ExpandMemberSpec(component, reference, fc, members);
+        for (const auto& component : desc->components) ExpandMemberDescription(component, reference, fc, members);
     }
     return members;
 }
 
-void TIecDataSets::ExpandMemberSpec(const iec61850::MmsVariableSpecification& spec, const std::string& prefix, int fc,
+void TIecDataSets::ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
                                     std::vector<std::string>& members) {
-    const std::string name = prefix + "." + spec.name;
-    if (IsComposite(spec.type)) {
-        for (const auto& component : spec.components) ExpandMemberSpec(component, name, fc, members);
+    const std::string name = prefix + "." + desc.name;
+    if (IsComposite(desc.type)) {
+        for (const auto& component : desc.components) ExpandMemberDescription(component, name, fc, members);
         return;
     }
     members.push_back(name + "[" + FcName(fc) + "]");

@@ -31,7 +31,7 @@ public:
     int ReadDataSetTable(iec61850::IIedConnection& connection, const TDeviceLister& devices);
     int ReadReportBlockTable(iec61850::IIedConnection& connection, const TDeviceLister& devices);
     std::vector<std::string> ListDataSetMembers(iec61850::IIedConnection& connection, const std::string& dataSet);
-    static void ExpandMemberSpec(const iec61850::MmsVariableSpecification& spec, const std::string& prefix, int fc,
+    static void ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
                                  std::vector<std::string>& members);
     // Gives every tag from the node on (its following siblings and
     // everything below them) its DS, DSN and RCB lines.

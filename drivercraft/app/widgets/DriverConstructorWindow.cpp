@@ -25,8 +25,8 @@
 #include "app/widgets/ProtocolTreeModel.h"
 #include "dialogs/html/EditHtmlText.h"
 #include "dialogs/html/FormHtmlEdit.h"
-#include "inspector/widgets/ChooseTypeProperty.h"
-#include "inspector/widgets/InspectorView.h"
+#include "nodeview/widgets/ChooseTypeProperty.h"
+#include "nodeview/widgets/NodeViewView.h"
 #include "model/NodeKinds.h"
 #include "properties/widgets/ShowCode.h"
 #include "editor/widgets/ScriptEditorWindow.h"
@@ -354,7 +354,7 @@ void Tdriverconstructor::BuildLayout() {
     grbTags->setMinimumWidth(31);
     setCentralWidget(splitter);
     statusBar()->setObjectName("StatusBar1");
-    inspectorView_ = new TInspectorView(controller_->Inspector(), fonts_, pnlProp);
+    nodeviewView_ = new TNodeViewView(controller_->NodeView(), fonts_, pnlProp);
 }
 
 void Tdriverconstructor::showEvent(QShowEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 // Tdriverconstructor: the tool's main window over its controller. The tree
-// (a QTreeView over the protocol tree), the inspector with Apply and Cancel,
+// (a QTreeView over the protocol tree), the nodeview with Apply and Cancel,
 // the eight-column property list, the toolbar, the menus and the two
 // timers; every event goes to the controller and the window then shows
 // what the controller holds.
@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/DriverConstructor.h"
-#include "inspector/PropertyPageState.h"
+#include "nodeview/PropertyPageState.h"
 #include "model/ToolFonts.h"
 #include "properties/PropertyCommands.h"
 #include "properties/PropertyDialogs.h"
@@ -26,7 +26,7 @@ class QTreeWidget;
 namespace qrv::drivercraft {
 
 class ProtocolTreeModel;
-class TInspectorView;
+class TNodeViewView;
 class TCodeViewer;
 class TPropertyTypeChooser;
 class TChoiceForms;
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<PropertyListCommands> propertyCommands_;
     QTreeView* tree_ = nullptr;
     ProtocolTreeModel* model_ = nullptr;
-    TInspectorView* inspectorView_ = nullptr;
+    TNodeViewView* nodeviewView_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

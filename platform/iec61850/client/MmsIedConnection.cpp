@@ -159,7 +159,7 @@ std::unique_ptr<MmsValue> MmsIedConnection::ReadObject(IedError& error, const st
     return std::make_unique<MmsValue>(ValueOf(*data));
 }
 
-std::unique_ptr<MmsVariableSpecification> MmsIedConnection::GetVariableSpecification(IedError& error,
+std::unique_ptr<MmsVariableDescription> MmsIedConnection::GetVariableDescription(IedError& error,
                                                                                      const std::string& reference,
                                                                                      int fc) {
     const auto name = ObjectItem(reference, FunctionalConstraintText(fc));
@@ -170,9 +170,9 @@ std::unique_ptr<MmsVariableSpecification> MmsIedConnection::GetVariableSpecifica
     MmsAnswer answer = association_.Request(mms::GetVariableAccessAttributesRequest{*name});
     const auto* response = ResponseOf<mms::GetVariableAccessAttributesResponse>(answer, error);
     if (!response) return nullptr;
-    auto spec = SpecificationOf(response->type, name->item.substr(name->item.rfind('$') + 1), error);
-    if (!spec) return nullptr;
-    return std::make_unique<MmsVariableSpecification>(std::move(*spec));
+    auto desc = DescriptionOf(response->type, name->item.substr(name->item.rfind('$') + 1), error);
+    if (!desc) return nullptr;
+    return std::make_unique<MmsVariableDescription>(std::move(*desc));
 }
 
 std::unique_ptr<ReportControlBlockValues> MmsIedConnection::GetRcbValues(IedError& error, const std::string& block) {

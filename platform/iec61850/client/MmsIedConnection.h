@@ -29,7 +29,7 @@ public:
     std::vector<std::string> GetDataSetDirectory(IedError& error, const std::string& dataSet,
                                                  bool* deletable) override;
     std::unique_ptr<MmsValue> ReadObject(IedError& error, const std::string& reference, int fc) override;
-    std::unique_ptr<MmsVariableSpecification> GetVariableSpecification(IedError& error, const std::string& reference,
+    std::unique_ptr<MmsVariableDescription> GetVariableDescription(IedError& error, const std::string& reference,
                                                                        int fc) override;
     std::unique_ptr<ReportControlBlockValues> GetRcbValues(IedError& error, const std::string& block) override;
 

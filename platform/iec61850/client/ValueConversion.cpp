@@ -31,25 +31,25 @@ class Expander {
 public:
     explicit Expander(IedError& error) : error_(error) {}
 
-    std::optional<MmsVariableSpecification> Expand(const mms::TypeSpecification& type, const std::string& name) {
+    std::optional<MmsVariableDescription> Expand(const mms::TypeDescription& type, const std::string& name) {
         if (type.typeName) return Fail(IED_ERROR_TYPE_UNSUPPORTED);
-        if (++nodes_ > kMaxSpecificationNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
-        MmsVariableSpecification spec{TypeOf(type.kind), name, {}};
+        if (++nodes_ > kMaxDescriptionNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
+        MmsVariableDescription desc{TypeOf(type.kind), name, {}};
         if (type.kind == DataKind::Array && !type.components.empty()) {
-            if (type.elementCount > kMaxSpecificationNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
+            if (type.elementCount > kMaxDescriptionNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
             for (uint32_t i = 0; i < type.elementCount; ++i)
-                if (!Add(spec, type.components.front(), std::to_string(i))) return std::nullopt;
+                if (!Add(desc, type.components.front(), std::to_string(i))) return std::nullopt;
         }
         if (type.kind == DataKind::Structure)
             for (const auto& c : type.components)
-                if (!Add(spec, c, c.componentName.value_or(""))) return std::nullopt;
-        return spec;
+                if (!Add(desc, c, c.componentName.value_or(""))) return std::nullopt;
+        return desc;
     }
 
 private:
-    bool Add(MmsVariableSpecification& spec, const mms::TypeSpecification& type, const std::string& name) {
+    bool Add(MmsVariableDescription& desc, const mms::TypeDescription& type, const std::string& name) {
         auto component = Expand(type, name);
-        if (component) spec.components.push_back(std::move(*component));
+        if (component) desc.components.push_back(std::move(*component));
         return component.has_value();
     }
     std::nullopt_t Fail(IedError error) {
@@ -69,7 +69,7 @@ MmsValue ValueOf(const mms::Data& data) {
     return value;
 }
 
-std::optional<MmsVariableSpecification> SpecificationOf(const mms::TypeSpecification& type, const std::string& name,
+std::optional<MmsVariableDescription> DescriptionOf(const mms::TypeDescription& type, const std::string& name,
                                                         IedError& error) {
     return Expander(error).Expand(type, name);
 }

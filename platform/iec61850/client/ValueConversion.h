@@ -1,5 +1,5 @@
 #pragma once
-// MMS Data and type specifications as the client interface gives them.
+// MMS Data and type descriptions as the client interface gives them.
 #include <optional>
 #include <string>
 
@@ -8,15 +8,15 @@
 
 namespace iec61850::client {
 
-// Specifications beyond this many nodes (arrays expanded) are refused.
-constexpr size_t kMaxSpecificationNodes = 100000;
+// Descriptions beyond this many nodes (arrays expanded) are refused.
+constexpr size_t kMaxDescriptionNodes = 100000;
 
 MmsValue ValueOf(const mms::Data& data);
 
-// The specification named `name`; an array's element type is repeated as
+// The description named `name`; an array's element type is repeated as
 // components named "0", "1", ... Nothing, with the error set, for a named
-// type or a specification too large to expand.
-std::optional<MmsVariableSpecification> SpecificationOf(const mms::TypeSpecification& type, const std::string& name,
+// type or a description too large to expand.
+std::optional<MmsVariableDescription> DescriptionOf(const mms::TypeDescription& type, const std::string& name,
                                                         IedError& error);
 
 }  // namespace iec61850::client

@@ -111,10 +111,10 @@ MmsValue ValueOf(const FakeNode& node) {
     return value;
 }
 
-MmsVariableSpecification SpecificationOf(const FakeNode& node) {
-    MmsVariableSpecification spec{node.accessError ? MmsType::Boolean : node.type, node.name, {}};
-    for (const auto& c : node.children) spec.components.push_back(SpecificationOf(c));
-    return spec;
+MmsVariableDescription DescriptionOf(const FakeNode& node) {
+    MmsVariableDescription desc{node.accessError ? MmsType::Boolean : node.type, node.name, {}};
+    for (const auto& c : node.children) desc.components.push_back(DescriptionOf(c));
+    return desc;
 }
 
 class FakeConnection : public IIedConnection {
@@ -212,12 +212,12 @@ public:
         return std::make_unique<MmsValue>(ValueOf(*node));
     }
 
-    std::unique_ptr<MmsVariableSpecification> GetVariableSpecification(IedError& error, const std::string& reference,
+    std::unique_ptr<MmsVariableDescription> GetVariableDescription(IedError& error, const std::string& reference,
                                                                        int fc) override {
-        if (!Answer("GetVariableSpecification", error)) return nullptr;
+        if (!Answer("GetVariableDescription", error)) return nullptr;
         const FakeNode* node = Object(reference, fc, error);
         if (!node) return nullptr;
-        return std::make_unique<MmsVariableSpecification>(SpecificationOf(*node));
+        return std::make_unique<MmsVariableDescription>(DescriptionOf(*node));
     }
 
     std::unique_ptr<ReportControlBlockValues> GetRcbValues(IedError& error, const std::string& block) override {

@@ -12,7 +12,7 @@ namespace iec61850::mms::codec {
 
 using Content = std::span<const uint8_t>;
 
-// Deeper Data or type specifications are refused.
+// Deeper Data or type descriptions are refused.
 constexpr int kMaxNesting = 64;
 
 // ObjectName, the CHOICE element itself.
@@ -24,8 +24,8 @@ std::optional<ObjectName> DecodeObjectNameIn(Content content);
 Bytes EncodeData(const Data& data);
 std::optional<Data> DecodeData(const ber::Element& e, int depth = 0);
 
-Bytes EncodeTypeSpecification(const TypeSpecification& type);
-std::optional<TypeSpecification> DecodeTypeSpecification(const ber::Element& e, int depth = 0);
+Bytes EncodeTypeDescription(const TypeDescription& type);
+std::optional<TypeDescription> DecodeTypeDescription(const ber::Element& e, int depth = 0);
 
 Bytes EncodeInitiate(const InitiateParameters& p);
 std::optional<InitiateParameters> DecodeInitiate(Content content);
@@ -55,8 +55,8 @@ std::optional<GetNamedVariableListAttributesRequest> DecodeNamedVariableListRequ
 Bytes EncodeNamedVariableListResponse(const GetNamedVariableListAttributesResponse& r);
 std::optional<GetNamedVariableListAttributesResponse> DecodeNamedVariableListResponse(Content content);
 
-// A VariableSpecification naming a variable: the SEQUENCE of a list of
-// variables (variableSpecification, no alternate access).
+// A VariableDescription naming a variable: the SEQUENCE of a list of
+// variables (variableDescription, no alternate access).
 Bytes EncodeNamedVariable(const ObjectName& name);
 std::optional<ObjectName> DecodeNamedVariable(const ber::Element& e);
 

@@ -44,10 +44,10 @@ Bytes EncodeNamedVariable(const ObjectName& name) {
 std::optional<ObjectName> DecodeNamedVariable(const Element& e) {
     if (!(e.tag == kSequenceTag)) return std::nullopt;
     Reader r(e.content);
-    const auto spec = r.Expect(ContextConstructed(0));
+    const auto desc = r.Expect(ContextConstructed(0));
     r.NextIf(ContextConstructed(5));  // alternate access, not used
-    if (!spec || !r.AtEnd()) return std::nullopt;
-    return DecodeObjectNameIn(spec->content);
+    if (!desc || !r.AtEnd()) return std::nullopt;
+    return DecodeObjectNameIn(desc->content);
 }
 
 }  // namespace iec61850::mms::codec

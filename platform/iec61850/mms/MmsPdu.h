@@ -73,7 +73,7 @@ struct GetNameListResponse {
 };
 
 struct ReadRequest {
-    bool specificationWithResult = false;
+    bool variablesInResult = false;
     std::vector<ObjectName> variables;
     bool operator==(const ReadRequest&) const = default;
 };
@@ -96,7 +96,7 @@ struct GetVariableAccessAttributesRequest {
 
 struct GetVariableAccessAttributesResponse {
     bool deletable = false;
-    TypeSpecification type;
+    TypeDescription type;
     bool operator==(const GetVariableAccessAttributesResponse&) const = default;
 };
 

@@ -27,7 +27,7 @@ Bytes EncodeReadRequest(const ReadRequest& r) {
         const Bytes b = EncodeNamedVariable(v);
         list.insert(list.end(), b.begin(), b.end());
     }
-    return Join({r.specificationWithResult ? Boolean(Context(0), true) : Bytes{},
+    return Join({r.variablesInResult ? Boolean(Context(0), true) : Bytes{},
                  Tlv(ContextConstructed(1), Tlv(ContextConstructed(0), list))});
 }
 
@@ -37,11 +37,11 @@ std::optional<ReadRequest> DecodeReadRequest(Content content) {
     if (auto with = r.NextIf(Context(0))) {
         const auto b = DecodeBoolean(with->content);
         if (!b) return std::nullopt;
-        out.specificationWithResult = *b;
+        out.variablesInResult = *b;
     }
-    const auto spec = r.Expect(ContextConstructed(1));
-    if (!spec || !r.AtEnd()) return std::nullopt;
-    Reader choice(spec->content);
+    const auto desc = r.Expect(ContextConstructed(1));
+    if (!desc || !r.AtEnd()) return std::nullopt;
+    Reader choice(desc->content);
     const auto list = choice.Expect(ContextConstructed(0));
     if (!list || !choice.AtEnd()) return std::nullopt;
     Reader variables(list->content);
@@ -66,7 +66,7 @@ Bytes EncodeReadResponse(const ReadResponse& r) {
 std::optional<ReadResponse> DecodeReadResponse(Content content) {
     ReadResponse out;
     Reader r(content);
-    r.NextIf(ContextConstructed(0));  // the variable access specification, when repeated
+    r.NextIf(ContextConstructed(0));  // the list of variables read, when repeated
     const auto list = r.Expect(ContextConstructed(1));
     if (!list || !r.AtEnd()) return std::nullopt;
     Reader results(list->content);

@@ -1,6 +1,6 @@
 #pragma once
 // The values of ISO 9506 that the services carry: object names, Data and
-// type specifications.
+// type descriptions.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,20 +58,20 @@ struct Data {
     bool operator==(const Data&) const = default;
 };
 
-// A type specification; a structure's components carry their names, an
+// A type description; a structure's components carry their names, an
 // array has its element type as the one component.
-struct TypeSpecification {
+struct TypeDescription {
     DataKind kind = DataKind::Boolean;
     std::optional<ObjectName> typeName;  // a named type instead of a kind
     std::optional<std::string> componentName;
     bool packed = false;
     uint32_t elementCount = 0;
-    std::vector<TypeSpecification> components;
+    std::vector<TypeDescription> components;
     // The size or width of strings, integers and floating point.
     int64_t size = 0;
     int64_t exponentWidth = 0;  // floating point
     bool withDate = false;      // binary time
-    bool operator==(const TypeSpecification&) const = default;
+    bool operator==(const TypeDescription&) const = default;
 };
 
 // DataAccessError values.

@@ -18,7 +18,7 @@ std::optional<GetVariableAccessAttributesRequest> DecodeVariableAccessAttributes
 }
 
 Bytes EncodeVariableAccessAttributesResponse(const GetVariableAccessAttributesResponse& r) {
-    return Join({Boolean(Context(0), r.deletable), Tlv(ContextConstructed(2), EncodeTypeSpecification(r.type))});
+    return Join({Boolean(Context(0), r.deletable), Tlv(ContextConstructed(2), EncodeTypeDescription(r.type))});
 }
 
 std::optional<GetVariableAccessAttributesResponse> DecodeVariableAccessAttributesResponse(Content content) {
@@ -31,9 +31,9 @@ std::optional<GetVariableAccessAttributesResponse> DecodeVariableAccessAttribute
     }
     const auto flag = DecodeBoolean(deletable->content);
     Reader inner(type->content);
-    const auto spec = inner.Next();
-    if (r.Failed() || !flag || !spec || !inner.AtEnd()) return std::nullopt;
-    auto decoded = DecodeTypeSpecification(*spec);
+    const auto desc = inner.Next();
+    if (r.Failed() || !flag || !desc || !inner.AtEnd()) return std::nullopt;
+    auto decoded = DecodeTypeDescription(*desc);
     if (!decoded) return std::nullopt;
     return GetVariableAccessAttributesResponse{*flag, std::move(*decoded)};
 }

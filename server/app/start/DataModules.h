@@ -9,7 +9,7 @@
 
 namespace qrv::app {
 
-struct TFileDialogSpec {
+struct TFileDialogSetup {
     const char* Name;
     const char* DefaultExt;
     // "text|mask" pairs joined by "|".
@@ -17,7 +17,7 @@ struct TFileDialogSpec {
 };
 
 // TMDM_: the node, device and subdevice export files.
-inline constexpr std::array<TFileDialogSpec, 7> MainDataModuleDialogs = {{
+inline constexpr std::array<TFileDialogSetup, 7> MainDataModuleDialogs = {{
     {"sdImportDevice", "sdv", "*.sdv (файлы импорта устройств)|*.sdv(*.sdv)"},
     {"sdExportDevice", "sdv", "*.sdv (файлы экспорта устройств)|*.sdv"},
     {"sdImportNode", "snd", "*.snd (файлы импорта узлов)|*.snd"},
@@ -28,20 +28,20 @@ inline constexpr std::array<TFileDialogSpec, 7> MainDataModuleDialogs = {{
 }};
 
 // TMDMDC_: import templates and CSV files.
-inline constexpr std::array<TFileDialogSpec, 4> DcDataModuleDialogs = {{
+inline constexpr std::array<TFileDialogSetup, 4> DcDataModuleDialogs = {{
     {"SaveDialog2", "uit", "Файлы конфигурации *.uit|*.uit"},
     {"odTemplate", "uit", "Файлы конфигурации *.uit|*.uit"},
     {"OpenDialog1", "csv", "CSV Files (*.csv)|*.csv"},
     {"SaveDialog1", "csv", "CSV Files (*.csv)|*.csv"},
 }};
 
-struct TMenuItemSpec {
+struct TMenuItemLayout {
     const char* Name;
     const char* Caption;
 };
 
 // TMDMDC_'s pupmAddSubAndGroup; its first item is drawn by the module.
-inline constexpr std::array<TMenuItemSpec, 4> AddSubAndGroupItems = {{
+inline constexpr std::array<TMenuItemLayout, 4> AddSubAndGroupItems = {{
     {"pupmiAddSubdevice", "Добавить подустройство"},
     {"pupmiAddGroup", "Добавить группу"},
     {"pupmiRename", "Переименовать"},

@@ -95,11 +95,11 @@ protected:
         Select(parent);
         return c().AddObject(item);
     }
-    // The edit the inspector would make, then Apply.
+    // The edit the nodeview would make, then Apply.
     void Edit(TreeNode* node, const std::function<void(NodeEditBuffers&)>& change) {
         Select(node);
         change(c().Edits());
-        c().InspectorChanged();
+        c().NodeViewChanged();
         c().ActionTimerTick();
         c().Apply();
     }

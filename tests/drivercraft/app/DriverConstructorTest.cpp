@@ -30,9 +30,9 @@ TEST_F(Constructor, DeviceWithoutIdentifierDropsEveryEdit) {
     EXPECT_EQ(Value(device, "DeviceID"), "D1");
 }
 
-TEST_F(Constructor, InspectorChangeEntersEditingStateOnTheTimer) {
+TEST_F(Constructor, NodeViewChangeEntersEditingStateOnTheTimer) {
     Select(Device());
-    c().InspectorChanged();
+    c().NodeViewChanged();
     EXPECT_FALSE(c().View().ApplyEnabled);
     c().ActionTimerTick();
     EXPECT_TRUE(c().View().ApplyEnabled);

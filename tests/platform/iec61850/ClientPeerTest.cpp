@@ -79,7 +79,7 @@ TEST_F(ClientPeer, BrowsesTheModelThroughTheMapping) {
     EXPECT_EQ(error, IED_ERROR_NOT_CONNECTED);
 }
 
-TEST_F(ClientPeer, ReadsValuesAndSpecificationsWithTheirTypes) {
+TEST_F(ClientPeer, ReadsValuesAndDescriptionsWithTheirTypes) {
     MmsTestPeer peer("import.json");
     ASSERT_TRUE(peer.Ready());
     auto c = Connected(peer);
@@ -115,7 +115,7 @@ TEST_F(ClientPeer, ReadsValuesAndSpecificationsWithTheirTypes) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "Привет");
 
-    const auto pos = c->GetVariableSpecification(error, "LD0/XCBR1.Pos", FunctionalConstraintFromText("ST"));
+    const auto pos = c->GetVariableDescription(error, "LD0/XCBR1.Pos", FunctionalConstraintFromText("ST"));
     ASSERT_TRUE(pos);
     EXPECT_EQ(pos->type, MmsType::Structure);
     EXPECT_EQ(pos->name, "Pos");
@@ -123,7 +123,7 @@ TEST_F(ClientPeer, ReadsValuesAndSpecificationsWithTheirTypes) {
     EXPECT_EQ(pos->components[0].name, "stVal");
     EXPECT_EQ(pos->components[0].type, MmsType::VisibleString);
     EXPECT_EQ(pos->components[2].type, MmsType::UtcTime);
-    const auto hist = c->GetVariableSpecification(error, "LD0/XCBR1.Hist", FunctionalConstraintFromText("MX"));
+    const auto hist = c->GetVariableDescription(error, "LD0/XCBR1.Hist", FunctionalConstraintFromText("MX"));
     ASSERT_TRUE(hist);
     ASSERT_EQ(hist->components.size(), 1u);
     const auto& vals = hist->components[0];
@@ -142,7 +142,7 @@ TEST_F(ClientPeer, ErrorsOfTheServerHaveTheirCodes) {
     EXPECT_EQ(error, IED_ERROR_OBJECT_DOES_NOT_EXIST);
     EXPECT_FALSE(c->ReadObject(error, "LD0/XCBR1.Secret.v", FunctionalConstraintFromText("EX")));
     EXPECT_EQ(error, IED_ERROR_ACCESS_DENIED);
-    EXPECT_FALSE(c->GetVariableSpecification(error, "LD0/XCBR1.Nothing", st));
+    EXPECT_FALSE(c->GetVariableDescription(error, "LD0/XCBR1.Nothing", st));
     EXPECT_EQ(error, IED_ERROR_OBJECT_DOES_NOT_EXIST);
     EXPECT_TRUE(c->GetDataSetDirectory(error, "LD0/LLN0.Missing", nullptr).empty());
     EXPECT_EQ(error, IED_ERROR_OBJECT_DOES_NOT_EXIST);

@@ -63,27 +63,27 @@ Data EveryKind() {
     return structure;
 }
 
-TypeSpecification Simple(DataKind kind, int64_t size = 0, std::optional<std::string> name = std::nullopt) {
-    TypeSpecification t;
+TypeDescription Simple(DataKind kind, int64_t size = 0, std::optional<std::string> name = std::nullopt) {
+    TypeDescription t;
     t.kind = kind;
     t.size = size;
     t.componentName = std::move(name);
     return t;
 }
 
-TypeSpecification PosType() {
-    TypeSpecification pos = Simple(DataKind::Structure);
+TypeDescription PosType() {
+    TypeDescription pos = Simple(DataKind::Structure);
     pos.components = {Simple(DataKind::VisibleString, 32, "stVal"), Simple(DataKind::BitString, -13, "q"),
                       Simple(DataKind::UtcTime, 0, "t")};
-    TypeSpecification array = Simple(DataKind::Array, 0, "samples");
+    TypeDescription array = Simple(DataKind::Array, 0, "samples");
     array.elementCount = 4;
     array.packed = true;
-    TypeSpecification f = Simple(DataKind::FloatingPoint, 32);
+    TypeDescription f = Simple(DataKind::FloatingPoint, 32);
     f.exponentWidth = 8;
     array.components = {f};
-    TypeSpecification time = Simple(DataKind::BinaryTime, 0, "tm");
+    TypeDescription time = Simple(DataKind::BinaryTime, 0, "tm");
     time.withDate = true;
-    TypeSpecification named;
+    TypeDescription named;
     named.typeName = Item("LD0", "T1");
     named.componentName = "typed";
     pos.components.insert(pos.components.end(), {array, time, Simple(DataKind::ObjectId, 0, "id"), named,
@@ -119,7 +119,7 @@ TEST(MmsCodec, EveryPduRoundTrips) {
         {"names, the last part", ConfirmedResponsePdu{2, GetNameListResponse{{}, false}}},
         {"names in a long PDU", ConfirmedResponsePdu{4000000000u, GetNameListResponse{Names(400, 40), false}}},
         {"read", ConfirmedRequestPdu{5, ReadRequest{false, {Item("LD0", "XCBR1$ST$Pos$stVal")}}}},
-        {"read of two, with the specification",
+        {"read of two, with the variables in the result",
          ConfirmedRequestPdu{5, ReadRequest{true, {Item("LD0", "A"), {ObjectScope::Vmd, "", "V"}}}}},
         {"read response", ConfirmedResponsePdu{5, ReadResponse{{{std::nullopt, EveryKind()}, {10, {}}}}}},
         {"variable attributes", ConfirmedRequestPdu{6, GetVariableAccessAttributesRequest{Item("LD0", "XCBR1$ST$Pos")}}},

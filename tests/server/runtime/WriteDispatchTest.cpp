@@ -80,7 +80,9 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFrom
         tag.Access = TagAccess::ReadOnly;
         tag.OnScriptDevice = c.scriptDevice;
         const std::string path = c.path;
-        if (path == "input") EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), c.queued);
+        if (path == "input") {
+            EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), c.queued);
+        }
         if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "7");
         if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "7");
         if (path == "ua") {

@@ -104,8 +104,8 @@ protected:
     }
 
     // Runs the client to its end; its lines are in `peer`.
-    int Client(const std::string& spec, PeerProcess& peer) {
-        EXPECT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(Port), spec}));
+    int Client(const std::string& desc, PeerProcess& peer) {
+        EXPECT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(Port), desc}));
         const int rc = peer.Finish(kPeerTimeoutMs);
         if (rc != 0)
             for (const auto& line : peer.Lines()) std::cout << "  peer: " << line << '\n';
@@ -133,7 +133,7 @@ TEST_F(OPCUAEndToEndTest, ClientsBrowseReadSubscribeWriteAndReadHistory) {
     }
     Serving.DistributeTagValues(nullptr, {&bad}, false);
     PeerProcess peer;
-    const std::string spec = R"({"browsePath":["Objects","Data","P","S","Counter"],)"
+    const std::string desc = R"({"browsePath":["Objects","Data","P","S","Counter"],)"
                              R"("reads":["ns=1;s=P.S.Counter","ns=1;s=P.S.Bad"],)"
                              R"("writes":[{"nodeId":"ns=1;s=P.S.Set","dataType":"Int32","value":42},)"
                              R"({"nodeId":"ns=1;s=P.S.Off","dataType":"Int32","value":5}],)"
@@ -141,7 +141,7 @@ TEST_F(OPCUAEndToEndTest, ClientsBrowseReadSubscribeWriteAndReadHistory) {
                              R"("history":{"nodeId":"ns=1;s=P.S.Kept","start":")" +
                              IsoTime(started - 60) + R"(","end":")" + IsoTime(started + 3600) +
                              R"(","perCall":1}})";
-    ASSERT_EQ(Client(spec, peer), 0);
+    ASSERT_EQ(Client(desc, peer), 0);
     const std::string browse = peer.LineWith({"\"step\":\"browse\""});
     for (const char* node : {R"({"name":"Data","nodeId":"ns=1;i=1","nodeClass":"Object"})",
                              R"({"name":"P","nodeId":"ns=1;i=2","nodeClass":"Object"})",

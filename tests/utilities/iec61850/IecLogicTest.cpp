@@ -202,9 +202,9 @@ TEST_F(IecBrowseFake, MembersThatCannotBeReadStayAsTheServerGaveThem) {
     std::vector<std::string> members;
     iec61850::IedError error;
     const auto hist =
-        connection->GetVariableSpecification(error, "LD0/XCBR1.Hist", iec61850::FunctionalConstraintFromText("MX"));
+        connection->GetVariableDescription(error, "LD0/XCBR1.Hist", iec61850::FunctionalConstraintFromText("MX"));
     ASSERT_TRUE(hist);
-    for (const auto& c : hist->components) TIecDataSets::ExpandMemberSpec(c, "LD0/XCBR1.Hist", 1, members);
+    for (const auto& c : hist->components) TIecDataSets::ExpandMemberDescription(c, "LD0/XCBR1.Hist", 1, members);
     EXPECT_EQ(members, (Strings{"LD0/XCBR1.Hist.vals.0[MX]", "LD0/XCBR1.Hist.vals.1[MX]"}));
     connection->Close();
     EXPECT_EQ(sets.ReadDataSetTable(*connection, devices), -1);

@@ -24,7 +24,7 @@
 #include "app/widgets/DriverConstructorWindow.h"
 #include "drivers/PluginCatalogue.h"
 #include "dialogs/html/FormHtmlEdit.h"
-#include "inspector/widgets/ChooseTypeProperty.h"
+#include "nodeview/widgets/ChooseTypeProperty.h"
 #include "templates/widgets/TemplateEdit.h"
 #include "support/QtApplication.h"
 #include "win/Process.h"
@@ -56,7 +56,7 @@ protected:
     }
     static void Apply(Tdriverconstructor& w, const std::function<void(NodeEditBuffers&)>& change) {
         change(w.Controller().Edits());
-        w.Controller().InspectorChanged();
+        w.Controller().NodeViewChanged();
         QTRY_Wait([&] { return w.btnChange->isEnabled(); });
         w.btnChange->click();
     }
@@ -193,7 +193,7 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
 TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
     auto w = Open();
     w->ClickNode(w->Controller().ProtocolNode()->FirstChild());
-    w->Controller().InspectorChanged();
+    w->Controller().NodeViewChanged();
     QTRY_Wait([&] { return w->btnCancel->isEnabled(); });
     EXPECT_FALSE(w->Tree()->isEnabled());
     EXPECT_FALSE(w->tbSaveProtocol->isEnabled());

@@ -27,7 +27,7 @@ using ber::Bytes;
 
 struct PeerVariable {
     std::string name;
-    // The encoded Data, and the encoded TypeSpecification.
+    // The encoded Data, and the encoded TypeDescription.
     Bytes data;
     Bytes type;
     // Set for an access-error leaf: reads answer this failure.

@@ -132,10 +132,10 @@ Bytes PeerServices::NameList(std::span<const uint8_t> request) const {
 
 Bytes PeerServices::Read(std::span<const uint8_t> request, std::string& item) const {
     Reader r(request);
-    auto spec = r.Next();
-    if (spec && spec->tag == Context(0)) spec = r.Next();  // specification with result
-    if (!spec) return {};
-    Reader choice(spec->content);
+    auto desc = r.Next();
+    if (desc && desc->tag == Context(0)) desc = r.Next();  // variables in the result
+    if (!desc) return {};
+    Reader choice(desc->content);
     const auto list = choice.Next();
     if (!list) return {};
     Bytes results;

@@ -94,10 +94,10 @@ protected:
         USStringList* p = &update;
         return lib_.writeonetag(&p, handle, status, uint32_t(fileTime), uint32_t(fileTime >> 32));
     }
-    int RunClient(const std::string& spec, PeerProcess& peer) {
+    int RunClient(const std::string& desc, PeerProcess& peer) {
         std::string missing = PeerProcess::MissingNode();
         EXPECT_TRUE(missing.empty()) << missing;
-        EXPECT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port_), spec}));
+        EXPECT_TRUE(peer.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port_), desc}));
         int rc = peer.Finish(kPeerTimeoutMs);
         for (const auto& l : peer.Lines()) std::cout << "  peer: " << l << '\n';
         return rc;

@@ -20,9 +20,9 @@ protected:
         ASSERT_TRUE(missing.empty()) << missing;
     }
 
-    // Runs the client with the JSON spec and returns its exit status.
-    int RunClient(TestServer& server, const std::string& spec, PeerProcess& peer) {
-        EXPECT_TRUE(peer.Start("ua-client.js", {server.Url(), spec}));
+    // Runs the client with the JSON desc and returns its exit status.
+    int RunClient(TestServer& server, const std::string& desc, PeerProcess& peer) {
+        EXPECT_TRUE(peer.Start("ua-client.js", {server.Url(), desc}));
         int rc = peer.Finish(kPeerTimeoutMs);
         for (const auto& l : peer.Lines()) std::cout << "  peer: " << l << '\n';
         return rc;
@@ -74,7 +74,7 @@ TEST_F(NodeOpcuaClient, WriteReachesTheCallbackWithNameAndText) {
 }
 
 struct WriteCase {
-    const char* spec;
+    const char* desc;
     uint32_t status;
     int callbackResult;
     size_t callbacks;
@@ -86,7 +86,7 @@ TEST_P(NodeOpcuaWriteErrors, GiveTheirStatus) {
     TestServer server;
     server.SetWriteResult(GetParam().callbackResult);
     PeerProcess peer;
-    ASSERT_EQ(RunClient(server, GetParam().spec, peer), 0);
+    ASSERT_EQ(RunClient(server, GetParam().desc, peer), 0);
     std::string expected = "\"status\":" + std::to_string(GetParam().status);
     EXPECT_NE(peer.LineWith({"\"step\":\"write\"", expected.c_str()}), "");
     EXPECT_EQ(server.Writes().size(), GetParam().callbacks);
@@ -136,7 +136,7 @@ namespace {
 struct LoginCase {
     const char* name;
     const char* configuredUser;
-    const char* spec;
+    const char* desc;
     const char* expected;  // in the session line
 };
 
@@ -145,7 +145,7 @@ class NodeOpcuaLogin : public NodeOpcuaClient, public ::testing::WithParamInterf
 TEST_P(NodeOpcuaLogin, FollowsTheAuthenticationSettings) {
     TestServer server(true, GetParam().configuredUser, "s3cret");
     PeerProcess peer;
-    RunClient(server, GetParam().spec, peer);
+    RunClient(server, GetParam().desc, peer);
     EXPECT_NE(peer.LineWith({"\"step\":\"session\"", GetParam().expected}), "");
 }
 

@@ -1,5 +1,7 @@
 #include "ComTestServer.h"
 
+#include "FakeDaServer.h"
+
 #include <map>
 #include <sstream>
 
@@ -70,6 +72,7 @@ struct TComTestServer::TState {
     std::unique_ptr<serving::TServing> Serving = std::make_unique<serving::TServing>(*Runtime, *Identity);
     config::ObjectTree Tree;
     TAttributeHost HdaHost;
+    TFakeDaServer Fake;
     bool Started = false;
 };
 
@@ -122,6 +125,7 @@ bool TComTestServer::Start(const std::string& dataFolder, const std::vector<std:
             hdaLines.push_back(line);
         }
     }
+    if (!s.Fake.Start(model)) return false;
     s.Serving->RegisterDAServer(std::nullopt);
     if (!TDesignTimeModelBuilder(*s.Runtime).BuildDesignTimeModel(config::CollectRunTimeItems(s.Tree)).empty())
         return false;
@@ -161,6 +165,7 @@ int TComTestServer::DAClientCount() const { return state_ && state_->Started ? s
 
 void TComTestServer::Stop() {
     if (!state_ || !state_->Started) return;
+    state_->Fake.Stop();
     state_->Serving->StopOPCDAThread();
     RemoveAllHDAServers();
     SetHDAServerCallback(nullptr);

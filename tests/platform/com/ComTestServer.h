@@ -4,7 +4,8 @@
 // served in this process (and, through their sockets, to others).
 // Model lines: "da <name> <type> [comment]" (tags of device N.D),
 // "dagrid <nodes> <devices> <tags>" (tags N<i>.D<j>.T<k>), "hda <item>",
-// "hdadef <attribute> <vt> <name>", "hdaattr <item> <attribute> <vt> <value>".
+// "hdadef <attribute> <vt> <name>", "hdaattr <item> <attribute> <vt> <value>",
+// and the lines of the fake DA server (FakeDaServer.h).
 #include <memory>
 #include <string>
 #include <vector>

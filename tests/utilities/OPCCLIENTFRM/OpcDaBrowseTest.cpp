@@ -239,6 +239,31 @@ TEST_F(OpcDaBrowse, ThisMachinesNameAsTheHostReachesTheLocalServer) {
     EXPECT_EQ(lines, (std::vector<std::string>{"REMCLSIDFromProgID", "Error REMCLSIDFromProgID"}));
 }
 
+// Against the fake DA server of the host: types our own server never gives.
+TEST_F(OpcDaBrowse, AnItemWhoseDataTypePropertyHasNoNameIsDroppedAndOneWithoutThePropertyIsAFloat) {
+    ServerText = "Kavro.FakeDA";
+    Start({"fakeda tree", "fakeitem G.ok 3 3 Pump; 2", "fakeitem G.cy 5 6", "fakeitem G.arr 5 8197",
+           "fakeitem G.cyraw 6 -", "fakeitem G.r8 6 5", "fakeitem G.none 3 -"});
+    TOPCBrowser browser(Records, Tree, Shared, Host_(), {}, Server.Get());
+    browser.BrowseServerTree(Root);
+    ASSERT_EQ(Names(Root), std::vector<std::string>{"G"});
+    TImportNode* group = Root->Child(0);
+    // VT_CY (6) and VT_ARRAY | VT_R8 from property 1 drop the item; a
+    // validation type VT_CY without a readable property is listed as float.
+    ASSERT_EQ(Names(group), (std::vector<std::string>{"ok", "cyraw", "r8", "none"}));
+    EXPECT_EQ(group->Child(0)->Record()->lines,
+              (std::vector<std::string>{"NameInTree=ok", "indexinlist=0", "Category=Tag", "NameTagForQRV=G.ok",
+                                        "STypeTag=int32", "SDataAccess=ReadWrite", "Comment=Pump_ 2",
+                                        "FullNameTag=G.ok"}));
+    EXPECT_EQ(group->Child(1)->Record()->Value("STypeTag"), "float");
+    EXPECT_EQ(group->Child(1)->Record()->Value("indexinlist"), "3");
+    EXPECT_EQ(group->Child(1)->Record()->imageIndex, 6);  // by its VARTYPE, VT_CY
+    // The property replaces the validation's type when it is read.
+    EXPECT_EQ(group->Child(2)->Record()->Value("STypeTag"), "double");
+    EXPECT_EQ(group->Child(3)->Record()->Value("STypeTag"), "int32");
+    EXPECT_GE(LineAt("Validate 6 G.ok|G.cy|G.arr|G.cyraw|G.r8|G.none"), 0);
+}
+
 TEST(OpcDaServerText, TheFourFormsAreParsed) {
     auto local = ParseServerText("A.B");
     ASSERT_TRUE(local);

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "CommandRoutine.h"
@@ -48,7 +51,7 @@ class OpcDaImportForm : public ::testing::Test {
 protected:
     OpcDaImportForm() { TestApplication(); }
     void SetUp() override {
-        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string"}));
+        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), Model));
         Messages.LogPath = Data / "qrvopcservice.log";
         com::CoInitializeEx(nullptr, com::COINIT_APARTMENTTHREADED);
     }
@@ -66,12 +69,30 @@ protected:
         Messages.Close();
     }
     std::string LogText() { return ReadWholeFile(Data / "qrvopcservice.log"); }
+    // The log's lines after "] Inf : ".
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(LogText());
+        for (std::string line; std::getline(in, line);)
+            if (auto at = line.find("] Inf : "); at != std::string::npos) lines.push_back(line.substr(at + 8));
+        return lines;
+    }
+    static std::vector<std::string> Names(const TImportNode* node) {
+        std::vector<std::string> names;
+        for (int i = 0; i < node->ChildCount(); ++i) names.push_back(node->Child(i)->Record()->Value("NameInTree"));
+        return names;
+    }
     static TImportNode* Child(TImportNode* node, const std::string& name) {
         for (int i = 0; node && i < node->ChildCount(); ++i)
             if (node->Child(i)->Record()->Value("NameInTree") == name) return node->Child(i);
         return nullptr;
     }
 
+    // Our DA server's tags, and the fake DA server with a group X whose
+    // browse move never returns.
+    std::vector<std::string> Model{"da T1 int32 Pump; 1", "da T2 bool",         "da T3 string",
+                                   "fakeda tree",         "fakeitem A.a1 3 3",  "fakeitem X.x1 3 3",
+                                   "fakeitem B.b1 5 5 Pump", "fakehang X"};
     TProgramDataFolder Data;
     TComHost Host;
     TMessages Messages;
@@ -155,6 +176,89 @@ TEST_F(OpcDaImportForm, AFullWalkWhoseWatchdogMissesAMoveReconnectsAndSkipsTheGr
         EXPECT_NE(found, std::string::npos) << line << "\n" << log;
         if (found != std::string::npos) at = found;
     }
+}
+
+// The real clock throughout: the watchdog's move into X never returns, the
+// walk gives up on X after 2001 ms, reconnects by itself and finishes with
+// X empty; the stuck watchdog is left to itself (the test would hang if it
+// were joined) until the host process ends.
+TEST_F(OpcDaImportForm, AGroupWhoseMoveHangsIsSkippedAfterAReconnectAndTheWalkFinishes) {
+    std::chrono::steady_clock::duration took{};
+    Run("Kavro.FakeDA", [&](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        const auto start = std::chrono::steady_clock::now();
+        form->btnConnect->click();
+        took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(form->btnConnect->text(), "Разорвать");
+        TImportNode* root = form->Import().RootNode();
+        ASSERT_EQ(Names(root), (std::vector<std::string>{"A", "X", "B"}));
+        EXPECT_EQ(Names(root->Child(0)), std::vector<std::string>{"a1"});
+        EXPECT_EQ(root->Child(1)->ChildCount(), 0);
+        EXPECT_EQ(Names(root->Child(2)), std::vector<std::string>{"b1"});
+        form->tbAddAll->click();
+        form->btnYes->click();
+    });
+    EXPECT_GE(took, std::chrono::milliseconds(2001));
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "A.a1;int32;ReadWrite;;A.a1;\r\n"
+              "B.b1;double;ReadWrite;Pump;B.b1;\r\n");
+    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> order{"CLSIDFromProgID", "Go Down: A", "Go Up: A", "Go Down: X", "Bad group : X",
+                                         "Received bad group : X. Reinit connection", "CLSIDFromProgID",
+                                         "Go Down: A", "Skip bad group : X", "Go Down: B", "Received tags: b1",
+                                         "Go Up: B"};
+    auto at = lines.begin();
+    for (const auto& line : order) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line << "\n" << LogText();
+        ++at;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Go Down: X"), 1) << LogText();
+}
+
+// A flat namespace: the full walk lists every item under the root through
+// the one-item validation, without groups, moves or "Received" lines; the
+// tree-wise connect lists no leaves at the root and leaves the tree empty.
+class OpcDaImportFormFlat : public OpcDaImportForm {
+protected:
+    OpcDaImportFormFlat() {
+        Model = {"fakeda flat", "fakeitem P.a 3 3 Pump", "fakeitem P.Q.b 11 -", "fakeitem c 6 -", "fakeitem d 5 6"};
+    }
+};
+
+TEST_F(OpcDaImportFormFlat, TheFullWalkListsTheItemsAndTheTreeWiseConnectNone) {
+    Run("Kavro.FakeDA", [&](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        TImportNode* root = form->Import().RootNode();
+        ASSERT_EQ(Names(root), (std::vector<std::string>{"P.a", "P.Q.b", "c", "d"}));
+        EXPECT_EQ(root->Child(0)->Record()->lines,
+                  (std::vector<std::string>{"NameInTree=P.a", "indexinlist=0", "Category=Tag", "NameTagForQRV=P.a",
+                                            "STypeTag=int32", "SDataAccess=ReadWrite", "Comment=Pump",
+                                            "FullNameTag=P.a"}));
+        EXPECT_EQ(root->Child(1)->Record()->Value("STypeTag"), "bool");
+        EXPECT_EQ(root->Child(2)->Record()->Value("STypeTag"), "float");
+        // The one-item validation does not read the canonical type property.
+        EXPECT_EQ(root->Child(3)->Record()->Value("STypeTag"), "double");
+        const std::vector<std::string> walk = LogLines();
+        EXPECT_NE(std::find(walk.begin(), walk.end(), "GetItemID P.Q.b"), walk.end()) << LogText();
+        for (const auto& line : walk) {
+            EXPECT_NE(line.rfind("Received", 0), 0u) << line;
+            EXPECT_NE(line.rfind("Go ", 0), 0u) << line;
+            EXPECT_NE(line.rfind("Validate", 0), 0u) << line;
+            EXPECT_EQ(line.find("group"), std::string::npos) << line;
+        }
+        form->btnConnect->click();  // disconnect
+        form->chbInteractive->setChecked(true);
+        form->btnConnect->click();
+        EXPECT_EQ(form->btnConnect->text(), "Разорвать");
+        EXPECT_EQ(form->Import().RootNode()->ChildCount(), 0);
+        form->btnNo->click();
+    });
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(lines.back(), "Received tags: ") << LogText();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Received groups: "), lines.end()) << LogText();
 }
 
 TEST_F(OpcDaImportForm, AnEmptyServerTextIsNotFoundAndDoneWithoutTicksStaysOpen) {

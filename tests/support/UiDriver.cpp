@@ -4,6 +4,11 @@
 //   click:T    clicks the enabled visible button whose text or tool tip is T
 //   uncheck:T  clears the visible check box whose text is T
 //   pick:T     presses the visible tree or list item shown as T
+//   type:T     types T into the focused visible line edit (else the first
+//              visible one), replacing its text, key by key
+//   see:T      waits until a visible label shows T, or one was shown with
+//              T since the step before (a panel the program shows during
+//              a pause of its own and takes away again)
 // A step not possible within 20 s ends the program with code 97, and
 // every step done is told on standard error.
 #include <QAbstractButton>
@@ -11,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -49,6 +56,50 @@ QList<T*> Visible() {
 
 using TAction = std::function<void()>;
 
+// The texts of the labels shown since the last step was taken.
+QStringList& ShownTexts() {
+    static QStringList texts;
+    return texts;
+}
+
+class TShowWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* label = qobject_cast<QLabel*>(watched)) ShownTexts().push_back(label->text());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TAction Type(const QString& text) {
+    const QList<QLineEdit*> edits = Visible<QLineEdit>();
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : edits)
+        if (e->hasFocus() && e->isEnabled()) edit = e;
+    for (QLineEdit* e : edits)
+        if (!edit && e->isEnabled()) edit = e;
+    if (!edit) return {};
+    return [e = QPointer<QLineEdit>(edit), text] {
+        if (!e) return;
+        e->setFocus();
+        e->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(e, &press);
+            QCoreApplication::sendEvent(e, &release);
+        }
+    };
+}
+
+TAction See(const QString& text) {
+    bool shown = ShownTexts().contains(text);
+    for (QLabel* l : Visible<QLabel>()) shown = shown || l->text() == text;
+    if (!shown) return {};
+    return [] {};
+}
+
 TAction Pick(const QString& text) {
     for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
         const auto hits = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
@@ -84,11 +135,14 @@ TAction Find(const TStep& step) {
         return {};
     }
     if (step.word == "pick") return Pick(step.text);
+    if (step.word == "type") return Type(step.text);
+    if (step.word == "see") return See(step.text);
     std::fprintf(stderr, "ui driver: unknown step %s\n", qPrintable(step.word));
     std::_Exit(97);
 }
 
 void StartDriver() {
+    QCoreApplication::instance()->installEventFilter(new TShowWatch(QCoreApplication::instance()));
     auto* timer = new QTimer(QCoreApplication::instance());
     auto steps = std::make_shared<QList<TStep>>(ReadSteps());
     auto waited = std::make_shared<int>(0);
@@ -99,6 +153,7 @@ void StartDriver() {
             // Taken before it runs: a click may open a modal loop in which
             // the next step is due.
             steps->pop_front();
+            ShownTexts().clear();
             *waited = 0;
             if (steps->isEmpty()) timer->stop();
             std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "com/Guid.h"
@@ -72,6 +74,44 @@ TEST_F(OpcServiceProgram, TheServerPickedUnderTheLocalComputerIsWrittenBack) {
     escaped.replace(escaped.find("\\\\"), 2, "\\\\\\\\");  // JSON escapes each backslash
     const std::string file = ReadWholeFile(Command);
     EXPECT_NE(file.find("\"Property\":\t\"" + escaped + "\""), std::string::npos) << file;
+}
+
+TEST_F(OpcServiceProgram, ATypedRemoteServerTextIsWrittenAsTypedAndIsNotFoundOnImport) {
+    const std::string typed = "myhost\\Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass());
+    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
+                  "\"Properties\":{}}",
+                  "type:" + typed + "|click:Готово"),
+              0);
+    std::string escaped;
+    for (char c : typed) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);  // JSON
+    const std::string file = ReadWholeFile(Command);
+    ASSERT_NE(file.find("\"Property\":\t\"" + escaped + "\""), std::string::npos) << file;
+
+    // The command file now names that server for the import.
+    WriteWholeFile(Csv, "old");
+    EXPECT_EQ(Run(TagsCommand(escaped), "click:Соединить|see:Сервер не найден|click:Отмена"), 0);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("] Inf : CoClassCreator::CreateRemote\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("] Inf : Error CoClassCreator::CreateRemote\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadWholeFile(Csv), "old");
+}
+
+TEST_F(OpcServiceProgram, AnEmptyServerTextIsNotFoundAndDoneUnconnectedShowsNoTagsChosen) {
+    EXPECT_EQ(Run(TagsCommand(""), "click:Соединить|see:Сервер не найден|click:Отмена"), 0);
+    const std::regex looked(R"(^\[.+\.\d{3}\] Inf : CLSIDFromProgID$)"), failed(R"(^\[.+\.\d{3}\] Inf : Error CLSIDFromProgID$)");
+    int lookups = 0, failures = 0;
+    std::istringstream in(LogText());
+    for (std::string line; std::getline(in, line);) {
+        lookups += std::regex_match(line, looked);
+        failures += std::regex_match(line, failed);
+    }
+    EXPECT_EQ(lookups, 1) << LogText();
+    EXPECT_EQ(failures, 1) << LogText();
+
+    // Done before any connect: the panel says so and the form stays, so
+    // Cancel can still be clicked; no file is written.
+    EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"), "click:Готово|see:Не выбраны теги|click:Отмена"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Csv));
 }
 
 }  // namespace

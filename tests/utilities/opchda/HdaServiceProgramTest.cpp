@@ -49,4 +49,18 @@ TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) 
     EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"old\""), std::string::npos) << ReadWholeFile(Command);
 }
 
+TEST_F(HdaServiceProgram, AnUnknownProgIdIsNotFoundAndNothingIsWritten) {
+    WriteWholeFile(Csv, "old");
+    // A server that is not there, picked and written back by the selection...
+    const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";
+    EXPECT_EQ(Run(command, "type:No.Such.HDA|click:Готово"), 0);
+    EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"No.Such.HDA\""), std::string::npos) << ReadWholeFile(Command);
+    // ...is not found by the import, which stays open for another try.
+    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":\"No.Such.HDA\","
+                  "\"CSVFile\":\"" + Csv + "\"}}}",
+                  "click:Соединить|see:Сервер не найден|click:Соединить|see:Сервер не найден|click:Отмена"),
+              0);
+    EXPECT_EQ(ReadWholeFile(Csv), "old");
+}
+
 }  // namespace

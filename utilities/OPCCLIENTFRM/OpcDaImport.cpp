@@ -181,16 +181,16 @@ void TOpcDaImport::btnConnectClick() {
     for (;;) {
         view_.SetBusyCursor(true);
         if (connected_) view_.SetStatusText("");
-        view_.ShowProgressText(T(connected_ ? "Разрыв соединения" : "Попытка установления соединения"));
+        view_.ShowConnectPanel(T(connected_ ? "Разрыв соединения" : "Попытка установления соединения"));
         ResetSourceTree();
         if (connected_) {
             DisconnectServer();
+            view_.HideConnectPanel();
             connected_ = false;
             view_.SetConnectCaption(T("Соединить"));
             view_.SetEnabled(TDaControl::Select0, true);
             for (auto c : {TDaControl::Select1, TDaControl::Select2, TDaControl::AddAll, TDaControl::DelAll})
                 view_.SetEnabled(c, false);
-            view_.HideProgress();
             view_.SetBusyCursor(false);
             return;
         }
@@ -200,7 +200,7 @@ void TOpcDaImport::btnConnectClick() {
             if (!ConnectServer()) {
                 DisconnectServer();
                 view_.SetBusyCursor(false);
-                view_.HideProgress();
+                view_.HideConnectPanel();
                 view_.SetConnectCaption(T("Соединить"));
                 view_.SetStatusText(T("Сервер не найден"));
                 for (auto c : {TDaControl::Yes, TDaControl::AddAll, TDaControl::DelAll, TDaControl::Select1,
@@ -211,8 +211,9 @@ void TOpcDaImport::btnConnectClick() {
             }
             view_.SetStatusText(T("Соединение с сервером") + " " + serverText_ + " " + T("установлено"));
             view_.Wait(kPauseMs);
-            view_.ShowProgressText(T("Соединение установлено") + ". " + T("Чтение тегов"));
+            view_.ShowConnectPanel(T("Соединение установлено") + ". " + T("Чтение тегов"));
             view_.Wait(kPauseMs);
+            view_.HideConnectPanel();
             for (auto c : {TDaControl::Connect, TDaControl::Yes, TDaControl::No}) view_.SetEnabled(c, false);
             Progress("Чтение тегов", 0);
             BrowseServer();
@@ -236,6 +237,7 @@ void TOpcDaImport::btnConnectClick() {
         } catch (...) {
             DisconnectServer();
             view_.SetBusyCursor(false);
+            view_.HideConnectPanel();
             view_.HideProgress();
             for (auto c : {TDaControl::Connect, TDaControl::Yes, TDaControl::No}) view_.SetEnabled(c, true);
             throw;
@@ -295,6 +297,7 @@ bool TOpcDaImport::btnYesClick(const std::string& csvFile) {
     if (anyTicked && rows.rows.empty()) WriteOpcDaImportCsv(csvFile, rows.rows, context_);
     if (rows.rows.empty()) {
         view_.ShowProgressText(T("Не выбраны теги"));
+        view_.ProcessMessages();
         view_.Wait(kPauseMs);
         for (auto c : {TDaControl::Connect, TDaControl::Yes, TDaControl::No}) view_.SetEnabled(c, true);
         view_.HideProgress();

@@ -27,6 +27,10 @@ public:
     virtual void SetConnectCaption(const std::string& text) = 0;
     virtual void ShowProgressText(const std::string& text) = 0;
     virtual void HideProgress() = 0;
+    // The panel of a connect or disconnect, apart from the progress panel,
+    // which a tree reset during the connect shows and frees over it.
+    virtual void ShowConnectPanel(const std::string& text) = 0;
+    virtual void HideConnectPanel() = 0;
     virtual void ProcessMessages() = 0;
     virtual void Wait(int ms) = 0;
     virtual void SetBusyCursor(bool busy) = 0;

@@ -61,7 +61,7 @@ void BlockingDaWait(int ms) { QThread::msleep(ulong(ms)); }
 Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, TDaWait wait,
                                    QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
-      panels_(*this), import_(context, *this, shared) {
+      panels_(*this), connectPanel_(*this), import_(context, *this, shared) {
     setObjectName("opcclientfrmteg");
     setFont(QFont("Verdana"));
     resize(878, 562);
@@ -173,6 +173,7 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
 
 Topcclientfrmteg::~Topcclientfrmteg() {
     if (busyCursor_) QApplication::restoreOverrideCursor();
+    if (panelCursor_) QApplication::restoreOverrideCursor();
 }
 
 QString Topcclientfrmteg::T(const char* literal) const { return Q(context_.Translate(literal)); }
@@ -240,12 +241,29 @@ void Topcclientfrmteg::SetStatusText(const std::string& text) { StatusBar1Text->
 void Topcclientfrmteg::SetConnectCaption(const std::string& text) { btnConnect->setText(Q(text)); }
 
 void Topcclientfrmteg::ShowProgressText(const std::string& text) {
+    if (!panelCursor_) {
+        panelCursor_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     panels_.ShowOverlay(Q(text));
     repaint();
 }
 
 void Topcclientfrmteg::HideProgress() {
     if (panels_.OverlayShown()) panels_.HideOverlay();
+    if (panelCursor_) {
+        panelCursor_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void Topcclientfrmteg::ShowConnectPanel(const std::string& text) {
+    connectPanel_.ShowOverlay(Q(text));
+    repaint();
+}
+
+void Topcclientfrmteg::HideConnectPanel() {
+    if (connectPanel_.OverlayShown()) connectPanel_.HideOverlay();
 }
 
 void Topcclientfrmteg::ProcessMessages() { QCoreApplication::processEvents(); }

@@ -72,6 +72,8 @@ private:
     void SetConnectCaption(const std::string& text) override;
     void ShowProgressText(const std::string& text) override;
     void HideProgress() override;
+    void ShowConnectPanel(const std::string& text) override;
+    void HideConnectPanel() override;
     void ProcessMessages() override;
     void Wait(int ms) override { wait_(ms); }
     void SetBusyCursor(bool busy) override;
@@ -82,10 +84,12 @@ private:
     const util::TUtilityContext& context_;
     TDaWait wait_;
     util::TFormPanels panels_;
+    util::TFormPanels connectPanel_;
     TOpcDaImport import_;
     std::unique_ptr<util::TImportTreeItemModel> model_;
     std::string csvFile_;
     bool busyCursor_ = false;
+    bool panelCursor_ = false;  // the hourglass of the progress panel
     bool shown_ = false;
 };
 

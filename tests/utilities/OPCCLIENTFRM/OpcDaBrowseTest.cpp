@@ -264,6 +264,35 @@ TEST_F(OpcDaBrowse, AnItemWhoseDataTypePropertyHasNoNameIsDroppedAndOneWithoutTh
     EXPECT_GE(LineAt("Validate 6 G.ok|G.cy|G.arr|G.cyraw|G.r8|G.none"), 0);
 }
 
+// The real clock: the watchdog's move into X never returns; the browser
+// gives X up, leaves the stuck watchdog to itself and carries on with a new
+// one that stands below A as the browser does.
+TEST_F(OpcDaBrowse, TheTreeWiseBrowserGivesUpAGroupWhoseMoveHangsAndGoesOnWithANewWatchdog) {
+    ServerText = "Kavro.FakeDA";
+    Start({"fakeda tree", "fakeitem A.X.x1 3 3", "fakeitem A.a1 3 3", "fakehang X"});
+    TINTOPCBrowser browser(Records, Tree, Shared, Host_(), {}, Server.Get());
+    const TTHROPCBrowser* stuck = Shared.TreeWatchdog.get();
+    const auto start = std::chrono::steady_clock::now();
+    browser.BrowseNodeLevel("A.X", Root);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2001));
+    EXPECT_EQ(Shared.BadGroups, std::vector<std::string>{"X"});
+    EXPECT_NE(Shared.TreeWatchdog.get(), stuck);
+    EXPECT_EQ(browser.StopIndex(), 1);
+    EXPECT_EQ(Root->ChildCount(), 0);
+    const std::vector<std::string> order{"Go Down: A", "Go Down: X", "Bad group : X", "Go Up: A"};
+    int last = -1;
+    for (const auto& line : order) {
+        EXPECT_GT(LineAt(line), last) << line;
+        last = LineAt(line);
+    }
+    EXPECT_EQ(LineAt("Go Up: X"), -1);
+    Log.clear();
+    browser.BrowseNodeLevel("A", Root);
+    EXPECT_EQ(Names(Root), (std::vector<std::string>{"X", "a1"}));
+    EXPECT_GE(LineAt("Skip bad group : X"), 0);
+    EXPECT_EQ(LineAt("Bad group : A"), -1);
+}
+
 TEST(OpcDaServerText, TheFourFormsAreParsed) {
     auto local = ParseServerText("A.B");
     ASSERT_TRUE(local);

@@ -3,6 +3,7 @@
 // of the ticked tags.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,16 +35,18 @@ using qrv::util::TImportNode;
 
 class TWindows : public IOpcDaWindows {
 public:
-    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages) : context_(context), messages_(messages) {}
+    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages, TDaWait wait)
+        : context_(context), messages_(messages), wait_(std::move(wait)) {}
     bool RunServerSelectDialog(std::string&) override { return false; }
     bool RunTagImport(const std::string& server, const std::string& csvFile) override {
-        return RunTagImportForm(server, csvFile, context_, shared_, [](int) {},
+        return RunTagImportForm(server, csvFile, context_, shared_, wait_,
                                 [this](const std::string& text) { messages_.AddMessage(text); });
     }
 
 private:
     const qrv::util::TUtilityContext& context_;
     TMessages& messages_;
+    TDaWait wait_;
     TBrowseShared shared_;
 };
 
@@ -63,7 +66,7 @@ protected:
                                     "\",\"CSVFile\":\"" + Csv + "\"}},\"Properties\":{}}");
         TUiSteps steps;
         steps.OnModal<Topcclientfrmteg>(std::move(act));
-        TWindows windows(Context, Messages);
+        TWindows windows(Context, Messages, Wait);
         EXPECT_EQ(qrv::util::RunCommandRoutine(OpcDaUtilityProfile(windows), {Command}, Context), 0);
         EXPECT_TRUE(steps.Done());
         Messages.Close();
@@ -98,6 +101,7 @@ protected:
     TMessages Messages;
     std::string Command = Data / "qrvparameters.prf";
     std::string Csv = Data / "qrvimport.csv";
+    TDaWait Wait = [](int) {};  // the form's pauses
     std::vector<std::string> Shown;
     qrv::util::TUtilityContext Context{"qrvopcservice", "", {}, [this](const std::string& s) { Shown.push_back(s); }};
 };
@@ -297,6 +301,77 @@ TEST_F(OpcDaImportForm, AnotherHostIsNotFound) {
     EXPECT_NE(log.find("] Inf : CoClassCreator::CreateRemote\n"), std::string::npos) << log;
     EXPECT_NE(log.find("] Inf : Error CoClassCreator::CreateRemote\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("CLSIDFromProgID"), std::string::npos) << log;
+}
+
+// What the form shows during its pauses: the progress panel (Arial 16,
+// as wide as its text's characters times 16, 150 high, centred, its top at
+// half the form's height less 150) under the hourglass; none of it after.
+TEST_F(OpcDaImportForm, TheProgressPanelIsShownDuringThePausesUnderTheHourglassAndGoesAfter) {
+    struct TPanel {
+        QString Text;
+        QRect Geometry;
+        QColor Colour;
+        QFont Font;
+        bool Hourglass;
+    };
+    std::vector<TPanel> panels;
+    QWidget* shown = nullptr;
+    auto panelsOf = [](QWidget* form) {
+        QList<QLabel*> found;
+        for (QLabel* label : form->findChildren<QLabel*>())
+            if (label->autoFillBackground() && label->isVisible()) found.push_back(label);
+        return found;
+    };
+    Wait = [&](int ms) {
+        EXPECT_EQ(ms, 1000);
+        for (QLabel* label : panelsOf(shown))
+            panels.push_back({label->text(), label->geometry(), label->palette().color(QPalette::Window), label->font(),
+                              QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+    };
+    Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {
+        shown = form;
+        form->btnYes->click();  // nothing ticked, not even connected
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(panelsOf(form).isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ASSERT_EQ(panels.size(), 2u);
+        EXPECT_EQ(panels[0].Text, "Запись тегов");
+        const TPanel& last = panels[1];
+        EXPECT_EQ(last.Text, "Не выбраны теги");
+        const int width = 15 * 16;
+        EXPECT_EQ(last.Geometry, QRect(form->width() / 2 - width / 2, form->height() / 2 - 150, width, 150));
+        EXPECT_EQ(last.Colour, QColor(169, 211, 198));
+        EXPECT_EQ(last.Font.family(), "Arial");
+        EXPECT_EQ(last.Font.pointSize(), 16);
+        EXPECT_TRUE(last.Hourglass);
+
+        panels.clear();
+        form->btnConnect->click();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(panelsOf(form).isEmpty());
+        std::vector<QString> texts;
+        for (const auto& p : panels) {
+            texts.push_back(p.Text);
+            EXPECT_TRUE(p.Hourglass) << p.Text.toStdString();
+        }
+        EXPECT_EQ(texts, (std::vector<QString>{"Попытка установления соединения", "Соединение установлено. Чтение тегов",
+                                               "Чтение тегов"}));
+        form->btnNo->click();
+    });
+}
+
+// The form takes the bounds it had when it last closed in this process.
+TEST_F(OpcDaImportForm, TheFormComesBackWithTheBoundsItClosedWith) {
+    const QRect moved(40, 50, 700, 480);
+    Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {
+        EXPECT_EQ(form->size(), QSize(878, 562));
+        form->setGeometry(moved);
+        form->btnNo->click();
+    });
+    Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {
+        EXPECT_EQ(form->geometry(), moved);
+        form->btnNo->click();
+    });
 }
 
 // The rows without a server: names of groups with "." and ";", a group

@@ -3,7 +3,8 @@
 // run ends. Steps are separated by "|":
 //   click:T    clicks the enabled visible button whose text or tool tip is T
 //   uncheck:T  clears the visible check box whose text is T
-//   pick:T     presses the visible tree or list item shown as T
+//   pick:T     presses the tree or list item shown as T with the left
+//              button (its parents expanded, scrolled into view)
 //   type:T     types T into the focused visible line edit (else the first
 //              visible one), replacing its text, key by key
 //   see:T      waits until a visible label shows T, or one was shown with
@@ -19,8 +20,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -108,9 +111,26 @@ TAction Pick(const QString& text) {
         QPointer<QAbstractItemView> v(view);
         QPersistentModelIndex index(hits.first());
         return [v, index] {
+            if (!v || !index.isValid()) return;
+            if (auto* tree = qobject_cast<QTreeView*>(v.data()))
+                for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree->expand(p);
+            v->scrollTo(index);
+            const QRect rect = v->visualRect(index);
+            if (rect.isEmpty()) {
+                v->setCurrentIndex(index);
+                emit v->pressed(index);  // as a mouse press on it
+                return;
+            }
+            // A left button press and release on the item's middle.
+            const QPoint at = rect.center();
+            const QPointF global = v->viewport()->mapToGlobal(QPointF(at));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(v->viewport(), &press);
             if (!v) return;
-            v->setCurrentIndex(index);
-            emit v->pressed(index);  // as a mouse press on it
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(v->viewport(), &release);
         };
     }
     return {};

@@ -58,6 +58,22 @@ TEST_F(OpcServiceProgram, AFullWalkWritesEveryTickedTagAndEndsWithZero) {
     EXPECT_TRUE(Host.WaitForClientCount(Idle)) << Host.ClientCount();
 }
 
+TEST_F(OpcServiceProgram, ATreeWiseConnectListsEachGroupOnItsFirstClick) {
+    WriteWholeFile(Csv, "old");
+    EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"),
+                  "click:Соединить|pick:N|pick:D|click:Выбрать все теги|click:Готово"),
+              0);
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "N.D.T1;int32;ReadWrite;Pump_ 1;N.D.T1;\r\n"
+              "N.D.T2;bool;ReadWrite;;N.D.T2;\r\n"
+              "N.D.T3;string;ReadWrite;;N.D.T3;\r\n");
+    const std::string log = LogText();
+    for (const char* line : {"] Inf : Received groups: N\n", "] Inf : Received groups: D\n",
+                             "] Inf : Received tags: T1 | T2 | T3\n", "] Inf : Go Up: N\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+}
+
 TEST_F(OpcServiceProgram, CancelWritesNoFileAndAnOldOneStays) {
     WriteWholeFile(Csv, "old");
     EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"), "click:Соединить|click:Отмена"), 0);
@@ -112,6 +128,16 @@ TEST_F(OpcServiceProgram, AnEmptyServerTextIsNotFoundAndDoneUnconnectedShowsNoTa
     // Cancel can still be clicked; no file is written.
     EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"), "click:Готово|see:Не выбраны теги|click:Отмена"), 0);
     EXPECT_FALSE(std::filesystem::exists(Csv));
+}
+
+TEST_F(OpcServiceProgram, CancelInTheServerSelectionKeepsTheOldText) {
+    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
+                  "\"Properties\":{}}",
+                  "pick:Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass()) +
+                      "|click:Отмена"),
+              0);
+    const std::string file = ReadWholeFile(Command);
+    EXPECT_NE(file.find("\"Property\":\t\"old\""), std::string::npos) << file;
 }
 
 }  // namespace

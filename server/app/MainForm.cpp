@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/PrepareFormOnCreate.h"
+#include "app/SplitterGuard.h"
 #include "app/RibbonGroup.h"
 #include "app/core/WindowTexts.h"
 #include "win/Time.h"
@@ -307,6 +308,7 @@ QWidget* TMainForm::BuildDesignPage() {
     Filled(box, lvTegs);
     splitter->addWidget(pcPCProp);
     splitter->setSizes({250, 750});
+    new TSplitterGuard(*splitter, [this](int size) { return controller_->Splitter3CanResize(size); });
     return page;
 }
 
@@ -381,6 +383,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     column->addWidget(pcTags, 1);
     splitter->addWidget(right);
     splitter->setSizes({250, 750});
+    new TSplitterGuard(*splitter, [this](int size) { return controller_->Splitter1CanResize(size); });
     return page;
 }
 
@@ -568,7 +571,9 @@ void TMainForm::changeEvent(QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (isMinimized()) controller_->ApplicationEvents1Minimize();
+            if (!isMinimized()) return;
+            controller_->ApplicationEvents1Minimize();
+            controller_->ApplicationEvents2Minimize();
         },
         Qt::QueuedConnection);
 }

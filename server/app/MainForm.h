@@ -115,6 +115,9 @@ public:
     void ProcessAppMessages() override;
     void PostToWindowThread(std::function<void()> call) override;
     void HideWindow() override { hide(); }
+    void CentreOnScreen() override;
+    void SetWindowTop(int top) override { move(x(), top); }
+    int ScreenHeight() const override;
     void BringToFront() override;
     TWindowPlacement Placement() const override;
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(this); }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -160,11 +161,25 @@ void TMainForm::PostToWindowThread(std::function<void()> call) {
 }
 
 void TMainForm::BringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     for (const bool onTop : {true, false}) {
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         show();
         QCoreApplication::processEvents();
     }
+}
+
+void TMainForm::CentreOnScreen() {
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+int TMainForm::ScreenHeight() const {
+    const QScreen* shown = screen();
+    return shown ? shown->geometry().height() : 0;
 }
 
 void TMainForm::SetDesignViewsFrozen(bool frozen) {

@@ -71,6 +71,7 @@ std::vector<TLogicalTimer*> TMainWindowController::Timers() {
 }
 
 void TMainWindowController::Construct() {
+    MoveMainFormOffScreen();
     LoadingStartConfig = false;
     FormClosing = false;
     if (!IsStartedWithParameters()) Ports.Notice->ShowPopupPanel(T("Начальная инициализация сервера"), 0);

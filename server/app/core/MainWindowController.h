@@ -190,6 +190,8 @@ public:
     bool FormClosing = false;
     bool FirstShow = true;
     bool MinimizeToTray = false;
+    // The window's top before it went below the screen; -1 when none.
+    int RememberedWindowTop = -1;
 
     // Node threads hold it while they post to the window; the distribution
     // of read values and the run-time tag dialog share the other.
@@ -452,8 +454,16 @@ public:
     // Showing and texts.
     void FormShow();
     void ApplyWindowCaptions();
-    // True when the window went into the notification area.
+    // Both minimise handlers receive each minimise; true when this one took
+    // the window into the notification area.
     bool ApplicationEvents1Minimize();
+    bool ApplicationEvents2Minimize();
+    // A start with parameters places the window below the screen.
+    void MoveMainFormOffScreen();
+    // A splitter may make its pane only larger than its minimum.
+    bool Splitter3CanResize(int newSize) const { return newSize > SplitterMinSize; }
+    bool Splitter1CanResize(int newSize) const { return newSize > SplitterMinSize; }
+    static constexpr int SplitterMinSize = 30;
     bool SuspendDesignTimeTimer();
     void SetDesignTimeTimerEnabled(bool enabled) { tmDesignTimeTimer.SetEnabled(enabled); }
     TWindowPlacement GetMainFormPlacement() const { return Ports.View->Placement(); }
@@ -497,6 +507,7 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void ShClick();
+    void acExitFromProgramExecute();
     // The desktop ends the session, or the program got SIGTERM or SIGINT.
     void SessionEnding();
 
@@ -568,6 +579,7 @@ public:
     win::TInstanceLock StopMarker;
 
 private:
+    bool HideToTray();
     void ApplyWindowSettings();
     void SetUpPropertyGrid();
     void LoadStartConfiguration();

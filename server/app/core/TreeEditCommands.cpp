@@ -55,6 +55,7 @@ void TMainWindowController::BindTreeCommands() {
     m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
     m.pmiEnableCfgEdit.Bind([this] { pmiEnableCfgEditClick(); });
     Actions.acHelp.Bind([this] { acHelpExecute(); });
+    Actions.acExitFromProgram.Bind([this] { acExitFromProgramExecute(); });
     Actions.acAbout.Bind([this] {
         if (Ports.TreeDialogs) Ports.TreeDialogs->ShowAbout();
     });

@@ -67,9 +67,17 @@ void TMainWindowController::FormClose() {
 
 void TMainWindowController::ShClick() {
     Ports.Tray->NotifyTray(2);
-    Ports.View->BringToFront();
+    IMainView& view = *Ports.View;
+    view.CentreOnScreen();
+    if (RememberedWindowTop != -1) {
+        view.SetWindowTop(RememberedWindowTop);
+        RememberedWindowTop = -1;
+    }
+    view.BringToFront();
     MinimizeToTray = true;
 }
+
+void TMainWindowController::acExitFromProgramExecute() { RunView().CloseWindow(); }
 
 void TMainWindowController::SessionEnding() { ComputerShuttingDown = true; }
 

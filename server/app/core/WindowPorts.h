@@ -82,7 +82,11 @@ public:
     // thread.
     virtual void PostToWindowThread(std::function<void()> call) = 0;
     virtual void HideWindow() = 0;
-    // Stay on top and back, so that the window comes to the front.
+    virtual void CentreOnScreen() = 0;
+    virtual void SetWindowTop(int top) = 0;
+    virtual int ScreenHeight() const = 0;
+    // Out of the minimised state, on top and back, so that the window comes
+    // to the front.
     virtual void BringToFront() = 0;
     virtual TWindowPlacement Placement() const = 0;
     virtual TWindowHandle Handle() const = 0;

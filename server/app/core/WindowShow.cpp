@@ -53,13 +53,25 @@ void TMainWindowController::ApplyWindowCaptions() {
     view.SetColumnCaptions("lvRunTime", columns(RunTimeListColumns));
 }
 
-bool TMainWindowController::ApplicationEvents1Minimize() {
+bool TMainWindowController::ApplicationEvents1Minimize() { return HideToTray(); }
+
+bool TMainWindowController::ApplicationEvents2Minimize() { return HideToTray(); }
+
+// The handler that runs first clears the flag, so the icon is added once.
+bool TMainWindowController::HideToTray() {
     if (!MinimizeToTray) return false;
     MinimizeToTray = false;
     Ports.Tray->NotifyTray(0);
     Ports.Tray->NotifyTray(1);
     Ports.View->HideWindow();
     return true;
+}
+
+void TMainWindowController::MoveMainFormOffScreen() {
+    if (!IsStartedWithParameters()) return;
+    IMainView& view = *Ports.View;
+    if (RememberedWindowTop == -1) RememberedWindowTop = view.Placement().Top;
+    view.SetWindowTop(view.ScreenHeight());
 }
 
 bool TMainWindowController::SuspendDesignTimeTimer() {

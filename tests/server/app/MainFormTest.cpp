@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include "FormFixture.h"
@@ -189,6 +190,70 @@ TEST_F(MainFormTest, MinimisingBeforeTheFirstTrayShowIsOrdinary) {
     QApplication::processEvents();
     EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
     EXPECT_FALSE(f.isVisible());
+}
+
+// Drags the handle between the splitter's two panes so that the first
+// would get `size` pixels.
+void DragSplitter(QSplitter& splitter, int size) {
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint grip(0, handle->height() / 2);
+    const auto send = [&](QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
+        const QPoint global = handle->mapToGlobal(local);
+        QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    const QPoint target = handle->mapFromGlobal(splitter.mapToGlobal(QPoint(size, grip.y())));
+    send(QEvent::MouseMove, target, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+}
+
+TEST_F(MainFormTest, TheSplittersRefuseAFirstPaneAtOrBelowTheirMinimum) {
+    TMainForm& f = Form();
+    f.show();
+    for (const char* name : {"Splitter3", "Splitter1"}) {
+        auto* splitter = f.findChild<QSplitter*>(name);
+        ASSERT_NE(splitter, nullptr) << name;
+        // The splitter's page in front: the run-time one is hidden in design mode.
+        auto* pages = f.findChild<QTabWidget*>("PageControl1");
+        const int page = pages->indexOf(splitter->parentWidget());
+        pages->setTabVisible(page, true);
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        const int minimum = TMainWindowController::SplitterMinSize;
+        DragSplitter(*splitter, 120);
+        EXPECT_EQ(splitter->sizes().front(), 120) << name;
+        DragSplitter(*splitter, minimum);
+        EXPECT_EQ(splitter->sizes().front(), 120) << name;
+        DragSplitter(*splitter, minimum + 1);
+        EXPECT_EQ(splitter->sizes().front(), minimum + 1) << name;
+    }
+}
+
+TEST_F(MainFormTest, AStartWithParametersMakesTheWindowBelowTheScreenAndShowFromTheTrayBringsItBack) {
+    app.Settings.StartedWithParameters = 1;
+    TMainForm& f = Form();
+    const int screenHeight = f.screen()->geometry().height();
+    EXPECT_EQ(f.y(), screenHeight);
+    const int remembered = W().RememberedWindowTop;
+    ASSERT_NE(remembered, -1);
+    f.showMinimized();
+    QApplication::processEvents();
+    W().ShClick();
+    QApplication::processEvents();
+    EXPECT_EQ(f.y(), remembered);
+    EXPECT_EQ(W().RememberedWindowTop, -1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isMinimized());
+}
+
+TEST_F(MainFormTest, ExitFromTheApplicationMenuClosesTheWindowInDesignMode) {
+    TMainForm& f = Form();
+    ASSERT_TRUE(f.isVisible());
+    f.ActionOf(W().Actions.acExitFromProgram)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.Closed());
 }
 
 TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTags) {

@@ -63,6 +63,9 @@ public:
     }
     void PostToWindowThread(std::function<void()> call) override { posted.push_back(std::move(call)); }
     void HideWindow() override { hidden = true; }
+    void CentreOnScreen() override { tops.push_back(-2); }
+    void SetWindowTop(int top) override { tops.push_back(top); }
+    int ScreenHeight() const override { return 768; }
     void BringToFront() override { ++broughtToFront; }
     TWindowPlacement Placement() const override { return {10, 20, 800, 150}; }
     TWindowHandle Handle() const override { return 0x1234; }
@@ -92,6 +95,8 @@ public:
     config::FontSetting treeFont{"", 0}, gridFont{"", 0};
     config::TreeNode* shownFocus = nullptr;
     int bounces = 0, ribbonRepaints = 0, processed = 0, broughtToFront = 0;
+    // The tops the window was given; -2 for centring on the screen.
+    std::vector<int> tops;
     std::vector<bool> collapses;
     std::vector<TPopupMenuKind> popups;
     size_t tagRows = 0;

@@ -80,6 +80,57 @@ TEST_F(Showing, MinimisingGoesToTheTrayOnlyAfterTheWindowWasShownFromIt) {
     EXPECT_FALSE(w.ApplicationEvents1Minimize());
 }
 
+TEST_F(Showing, BothMinimiseHandlersOfOneMinimiseAddTheIconOnce) {
+    TMainWindowController& w = Constructed();
+    for (const bool secondFirst : {false, true}) {
+        tray.operations.clear();
+        w.MinimizeToTray = true;
+        const bool first = secondFirst ? w.ApplicationEvents2Minimize() : w.ApplicationEvents1Minimize();
+        const bool second = secondFirst ? w.ApplicationEvents1Minimize() : w.ApplicationEvents2Minimize();
+        EXPECT_TRUE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(tray.operations, (std::vector<int>{0, 1})) << secondFirst;
+    }
+}
+
+TEST_F(Showing, AStartWithParametersPutsTheWindowBelowTheScreenAndTheTrayBringsItBack) {
+    app.Settings.StartedWithParameters = 2;
+    TMainWindowController& w = Constructed();
+    EXPECT_EQ(view.tops, std::vector<int>{768});
+    EXPECT_EQ(w.RememberedWindowTop, 20);
+    // A second move keeps the first remembered top.
+    w.RememberedWindowTop = 35;
+    w.MoveMainFormOffScreen();
+    EXPECT_EQ(w.RememberedWindowTop, 35);
+    view.tops.clear();
+    w.ShClick();
+    EXPECT_EQ(view.tops, (std::vector<int>{-2, 35}));
+    EXPECT_EQ(w.RememberedWindowTop, -1);
+    EXPECT_EQ(view.broughtToFront, 1);
+    EXPECT_TRUE(w.MinimizeToTray);
+    // Forgotten once used: the next restore only centres.
+    view.tops.clear();
+    w.ShClick();
+    EXPECT_EQ(view.tops, std::vector<int>{-2});
+}
+
+TEST_F(Showing, AStartWithoutParametersLeavesTheWindowWhereItIs) {
+    TMainWindowController& w = Constructed();
+    w.MoveMainFormOffScreen();
+    EXPECT_TRUE(view.tops.empty());
+    EXPECT_EQ(w.RememberedWindowTop, -1);
+}
+
+TEST_F(Showing, ExitClosesTheWindowThroughItsCloseHandlersAndSplittersKeepMoreThanTheirMinimum) {
+    TMainWindowController& w = Constructed();
+    w.Actions.acExitFromProgram.Execute();
+    EXPECT_EQ(runTime.closes, 1);
+    for (const auto& can : {&TMainWindowController::Splitter3CanResize, &TMainWindowController::Splitter1CanResize}) {
+        EXPECT_FALSE((w.*can)(30));
+        EXPECT_TRUE((w.*can)(31));
+    }
+}
+
 TEST_F(Showing, OtherThreadsQueueOneMessageProcessingAndNeverWait) {
     TMainWindowController& w = Constructed();
     const int before = view.processed;

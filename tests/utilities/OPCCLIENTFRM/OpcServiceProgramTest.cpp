@@ -18,7 +18,11 @@ namespace {
 class OpcServiceProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(), {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string"}));
+        // With the fake DA server beside ours: its group X never lets a
+        // browse move in.
+        ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(),
+                               {"da T1 int32 Pump; 1", "da T2 bool", "da T3 string", "fakeda tree",
+                                "fakeitem A.a1 3 3", "fakeitem X.x1 3 3", "fakehang X"}));
         ASSERT_TRUE(TComHost::WaitFor([&] { return Host.ClientCount() >= 0; }));
         Idle = Host.ClientCount();
         // The server keeps its logs here; the utility only writes into it.
@@ -71,6 +75,21 @@ TEST_F(OpcServiceProgram, ATreeWiseConnectListsEachGroupOnItsFirstClick) {
     const std::string log = LogText();
     for (const char* line : {"] Inf : Received groups: N\n", "] Inf : Received groups: D\n",
                              "] Inf : Received tags: T1 | T2 | T3\n", "] Inf : Go Up: N\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+}
+
+// The program still ends in order while the watchdog it gave up on is
+// stuck in the server.
+TEST_F(OpcServiceProgram, AFullWalkPastAHangingGroupWritesTheRestAndTheProgramEndsWithZero) {
+    EXPECT_EQ(Run(TagsCommand("Kavro.FakeDA"),
+                  "uncheck:Интерактивно|click:Соединить|click:Выбрать все теги|click:Готово"),
+              0);
+    EXPECT_EQ(ReadWholeFile(Csv),
+              "Name;DataType;Access;Comment;NameOpcTag\r\n"
+              "A.a1;int32;ReadWrite;;A.a1;\r\n");
+    const std::string log = LogText();
+    for (const char* line : {"] Inf : Bad group : X\n", "] Inf : Received bad group : X. Reinit connection\n",
+                             "] Inf : Skip bad group : X\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 

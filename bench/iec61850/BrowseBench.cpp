@@ -27,9 +27,9 @@ constexpr int kObjects = 10;  // each with two attributes
 constexpr int kSetsPerDevice = 5;
 constexpr int kMembers = 20;
 
-class QuietView : public IIecImportView {
+class QuietView : public qrv::util::ITagImportView {
 public:
-    void SetEnabled(TIecControl, bool) override {}
+    void SetEnabled(qrv::util::TImportControl, bool) override {}
     std::string ServerText() const override { return server; }
     void SetStatusText(const std::string& text) override { status = text; }
     void ShowProgressText(const std::string&) override {}

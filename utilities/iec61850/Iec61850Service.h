@@ -9,14 +9,15 @@ namespace qrv::iecimport {
 
 class TIecWindows : public IIecWindows {
 public:
-    TIecWindows(const util::TUtilityContext& context, iec61850::IIedBackend& backend, TIecWait wait = BlockingWait)
+    TIecWindows(const util::TUtilityContext& context, iec61850::IIedBackend& backend,
+                util::TFormWait wait = util::BlockingFormWait)
         : context_(context), backend_(backend), wait_(std::move(wait)) {}
     void RunIec61850ImportForm(const std::string& server, const std::string& csvFile) override;
 
 private:
     const util::TUtilityContext& context_;
     iec61850::IIedBackend& backend_;
-    TIecWait wait_;
+    util::TFormWait wait_;
 };
 
 // Runs the command of the file named by the first argument; the exit code.

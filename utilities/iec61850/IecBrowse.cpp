@@ -24,7 +24,7 @@ constexpr int kGroupImage = 2;
 
 }  // namespace
 
-TIecBrowse::TIecBrowse(iec61850::IIedBackend& backend, const util::TUtilityContext& context, IIecImportView& view)
+TIecBrowse::TIecBrowse(iec61850::IIedBackend& backend, const util::TUtilityContext& context, util::ITagImportView& view)
     : backend_(backend), context_(context), view_(view) {
     InitUndoRing();
 }
@@ -130,13 +130,13 @@ void TIecBrowse::btnConnectClick() {
     ResetSourceTree();
     InitUndoRing();
     tagCount_ = 0;
-    view_.SetEnabled(TIecControl::Connect, false);
-    view_.SetEnabled(TIecControl::Yes, false);
-    view_.SetEnabled(TIecControl::No, false);
+    view_.SetEnabled(util::TImportControl::Connect, false);
+    view_.SetEnabled(util::TImportControl::Yes, false);
+    view_.SetEnabled(util::TImportControl::No, false);
     view_.ShowProgressText(T("Попытка установления соединения"));
     view_.ProcessMessages();
-    view_.SetEnabled(TIecControl::Select1, false);
-    view_.SetEnabled(TIecControl::Select2, false);
+    view_.SetEnabled(util::TImportControl::Select1, false);
+    view_.SetEnabled(util::TImportControl::Select2, false);
 
     const auto address = ServerAddressToConnect(view_.ServerText());
     std::unique_ptr<iec61850::IIedConnection> connection;
@@ -158,38 +158,21 @@ void TIecBrowse::btnConnectClick() {
         dataSets_.ReadDataSetTable(*connection, devices);
         dataSets_.ReadReportBlockTable(*connection, devices);
         const bool found = !nodeNames_.empty();
-        if (found) view_.SetEnabled(TIecControl::Yes, true);
+        if (found) view_.SetEnabled(util::TImportControl::Yes, true);
         view_.Wait(kPauseMs);
         view_.SetStatusText(T("Соединение с сервером") + " " + view_.ServerText() + " " + T("установлено") +
                             (found ? "" : ". Logical devices not found"));
-        view_.SetEnabled(TIecControl::AddAll, found);
-        view_.SetEnabled(TIecControl::DelAll, found);
+        view_.SetEnabled(util::TImportControl::AddAll, found);
+        view_.SetEnabled(util::TImportControl::DelAll, found);
         if (found) dataSets_.AnnotateDataSetMembership(tree_, root_);
         dataSets_.Clear();
         connection->Close();
         connection.reset();
     }
     view_.HideProgress();
-    view_.SetEnabled(TIecControl::No, true);
-    view_.SetEnabled(TIecControl::Connect, true);
+    view_.SetEnabled(util::TImportControl::No, true);
+    view_.SetEnabled(util::TImportControl::Connect, true);
     view_.SetBusyCursor(false);
-}
-
-void TIecBrowse::vstDesignTimeMouseDown(TImportNode* node, bool rightButton) {
-    if (!node) return;
-    tree_.SetFocused(node);
-    if (rightButton && util::NodeCategory(node) == "Tag") tree_.CheckFollowingSiblings(node);
-}
-
-void TIecBrowse::CheckAllTags(TIecControl button, bool checked) {
-    view_.SetEnabled(button, false);
-    view_.SetBusyCursor(true);
-    const auto state = checked ? util::TCheckState::Checked : util::TCheckState::Unchecked;
-    tree_.ForEach([this, state](TImportNode* node) {
-        if (util::NodeCategory(node) == "Tag") tree_.SetCheckState(node, state);
-    });
-    view_.SetBusyCursor(false);
-    view_.SetEnabled(button, true);
 }
 
 }  // namespace qrv::iecimport

@@ -3,7 +3,7 @@
 // the server of the form's text, read its logical devices, nodes and
 // variables into the tree (pass 1), its data sets (pass 2) and report
 // control blocks (pass 3), mark the tags, close the connection. The form
-// is reached through IIecImportView, the server through the client
+// is reached through util::ITagImportView, the server through the client
 // interface.
 #include <memory>
 #include <string>
@@ -12,31 +12,15 @@
 #include "IecDataSets.h"
 #include "ImportTree.h"
 #include "ImportUndoRing.h"
+#include "TagImportView.h"
 #include "UtilityContext.h"
 #include "iec61850/IedConnection.h"
 
 namespace qrv::iecimport {
 
-enum class TIecControl { Connect, Yes, No, AddAll, DelAll, Select1, Select2, Tree };
-
-class IIecImportView {
-public:
-    virtual ~IIecImportView() = default;
-    virtual void SetEnabled(TIecControl control, bool enabled) = 0;
-    virtual std::string ServerText() const = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
-    // The progress panel (Arial 16) with the text, made when there is none.
-    virtual void ShowProgressText(const std::string& text) = 0;
-    virtual void HideProgress() = 0;
-    virtual void ProcessMessages() = 0;
-    // The blocking waits of the browse, in ms.
-    virtual void Wait(int ms) = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
-};
-
 class TIecBrowse {
 public:
-    TIecBrowse(iec61850::IIedBackend& backend, const util::TUtilityContext& context, IIecImportView& view);
+    TIecBrowse(iec61850::IIedBackend& backend, const util::TUtilityContext& context, util::ITagImportView& view);
     ~TIecBrowse();
 
     util::TImportTree& Tree() { return tree_; }
@@ -49,12 +33,6 @@ public:
     void ResetSourceTree();
     void InitUndoRing();
     void btnConnectClick();
-    // A press on a node (null: none under the mouse); the right button
-    // copies a tag's check state to the tags after it.
-    void vstDesignTimeMouseDown(util::TImportNode* node, bool rightButton);
-    // "Выбрать все теги" and its opposite: every tag ticked or cleared,
-    // the groups left as they are.
-    void CheckAllTags(TIecControl button, bool checked);
     // Pass 1: 1, 20 when a variable timed out five times, -1 when not
     // connected.
     int BuildIecTree(iec61850::IIedConnection& connection);
@@ -72,7 +50,7 @@ private:
 
     iec61850::IIedBackend& backend_;
     const util::TUtilityContext& context_;
-    IIecImportView& view_;
+    util::ITagImportView& view_;
     util::TImportTree tree_;
     util::TImportRecordList records_;
     util::TImportUndoRing undo_;

@@ -125,7 +125,7 @@ util::TResultWrite WriteHdaImportCsv(const std::string& path, const std::vector<
     return util::WriteImportResultFile(path, rows, policy, context.showMessage);
 }
 
-THdaBrowse::THdaBrowse(IHdaLibrary& library, const util::TUtilityContext& context, IHdaImportView& view,
+THdaBrowse::THdaBrowse(IHdaLibrary& library, const util::TUtilityContext& context, util::ITagImportView& view,
                        std::function<uint64_t()> now)
     : library_(library), context_(context), view_(view), now_(std::move(now)) {
     ResetSourceTree();
@@ -211,8 +211,8 @@ void THdaBrowse::ReadItems(int handle) {
     view_.Wait(kPauseMs);
     view_.ShowProgressText(T("Соединение установлено") + ". " + T("Чтение тегов"));
     if (itemCount > 0) {
-        view_.SetEnabled(THdaControl::Select1, true);
-        view_.SetEnabled(THdaControl::Select2, true);
+        view_.SetEnabled(util::TImportControl::Select1, true);
+        view_.SetEnabled(util::TImportControl::Select2, true);
     }
     ShowReadProgress(0);
     THdaElementList list;
@@ -242,11 +242,11 @@ void THdaBrowse::ReadItems(int handle) {
     BuildTree(std::move(list.Elements()));
     ShowReadProgress(tagCount_);
     const bool any = !elements_.empty();
-    view_.SetEnabled(THdaControl::Yes, any);
+    view_.SetEnabled(util::TImportControl::Yes, any);
     view_.Wait(kPauseMs);
     view_.SetStatusText(T("Соединение с сервером") + " " + view_.ServerText() + " " + T("установлено"));
-    view_.SetEnabled(THdaControl::AddAll, any);
-    view_.SetEnabled(THdaControl::DelAll, any);
+    view_.SetEnabled(util::TImportControl::AddAll, any);
+    view_.SetEnabled(util::TImportControl::DelAll, any);
     library_.Disconnect(handle);
     view_.Wait(kPauseMs);
 }
@@ -258,47 +258,30 @@ void THdaBrowse::btnConnectClick() {
     InitUndoRing();
     elements_.clear();
     tagCount_ = 0;
-    view_.SetEnabled(THdaControl::Connect, false);
-    view_.SetEnabled(THdaControl::Yes, false);
-    view_.SetEnabled(THdaControl::No, false);
+    view_.SetEnabled(util::TImportControl::Connect, false);
+    view_.SetEnabled(util::TImportControl::Yes, false);
+    view_.SetEnabled(util::TImportControl::No, false);
     view_.ShowProgressText(T("Попытка установления соединения"));
     view_.ProcessMessages();
     if (!initialized_) {
         library_.Initialize();
         initialized_ = true;
     }
-    view_.SetEnabled(THdaControl::Select1, false);
-    view_.SetEnabled(THdaControl::Select2, false);
+    view_.SetEnabled(util::TImportControl::Select1, false);
+    view_.SetEnabled(util::TImportControl::Select2, false);
     const auto [host, progId] = SplitHdaServerText(view_.ServerText());
     const int handle = library_.Connect(host, progId);
     if (handle == 0 || handle == -1) {
         view_.SetStatusText(T("Сервер не найден"));
-        view_.SetEnabled(THdaControl::AddAll, false);
-        view_.SetEnabled(THdaControl::DelAll, false);
+        view_.SetEnabled(util::TImportControl::AddAll, false);
+        view_.SetEnabled(util::TImportControl::DelAll, false);
     } else {
         ReadItems(handle);
     }
     view_.HideProgress();
-    view_.SetEnabled(THdaControl::No, true);
-    view_.SetEnabled(THdaControl::Connect, true);
+    view_.SetEnabled(util::TImportControl::No, true);
+    view_.SetEnabled(util::TImportControl::Connect, true);
     view_.SetBusyCursor(false);
-}
-
-void THdaBrowse::vstDesignTimeMouseDown(TImportNode* node, bool rightButton) {
-    if (!node) return;
-    tree_.SetFocused(node);
-    if (rightButton && util::NodeCategory(node) == "Tag") tree_.CheckFollowingSiblings(node);
-}
-
-void THdaBrowse::CheckAllTags(THdaControl button, bool checked) {
-    view_.SetEnabled(button, false);
-    view_.SetBusyCursor(true);
-    const auto state = checked ? util::TCheckState::Checked : util::TCheckState::Unchecked;
-    tree_.ForEach([this, state](TImportNode* node) {
-        if (util::NodeCategory(node) == "Tag") tree_.SetCheckState(node, state);
-    });
-    view_.SetBusyCursor(false);
-    view_.SetEnabled(button, true);
 }
 
 }  // namespace qrv::hdaimport

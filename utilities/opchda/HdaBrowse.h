@@ -3,7 +3,7 @@
 // ID of the server with its data-type and description attributes, read in
 // one pass into the element list, then the check-box tree built from it
 // (groups are the dot-separated parts of the IDs). The form is reached
-// through IHdaImportView, the server through IHdaLibrary.
+// through util::ITagImportView, the server through IHdaLibrary.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,24 +12,10 @@
 #include "ImportResultFile.h"
 #include "ImportTree.h"
 #include "ImportUndoRing.h"
+#include "TagImportView.h"
 #include "UtilityContext.h"
 
 namespace qrv::hdaimport {
-
-enum class THdaControl { Connect, Yes, No, AddAll, DelAll, Select1, Select2, Tree };
-
-class IHdaImportView {
-public:
-    virtual ~IHdaImportView() = default;
-    virtual void SetEnabled(THdaControl control, bool enabled) = 0;
-    virtual std::string ServerText() const = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
-    virtual void ShowProgressText(const std::string& text) = 0;
-    virtual void HideProgress() = 0;
-    virtual void ProcessMessages() = 0;
-    virtual void Wait(int ms) = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
-};
 
 // One group or tag found in the item IDs, in the order found.
 struct THdaElement {
@@ -84,7 +70,7 @@ util::TResultWrite WriteHdaImportCsv(const std::string& path, const std::vector<
 class THdaBrowse {
 public:
     // `now` gives the current time as a file time.
-    THdaBrowse(IHdaLibrary& library, const util::TUtilityContext& context, IHdaImportView& view,
+    THdaBrowse(IHdaLibrary& library, const util::TUtilityContext& context, util::ITagImportView& view,
                std::function<uint64_t()> now);
 
     util::TImportTree& Tree() { return tree_; }
@@ -99,8 +85,6 @@ public:
     // Builds the tree under the root from the elements, then makes every
     // node with children a group.
     void BuildTree(std::vector<THdaElement> elements);
-    void vstDesignTimeMouseDown(util::TImportNode* node, bool rightButton);
-    void CheckAllTags(THdaControl button, bool checked);
 
 private:
     void AddHdaBranch(util::TImportNode* parent, const THdaElement& element);
@@ -112,7 +96,7 @@ private:
 
     IHdaLibrary& library_;
     const util::TUtilityContext& context_;
-    IHdaImportView& view_;
+    util::ITagImportView& view_;
     std::function<uint64_t()> now_;
     util::TImportTree tree_;
     util::TImportRecordList records_;

@@ -8,7 +8,8 @@ namespace qrv::hdaimport {
 
 class THdaWindows : public IHdaWindows {
 public:
-    THdaWindows(const util::TUtilityContext& context, IHdaLibrary& library, THdaWait wait = BlockingWait)
+    THdaWindows(const util::TUtilityContext& context, IHdaLibrary& library,
+                util::TFormWait wait = util::BlockingFormWait)
         : context_(context), library_(library), wait_(std::move(wait)) {}
     void RunHdaTagImport(const std::string& server, const std::string& csvFile) override;
     bool RunServerSelectDialog(std::string& server) override;
@@ -16,7 +17,7 @@ public:
 private:
     const util::TUtilityContext& context_;
     IHdaLibrary& library_;
-    THdaWait wait_;
+    util::TFormWait wait_;
 };
 
 // Runs the command of the file named by the first argument; the exit code.

@@ -15,6 +15,7 @@ namespace {
 using namespace qrv::iecimport;
 using iec61850::fake::FakeIedBackend;
 using qrv::util::NodeValue;
+using qrv::util::TImportControl;
 using qrv::util::TImportNode;
 using Strings = std::vector<std::string>;
 
@@ -151,10 +152,10 @@ TEST_F(IecBrowseFake, PassOneMakesGroupsAndTagsOfElementaryTypes) {
     EXPECT_NE(std::find(view_.panels.begin(), view_.panels.end(), "Чтение тегов 10"), view_.panels.end());
     EXPECT_EQ(view_.panels.back(), "<hidden>");
     EXPECT_EQ(view_.waits, (std::vector<int>{1000, 1000}));
-    EXPECT_TRUE(view_.Enabled(TIecControl::Yes));
-    EXPECT_TRUE(view_.Enabled(TIecControl::AddAll));
-    EXPECT_TRUE(view_.Enabled(TIecControl::Connect));
-    EXPECT_FALSE(view_.Enabled(TIecControl::Select1));
+    EXPECT_TRUE(view_.Enabled(TImportControl::Yes));
+    EXPECT_TRUE(view_.Enabled(TImportControl::AddAll));
+    EXPECT_TRUE(view_.Enabled(TImportControl::Connect));
+    EXPECT_FALSE(view_.Enabled(TImportControl::Select1));
     // Each variable read once, the device list once a pass, and the
     // connection closed.
     EXPECT_EQ(backend_.Calls("GetLogicalDeviceList"), 3);
@@ -232,9 +233,9 @@ TEST_F(IecBrowseFake, ConnectFailuresAndEmptyServersLeaveTheTreeEmpty) {
     browse_.btnConnectClick();
     EXPECT_EQ(view_.status, "Сервер не найден - IED_ERROR_CONNECTION_REJECTED");
     EXPECT_EQ(browse_.RootNode()->ChildCount(), 0);
-    EXPECT_FALSE(view_.Enabled(TIecControl::Yes));
-    EXPECT_TRUE(view_.Enabled(TIecControl::Connect));
-    EXPECT_TRUE(view_.Enabled(TIecControl::No));
+    EXPECT_FALSE(view_.Enabled(TImportControl::Yes));
+    EXPECT_TRUE(view_.Enabled(TImportControl::Connect));
+    EXPECT_TRUE(view_.Enabled(TImportControl::No));
 
     for (const char* invalid : {"a\\b", "127.0.0.1:", "127.0.0.1:70000", "nosuchhost.invalid:102"}) {
         view_.server = invalid;
@@ -249,9 +250,9 @@ TEST_F(IecBrowseFake, ConnectFailuresAndEmptyServersLeaveTheTreeEmpty) {
     view_.server = "127.0.0.1";
     browse.btnConnectClick();
     EXPECT_EQ(view_.status, "Соединение с сервером 127.0.0.1 установлено. Logical devices not found");
-    EXPECT_FALSE(view_.Enabled(TIecControl::Yes));
-    EXPECT_FALSE(view_.Enabled(TIecControl::AddAll));
-    EXPECT_FALSE(view_.Enabled(TIecControl::DelAll));
+    EXPECT_FALSE(view_.Enabled(TImportControl::Yes));
+    EXPECT_FALSE(view_.Enabled(TImportControl::AddAll));
+    EXPECT_FALSE(view_.Enabled(TImportControl::DelAll));
 }
 
 TEST_F(IecBrowseFake, ALostConnectionEndsThePassesWithWhatWasRead) {
@@ -261,9 +262,9 @@ TEST_F(IecBrowseFake, ALostConnectionEndsThePassesWithWhatWasRead) {
     // Mod, Mod$stVal and Mod$q).
     EXPECT_EQ(ChildNames(Node({"LD0", "LLN0"})), (Strings{"Mod$stVal", "Mod$q"}));
     EXPECT_EQ(ChildNames(Node({"LD0", "XCBR1"})), Strings{});
-    EXPECT_TRUE(view_.Enabled(TIecControl::Yes));
-    EXPECT_TRUE(view_.Enabled(TIecControl::Connect));
-    EXPECT_TRUE(view_.Enabled(TIecControl::No));
+    EXPECT_TRUE(view_.Enabled(TImportControl::Yes));
+    EXPECT_TRUE(view_.Enabled(TImportControl::Connect));
+    EXPECT_TRUE(view_.Enabled(TImportControl::No));
     EXPECT_FALSE(Node({"LD0", "LLN0", "Mod$stVal"})->Record()->Has("DS"));
 }
 
@@ -280,23 +281,23 @@ TEST_F(IecBrowseFake, RightClickAndCheckAllTick) {
     browse_.btnConnectClick();
     TImportNode* xcbr = Node({"LD0", "XCBR1"});
     Tick(Node({"LD0", "XCBR1", "Blob$data"}));
-    browse_.vstDesignTimeMouseDown(Node({"LD0", "XCBR1", "Blob$data"}), true);
+    qrv::util::TagTreeMouseDown(browse_.Tree(), Node({"LD0", "XCBR1", "Blob$data"}), true);
     EXPECT_EQ(xcbr->Child(9)->CheckState(), qrv::util::TCheckState::Checked);
     EXPECT_EQ(xcbr->Child(10)->CheckState(), qrv::util::TCheckState::Checked);
     EXPECT_EQ(xcbr->Child(7)->CheckState(), qrv::util::TCheckState::Unchecked);
     EXPECT_EQ(xcbr->CheckState(), qrv::util::TCheckState::Mixed);
     // The last one changes only itself; a group only becomes focused.
     browse_.Tree().SetCheckState(xcbr->Child(10), qrv::util::TCheckState::Unchecked);
-    browse_.vstDesignTimeMouseDown(xcbr->Child(10), true);
+    qrv::util::TagTreeMouseDown(browse_.Tree(), xcbr->Child(10), true);
     EXPECT_EQ(xcbr->Child(9)->CheckState(), qrv::util::TCheckState::Checked);
-    browse_.vstDesignTimeMouseDown(xcbr, true);
+    qrv::util::TagTreeMouseDown(browse_.Tree(), xcbr, true);
     EXPECT_EQ(browse_.Tree().Focused(), xcbr);
     EXPECT_EQ(xcbr->Child(0)->CheckState(), qrv::util::TCheckState::Unchecked);
 
-    browse_.CheckAllTags(TIecControl::AddAll, true);
+    qrv::util::CheckAllTags(browse_.Tree(), view_, TImportControl::AddAll, true);
     EXPECT_EQ(CollectCheckedTags(browse_.Tree()).size(), 22u);
-    EXPECT_TRUE(view_.Enabled(TIecControl::AddAll));
-    browse_.CheckAllTags(TIecControl::DelAll, false);
+    EXPECT_TRUE(view_.Enabled(TImportControl::AddAll));
+    qrv::util::CheckAllTags(browse_.Tree(), view_, TImportControl::DelAll, false);
     EXPECT_TRUE(CollectCheckedTags(browse_.Tree()).empty());
 }
 

@@ -7,10 +7,10 @@
 
 #include "IecBrowse.h"
 
-class TIecTestView : public qrv::iecimport::IIecImportView {
+class TIecTestView : public qrv::util::ITagImportView {
 public:
-    void SetEnabled(qrv::iecimport::TIecControl control, bool enabled) override { enabled_[control] = enabled; }
-    bool Enabled(qrv::iecimport::TIecControl control) const {
+    void SetEnabled(qrv::util::TImportControl control, bool enabled) override { enabled_[control] = enabled; }
+    bool Enabled(qrv::util::TImportControl control) const {
         const auto found = enabled_.find(control);
         return found == enabled_.end() || found->second;
     }
@@ -30,5 +30,5 @@ public:
     bool busy = false;
 
 private:
-    std::map<qrv::iecimport::TIecControl, bool> enabled_;
+    std::map<qrv::util::TImportControl, bool> enabled_;
 };

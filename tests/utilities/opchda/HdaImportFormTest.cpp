@@ -66,7 +66,7 @@ TEST_F(HdaImport, ItemsWithTheirAttributesBecomeRows) {
     TImportNode* a = form->Browse().RootNode()->Child(0);
     ASSERT_EQ(NodeValue(a, "NameInTree"), "A");
     EXPECT_EQ(NodeValue(a->Child(0)->Child(0), "DataType"), "double");
-    form->Browse().CheckAllTags(THdaControl::AddAll, true);
+    form->tbAddAllClick();
     form->btnYesClick();
     EXPECT_EQ(ReadWholeFile(Csv), std::string(kHeader) + "A.B.x;double;ReadOnly;Pump 1 ;A.B.x;\r\n" +
                                       "A.B.y;7 ;ReadOnly;   2.5000 ;A.B.y;\r\n" + "A.c;float;ReadOnly;;A.c;\r\n");
@@ -86,7 +86,7 @@ TEST_F(HdaImport, GroupsFollowTheOrderOfTheItems) {
     Strings underA;
     for (int i = 0; i < a->ChildCount(); ++i) underA.push_back(NodeValue(a->Child(i), "NameInTree"));
     EXPECT_EQ(underA, (Strings{"B", "y"}));
-    form->Browse().CheckAllTags(THdaControl::AddAll, true);
+    form->tbAddAllClick();
     form->btnYesClick();
     EXPECT_EQ(ReadWholeFile(Csv), std::string(kHeader) + "A.B.x;float;ReadOnly;;A.B.x;\r\nA.B.z;float;ReadOnly;;A.B.z;\r\n" +
                                       "A.y;float;ReadOnly;;A.y;\r\nT.u;float;ReadOnly;;T.u;\r\n");
@@ -158,7 +158,7 @@ TEST_F(HdaImport, TheTagCommandRunsTheFormOnTheCommandsServerAndFile) {
     TUiSteps steps;
     steps.OnModal<TGetSerAndTag>([](TGetSerAndTag* form) {
         form->btnConnectClick();
-        form->Browse().CheckAllTags(THdaControl::AddAll, true);
+        form->tbAddAllClick();
         form->btnYesClick();
     });
     EXPECT_EQ(qrv::util::RunCommandRoutine(HdaUtilityProfile(windows), {command}, Context), 0);
@@ -170,7 +170,7 @@ TEST_F(HdaImport, TheTagCommandRunsTheFormOnTheCommandsServerAndFile) {
     TUiSteps again;
     again.OnModal<TGetSerAndTag>([](TGetSerAndTag* form) {
         form->btnConnectClick();
-        form->Browse().CheckAllTags(THdaControl::AddAll, true);
+        form->tbAddAllClick();
         form->btnYesClick();
     });
     EXPECT_EQ(qrv::util::RunCommandRoutine(HdaUtilityProfile(windows), {command}, Context), 0);

@@ -88,9 +88,9 @@ TEST(HdaElements, GroupsAreAddedWhereThePathDiffersFromThePreviousItem) {
                        "1:Variable{###}A.c{###}c{###}c{###}none{###}"}));
 }
 
-class HdaTree : public ::testing::Test, protected IHdaImportView {
+class HdaTree : public ::testing::Test, protected qrv::util::ITagImportView {
 protected:
-    void SetEnabled(THdaControl, bool) override {}
+    void SetEnabled(qrv::util::TImportControl, bool) override {}
     std::string ServerText() const override { return ""; }
     void SetStatusText(const std::string&) override {}
     void ShowProgressText(const std::string&) override {}
@@ -150,7 +150,7 @@ TEST_F(HdaTree, RowsOfTheTickedTagsAndTheirFile) {
     SetHdaItemAttributes(list.Elements()[list.AddItem("A.Ω")], {"Description=x", "Data Type=int16", "Data Type=bool"});
     SetHdaItemAttributes(list.Elements()[list.AddItem("A.z")], {});
     Browse.BuildTree(std::move(list.Elements()));
-    Browse.CheckAllTags(THdaControl::AddAll, true);
+    qrv::util::CheckAllTags(Browse.Tree(), *this, qrv::util::TImportControl::AddAll, true);
     const auto rows = BuildHdaImportRows(CollectCheckedHdaTags(Browse.Tree()));
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[0], (Strings{"A.B.x", "double", "ReadOnly", "Pump; 1 ", "A.B.x"}));

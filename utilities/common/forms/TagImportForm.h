@@ -1,0 +1,125 @@
+#pragma once
+// TTagImportForm: the import form of the utilities that show one tree of a
+// server's tags. The operator connects, ticks tags and confirms with
+// "Готово"; the utility's own form says what connecting and writing the
+// ticked tags mean.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FormPanels.h"
+#include "ImportTreeItemModel.h"
+#include "TagImportView.h"
+#include "UtilityContext.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class QTreeView;
+
+namespace qrv::util {
+
+// The blocking waits of the browse (tests pass one that does not wait).
+using TFormWait = std::function<void(int ms)>;
+void BlockingFormWait(int ms);
+
+struct TTagImportColumn {
+    const char* caption;
+    const char* key;  // the record's key shown in the column
+    int width;        // ignored for the last column, which fills the form
+    bool translated = true;
+};
+
+struct TTagImportFormLook {
+    const char* title;
+    std::vector<TTagImportColumn> columns;
+    TImportTreeItemModel::IconOf icon;
+    // The two unused captions of the "Не выбраны теги" panel.
+    const char* panelYes;
+    const char* panelNo;
+};
+
+class TTagImportForm : public QDialog, protected ITagImportView {
+    Q_OBJECT
+public:
+    ~TTagImportForm() override;
+
+    void SetCsvFile(const std::string& path) { csvFile_ = path; }
+    TImportTreeItemModel& Model() { return *model_; }
+    TFormPanels& Panels() { return panels_; }
+
+    QWidget* Panel1;
+    QLabel* Label1;
+    QLabel* lblSelect0;
+    QLineEdit* edServer;
+    QPushButton* btnConnect;
+    QWidget* Panel2;
+    QPushButton* btnYes;
+    QPushButton* btnNo;
+    QWidget* pnlVT;
+    QToolButton* tbAddAll;
+    QToolButton* tbDelAll;
+    QLabel* lblSelect1;
+    QLabel* lblSelect2;
+    QTreeView* vstDesignTime;
+    QStatusBar* StatusBar1;
+    QLabel* StatusBar1Text;
+
+    virtual void btnConnectClick() = 0;
+    void btnYesClick();
+    void btnNoClick() { reject(); }
+    void tbAddAllClick() { CheckAllTags(*tree_, *this, TImportControl::AddAll, true); }
+    void tbDelAllClick() { CheckAllTags(*tree_, *this, TImportControl::DelAll, false); }
+    // A mouse press on a node of the tree (null: none).
+    void vstDesignTimeMouseDown(TImportNode* node, bool rightButton) { TagTreeMouseDown(*tree_, node, rightButton); }
+
+protected:
+    TTagImportForm(const TUtilityContext& context, TFormWait wait, TTagImportFormLook look, QWidget* parent);
+    // The utility's form shows its browse's tree once the browse exists.
+    void ShowTree(TImportTree& tree);
+
+    // The first showing; shown again after being minimised, the form keeps
+    // its tree.
+    virtual void FirstShow() = 0;
+    virtual bool AnyTagTicked() const = 0;
+    // Writes the ticked tags to the result file. The hourglass is on; the
+    // form turns it off before it shows anything.
+    virtual void WriteTickedTags() = 0;
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QString T(const char* literal) const;
+    const TUtilityContext& context_;
+    std::string csvFile_;
+
+    // ITagImportView
+    void SetEnabled(TImportControl control, bool enabled) override;
+    std::string ServerText() const override;
+    void SetStatusText(const std::string& text) override;
+    void ShowProgressText(const std::string& text) override;
+    void HideProgress() override;
+    void ProcessMessages() override;
+    void Wait(int ms) override { wait_(ms); }
+    void SetBusyCursor(bool busy) override;
+
+private:
+    void BuildControls();
+    void SetCaptions();
+    QWidget* Control(TImportControl control) const;
+
+    TFormWait wait_;
+    TTagImportFormLook look_;
+    TImportTree* tree_ = nullptr;
+    std::unique_ptr<TImportTreeItemModel> model_;
+    TFormPanels panels_;
+    bool busyCursor_ = false;
+    bool shown_ = false;
+};
+
+}  // namespace qrv::util

@@ -41,7 +41,7 @@ public:
         return opcclient::RunServerSelectDialog(server, context_, ListOpcDaServers, "Выбор OPC DA сервера");
     }
     bool RunTagImport(const std::string& server, const std::string& csvFile) override {
-        return RunTagImportForm(server, csvFile, context_, shared_, BlockingDaWait,
+        return RunTagImportForm(server, csvFile, context_, shared_, util::BlockingFormWait,
                                 [this](const std::string& text) { messages_.AddMessage(text); });
     }
 

@@ -12,30 +12,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include "FormControls.h"
 
 namespace qrv::opcclient {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QPushButton* Button(QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setFixedSize(120, 25);
-    return b;
-}
-
-QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap picture) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(QApplication::style()->standardIcon(picture));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(32, 32);
-    b->setEnabled(false);
-    return b;
-}
 
 // 0 the root, 2 a group, 4 a number, 5 a boolean, 6 the rest.
 QIcon ImageIcon(int32_t image) {
@@ -56,9 +42,7 @@ std::optional<QRect>& KeptBounds() {
 
 }  // namespace
 
-void BlockingDaWait(int ms) { QThread::msleep(ulong(ms)); }
-
-Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, TDaWait wait,
+Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
                                    QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
       panels_(*this), connectPanel_(*this), import_(context, *this, shared) {
@@ -69,7 +53,7 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
     auto* top = new QWidget(this);
     Label5 = new QLabel(top);
     edServer = new QLineEdit(top);
-    btnConnect = Button(top);
+    btnConnect = util::FormButton(top);
     chbInteractive = new QCheckBox(top);
     chbInteractive->setChecked(true);
     chbValidate = new QCheckBox(top);
@@ -90,8 +74,8 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
 
     auto* pnlVT = new QWidget(this);
     auto* toolBar = new QWidget(pnlVT);
-    tbAddAll = ToolButton(toolBar, QStyle::SP_DialogYesButton);
-    tbDelAll = ToolButton(toolBar, QStyle::SP_DialogNoButton);
+    tbAddAll = util::FormToolButton(toolBar, QStyle::SP_DialogYesButton);
+    tbDelAll = util::FormToolButton(toolBar, QStyle::SP_DialogNoButton);
     lblSelect1 = new QLabel(toolBar);
     lblSelect2 = new QLabel(toolBar);
     lblSelect1->setEnabled(false);
@@ -113,8 +97,8 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
     middle->addWidget(lvMessages, 1);
 
     auto* bottomPanel = new QWidget(this);
-    btnYes = Button(bottomPanel);
-    btnNo = Button(bottomPanel);
+    btnYes = util::FormButton(bottomPanel);
+    btnNo = util::FormButton(bottomPanel);
     btnYes->setEnabled(false);
     btnNo->setEnabled(false);
     auto* bottom = new QHBoxLayout(bottomPanel);
@@ -171,10 +155,7 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
     connect(chbValidate, &QCheckBox::toggled, this, [this](bool on) { import_.Validate = on; });
 }
 
-Topcclientfrmteg::~Topcclientfrmteg() {
-    if (busyCursor_) QApplication::restoreOverrideCursor();
-    if (panelCursor_) QApplication::restoreOverrideCursor();
-}
+Topcclientfrmteg::~Topcclientfrmteg() = default;
 
 QString Topcclientfrmteg::T(const char* literal) const { return Q(context_.Translate(literal)); }
 
@@ -241,20 +222,14 @@ void Topcclientfrmteg::SetStatusText(const std::string& text) { StatusBar1Text->
 void Topcclientfrmteg::SetConnectCaption(const std::string& text) { btnConnect->setText(Q(text)); }
 
 void Topcclientfrmteg::ShowProgressText(const std::string& text) {
-    if (!panelCursor_) {
-        panelCursor_ = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+    panelCursor_.Set(true);
     panels_.ShowOverlay(Q(text));
     repaint();
 }
 
 void Topcclientfrmteg::HideProgress() {
     if (panels_.OverlayShown()) panels_.HideOverlay();
-    if (panelCursor_) {
-        panelCursor_ = false;
-        QApplication::restoreOverrideCursor();
-    }
+    panelCursor_.Set(false);
 }
 
 void Topcclientfrmteg::ShowConnectPanel(const std::string& text) {
@@ -268,14 +243,7 @@ void Topcclientfrmteg::HideConnectPanel() {
 
 void Topcclientfrmteg::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void Topcclientfrmteg::SetBusyCursor(bool busy) {
-    if (busy == busyCursor_) return;
-    busyCursor_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+void Topcclientfrmteg::SetBusyCursor(bool busy) { busyCursor_.Set(busy); }
 
 void Topcclientfrmteg::ShowMessageList(bool shown) {
     vst->setVisible(!shown);
@@ -290,7 +258,7 @@ void Topcclientfrmteg::AddMessageLine(const std::string& text) {
 }
 
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const TDaWait& wait,
+                      TBrowseShared& shared, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage) {
     Topcclientfrmteg form(context, shared, wait);
     form.Import().AddMessage = addMessage;

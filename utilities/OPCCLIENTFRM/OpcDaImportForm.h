@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FormPanels.h"
+#include "FormWaits.h"
 #include "ImportTreeItemModel.h"
 #include "OpcDaImport.h"
 
@@ -20,14 +21,11 @@ class QTreeView;
 
 namespace qrv::opcclient {
 
-// The blocking waits of the form (tests pass one that does not wait).
-using TDaWait = std::function<void(int ms)>;
-void BlockingDaWait(int ms);
 
 class Topcclientfrmteg : public QDialog, private IOpcDaImportView {
     Q_OBJECT
 public:
-    Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, TDaWait wait,
+    Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
                      QWidget* parent = nullptr);
     ~Topcclientfrmteg() override;
 
@@ -82,20 +80,20 @@ private:
     void AddMessageLine(const std::string& text) override;
 
     const util::TUtilityContext& context_;
-    TDaWait wait_;
+    util::TFormWait wait_;
     util::TFormPanels panels_;
     util::TFormPanels connectPanel_;
     TOpcDaImport import_;
     std::unique_ptr<util::TImportTreeItemModel> model_;
     std::string csvFile_;
-    bool busyCursor_ = false;
-    bool panelCursor_ = false;  // the hourglass of the progress panel
+    util::TBusyCursor busyCursor_;
+    util::TBusyCursor panelCursor_;  // the hourglass of the progress panel
     bool shown_ = false;
 };
 
 // The form of "getopcdatags" over the server text; true after "Готово".
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const TDaWait& wait,
+                      TBrowseShared& shared, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage);
 
 }  // namespace qrv::opcclient

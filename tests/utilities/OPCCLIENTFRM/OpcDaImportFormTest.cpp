@@ -35,7 +35,7 @@ using qrv::util::TImportNode;
 
 class TWindows : public IOpcDaWindows {
 public:
-    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages, TDaWait wait)
+    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages, qrv::util::TFormWait wait)
         : context_(context), messages_(messages), wait_(std::move(wait)) {}
     bool RunServerSelectDialog(std::string&) override { return false; }
     bool RunTagImport(const std::string& server, const std::string& csvFile) override {
@@ -46,7 +46,7 @@ public:
 private:
     const qrv::util::TUtilityContext& context_;
     TMessages& messages_;
-    TDaWait wait_;
+    qrv::util::TFormWait wait_;
     TBrowseShared shared_;
 };
 
@@ -101,7 +101,7 @@ protected:
     TMessages Messages;
     std::string Command = Data / "qrvparameters.prf";
     std::string Csv = Data / "qrvimport.csv";
-    TDaWait Wait = [](int) {};  // the form's pauses
+    qrv::util::TFormWait Wait = [](int) {};  // the form's pauses
     std::vector<std::string> Shown;
     qrv::util::TUtilityContext Context{"qrvopcservice", "", {}, [this](const std::string& s) { Shown.push_back(s); }};
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 namespace qrv::util {
@@ -21,5 +22,7 @@ void PauseWithEvents(int ms) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+void BlockingFormWait(int ms) { QThread::msleep(ulong(ms)); }
 
 }  // namespace qrv::util

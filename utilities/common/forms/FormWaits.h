@@ -1,6 +1,8 @@
 #pragma once
-// The hourglass of a form's long operations and the pauses it holds while
-// still serving its events.
+// The hourglass of a form's long operations and the pauses it holds, while
+// still serving its events or blocking.
+#include <functional>
+
 namespace qrv::util {
 
 // Sets and restores the application's wait cursor; restored at the end.
@@ -18,5 +20,9 @@ private:
 
 // Serves events for the time (nothing for 0 or less).
 void PauseWithEvents(int ms);
+
+// A form's blocking waits (tests pass one that does not wait).
+using TFormWait = std::function<void(int ms)>;
+void BlockingFormWait(int ms);
 
 }  // namespace qrv::util

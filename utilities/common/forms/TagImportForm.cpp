@@ -8,35 +8,19 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "FormControls.h"
 
 namespace qrv::util {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setFixedSize(120, 25);
-    return b;
-}
-
-QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap picture) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(QApplication::style()->standardIcon(picture));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(32, 32);
-    b->setEnabled(false);
-    return b;
-}
-
 }  // namespace
-
-void BlockingFormWait(int ms) { QThread::msleep(ulong(ms)); }
 
 TTagImportForm::TTagImportForm(const TUtilityContext& context, TFormWait wait, TTagImportFormLook look,
                                QWidget* parent)
@@ -51,9 +35,7 @@ TTagImportForm::TTagImportForm(const TUtilityContext& context, TFormWait wait, T
     SetCaptions();
 }
 
-TTagImportForm::~TTagImportForm() {
-    if (busyCursor_) QApplication::restoreOverrideCursor();
-}
+TTagImportForm::~TTagImportForm() = default;
 
 QString TTagImportForm::T(const char* literal) const { return Q(context_.Translate(literal)); }
 
@@ -62,7 +44,7 @@ void TTagImportForm::BuildControls() {
     Panel1->setFixedHeight(66);
     Label1 = new QLabel(Panel1);
     edServer = new QLineEdit(Panel1);
-    btnConnect = Button(Panel1);
+    btnConnect = FormButton(Panel1);
     lblSelect0 = new QLabel(Panel1);
     auto* top = new QVBoxLayout(Panel1);
     auto* row = new QHBoxLayout;
@@ -75,8 +57,8 @@ void TTagImportForm::BuildControls() {
     pnlVT = new QWidget(this);
     auto* pnlToolBar = new QWidget(pnlVT);
     pnlToolBar->setFixedHeight(46);
-    tbAddAll = ToolButton(pnlToolBar, QStyle::SP_DialogYesButton);
-    tbDelAll = ToolButton(pnlToolBar, QStyle::SP_DialogNoButton);
+    tbAddAll = FormToolButton(pnlToolBar, QStyle::SP_DialogYesButton);
+    tbDelAll = FormToolButton(pnlToolBar, QStyle::SP_DialogNoButton);
     lblSelect1 = new QLabel(pnlToolBar);
     lblSelect2 = new QLabel(pnlToolBar);
     lblSelect1->setEnabled(false);
@@ -96,9 +78,9 @@ void TTagImportForm::BuildControls() {
 
     Panel2 = new QWidget(this);
     Panel2->setFixedHeight(34);
-    btnYes = Button(Panel2);
+    btnYes = FormButton(Panel2);
     btnYes->setEnabled(false);
-    btnNo = Button(Panel2);
+    btnNo = FormButton(Panel2);
     auto* bottom = new QHBoxLayout(Panel2);
     bottom->setContentsMargins(4, 2, 4, 2);
     bottom->addStretch();
@@ -245,13 +227,6 @@ void TTagImportForm::HideProgress() {
 
 void TTagImportForm::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TTagImportForm::SetBusyCursor(bool busy) {
-    if (busy == busyCursor_) return;
-    busyCursor_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+void TTagImportForm::SetBusyCursor(bool busy) { busyCursor_.Set(busy); }
 
 }  // namespace qrv::util

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FormPanels.h"
+#include "FormWaits.h"
 #include "ImportTreeItemModel.h"
 #include "TagImportView.h"
 #include "UtilityContext.h"
@@ -22,10 +23,6 @@ class QToolButton;
 class QTreeView;
 
 namespace qrv::util {
-
-// The blocking waits of the browse (tests pass one that does not wait).
-using TFormWait = std::function<void(int ms)>;
-void BlockingFormWait(int ms);
 
 struct TTagImportColumn {
     const char* caption;
@@ -118,7 +115,7 @@ private:
     TImportTree* tree_ = nullptr;
     std::unique_ptr<TImportTreeItemModel> model_;
     TFormPanels panels_;
-    bool busyCursor_ = false;
+    TBusyCursor busyCursor_;
     bool shown_ = false;
 };
 

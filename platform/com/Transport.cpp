@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -89,6 +90,7 @@ public:
 
 private:
     static constexpr size_t kChunk = 64 * 1024;
+    static constexpr std::chrono::microseconds kSpin{50};
     // At least `size` unread bytes in the buffer.
     bool Fill(size_t size) {
         if (end_ - begin_ >= size) return true;
@@ -98,8 +100,18 @@ private:
             begin_ = 0;
         }
         if (buffer_.size() < size) buffer_.resize(size);
+        // An answer or the next call usually comes within microseconds:
+        // asking again for a moment before a blocking read saves the sleep
+        // and wake-up, which cost most of a call on a loaded or virtual
+        // machine.
+        const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+        bool spinning = true;
         while (end_ < size) {
-            const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+            const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, spinning ? MSG_DONTWAIT : 0);
+            if (n < 0 && spinning && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                spinning = std::chrono::steady_clock::now() < spinEnd;
+                continue;
+            }
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             end_ += size_t(n);

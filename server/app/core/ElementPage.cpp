@@ -3,6 +3,7 @@
 #include <cJSON.h>
 
 #include <charconv>
+#include <utility>
 
 #include "app/core/MainWindowController.h"
 #include "config/TextCase.h"
@@ -232,7 +233,11 @@ std::string TMainWindowController::ChangePassword2(const std::string& text) {
 }
 
 std::string TMainWindowController::CalcScale(const std::string& text) {
-    return AfterDialog(Ports.Dialogs->RunCalcScaleDialog(text));
+    std::string scale = Ports.Dialogs->RunCalcScaleDialog(text);
+    // The calculator's accept is handed to the tag page, whose store
+    // splits the scale text into the factors once the grid shows it.
+    if (std::exchange(Dialogs.ScaleTextPending, false)) Pages.ScaleDialogConfirmed = true;
+    return AfterDialog(std::move(scale));
 }
 
 std::string TMainWindowController::EditFonts(const std::string& text) {

@@ -139,5 +139,38 @@ TEST_F(GridCallbacks, ThePasswordCallbackFollowsTheElementKind) {
     EXPECT_EQ(grid->callbacks.GetBytes("x"), "");
 }
 
+// The calculator's accept reaches the tag page: the store after the grid
+// shows the scale text splits it into the factors; a cancelled
+// calculator's text changes nothing.
+TEST_F(GridCallbacks, AnAcceptedScaleBecomesTheTagsFactorsAtTheNextStore) {
+    ASSERT_TRUE(WriteProject(Cfg("plant.qxp"), FixtureProject()));
+    WritePointer("plant.qxp");
+    TMainWindowController& w = Constructed();
+    config::TreeNode* tag = w.Config.MainTree.GetFirst();
+    while (tag && tag->Properties().Value("NameInTree") != "T2") tag = w.Config.MainTree.GetNext(tag);
+    ASSERT_NE(tag, nullptr);
+    tag->Properties().SetValue("TegCalculation", "true");
+    w.ShowTreeNode(tag);
+    const auto scaleField = [&]() -> config::TField& {
+        for (config::TField& field : grid->fields.Fields)
+            if (field.Name == "Пересчет") return field;
+        throw std::runtime_error("no scale field");
+    };
+    for (const bool accepted : {false, true}) {
+        scaleField().Data = std::string();  // as a page shows it
+        dialogs.answer = "2.50000;-1.00000";
+        dialogs.whileOpen = [&] { w.Dialogs.ScaleTextPending = accepted; };
+        EXPECT_EQ(grid->callbacks.CalcScale("1;0"), "2.50000;-1.00000");
+        EXPECT_FALSE(w.Dialogs.ScaleTextPending);
+        // The grid puts the text in after the callback's own store.
+        EXPECT_EQ(tag->Properties().Value("KoffA"), "1");
+        scaleField().Data = std::string("2.50000;-1.00000");
+        w.StoreElementProperties();
+        EXPECT_EQ(tag->Properties().Value("KoffA"), accepted ? "2.50000" : "1") << accepted;
+        EXPECT_EQ(tag->Properties().Value("KoffB"), accepted ? "-1.00000" : "0") << accepted;
+    }
+    EXPECT_FALSE(w.Pages.ScaleDialogConfirmed);
+}
+
 }  // namespace
 }  // namespace qrv::app::testing

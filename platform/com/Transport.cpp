@@ -102,14 +102,16 @@ private:
         if (buffer_.size() < size) buffer_.resize(size);
         // An answer or the next call usually comes within microseconds:
         // asking again for a moment before a blocking read saves the sleep
-        // and wake-up, which cost most of a call on a loaded or virtual
-        // machine.
+        // and wake-up, which cost most of a call on a virtual machine. Each
+        // try yields, so on a busy machine the peer is not kept from
+        // running.
         const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
         bool spinning = true;
         while (end_ < size) {
             const ssize_t n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, spinning ? MSG_DONTWAIT : 0);
             if (n < 0 && spinning && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 spinning = std::chrono::steady_clock::now() < spinEnd;
+                std::this_thread::yield();
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;

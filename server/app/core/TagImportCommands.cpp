@@ -3,9 +3,12 @@
 namespace qrv::app {
 
 void TMainWindowController::ImportTagsIntoDevice(bool automatic) {
-    if (!FindSelectedDevice()) return ShowServerMessage(T("Текущее устройство не определено"));
-    config::TreeNode* device = SelectedTreeNode;
-    if (!device || !Ports.Import || device->Properties().Value("Category") != "Device") return;
+    config::TreeNode* device = FindSelectedDevice();
+    if (!device) return ShowServerMessage(T("Текущее устройство не определено"));
+    if (!Ports.Import || device->Properties().Value("Category") != "Device") return;
+    // The wizard works on the shown element: from an element below the
+    // device, the device is shown first.
+    if (device != SelectedTreeNode) ShowTreeNode(device);
     const std::string protocol = device->Properties().Value("SubTypeDevice");
     // The automatic entry is offered only where a utility gives the tags.
     if (automatic && !App.Catalogue.PluginUsesImportUtility(protocol)) return;

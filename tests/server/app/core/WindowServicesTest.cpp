@@ -270,10 +270,8 @@ TEST_F(WindowServices, TheTagImportCommandsRunTheWizardAndShowTheRebuiltDevice) 
     config::TreeNode* bus = device->Parent();
     config::TreeNode* sibling = w.Config.MainTree.AddChild(bus);
     sibling->Properties() = config::TPropertyList({"Category=Device", "NameInTree=D2"});
+    // From a tag of the device the wizard works on the device.
     w.ShowTreeNode(Find("T3"));
-    w.Menus.pmiAllImportTags.Execute();
-    EXPECT_TRUE(import.calls.empty()) << "a tag is no device";
-    w.ShowTreeNode(device);
     w.tmDesignTimeTimer.SetEnabled(true);
     w.Menus.pmiAllImportTags.Execute();
     // Without a loaded catalogue every protocol counts as taking a utility.

@@ -35,6 +35,9 @@ inline FILETIME UInt64ToFileTime(uint64_t v) {
     return FILETIME{uint32_t(v & 0xFFFFFFFFu), uint32_t(v >> 32)};
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date (any year).
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+
 // Current UTC time.
 FILETIME GetSystemTimeAsFileTime();
 SYSTEMTIME GetSystemTime();

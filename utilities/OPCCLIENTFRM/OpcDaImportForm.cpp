@@ -73,20 +73,12 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
     topLayout->addWidget(lblSelect0);
 
     auto* pnlVT = new QWidget(this);
-    auto* toolBar = new QWidget(pnlVT);
-    tbAddAll = util::FormToolButton(toolBar, QStyle::SP_DialogYesButton);
-    tbDelAll = util::FormToolButton(toolBar, QStyle::SP_DialogNoButton);
-    lblSelect1 = new QLabel(toolBar);
-    lblSelect2 = new QLabel(toolBar);
-    lblSelect1->setEnabled(false);
-    lblSelect2->setEnabled(false);
-    auto* tools = new QHBoxLayout(toolBar);
-    tools->addWidget(tbAddAll);
-    tools->addWidget(tbDelAll);
-    auto* hints = new QVBoxLayout;
-    hints->addWidget(lblSelect1);
-    hints->addWidget(lblSelect2);
-    tools->addLayout(hints, 1);
+    const util::TTickAllBar tickAll = util::FormTickAllBar(pnlVT);
+    QWidget* toolBar = tickAll.Bar;
+    tbAddAll = tickAll.AddAll;
+    tbDelAll = tickAll.DelAll;
+    lblSelect1 = tickAll.Hint1;
+    lblSelect2 = tickAll.Hint2;
     vst = new QTreeView(pnlVT);
     lvMessages = new QListWidget(pnlVT);
     lvMessages->hide();

@@ -139,6 +139,17 @@ std::string FirstFreeNumbered(const config::TreeNode* parent, const std::string&
     }
 }
 
+// The subdevice name form under the rule; an accepted name is the new and
+// the remembered one.
+bool AcceptSubDeviceName(TDialogsContext& context, const TNameRule& rule, const std::string& text) {
+    std::string name;
+    if (!RunRuleDialog(context, TNameFormKind::NewSubDevice, rule, text, context.SelectSubDeviceNameOnShow, name))
+        return false;
+    context.NewSubDeviceName = name;
+    context.LastSubDeviceName = name;
+    return true;
+}
+
 }  // namespace
 
 const TNameRule& NameRuleOf(TNameFormKind kind) {
@@ -354,13 +365,7 @@ bool AskNewSubDeviceName(TDialogsContext& context, const config::TreeNode* paren
                                                  : context.LastSubDeviceName;
         context.SelectSubDeviceNameOnShow = true;
     }
-    std::string name;
-    if (!RunRuleDialog(context, TNameFormKind::NewSubDevice, kNewSubDeviceRule, text,
-                       context.SelectSubDeviceNameOnShow, name))
-        return false;
-    context.NewSubDeviceName = name;
-    context.LastSubDeviceName = name;
-    return true;
+    return AcceptSubDeviceName(context, kNewSubDeviceRule, text);
 }
 
 bool AskSubDeviceRename(TDialogsContext& context, const std::string& preset) {
@@ -373,13 +378,7 @@ bool AskSubDeviceRename(TDialogsContext& context, const std::string& preset) {
         text = context.LastSubDeviceName;
         context.SelectSubDeviceNameOnShow = true;
     }
-    std::string name;
-    if (!RunRuleDialog(context, TNameFormKind::NewSubDevice, kSubDeviceRenameRule, text,
-                       context.SelectSubDeviceNameOnShow, name))
-        return false;
-    context.NewSubDeviceName = name;
-    context.LastSubDeviceName = name;
-    return true;
+    return AcceptSubDeviceName(context, kSubDeviceRenameRule, text);
 }
 
 void FillNewSubDeviceProperties(config::TPropertyList& list, const std::string& name) {

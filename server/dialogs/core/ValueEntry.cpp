@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "win/Time.h"
+
 namespace qrv::dialogs {
 
 namespace {
@@ -31,15 +33,6 @@ std::string Pad(int value, int width) {
     std::string text = std::to_string(value);
     if (int(text.size()) < width) text.insert(0, size_t(width) - text.size(), '0');
     return text;
-}
-
-int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + int64_t(doe) - 719468;
 }
 
 bool ValidDate(const TDate& date) {
@@ -141,8 +134,8 @@ TDateTimeParts ReadDateTimeText(std::string_view text) {
 }
 
 double DateTimeSerial(const TDate& date, const TTimeOfDay& time) {
-    const int64_t days = DaysFromCivil(date.Year, unsigned(date.Month), unsigned(date.Day)) -
-                         DaysFromCivil(1899, 12, 30);
+    const int64_t days = win::DaysFromCivil(date.Year, unsigned(date.Month), unsigned(date.Day)) -
+                         win::DaysFromCivil(1899, 12, 30);
     const double fraction =
         ((time.Hour * 60.0 + time.Minute) * 60.0 + time.Second + time.Millisecond / 1000.0) / 86400.0;
     return double(days) + fraction;

@@ -55,21 +55,13 @@ void TTagImportForm::BuildControls() {
     top->addWidget(lblSelect0);
 
     pnlVT = new QWidget(this);
-    auto* pnlToolBar = new QWidget(pnlVT);
+    const TTickAllBar tickAll = FormTickAllBar(pnlVT);
+    QWidget* pnlToolBar = tickAll.Bar;
     pnlToolBar->setFixedHeight(46);
-    tbAddAll = FormToolButton(pnlToolBar, QStyle::SP_DialogYesButton);
-    tbDelAll = FormToolButton(pnlToolBar, QStyle::SP_DialogNoButton);
-    lblSelect1 = new QLabel(pnlToolBar);
-    lblSelect2 = new QLabel(pnlToolBar);
-    lblSelect1->setEnabled(false);
-    lblSelect2->setEnabled(false);
-    auto* tools = new QHBoxLayout(pnlToolBar);
-    tools->addWidget(tbAddAll);
-    tools->addWidget(tbDelAll);
-    auto* hints = new QVBoxLayout;
-    hints->addWidget(lblSelect1);
-    hints->addWidget(lblSelect2);
-    tools->addLayout(hints, 1);
+    tbAddAll = tickAll.AddAll;
+    tbDelAll = tickAll.DelAll;
+    lblSelect1 = tickAll.Hint1;
+    lblSelect2 = tickAll.Hint2;
     vstDesignTime = new QTreeView(pnlVT);
     auto* middle = new QVBoxLayout(pnlVT);
     middle->setContentsMargins(0, 0, 0, 0);

@@ -87,6 +87,7 @@ public:
     int Left() const override { return x(); }
     int Top() const override { return y(); }
     void SetLeft(int left) override { move(left, y()); }
+    // Also the top the controller gives the window.
     void SetTop(int top) override { move(x(), top); }
     void StartMainForm() override;
 
@@ -116,7 +117,6 @@ public:
     void PostToWindowThread(std::function<void()> call) override;
     void HideWindow() override { hide(); }
     void CentreOnScreen() override;
-    void SetWindowTop(int top) override { move(x(), top); }
     int ScreenHeight() const override;
     void BringToFront() override;
     TWindowPlacement Placement() const override;

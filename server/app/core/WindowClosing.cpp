@@ -70,7 +70,7 @@ void TMainWindowController::ShClick() {
     IMainView& view = *Ports.View;
     view.CentreOnScreen();
     if (RememberedWindowTop != -1) {
-        view.SetWindowTop(RememberedWindowTop);
+        view.SetTop(RememberedWindowTop);
         RememberedWindowTop = -1;
     }
     view.BringToFront();

@@ -83,7 +83,7 @@ public:
     virtual void PostToWindowThread(std::function<void()> call) = 0;
     virtual void HideWindow() = 0;
     virtual void CentreOnScreen() = 0;
-    virtual void SetWindowTop(int top) = 0;
+    virtual void SetTop(int top) = 0;
     virtual int ScreenHeight() const = 0;
     // Out of the minimised state, on top and back, so that the window comes
     // to the front.

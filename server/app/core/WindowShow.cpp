@@ -71,7 +71,7 @@ void TMainWindowController::MoveMainFormOffScreen() {
     if (!IsStartedWithParameters()) return;
     IMainView& view = *Ports.View;
     if (RememberedWindowTop == -1) RememberedWindowTop = view.Placement().Top;
-    view.SetWindowTop(view.ScreenHeight());
+    view.SetTop(view.ScreenHeight());
 }
 
 bool TMainWindowController::SuspendDesignTimeTimer() {

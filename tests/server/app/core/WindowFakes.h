@@ -64,7 +64,7 @@ public:
     void PostToWindowThread(std::function<void()> call) override { posted.push_back(std::move(call)); }
     void HideWindow() override { hidden = true; }
     void CentreOnScreen() override { tops.push_back(-2); }
-    void SetWindowTop(int top) override { tops.push_back(top); }
+    void SetTop(int top) override { tops.push_back(top); }
     int ScreenHeight() const override { return 768; }
     void BringToFront() override { ++broughtToFront; }
     TWindowPlacement Placement() const override { return {10, 20, 800, 150}; }

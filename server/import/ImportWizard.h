@@ -56,8 +56,7 @@ struct TImportWizardHost {
     // The main window's tree and its current element.
     config::ObjectTree* MainTree = nullptr;
     std::function<config::TreeNode*()> CurrentTreeNode;
-    std::function<void(config::TreeNode*)> RemoveTreeNode;
-    std::function<void(config::TreeNode*)> RefreshTreeAfterImport;
+    TTransferCalls Transfer;
     std::function<std::string(const std::string& name)> GetNeedReadArchiveText;
     TDeviceDescriptionLookup FindPluginDeviceDescription;
     TConvertScriptRunner RunConvertScript;

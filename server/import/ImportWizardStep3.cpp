@@ -522,8 +522,7 @@ void TfrmImportFromCSVST3::btnOkClick() {
     TImportWizardHost& host = context_.Host;
     TreeNode* device = host.CurrentTreeNode ? host.CurrentTreeNode() : nullptr;
     if (device && ImportDeviceNode && host.MainTree) {
-        TTransferCalls calls{host.RemoveTreeNode, host.RefreshTreeAfterImport};
-        TransferStagingDevice(*host.MainTree, device, ImportDeviceNode, calls);
+        TransferStagingDevice(*host.MainTree, device, ImportDeviceNode, host.Transfer);
     }
     context_.State.WizardFinished = true;
     context_.State.WizardCancelled = false;

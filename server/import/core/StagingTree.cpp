@@ -34,11 +34,13 @@ config::TreeNode* TransferStagingDevice(config::ObjectTree& mainTree, config::Tr
     config::JsonPtr json = config::NodeToJson(stagingDevice);
     if (!json) return nullptr;
     config::TreeNode* parent = device->Parent();
+    if (calls.SaveImportUndo) calls.SaveImportUndo();
     if (calls.RemoveTreeNode) calls.RemoveTreeNode(device);
     else mainTree.DeleteNode(device);
     config::PastePosition paste;
     config::JsonToNode(mainTree, parent, json.get(), paste);
     if (calls.RefreshTreeAfterImport && paste.FirstPastedNode) calls.RefreshTreeAfterImport(paste.FirstPastedNode);
+    if (calls.SaveImportUndoAfter) calls.SaveImportUndoAfter();
     return paste.FirstPastedNode;
 }
 

@@ -55,7 +55,7 @@ protected:
         host.ShowServerMessage = [this](const std::string& text) { messages.push_back(text); };
         host.MainTree = &tree;
         host.CurrentTreeNode = [this] { return current ? current : device; };
-        host.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
+        host.Transfer.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
         host.FindPluginDeviceDescription = [this](std::string_view, std::string_view) -> const cJSON* {
             return description.get();
         };

@@ -255,6 +255,24 @@ TEST_F(TagPlacement, TheStagingDeviceReplacesTheDevice) {
     EXPECT_EQ(back->Child(0)->Child(0)->Child(1)->Properties().Value("Type"), "int16");
 }
 
+TEST_F(TagPlacement, TheTransferIsOneEditBracketedByItsUndoCalls) {
+    ObjectTree staging;
+    TreeNode* copy = BuildStagingTree(staging, device);
+    std::vector<std::string> calls;
+    const auto devices = [&] { return Children(bus)[0] + "," + Children(bus).back(); };
+    TTransferCalls transfer;
+    transfer.SaveImportUndo = [&] { calls.push_back("before " + devices()); };
+    transfer.RemoveTreeNode = [&](TreeNode* node) {
+        calls.push_back("remove");
+        tree.DeleteNode(node);
+    };
+    transfer.RefreshTreeAfterImport = [&](TreeNode*) { calls.push_back("refresh"); };
+    transfer.SaveImportUndoAfter = [&] { calls.push_back("after " + devices()); };
+    ASSERT_TRUE(TransferStagingDevice(tree, device, copy, transfer));
+    EXPECT_EQ(calls, (std::vector<std::string>{"before Device:Dev1,Device:Dev2", "remove", "refresh",
+                                               "after Device:Dev2,Device:Dev1"}));
+}
+
 TEST(TagPlacementText, CutsAndNumbers) {
     EXPECT_EQ(SplitByDelimiter("A..t", "."), (std::vector<std::string>{"A", "", "t"}));
     EXPECT_EQ(SplitByDelimiter("t.", "."), std::vector<std::string>{"t"});

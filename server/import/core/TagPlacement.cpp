@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "config/JsonDocument.h"
+#include "config/ProjectFile.h"
 #include "core/NameHash.h"
 #include "core/SplitText.h"
 #include "dialogs/core/NewElementLists.h"
@@ -275,9 +276,17 @@ void PlaceTagRows(TPlacementContext& context, const TImportRows& rows, TreeNode*
         std::string rest = cell(0);
         std::string path;
         const auto parts = SplitByDelimiter(rest, "{s}");
-        if (parts.size() == 2) {
+        const bool withSubDevice = parts.size() == 2;
+        if (withSubDevice) rest = parts[1];
+        const auto names = SplitByDelimiter(rest, ".");
+        const size_t groups = names.size() >= 2 ? names.size() - 1 : 0;
+        if (node && size_t(node->Level()) + (withSubDevice ? 1 : 0) + groups + 1 >= size_t(config::kMaxTreeDepth)) {
+            if (context.Report.ShowServerMessage)
+                context.Report.ShowServerMessage(context.Report.T(kPathTooDeep) + " " + std::to_string(placed + 1));
+            continue;
+        }
+        if (withSubDevice) {
             path = parts[0];
-            rest = parts[1];
             TreeNode* found = find(parts[0]);
             if (!found) {
                 found = FindOrAddImportSubDevice(context, node, parts[0]);
@@ -285,7 +294,6 @@ void PlaceTagRows(TPlacementContext& context, const TImportRows& rows, TreeNode*
             }
             node = found;
         }
-        const auto names = SplitByDelimiter(rest, ".");
         std::string tagName = rest;
         if (names.size() >= 2) {
             tagName = names.back();

@@ -273,6 +273,44 @@ TEST_F(TagPlacement, TheTransferIsOneEditBracketedByItsUndoCalls) {
                                                "after Device:Dev2,Device:Dev1"}));
 }
 
+// A caption of `groups` nested groups "g" and the tag "T".
+std::string Path(int groups) {
+    std::string caption;
+    for (int i = 0; i < groups; ++i) caption += "g.";
+    return caption + "T";
+}
+
+int DeepestLevel(const ObjectTree& tree) {
+    int deepest = 0;
+    for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) deepest = std::max(deepest, n->Level());
+    return deepest;
+}
+
+TEST_F(TagPlacement, APathDeeperThanAProjectHoldsIsRefusedWithItsRow) {
+    // The device stands at level 2: its tags may go down to the project's
+    // last level, with or without a subdevice.
+    const int last = qrv::config::kMaxTreeDepth - 1;
+    const int groups = last - device->Level() - 1;
+    context.Policy = TPlacementPolicy::StepTwo();
+    PlaceTagRows(context, Rows({Path(groups), Path(groups + 1), "S{s}" + Path(groups - 1), "S{s}" + Path(groups)}),
+                 device);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Слишком глубокий путь имени тега, строка 2",
+                                                  "Слишком глубокий путь имени тега, строка 4"}));
+    EXPECT_EQ(Children(device), (std::vector<std::string>{"SubDevice:S", "Group:g"}));
+    EXPECT_EQ(DeepestLevel(tree), last);
+
+    // Saved and opened again, whole.
+    TPlainTranslator translator;
+    TRecordingWindow window;
+    qrv::config::ConfigContext saved(translator, window);
+    saved.MainTree.Swap(tree);
+    TTempFolder folder;
+    ASSERT_TRUE(qrv::config::SaveConfigFile(saved, folder / "deep.qxp"));
+    qrv::config::ConfigContext loaded(translator, window);
+    ASSERT_TRUE(qrv::config::LoadConfigFile(loaded, folder / "deep.qxp"));
+    EXPECT_EQ(DeepestLevel(loaded.MainTree), last);
+}
+
 TEST(TagPlacementText, CutsAndNumbers) {
     EXPECT_EQ(SplitByDelimiter("A..t", "."), (std::vector<std::string>{"A", "", "t"}));
     EXPECT_EQ(SplitByDelimiter("t.", "."), std::vector<std::string>{"t"});

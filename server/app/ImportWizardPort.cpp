@@ -39,6 +39,7 @@ TImportWizardPort::TImportWizardPort(TMainWindowController& window, QWidget* mai
     host.Transfer.RefreshTreeAfterImport = [&window](config::TreeNode* node) { window.RefreshTreeAfterImport(node); };
     host.Transfer.SaveImportUndo = [&window] { window.Modified.SetModifiedWithSnapshot(); };
     host.Transfer.SaveImportUndoAfter = [&window] { window.Modified.SetModifiedWithSnapshotAfter(); };
+    host.Dialogs = &window.Dialogs;
     host.GetNeedReadArchiveText = [&window](const std::string& name) { return window.GetNeedReadArchiveText(name); };
     host.FindPluginDeviceDescription = [&window](std::string_view protocol, std::string_view type) -> const cJSON* {
         return window.Ports.Plugins ? window.Ports.Plugins->FindPluginDeviceDescription(protocol, type) : nullptr;

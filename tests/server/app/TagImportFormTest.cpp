@@ -20,7 +20,9 @@
 #include "config/TreeAccess.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
+#include "dialogs/EntryForms.h"
 #include "import/ImportWizard.h"
+#include "import/ImportWizardStep3.h"
 #include "import/core/ImportTemplate.h"
 #include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
@@ -40,7 +42,7 @@ std::string DefaultTemplate() {
 
 template <class T>
 T* Modal() {
-    return qobject_cast<T*>(QApplication::activeModalWidget());
+    return dynamic_cast<T*>(QApplication::activeModalWidget());
 }
 
 // Every element in tree order with all its lines.
@@ -192,6 +194,41 @@ TEST_F(TagImportForm, UndoTakesTheImportBackWholeAndRedoRepeatsIt) {
     W().Actions.acRedo.Execute();
     QApplication::processEvents();
     EXPECT_EQ(Dump(tree), imported);
+}
+
+TEST_F(TagImportForm, StepThreeRenamesThroughTheEditorsNameForm) {
+    Shown();
+    using import::TfrmImportFromCSVST3;
+    const auto later = [](std::function<void()> act) { QTimer::singleShot(0, std::move(act)); };
+    // A form answered by typing: the text replaces the field's, then "Да".
+    const auto type = [&](const QString& text) {
+        return [&, text](dialogs::TRENTEGFRM* form) {
+            form->EDTNameGroup->selectAll();
+            QTest::keyClicks(form->EDTNameGroup, text);
+            later([form] { form->btYes->click(); });
+        };
+    };
+    const auto rename = [&](TfrmImportFromCSVST3* step) {
+        step->ImportTreeMouseDown(step->ImportDeviceNode->FirstChild()->FirstChild(), false);
+        step->Timer1Timer();
+        later([step] { step->tbRename->click(); });
+    };
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST3>(rename);
+    const auto nameForm = [] { return Modal<dialogs::TRENTEGFRM>() != nullptr; };
+    steps.When(nameForm, [&] { type("a.b")(Modal<dialogs::TRENTEGFRM>()); });
+    steps.When([this] { return !boxes.messages.empty(); },
+               [] { ASSERT_NE(Modal<dialogs::TRENTEGFRM>(), nullptr) << "asked again after the refusal"; });
+    steps.When(nameForm, [&] { type(QString(300, 'x'))(Modal<dialogs::TRENTEGFRM>()); });
+    steps.When([] { return Modal<TfrmImportFromCSVST3>() != nullptr; },
+               [&] { later([] { Modal<TfrmImportFromCSVST3>()->btnOk->click(); }); });
+    W().ShowTreeNode(Find("D1"));
+    W().Actions.acDriverConstructor.Execute();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"В имени тега не должно быть точки"});
+    ASSERT_EQ(Find("T1"), nullptr);
+    EXPECT_NE(Find(std::string(249, 'x')), nullptr) << "the form holds 249 characters";
+    EXPECT_TRUE(W().Modified.IsConfigModified());
 }
 
 }  // namespace

@@ -58,6 +58,16 @@ protected:
         return node;
     }
 
+    // The tree written as a project and read again; null when either failed.
+    std::unique_ptr<qrv::config::ConfigContext> SavedAndOpened() {
+        qrv::config::ConfigContext saved(plain, window);
+        saved.MainTree.Swap(tree);
+        if (!qrv::config::SaveConfigFile(saved, folder / "p.qxp")) return nullptr;
+        auto loaded = std::make_unique<qrv::config::ConfigContext>(plain, window);
+        if (!qrv::config::LoadConfigFile(*loaded, folder / "p.qxp")) return nullptr;
+        return loaded;
+    }
+
     static TImportRows Rows(std::vector<std::string> captions) {
         TImportRows rows;
         for (auto& caption : captions) rows.push_back(TImportRow{{caption, "int16", "ReadWrite", "c", "40001", ""}});
@@ -73,6 +83,9 @@ protected:
     std::vector<qrv::config::TTreeNodeData*> records;
     std::vector<std::string> messages;
     TPlacementContext context;
+    TPlainTranslator plain;
+    TRecordingWindow window;
+    TTempFolder folder;
 };
 
 TEST_F(TagPlacement, StepTwoNamesSubdevicesAndGroups) {
@@ -237,17 +250,9 @@ TEST_F(TagPlacement, TheStagingDeviceReplacesTheDevice) {
         EXPECT_EQ(n->Properties().IndexOfName("NodeId"), -1) << n->Properties().Value("NameInTree");
 
     // The project written and read again holds them.
-    struct : qrv::config::TextTranslator {
-        std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-    } translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext saved(translator, window);
-    saved.MainTree.Swap(tree);
-    TTempFolder folder;
-    ASSERT_TRUE(qrv::config::SaveConfigFile(saved, folder / "p.qxp"));
-    qrv::config::ConfigContext loaded(translator, window);
-    ASSERT_TRUE(qrv::config::LoadConfigFile(loaded, folder / "p.qxp"));
-    TreeNode* node = loaded.MainTree.GetFirst()->FirstChild();
+    std::unique_ptr<qrv::config::ConfigContext> loaded = SavedAndOpened();
+    ASSERT_TRUE(loaded);
+    TreeNode* node = loaded->MainTree.GetFirst()->FirstChild();
     ASSERT_EQ(node->ChildCount(), 2u);
     TreeNode* back = node->LastChild();
     EXPECT_EQ(back->Properties().Value("NameInTree"), "Dev1");
@@ -300,15 +305,9 @@ TEST_F(TagPlacement, APathDeeperThanAProjectHoldsIsRefusedWithItsRow) {
     EXPECT_EQ(DeepestLevel(tree), last);
 
     // Saved and opened again, whole.
-    TPlainTranslator translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext saved(translator, window);
-    saved.MainTree.Swap(tree);
-    TTempFolder folder;
-    ASSERT_TRUE(qrv::config::SaveConfigFile(saved, folder / "deep.qxp"));
-    qrv::config::ConfigContext loaded(translator, window);
-    ASSERT_TRUE(qrv::config::LoadConfigFile(loaded, folder / "deep.qxp"));
-    EXPECT_EQ(DeepestLevel(loaded.MainTree), last);
+    std::unique_ptr<qrv::config::ConfigContext> loaded = SavedAndOpened();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(DeepestLevel(loaded->MainTree), last);
 }
 
 TEST(TagPlacementText, CutsAndNumbers) {

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "config/FieldSetters.h"
+#include "server/app/ShellTestSupport.h"
 #include "server/dialogs/FakeDialogHost.h"
 #include "support/QtApplication.h"
 
@@ -109,6 +110,8 @@ TEST_F(ExtPropertysDialog, TheTypeQuestionReturnsTheChoiceOrMinusOneWithTheTexts
     TUiSteps steps;
     steps.OnModal<TfrmChooseTypeProperty>([](TfrmChooseTypeProperty* form) {
         EXPECT_EQ(form->windowTitle(), "[Выбор типа свойства]");
+        EXPECT_EQ(form->size(), form->sizeHint()) << "the size its controls need";
+        qrv::app::testing::SaveScreenshot(*form, "TfrmChooseTypeProperty.png");
         EXPECT_EQ(form->teNameProperty->text(), "Pump");
         EXPECT_EQ(form->ItemIndex(), 2);
         form->teNameProperty->setText("Valve");

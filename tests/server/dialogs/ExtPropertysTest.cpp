@@ -12,6 +12,7 @@
 #include "config/FieldSetters.h"
 #include "server/app/ShellTestSupport.h"
 #include "server/dialogs/FakeDialogHost.h"
+#include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 
 namespace qrv::dialogs {
@@ -69,6 +70,7 @@ TEST_F(ExtPropertysDialog, TheTreeShowsTheElementAndItsEntriesWithTheLastSelecte
 
 TEST_F(ExtPropertysDialog, AGridEditSavedAtOnceIsKeptAsOneUndoStep) {
     auto form = Open();
+    ExpectCaptionsWhole(*form->Grid);
     form->Grid->Fields().SetFieldValue(0, "42");
     form->btnYes->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);

@@ -245,6 +245,12 @@ void TGetSerAndTag::btnYesClick() {
         ShowMessage(*rows.error);
         return;
     }
+    if (rows.tooLarge) {
+        ShowMessage(context_.Translate("Массив тега слишком велик") + ": " + rows.tooLarge->first + " (" +
+                    std::to_string(rows.tooLarge->second) + " " + context_.Translate("элементов, допустимо не более") +
+                    " " + std::to_string(kMaxUaArrayElements) + ")");
+        return;
+    }
     if (!rows.leftOut.empty()) {
         std::string names;
         for (const auto& n : rows.leftOut) names += "\n" + n;

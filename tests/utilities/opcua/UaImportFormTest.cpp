@@ -183,6 +183,48 @@ TEST_F(UaImportForm, NothingTickedIsShownAndTheFormStaysOpen) {
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
+// LoopA organizes LoopB, which organizes LoopA again: the full walk lists
+// each once and ends.
+TEST_F(UaImportForm, AFullWalkOverAReferenceLoopListsEachNodeOnce) {
+    TUaImportPeer peer(dir_.Path(), {"--loop"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    EXPECT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+    TImportNode* b = Path(*form, {"Objects", "LoopA", "LoopB"});
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ChildCount(), 0);
+    EXPECT_EQ(Path(*form, {"Objects", "LoopA"})->ChildCount(), 1);
+    EXPECT_NE(Path(*form, {"Objects", "Boiler", "Pump", "Speed"}), nullptr);
+    TickFixture(*form);
+    form->btnYes->click();
+    EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+}
+
+// ArrayDimensions of [2000000000] would make as many rows.
+TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
+    TUaImportPeer peer(dir_.Path(), {"--huge-array"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    Tick(*form, Path(*form, {"Objects", "Line1", "Speed"}));
+    Tick(*form, Path(*form, {"Objects", "Line1", "Huge"}));
+    QString shown;
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    form->btnYes->click();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(shown.toStdString(),
+              "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
 TEST_F(UaImportForm, StatusTextsOfAStoppedServerAndOfCertificates) {
     auto stopped = Form("opc.tcp://127.0.0.1:" + std::to_string(FreePort()));
     stopped->btnConnect->click();

@@ -21,6 +21,7 @@
 #include "GetSerAndTag.h"
 #include "GetSizeType.h"
 #include "SiemensService.h"
+#include "SourceTree.h"
 #include "support/QtApplication.h"
 #include "support/XlsxFixture.h"
 
@@ -43,7 +44,7 @@ const char* const kGolden =
 TImportNode* Find(const qrv::util::TImportTree& tree, const std::string& fullName) {
     TImportNode* found = nullptr;
     tree.ForEach([&](TImportNode* n) {
-        if (NodeValue(n, "FullName") == fullName) found = n;
+        if (qrv::siemens::SourceFullName(n) == fullName) found = n;
     });
     return found;
 }

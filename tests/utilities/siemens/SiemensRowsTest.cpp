@@ -31,7 +31,7 @@ TXlsxRow Row(const char* name, const char* path, const char* type, const char* a
 TImportNode* Find(const qrv::util::TImportTree& tree, const std::string& fullName) {
     TImportNode* found = nullptr;
     tree.ForEach([&](TImportNode* n) {
-        if (NodeValue(n, "FullName") == fullName) found = n;
+        if (qrv::siemens::SourceFullName(n) == fullName) found = n;
     });
     return found;
 }

@@ -252,6 +252,41 @@ TEST_F(SiemensForm, ClicksMenusButtonsAndUndoOfTheLoadedForm) {
     EXPECT_TRUE(steps_.Done());
 }
 
+// The arrow keys move the export tree's focus without a mouse press: the
+// move goes only under a node that may hold tags.
+TEST_F(SiemensForm, TheMoveFollowsTheKeyboardFocusOnlyToAGroup) {
+    OpenFile(dir_ / "motor.db", "7");
+    WhenLoaded([](TGetSerAndTag* form) {
+        TSiemensTrees& trees = form->Trees();
+        Tick(form, "Motor.Struct.Run");
+        form->Timer1Timer();
+        form->btnMoveTB->click();
+        ASSERT_EQ(trees.exportRoot->ChildCount(), 1);
+        TImportNode* run = trees.exportRoot->Child(0);
+        Tick(form, "Motor.Struct.Fault");
+        form->vstImport->setFocus();
+        form->vstImport->expand(form->ExportModel().IndexOf(trees.exportRoot));
+        form->vstImport->setCurrentIndex(form->ExportModel().IndexOf(trees.exportRoot));
+        QTest::keyClick(form->vstImport, Qt::Key_Down);
+        ASSERT_EQ(trees.exportTree.Focused(), run);
+        form->Timer1Timer();
+        EXPECT_FALSE(form->btnMoveTB->isEnabled());
+        form->btnMoveTBClick();
+        EXPECT_EQ(run->ChildCount(), 0);
+        EXPECT_EQ(trees.exportRoot->ChildCount(), 1);
+        QTest::keyClick(form->vstImport, Qt::Key_Up);
+        ASSERT_EQ(trees.exportTree.Focused(), trees.exportRoot);
+        form->Timer1Timer();
+        ASSERT_TRUE(form->btnMoveTB->isEnabled());
+        form->btnMoveTB->click();
+        EXPECT_EQ(trees.exportRoot->ChildCount(), 2);
+        EXPECT_EQ(run->ChildCount(), 0);
+        form->btnNo->click();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(steps_.Done());
+}
+
 TEST_F(SiemensForm, FailedLoadsShowThatTheFileIsNotLoaded) {
     const std::string truncated = dir_ / "broken.xlsx";
     ASSERT_TRUE(WriteXlsxWorkbook(truncated, {{std::string("Name")}}, dir_.Path()));

@@ -35,9 +35,11 @@ void Collect(const util::TImportTree& tree, std::vector<THdaCollectedTag>& tags)
         if (NodeValue(node, "TypeNode").empty() || util::NodeCategory(node) != "Tag" ||
             node->CheckState() != util::TCheckState::Checked)
             return;
-        std::string name = NodeValue(node, "NameInTree");
+        std::vector<std::string> names{NodeValue(node, "NameInTree")};
         for (const TImportNode* a = node->Parent(); a && a->Parent() && a->Parent()->Parent(); a = a->Parent())
-            name = NodeValue(a, "NameInTree") + "." + name;
+            names.push_back(NodeValue(a, "NameInTree"));
+        std::string name;
+        for (auto part = names.rbegin(); part != names.rend(); ++part) name += (name.empty() ? "" : ".") + *part;
         tags.push_back({NodeValue(node, "TypeNode"), name, NodeValue(node, "Variables")});
     });
 }
@@ -53,6 +55,9 @@ std::pair<std::string, std::string> SplitHdaServerText(const std::string& text) 
 size_t THdaElementList::AddItem(const std::string& itemId) {
     const auto segments = SplitTextToList(itemId, ".");
     if (segments_.size() < segments.size()) segments_.resize(segments.size());
+    // The segments after the first that differs are cleared once: they are
+    // all new then, however many there are.
+    bool cleared = false;
     for (size_t i = 0; i < segments.size(); ++i) {
         const bool last = i + 1 == segments.size();
         const std::string& segment = segments[i];
@@ -60,7 +65,9 @@ size_t THdaElementList::AddItem(const std::string& itemId) {
             segments_[i] = segment;
         } else {
             if (segments_[i] == segment) continue;
-            for (size_t k = i; k < segments_.size(); ++k) segments_[k].clear();
+            if (!cleared)
+                for (size_t k = i; k < segments_.size(); ++k) segments_[k].clear();
+            cleared = true;
             segments_[i] = segment;
         }
         THdaElement e;

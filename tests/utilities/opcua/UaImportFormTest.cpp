@@ -113,6 +113,18 @@ protected:
         form.BrowseSession().Tree().SetCheckState(method, qrv::util::TCheckState::Checked);
     }
     std::string StatusText(TGetSerAndTag& form) const { return form.StatusBar1Text->text().toStdString(); }
+    // "Готово" clicked; the text of the message box it shows, closed with OK.
+    static std::string MessageOfYes(TGetSerAndTag& form) {
+        QString shown;
+        TUiSteps steps;
+        steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        form.btnYes->click();
+        EXPECT_TRUE(steps.Done());
+        return shown.toStdString();
+    }
 
     TTempFolder dir_;
     std::string csv_ = dir_ / "qrvimport.csv";
@@ -170,15 +182,7 @@ TEST_F(UaImportForm, NothingTickedIsShownAndTheFormStaysOpen) {
     ASSERT_TRUE(peer.Ready());
     auto form = Form(peer.Url());
     form->btnConnect->click();
-    QString shown;
-    TUiSteps steps;
-    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    form->btnYes->click();
-    EXPECT_TRUE(steps.Done());
-    EXPECT_EQ(shown.toStdString(), "Не выбраны теги");
+    EXPECT_EQ(MessageOfYes(*form), "Не выбраны теги");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }
@@ -211,15 +215,7 @@ TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
     form->btnConnect->click();
     Tick(*form, Path(*form, {"Objects", "Line1", "Speed"}));
     Tick(*form, Path(*form, {"Objects", "Line1", "Huge"}));
-    QString shown;
-    TUiSteps steps;
-    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    form->btnYes->click();
-    EXPECT_TRUE(steps.Done());
-    EXPECT_EQ(shown.toStdString(),
+    EXPECT_EQ(MessageOfYes(*form),
               "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));

@@ -15,6 +15,22 @@ TEST(ProtocolConnectionDefaults, ResetGivesTheDefaultTexts) {
     EXPECT_EQ(defaults.GetTcpDefaultsText(), "127.0.0.1;502;10;100");
 }
 
+TEST(ProtocolConnectionDefaults, SerialFieldsStandInTheServersReadingOrder) {
+    ProtocolConnectionDefaults defaults;
+    defaults.ComPort = 3;
+    defaults.ComSpeedIndex = 5;
+    defaults.ComDataBitsIndex = 2;
+    defaults.ComParityIndex = 2;
+    defaults.ComStopBitsIndex = 1;
+    defaults.ComCharTimeout = 70;
+    defaults.ComEcho = 1;
+    EXPECT_EQ(defaults.GetComDefaultsText(), "3;5;2;2;1;70;1");
+    ProtocolConnectionDefaults read;
+    ASSERT_TRUE(read.SetComDefaultsText("3;5;3;0;2;100;0"));
+    EXPECT_EQ(read.ComParityIndex, 0);
+    EXPECT_EQ(read.ComStopBitsIndex, 2);
+}
+
 TEST(ProtocolConnectionDefaults, TextsLoadOnlyWhenWholeAndKeepTheAddressAsWritten) {
     using Set = bool (ProtocolConnectionDefaults::*)(std::string_view);
     using Get = std::string (ProtocolConnectionDefaults::*)() const;

@@ -879,7 +879,9 @@ void DriverConstructor::SaveProtocol() {
             std::error_code ignored;
             std::filesystem::remove(templates, ignored);
             SaveDynamicTagTemplates(document_, templates);
-            SaveTranslationFile(document_.Tree, folder + "qrvplugin-" + lower + ".loc");
+            // Where the server looks for the package's language file.
+            SaveTranslationFile(document_.Tree, folders_.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-" + lower + "-" +
+                                                    services().Language() + ".loc");
         }
     }
     Timer1Tick();

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "drivers/TextFold.h"
-#include "model/JsonNodes.h"
+#include "package/TreeSnapshot.h"
 #include "model/NewProtocolTree.h"
 #include "model/NodeIdentifiers.h"
 #include "model/NodeKinds.h"
@@ -446,7 +446,7 @@ void DriverConstructor::StepUndo(bool redo) {
     const SAVE_STATE_DC* snapshot = redo ? document_.Undo.StepRedoProtocol() : document_.Undo.StepUndoProtocol();
     if (!snapshot) return;
     ResetTreeToMain(document_.Tree);
-    BuildTreeFromSnapshot(document_.Tree, snapshot->FocusIndex, snapshot->TreeJson.get());
+    BuildTreeFromSnapshot(document_.Tree, snapshot->FocusIndex, snapshot->PackedTree);
     topNodesDisabled_ = true;
     TreeNode* current = document_.Tree.CurrentNode ? document_.Tree.CurrentNode : document_.Tree.Tree.GetFirst();
     SelectAsCurrent(current);

@@ -431,6 +431,8 @@ TreeNode* DriverConstructor::AddObject(int item) {
     }
     if (added) {
         RecordUndo();
+        // Shown open, so the groups a device comes with can be reached at once.
+        document_.Tree.Tree.SetExpanded(added, true);
         RefreshNodeImages(document_.Tree);
         SelectAsCurrent(added);
         ShowNodeProperties(added);

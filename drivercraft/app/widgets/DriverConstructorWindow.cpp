@@ -376,7 +376,7 @@ void Tdriverconstructor::BuildLayout() {
     lvProperties->setRootIsDecorated(false);
     lvProperties->setColumnCount(8);
     QStringList headers;
-    for (const char* header : {"Имя", "Тип данных", "Комментарий", "Редактирование", "Отображение", "Значение",
+    for (const char* header : {"Название", "Тип данных", "Комментарий", "Редактирование", "Отображение", "Значение",
                                "Минимум/Выбор", "Максимум/Тип"})
         headers << Q(services_.TranslateText(header));
     lvProperties->setHeaderLabels(headers);

@@ -270,6 +270,7 @@ TEST_F(Program, EveryToolbarCommandIsReachableAtTheDesignedSize) {
     }
     for (QToolButton* arrow : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
         EXPECT_FALSE(arrow->isVisible());
+    EXPECT_EQ(w->lvProperties->headerItem()->text(0), "Название");
     fs::create_directories(QRV_SCREENSHOT_DIR);
     EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-981x653.png"));
 

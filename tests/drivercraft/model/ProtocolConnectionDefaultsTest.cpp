@@ -1,7 +1,7 @@
 // The connection defaults of a protocol and their two texts.
 #include <gtest/gtest.h>
 
-#include "nodeview/ProtocolConnectionDefaults.h"
+#include "model/ProtocolConnectionDefaults.h"
 
 namespace qrv::drivercraft {
 namespace {

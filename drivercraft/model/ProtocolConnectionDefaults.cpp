@@ -1,4 +1,4 @@
-#include "nodeview/ProtocolConnectionDefaults.h"
+#include "model/ProtocolConnectionDefaults.h"
 
 #include <climits>
 #include <optional>

@@ -324,12 +324,13 @@ void Tdriverconstructor::BuildLayout() {
     model_->IsDisabled = [this](const TreeNode* node) { return controller_->IsNodeDisabled(node); };
     tree_->setModel(model_);
     // The author's expansion lives in the tree, so a rebuilt view takes it back.
-    connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (TreeNode* node = model_->NodeOf(index)) controller_->Tree().Tree.SetExpanded(node, true);
-    });
-    connect(tree_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (TreeNode* node = model_->NodeOf(index)) controller_->Tree().Tree.SetExpanded(node, false);
-    });
+    const auto keep = [this](bool open) {
+        return [this, open](const QModelIndex& index) {
+            if (TreeNode* node = model_->NodeOf(index)) controller_->Tree().Tree.SetExpanded(node, open);
+        };
+    };
+    connect(tree_, &QTreeView::expanded, this, keep(true));
+    connect(tree_, &QTreeView::collapsed, this, keep(false));
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (!treeRebuilt_) treeScroll_ = tree_->verticalScrollBar()->value();
         treeRebuilt_ = true;

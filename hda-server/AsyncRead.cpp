@@ -61,7 +61,7 @@ HRESULT CIHDA_ASyncRead::AdviseRaw(DWORD transactionId, OPCHDA_TIME* start, FILE
                             Reading(TRequestKind::AdviseRaw, transactionId, count, serverHandles, TServedArrays::None),
                             cancelId, errors, [&](CHDAAsyncRequest& request) {
                                 request.StartTime = from;
-                                request.LastTimes.assign(count, *from);
+                                request.NextTimes.assign(count, *from);
                                 request.UpdateInterval = win::FileTimeToUInt64(updateInterval);
                             });
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/start/AppContext.h"
-#include "serving/ServerRegistration.h"
+#include "serving/da/ServerRegistration.h"
 #include "win/Environment.h"
 #include "win/ServiceManager.h"
 

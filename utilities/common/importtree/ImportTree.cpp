@@ -112,12 +112,21 @@ bool TImportTree::Check(TImportNode* node, TCheckState state) {
 }
 
 void TImportTree::CheckDown(TImportNode* node, TCheckState state) {
-    for (const auto& child : node->children_) {
-        if (!Allowed(child.get(), state)) continue;
-        Assign(child.get(), state);
-        if (child->checkType_ != TCheckType::TriState) continue;
-        CheckDown(child.get(), state);
-        UpdateFromChildren(child.get());
+    // Tri-state nodes whose children from that position are still due; a
+    // node's own state follows once all its children are done.
+    std::vector<std::pair<TImportNode*, size_t>> due{{node, 0}};
+    while (!due.empty()) {
+        auto& [parent, next] = due.back();
+        if (next == parent->children_.size()) {
+            TImportNode* done = parent;
+            due.pop_back();
+            if (!due.empty()) UpdateFromChildren(done);
+            continue;
+        }
+        TImportNode* child = parent->children_[next++].get();
+        if (!Allowed(child, state)) continue;
+        Assign(child, state);
+        if (child->checkType_ == TCheckType::TriState) due.emplace_back(child, 0);
     }
 }
 

@@ -162,17 +162,24 @@ TEST_F(ImportTreeTest, IndexesAndNextSiblingsFollowEveryChange) {
     EXPECT_EQ(root->NextSibling(), nullptr);
 }
 
-// A chain as deep as outside input may nest is walked, counted, cleared
-// and freed without running out of stack.
+// A chain as deep as outside input may nest is walked, counted, ticked,
+// cleared and freed without running out of stack.
 TEST_F(ImportTreeTest, AChainOfAnyDepthIsWalkedAndFreed) {
     constexpr int kDepth = 300000;
     TImportNode* node = nullptr;
-    for (int i = 0; i < kDepth; ++i) node = tree_.AddChild(node, records_.Add({"NameInTree=n"}, 0));
+    for (int i = 0; i < kDepth; ++i) {
+        node = tree_.AddChild(node, records_.Add({"NameInTree=n"}, 0));
+        tree_.SetCheckType(node, i + 1 < kDepth ? TCheckType::TriState : TCheckType::CheckBox);
+    }
     int walked = 0;
     tree_.ForEach([&walked](TImportNode*) { ++walked; });
     EXPECT_EQ(walked, kDepth);
     EXPECT_EQ(tree_.TotalCount(), kDepth);
     EXPECT_EQ(tree_.AbsoluteIndex(node), kDepth - 1);
+    EXPECT_TRUE(tree_.Check(tree_.FirstTopLevel(), TCheckState::Checked));
+    EXPECT_EQ(node->CheckState(), TCheckState::Checked);
+    EXPECT_TRUE(tree_.Check(node, TCheckState::Unchecked));
+    EXPECT_EQ(tree_.FirstTopLevel()->CheckState(), TCheckState::Unchecked);
     ImportNodeRecord* deepest = node->Record();
     tree_.Clear();
     EXPECT_EQ(deepest->node, nullptr);

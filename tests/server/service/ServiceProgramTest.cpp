@@ -68,6 +68,8 @@ protected:
         }
         for (const char* folder : {"home", "runtime", "programdata"}) fs::create_directories(root / folder);
         fs::permissions(root / "runtime", fs::perms::owner_all);
+        // The service user must reach the program to have it installed.
+        fs::permissions(root.Path(), fs::perms(0755));
     }
 
     void Identity(const std::vector<std::string>& lines) const {
@@ -175,6 +177,18 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
     EXPECT_NE(Out().find("CreateService failed w/err 0x0000007b\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.folder / "x.service"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
+    Identity(kMySvc);
+    fs::permissions(root.Path(), fs::perms(0700));
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\nCreateService failed w/err 0x00000002\n");
+    EXPECT_EQ(Err(), "install-service: user qrv cannot execute " + program + "/qrvsvc: " + root.Path() +
+                         " (mode 700) is closed to it; put a copy of the program where qrv can run it, for example "
+                         "under /opt\n");
+    EXPECT_TRUE(fs::is_empty(tools.Units()));
+    EXPECT_FALSE(fs::exists(tools.Path("useradd.log")));
 }
 
 TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {

@@ -580,6 +580,7 @@ public:
 
 private:
     bool HideToTray();
+    bool HideBehindTrayIcon();
     void ApplyWindowSettings();
     void SetUpPropertyGrid();
     void LoadStartConfiguration();

@@ -168,11 +168,7 @@ void TMainWindowController::acStartExecute() {
                     SetStatus(1, "Init " + node.NameInTree);
                     ProcessAppMessages();
                 });
-                if (IsStartedWithParameters()) {
-                    Ports.Tray->NotifyTray(0);
-                    Ports.Tray->NotifyTray(1);
-                    view.HideWindow();
-                }
+                if (IsStartedWithParameters()) HideBehindTrayIcon();
                 Actions.acStop.SetVisible(true);
                 view.SetBusyCursor(false);
                 TMSetData.SetEnabled(true);

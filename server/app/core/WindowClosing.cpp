@@ -31,9 +31,7 @@ bool TMainWindowController::FormCloseQuery() {
     }
     if (IsStartedByNo()) return stopThenClose();
     if (Ports.Boxes->AskYesNo(T("У сервера есть клиенты.Вы уверены в выходе?"))) return stopThenClose();
-    Ports.Tray->NotifyTray(0);
-    Ports.Tray->NotifyTray(1);
-    Ports.View->HideWindow();
+    HideBehindTrayIcon();
     return false;
 }
 

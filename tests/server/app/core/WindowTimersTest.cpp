@@ -248,6 +248,33 @@ TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
     EXPECT_EQ(boxes.messages.size(), asked);
 }
 
+TEST_F(Closing, WithoutANotificationAreaNoKeepsTheWindowShown) {
+    tray.available = false;
+    Start();
+    serving.daClients = 2;
+    window->tmCheckRunTime.Tick();
+    boxes.answers = {false};
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+    EXPECT_FALSE(view.hidden);
+    EXPECT_TRUE(window->ServerRunning);
+}
+
+TEST_F(Timers, AStartWithParametersHidesTheWindowOnlyBehindATrayIcon) {
+    for (const bool available : {true, false}) {
+        tray.available = available;
+        view.hidden = false;
+        app.Settings.StartedWithParameters = 1;
+        app.Settings.FirstParameter = "NO";
+        Start();
+        ASSERT_TRUE(window->ServerRunning) << available;
+        EXPECT_EQ(view.hidden, available);
+        Stop();
+        ASSERT_FALSE(window->RunMode().Running()) << available;
+    }
+    app.Settings.StartedWithParameters = 0;
+}
+
 TEST_F(Closing, TheEndOfTheSessionStopsWithoutQuestions) {
     Start();
     window->Modified.SetModifiedOnEdit();

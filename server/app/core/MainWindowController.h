@@ -34,6 +34,7 @@
 #include "core/ShellServices.h"
 #include "runtime/NodeDrivers.h"
 #include "runtime/RunMode.h"
+#include "runtime/RunState.h"
 #include "win/InstanceLock.h"
 #include "win/Time.h"
 
@@ -544,10 +545,10 @@ public:
     // Server elements and the tree's walk for the message filter.
     const ITreeSelection& RunTimeTreeSelection() const { return runTreeSelection_; }
 
-    // Run-mode state.
+    // Run-mode state: the phase every entry point asks, and what the
+    // window shows of it.
+    TRunState& RunState() { return runState_; }
     bool ServerRunning = false;
-    bool RunModeRequested = false;
-    bool CloseAfterStop = false;
     bool ComputerShuttingDown = false;
     bool NoDAClients = true;
     bool RefuseNewClients = false;
@@ -665,13 +666,8 @@ private:
     std::unique_ptr<TNodeDriverFactory> ownNodeThreads_;
     std::unique_ptr<TRunMode> run_;
     TRunTreeSelection runTreeSelection_{Config.MainTree};
-    // Set while acStartExecute runs: the second stop stage waits for it.
-    bool starting_ = false;
-    // The run-time model exists (from the build to the second stop stage).
-    bool runBuilt_ = false;
+    TRunState runState_;
     int abandonedThreads_ = 0;
-    // A close query allowed the close once the stop has ended.
-    bool closeApproved_ = false;
 };
 
 }  // namespace qrv::app

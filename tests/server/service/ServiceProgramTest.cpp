@@ -14,6 +14,7 @@
 
 #include "ServiceTools.h"
 #include "TestMaster.h"
+#include "support/CrashDumps.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
 #include "config/ScriptTextCodec.h"
@@ -34,8 +35,16 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
+// A script that never returns from its read: the node thread outlives any stop budget.
+constexpr const char* kLoopingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() while true do end end\r\n"
+    "function OnClose() end\r\n";
+
 app::testing::TElement CountingProject(std::vector<std::string> main = {},
-                                       std::vector<std::string> counterLines = {}) {
+                                       std::vector<std::string> counterLines = {},
+                                       const char* script = kCountingScript) {
     std::vector<std::string> lines{"Category=Teg", "NameInTree=Counter", "Level=3",
                                    "Enabled=true", "Type=int32", "Access=ReadWrite"};
     lines.insert(lines.end(), counterLines.begin(), counterLines.end());
@@ -43,7 +52,7 @@ app::testing::TElement CountingProject(std::vector<std::string> main = {},
     const app::testing::TElement device{
         {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
          "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
-         "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+         "SourceCodeScript=" + config::EncodeScriptText(script)},
         {counter}};
     const app::testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                       {device}};
@@ -317,6 +326,31 @@ TEST_F(ServiceProgram, WithoutAStartConfigurationTheJournalSaysSoAndTheExitCodeI
     EXPECT_NE(journal.find("<3>Не определена стартовая конфигурация\n"), std::string::npos) << journal;
     EXPECT_NE(journal.find("<3>Run mode was not started; the program ends with exit code 1\n"), std::string::npos)
         << journal;
+}
+
+TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsTheProgramNormallyAfterTheStop) {
+    StartConfiguration(CountingProject({}, {}, kLoopingScript));
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Start Configuration ") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(process.Signal(SIGINT));
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(90000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->signal, 0) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_TRUE(CrashDumpNames(data).empty());
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("ComputerNeedShutdown is true"), std::string::npos) << log;
+    EXPECT_NE(log.find("не завершился за отведенное время и оставлен"), std::string::npos) << log;
+    // One stop: its end is logged once.
+    const size_t ending = log.find("Завершение работы ");
+    ASSERT_NE(ending, std::string::npos) << log;
+    EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -628,6 +628,7 @@ private:
     void SetContextMenuItems(config::TreeNode* node, bool prepare);
     void ExportElement(bool device);
     void ImportElement(bool device, const std::string& path);
+    bool ExportFileHolds(const std::string& path, const std::string& category);
     // The import's common frame: busy flag, design timer off, messages let
     // through; the cursor shows once a file is chosen.
     void RunImportExport(const std::function<void()>& command);

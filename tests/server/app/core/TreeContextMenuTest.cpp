@@ -6,6 +6,7 @@
 
 #include "TreeEditFixture.h"
 #include "config/ConfigMarkers.h"
+#include "config/ExportFile.h"
 
 namespace qrv::app::testing {
 namespace {
@@ -199,6 +200,51 @@ TEST_F(ContextMenu, ExportsProposeTheElementsNameAndChangeNothing) {
     w.Actions.acUndo.SetEnabled(true);
     w.acUndoExecute();
     EXPECT_EQ(Json(), before);
+}
+
+TEST_F(ContextMenu, AnImportOfAnotherKindOfElementNamesTheFileAndItsKindAndChangesNothing) {
+    TMainWindowController& w = Loaded(ServerElement({Bus("N1", "", {Device("Pump1", "", {Tag("T1")})})}));
+    const std::string device = data.Path() + "/SERVEREXPORT/Pump1.sdv";
+    const std::string node = data.Path() + "/SERVEREXPORT/N1.snd";
+    const std::string server = data.Path() + "/SERVEREXPORT/Server.snd";
+    Select("Pump1");
+    files.answers = {device};
+    w.pupmAllOperationRenDelClick(7);
+    Select("N1");
+    files.answers = {node};
+    w.pupmAllOperationRenDelClick(21);
+    // What an export of the server element holds; no menu offers it.
+    ASSERT_TRUE(config::ExportNodeFile(server, Tree().GetFirst()));
+    const std::string before = Json();
+    const struct {
+        const char* target;
+        int command;
+        const std::string& file;
+        const char* kind;
+        const char* expected;
+    } cases[] = {
+        {"Server", 20, device, "Device", "Bus"},
+        {"Server", 20, server, "Main", "Bus"},
+        {"N1", 6, node, "Bus", "Device"},
+        {"N1", 6, server, "Main", "Device"},
+    };
+    for (const auto& c : cases) {
+        boxes.messages.clear();
+        Select(c.target);
+        files.answers = {c.file};
+        w.pupmAllOperationRenDelClick(c.command);
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Файл " + c.file + " содержит элемент категории \"" +
+                                                           c.kind + "\", а не \"" + c.expected + "\""})
+            << c.file;
+        EXPECT_EQ(Json(), before) << c.file;
+        EXPECT_FALSE(w.Modified.IsConfigModified()) << c.file;
+        EXPECT_FALSE(w.TreeEditBusy);
+    }
+    // Each file of its own kind still goes in.
+    Select("Server");
+    files.answers = {node};
+    w.pupmAllOperationRenDelClick(20);
+    EXPECT_EQ(Children("Server"), (std::vector<std::string>{"N1", "N2"}));
 }
 
 TEST_F(ContextMenu, ANodeFileImportedTwiceGivesTwoNames) {

@@ -289,6 +289,8 @@ public:
     // Every command with its handler; BindCommands binds them all.
     std::vector<TCommandBinding> CommandTable();
     void BindCommands();
+    // An edit's handler that does nothing while the edit lock is in force.
+    TUiCommand::Handler UnlessEditLocked(TUiCommand::Handler handler);
     void acSetFontsExecute();
     void acAboutExecute();
 

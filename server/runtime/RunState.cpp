@@ -2,47 +2,34 @@
 
 namespace qrv {
 
+bool TRunState::Move(TRunPhase from, TRunPhase to) {
+    if (phase_ != from) return false;
+    phase_ = to;
+    return true;
+}
+
 bool TRunState::BeginStart() {
-    if (phase_ != TRunPhase::Design) return false;
-    phase_ = TRunPhase::Starting;
+    if (!Move(TRunPhase::Design, TRunPhase::Starting)) return false;
     stopAskedDuringStart_ = false;
     return true;
 }
 
 void TRunState::EndStart(bool running) {
-    if (phase_ != TRunPhase::Starting) return;
-    phase_ = running ? TRunPhase::Running : TRunPhase::Design;
-    stopAskedDuringStart_ = false;
+    if (Move(TRunPhase::Starting, running ? TRunPhase::Running : TRunPhase::Design)) stopAskedDuringStart_ = false;
 }
 
-bool TRunState::BeginStop() {
-    if (phase_ != TRunPhase::Running) return false;
-    phase_ = TRunPhase::StopRequested;
-    return true;
-}
+bool TRunState::BeginStop() { return Move(TRunPhase::Running, TRunPhase::StopRequested); }
 
 void TRunState::RefuseStop() {
-    if (phase_ != TRunPhase::StopRequested) return;
-    phase_ = TRunPhase::Running;
-    closeAfterStop_ = false;
+    if (Move(TRunPhase::StopRequested, TRunPhase::Running)) closeAfterStop_ = false;
 }
 
-bool TRunState::BeginSecondStage() {
-    if (phase_ != TRunPhase::StopRequested) return false;
-    phase_ = TRunPhase::Stopping;
-    return true;
-}
+bool TRunState::BeginSecondStage() { return Move(TRunPhase::StopRequested, TRunPhase::Stopping); }
 
 void TRunState::EndStop() {
-    if (phase_ != TRunPhase::Stopping) return;
-    phase_ = closeAfterStop_ ? TRunPhase::Closing : TRunPhase::Design;
-    closeAfterStop_ = false;
+    if (Move(TRunPhase::Stopping, closeAfterStop_ ? TRunPhase::Closing : TRunPhase::Design)) closeAfterStop_ = false;
 }
 
-bool TRunState::BeginClose() {
-    if (phase_ != TRunPhase::Design) return false;
-    phase_ = TRunPhase::Closing;
-    return true;
-}
+bool TRunState::BeginClose() { return Move(TRunPhase::Design, TRunPhase::Closing); }
 
 }  // namespace qrv

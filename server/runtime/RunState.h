@@ -49,6 +49,9 @@ public:
     bool BeginClose();
 
 private:
+    // From the one phase to the other; false in any other phase.
+    bool Move(TRunPhase from, TRunPhase to);
+
     TRunPhase phase_ = TRunPhase::Design;
     bool stopAskedDuringStart_ = false;
     bool closeAfterStop_ = false;

@@ -108,11 +108,12 @@ protected:
         WritePointer("count.qxp");
         MakeForm();
     }
-    void MakeForm() {
+    void MakeForm() { MakeForm(boxes); }
+    void MakeForm(IMessageBoxes& shownBy) {
         form.reset();
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
-        services.Boxes = &boxes;
+        services.Boxes = &shownBy;
         services.Dialogs = &dialogs;
         services.Tray = &tray;
         services.Serving = sides.get();
@@ -312,17 +313,9 @@ TEST_F(RunModeWindow, YesToTheCloseQuestionWhileTheStopWaitsClosesTheWindowAfter
     form.reset();
     ASSERT_TRUE(testing::WriteProject(Cfg("loop.qxp"), CountingProject(peer.Port(), false, kLoopingScript)));
     WritePointer("loop.qxp");
-    sides = std::make_unique<TServerSides>(app);
     TQtMessageBoxes qtBoxes(owner, app.Core.Texts);
-    TMainFormServices services;
-    services.Boxes = &qtBoxes;
-    services.Dialogs = &dialogs;
-    services.Tray = &tray;
-    services.Serving = sides.get();
-    form = std::make_unique<TMainForm>(app, services);
-    form->Controller().Ports.StopMarkerFolder = data.Path();
+    MakeForm(qtBoxes);
     form->Controller().Ports.StopBudgetMs = 10000;
-    form->StartMainForm();
     form->show();
     QApplication::processEvents();
     QAction* start = form->ActionOf(W().Actions.acStart);

@@ -235,13 +235,18 @@ TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
     EXPECT_FALSE(runningAtClose);
 }
 
+// In run mode: a DA client, and No to the close question.
+void AnswerNoToTheCloseWithAClient(TMainWindowController& window, FakeServing& serving, FakeBoxes& boxes) {
+    serving.daClients = 2;
+    window.tmCheckRunTime.Tick();
+    boxes.answers = {false};
+    EXPECT_FALSE(window.FormCloseQuery());
+    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+}
+
 TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
     Start();
-    serving.daClients = 2;
-    window->tmCheckRunTime.Tick();
-    boxes.answers = {false};
-    EXPECT_FALSE(window->FormCloseQuery());
-    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+    AnswerNoToTheCloseWithAClient(*window, serving, boxes);
     EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
     EXPECT_TRUE(view.hidden);
     EXPECT_TRUE(window->ServerRunning);
@@ -258,11 +263,7 @@ TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
 TEST_F(Closing, WithoutANotificationAreaNoKeepsTheWindowShown) {
     tray.available = false;
     Start();
-    serving.daClients = 2;
-    window->tmCheckRunTime.Tick();
-    boxes.answers = {false};
-    EXPECT_FALSE(window->FormCloseQuery());
-    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+    AnswerNoToTheCloseWithAClient(*window, serving, boxes);
     EXPECT_FALSE(view.hidden);
     EXPECT_TRUE(window->ServerRunning);
 }

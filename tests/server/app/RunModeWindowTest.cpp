@@ -111,6 +111,7 @@ protected:
     void MakeForm() { MakeForm(boxes); }
     void MakeForm(IMessageBoxes& shownBy) {
         form.reset();
+        sides.reset();  // one HDA serving object at a time
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
         services.Boxes = &shownBy;

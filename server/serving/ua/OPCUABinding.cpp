@@ -180,9 +180,11 @@ bool TOPCUABinding::CallServerStart() {
     return false;
 }
 
+// Passes write the handles under DistributionLock too.
 void TOPCUABinding::BindHandles() {
     USStringList* variables = *nodeSet_.Variables();
     if (!variables) return;
+    win::CriticalSectionLock lock(serving_.Context().DistributionLock);
     for (int i = 0; i + kVariableEntries <= variables->Count; i += kVariableEntries) {
         auto* record = reinterpret_cast<_ZaprosFT*>(variables->Items[i + 9]->Value);
         if (record) SetTagUABinding(*record, int32_t(variables->Items[i]->Value));
@@ -191,6 +193,7 @@ void TOPCUABinding::BindHandles() {
 
 void TOPCUABinding::StopOpcUaServer() {
     if (nodeSet_.PortText() == "0") return;
+    std::lock_guard restart(serverLock_);
     StopLibrary();
     nodeSet_.FreeNodeLists();
 }

@@ -54,8 +54,7 @@ TOPCUABinding::TOPCUABinding(TServing& serving)
       runtime_(serving.Context().Runtime),
       nodeSet_(runtime_.Core.Registries),
       library_(std::make_unique<TOPCUALibrary>()) {
-    serving_.SetOPCUABindings(this);
-    serving_.SetOPCUAOutputs(this);
+    serving_.SetOPCUASide(this, this);
     runtime_.RunModeServices.push_back(this);
     currentBinding = this;
 }
@@ -66,8 +65,7 @@ TOPCUABinding::~TOPCUABinding() {
     TOPCUABinding* self = this;
     currentBinding.compare_exchange_strong(self, nullptr);
     std::erase(runtime_.RunModeServices, this);
-    serving_.SetOPCUAOutputs(nullptr);
-    serving_.SetOPCUABindings(nullptr);
+    serving_.SetOPCUASide(nullptr, nullptr);
     FreeOPCUAUpdateLists();
 }
 

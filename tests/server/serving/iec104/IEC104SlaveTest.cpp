@@ -177,7 +177,7 @@ TEST_F(IEC104SlaveTest, AMasterThatStopsReadingHoldsUpNoPassAndNoOtherSide) {
         Point(device, "P" + std::to_string(i), "double", 100 + i, {"IEC104_SendType=M_ME_NC_1"});
     StartServing();
     TRecordingOutputs ua;
-    Serving.SetOPCUAOutputs(&ua);
+    Serving.SetOPCUASide(nullptr, &ua);
     for (int i = 0; i < kPoints; ++i) Push("P" + std::to_string(i), "1");
     auto reader = Master(1);
     EXPECT_EQ(ReadObjects(*reader, 0).size(), 0u);

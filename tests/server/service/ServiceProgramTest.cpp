@@ -148,6 +148,15 @@ protected:
     std::string Err() const { return ReadWholeFile(root / "err.txt"); }
     std::string ServerLog() const { return ReadWholeFile(data + "/SERVERLOGS/Server.log"); }
 
+    // The socket systemd would notify, bound at the path; -1 when not.
+    static win::TUniqueFd NotifySocket(const std::string& path) {
+        win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) listener.Reset(-1);
+        return listener;
+    }
     // Waits for the text in what the notify socket got; all of it so far.
     bool ReceiveUntil(int fd, const std::string& text, std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -234,11 +243,8 @@ TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {
     StartConfiguration();
     fs::create_directories(serviceLogFolder);
     const std::string socketPath = root / "notify";
-    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TUniqueFd listener = NotifySocket(socketPath);
+    ASSERT_GE(listener.Get(), 0);
 
     win::TProcess process;
     ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
@@ -274,11 +280,8 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
         {"IEC104_Connect=true", "IEC104_Address=1", "IEC104_Reason=true", "MQTT_Publish=true",
          "MQTT_PublishTopic=svc/counter"}));
     const std::string socketPath = root / "notify";
-    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TUniqueFd listener = NotifySocket(socketPath);
+    ASSERT_GE(listener.Get(), 0);
     win::TProcess process;
     ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
     ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
@@ -331,11 +334,8 @@ TEST_F(ServiceProgram, TheWatchdogRestartsAnOPCUAServerThatDidNotAnswer) {
     StartConfiguration(
         CountingProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(port), "OPCUAWatchdog=true"}));
     const std::string socketPath = root / "notify";
-    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TUniqueFd listener = NotifySocket(socketPath);
+    ASSERT_GE(listener.Get(), 0);
     win::TProcess process;
     ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
     ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();

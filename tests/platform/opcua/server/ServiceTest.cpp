@@ -30,6 +30,14 @@ protected:
         return item;
     }
 
+    // Publishing every 20 ms, for 100 cycles without a publish request.
+    StatusCode FastSubscription(CreateSubscriptionResponse& created) {
+        CreateSubscriptionRequest create;
+        create.requestedPublishingInterval = 20;
+        create.requestedLifetimeCount = 100;
+        return client_.Call(create, created);
+    }
+
     TestServer server_;
     UaClient client_;
 };
@@ -265,11 +273,8 @@ std::string Notified(const PublishResponse& answer) {
 }
 
 TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
-    CreateSubscriptionRequest create;
-    create.requestedPublishingInterval = 20;
-    create.requestedLifetimeCount = 100;
     CreateSubscriptionResponse created;
-    ASSERT_EQ(client_.Call(create, created), status::Good);
+    ASSERT_EQ(FastSubscription(created), status::Good);
     CreateMonitoredItemsRequest items;
     items.subscriptionId = created.subscriptionId;
     MonitoredItemCreateRequest oldest = ValueOfT1(1, 2);
@@ -295,11 +300,8 @@ TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
 // A write of the same value and status is no data change unless the
 // item's trigger asks for time stamps; a status-only trigger ignores values.
 TEST_F(ServiceTest, OnlyWhatTheTriggerNamesIsADataChange) {
-    CreateSubscriptionRequest create;
-    create.requestedPublishingInterval = 20;
-    create.requestedLifetimeCount = 100;
     CreateSubscriptionResponse created;
-    ASSERT_EQ(client_.Call(create, created), status::Good);
+    ASSERT_EQ(FastSubscription(created), status::Good);
     auto withTrigger = [](uint32_t handle, uint8_t trigger) {
         MonitoredItemCreateRequest item = ValueOfT1(handle, 5);
         item.requestedParameters.filter = ExtensionObject{

@@ -5,8 +5,8 @@
 // path asks the one write rule (WriteRefusal) and returns its answer, by
 // which the side answers its peer. Registry look-ups come first; the write
 // lock (the core's write-request lock) is taken afterwards, except for
-// OPC DA, whose caller holds it across a whole client write. Scripts queue through the
-// core's SetWriteTags.
+// OPC DA, whose caller holds it across a whole client write. Scripts queue
+// through the core's SetWriteTags.
 #include <cstdint>
 #include <optional>
 #include <string>

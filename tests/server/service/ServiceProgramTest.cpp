@@ -340,8 +340,8 @@ TEST_F(ServiceProgram, TheWatchdogRestartsAnOPCUAServerThatDidNotAnswer) {
     ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
     ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
 
-    EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<<OPC UA SERVER>> : end start opc ua server") != std::string::npos; },
-                        30s))
+    const std::string restarted = "<<OPC UA SERVER>> : end start opc ua server";
+    EXPECT_TRUE(WaitFor([&] { return ServerLog().find(restarted) != std::string::npos; }, 30s))
         << ServerLog() << Err();
     EXPECT_TRUE(refusal.Refused());
     EXPECT_EQ(ServerLog().find("uaprobe - Launch error"), std::string::npos) << ServerLog();

@@ -93,6 +93,8 @@ TEST_F(IEC104SlaveTest, APortInUseLeavesTheSlaveOffUntilALaterStart) {
 TEST_F(IEC104SlaveTest, APortOutsideOneTo65535IsRefusedWithAnError) {
     for (const char* port : {"68045", "65536", "0", "-1"}) {
         SCOPED_TRACE(port);
+        // A new build frees the nodes of the last one: their threads go first.
+        Threads.clear();
         Tree.Clear();
         Point(IECDevice({std::string("IEC104_PORT=") + port}), "Level", "double", 21);
         BuildRun();
@@ -101,8 +103,8 @@ TEST_F(IEC104SlaveTest, APortOutsideOneTo65535IsRefusedWithAnError) {
         EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
         const auto lines = Runtime.Router.IncomingLines(MessageListKind::Main);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].Text.find(std::string("Server:IEC 104 port \"") + port + "\" is not a number from 1 to 65535"),
-                  std::string::npos)
+        const std::string refusal = std::string("Server:IEC 104 port \"") + port + "\" is not a number from 1 to 65535";
+        EXPECT_NE(lines[0].Text.find(refusal), std::string::npos)
             << lines[0].Text;
         Runtime.Router.FreeMessageLists();
     }

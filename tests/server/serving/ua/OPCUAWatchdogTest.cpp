@@ -133,7 +133,9 @@ TEST_F(OPCUAWatchdogTest, TheShellsStopWaitsForARestartLeftRunning) {
     std::filesystem::remove(UAFolder() + "stub-calls.txt");
     WriteWholeFile(UAFolder() + "stub-slow-start", "");
     Binding.StartOPCUAWatchdog();
-    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(UAFolder() + "stub-calls.txt").find("serverstart") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadWholeFile(UAFolder() + "stub-calls.txt").find("serverstart") != std::string::npos;
+    }));
     Binding.StopOPCUAWatchdog();
     std::atomic<bool> stopped{false};
     std::thread stop([&] {

@@ -90,18 +90,6 @@ private:
     std::thread thread_;
 };
 
-int FreePort() {
-    win::TUniqueFd probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        return -1;
-    return ntohs(address.sin_port);
-}
-
 class ServiceProgram : public ::testing::Test {
 protected:
     ServiceProgram() {
@@ -156,6 +144,14 @@ protected:
         std::strcpy(address.sun_path, path.c_str());
         if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) listener.Reset(-1);
         return listener;
+    }
+    // Starts the run as systemd would and waits until it is ready.
+    void StartNotified(win::TProcess& process, win::TUniqueFd& listener) {
+        const std::string socketPath = root / "notify";
+        listener = NotifySocket(socketPath);
+        ASSERT_GE(listener.Get(), 0);
+        ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
+        ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << notified << Err();
     }
     // Waits for the text in what the notify socket got; all of it so far.
     bool ReceiveUntil(int fd, const std::string& text, std::chrono::milliseconds limit) {
@@ -279,12 +275,9 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
          "MQTT_PORT=" + std::to_string(broker.Port()), "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"},
         {"IEC104_Connect=true", "IEC104_Address=1", "IEC104_Reason=true", "MQTT_Publish=true",
          "MQTT_PublishTopic=svc/counter"}));
-    const std::string socketPath = root / "notify";
-    win::TUniqueFd listener = NotifySocket(socketPath);
-    ASSERT_GE(listener.Get(), 0);
+    win::TUniqueFd listener;
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
-    ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
 
     EXPECT_TRUE(observer.WaitFor("svc/counter", 2)) << broker.Log() << Err();
     std::unique_ptr<iec104::test::TestMaster> master;
@@ -327,18 +320,14 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
 TEST_F(ServiceProgram, TheWatchdogRestartsAnOPCUAServerThatDidNotAnswer) {
     const std::string missing = PeerProcess::MissingNode();
     ASSERT_TRUE(missing.empty()) << missing;
-    const int port = FreePort();
-    ASSERT_GT(port, 0);
+    const int port = iec104::test::freeTcpPort();
     TOneRefusal refusal(port);
     ASSERT_TRUE(refusal.Held());
     StartConfiguration(
         CountingProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(port), "OPCUAWatchdog=true"}));
-    const std::string socketPath = root / "notify";
-    win::TUniqueFd listener = NotifySocket(socketPath);
-    ASSERT_GE(listener.Get(), 0);
+    win::TUniqueFd listener;
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
-    ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
 
     const std::string restarted = "<<OPC UA SERVER>> : end start opc ua server";
     EXPECT_TRUE(WaitFor([&] { return ServerLog().find(restarted) != std::string::npos; }, 30s))

@@ -18,3 +18,14 @@ function(qrv_add_test name)
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# A test that runs programs from the tree `cmake --install` makes of this
+# build (support/InstalledTree.h).
+function(qrv_test_installs name)
+  add_dependencies(${name}
+    ${QRV_INSTALLED_PROGRAMS} ${QRV_PROGRAM_FOLDER_TARGETS} ${QRV_INSTALLED_LIBRARIES} qrv_script_package)
+  target_compile_definitions(${name} PRIVATE
+    QRV_CMAKE="${CMAKE_COMMAND}"
+    QRV_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    QRV_PROGRAM_FOLDER_DESTINATION="${QRV_PROGRAM_FOLDER_DESTINATION}")
+endfunction()

@@ -15,6 +15,11 @@ cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --preset sanitize -L sanitize -j "$jobs" --timeout 600
 
+# The serving stress tests under the thread sanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target tsan_tests
+ctest --preset tsan -R 'StressTest\.' -j "$jobs" --timeout 600
+
 # Fuzz targets of the parsers of outside input, each for a bounded time.
 cmake --preset fuzz >/dev/null
 if [ -n "$(ctest --preset fuzz -N -L fuzz | grep 'Test *#')" ]; then

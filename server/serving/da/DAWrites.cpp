@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "com/Bstr.h"
-#include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/Teg.h"
@@ -32,15 +31,14 @@ TTeg* TagOf(TDAServerContext& context, const CTag& item) {
     return context.Core.Registries.FindTagByName(win::Utf16ToUtf8(item.ItemName));
 }
 
-bool ScriptWritten(const TTeg& tag) { return tag.OnScriptDevice && tag.EnableProgramBeforeTagWrite; }
-
-// Why a tag takes no client write; S_OK when it does.
-HRESULT WriteRefusal(const TTeg* tag) {
-    if (!tag || !tag->Enabled) return E_FAIL;
-    if (tag->Access == TagAccess::ReadOnly) return OPC_E_BADRIGHTS;
-    if (!tag->Device || !(tag->Device->Enabled || ScriptWritten(*tag))) return E_FAIL;
-    if (!tag->Node || !(tag->Node->Enabled || ScriptWritten(*tag))) return E_FAIL;
-    return S_OK;
+// The item error of a refused write.
+HRESULT ItemError(TWriteRefusal refusal) {
+    switch (refusal) {
+        case TWriteRefusal::None: return S_OK;
+        case TWriteRefusal::Rights: return OPC_E_BADRIGHTS;
+        case TWriteRefusal::Off: return E_FAIL;
+    }
+    return E_FAIL;
 }
 
 // The write dispatch's kind and value of a client's VARIANT; false for a
@@ -91,14 +89,14 @@ int OPCTHR::WriteTags(TDAServerContext& context, const loCaller*, unsigned count
         TTeg* tag = TagOf(context, *item);
         int code = 0;
         TDAWriteValue value;
-        HRESULT refusal = WriteRefusal(tag);
-        if (refusal == S_OK && !WriteValueOf(values[k], code, value)) refusal = OPC_E_BADTYPE;
-        if (refusal != S_OK) {
-            errors[k] = refusal;
+        HRESULT error = ItemError(tag ? WriteRefusal(*tag) : TWriteRefusal::Off);
+        if (error == S_OK && !WriteValueOf(values[k], code, value)) error = OPC_E_BADTYPE;
+        if (error == S_OK) error = ItemError(SetWriteTagsFromDA(tag, code, value));
+        if (error != S_OK) {
+            errors[k] = error;
             anyRefused = true;
             continue;
         }
-        SetWriteTagsFromDA(tag, code, value);
         ShowWrittenValue(context, pairs[k].tpRt - 1, values[k]);
         errors[k] = S_OK;
         result = 0;

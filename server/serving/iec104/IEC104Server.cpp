@@ -105,10 +105,17 @@ CS104_Slave TIEC104Server::CreateSlave() const {
 
 bool TIEC104Server::StartIEC104Server() {
     if (started_) return false;
+    const int32_t port = runtime_.Services.IEC104.Port;
+    if (port < 1 || port > 65535) {
+        runtime_.Router.LogServerMessage("IEC 104 port \"" + std::to_string(port) +
+                                             "\" is not a number from 1 to 65535. IEC 104 Server not started",
+                                         "err", "Server");
+        return true;
+    }
     CS104_Slave slave = CreateSlave();
     auto object = std::make_unique<MYIEC104SlaveNew>(
         queueLock_, slave, CS104_Slave_getAppLayerParameters(slave),
-        [this](TypeID, int32_t address, float value) { WriteCommand(address, value); });
+        [this](const MYIEC104SlaveNew::TCommand& command) { return WriteCommand(command); });
     object->SetCommonAddress(runtime_.Services.IEC104.Asdu);
     SetIEC104Handlers(slave, *object);
     defaultAnalogType_ = runtime_.Services.IEC104.DefaultAnalogType;
@@ -154,12 +161,16 @@ void TIEC104Server::DisableIEC104Transmission() {
 
 int32_t TIEC104Server::GetIEC104ConnectionCount() const { return object_ ? object_->ConnectionCount() : 0; }
 
-void TIEC104Server::WriteCommand(int32_t address, float value) {
+bool TIEC104Server::WriteCommand(const MYIEC104SlaveNew::TCommand& command) {
     win::CriticalSectionLock lock(commandLock_);
-    const param_struct* point = points_.FindFirst(address);
-    if (!point || !point->Write || !transmission_) return;
-    const std::string text = CommandValueText(value);
-    if (!text.empty()) SetWriteTagsFromIEC104(runtime_.Core, point->TagName, text);
+    const param_struct* point = points_.FindFirst(command.Address);
+    if (!point || !point->Write || !transmission_) return false;
+    if (command.Select) {
+        const TTeg* tag = runtime_.Core.Registries.FindTagByName(point->TagName);
+        return tag && WriteRefusal(*tag) == TWriteRefusal::None;
+    }
+    const std::string text = CommandValueText(command.Value);
+    return !text.empty() && SetWriteTagsFromIEC104(runtime_.Core, point->TagName, text) == TWriteRefusal::None;
 }
 
 }  // namespace qrv::serving

@@ -66,8 +66,9 @@ public:
 
 private:
     CS104_Slave CreateSlave() const;
-    // The command callback: a write of the first point with the address.
-    void WriteCommand(int32_t address, float value);
+    // The command callback: a write of the first point with the address;
+    // true when its tag takes the write.
+    bool WriteCommand(const MYIEC104SlaveNew::TCommand& command);
 
     TRuntimeContext& runtime_;
     TIEC104PointTable points_;

@@ -25,25 +25,28 @@ bool Interrogation(void* parameter, IMasterConnection connection, CS101_ASDU asd
     return true;
 }
 
-void SendBack(IMasterConnection connection, CS101_ASDU asdu, CS101_CauseOfTransmission cause) {
+void SendBack(IMasterConnection connection, CS101_ASDU asdu, CS101_CauseOfTransmission cause, bool negative) {
     CS101_ASDU_setCOT(asdu, cause);
+    CS101_ASDU_setNegative(asdu, negative);
     IMasterConnection_sendASDU(connection, asdu);
 }
 
-// An activation is confirmed, and an execute (not a select) carried out and
-// terminated; any other cause is answered as unknown and changes nothing.
+// An activation the tag takes is confirmed, and an execute (not a select)
+// carried out and terminated; a refused one is mirrored negatively by the
+// slave (false), without termination. Any other cause is answered
+// negatively as unknown and changes nothing.
 bool Command(void* parameter, IMasterConnection connection, CS101_ASDU asdu) {
     MYIEC104SlaveNew& object = Object(parameter);
     if (!object.ServesCommonAddress(CS101_ASDU_getCA(asdu))) return false;
     const auto command = object.ProcessCommandASDU(asdu);
     if (!command) return false;
     if (CS101_ASDU_getCOT(asdu) != CS101_COT_ACTIVATION) {
-        SendBack(connection, asdu, CS101_COT_UNKNOWN_COT);
+        SendBack(connection, asdu, CS101_COT_UNKNOWN_COT, true);
         return true;
     }
-    if (!command->Select) object.ExecuteCommand(*command);
-    SendBack(connection, asdu, CS101_COT_ACTIVATION_CON);
-    if (!command->Select) SendBack(connection, asdu, CS101_COT_ACTIVATION_TERMINATION);
+    if (!object.ExecuteCommand(*command)) return false;
+    SendBack(connection, asdu, CS101_COT_ACTIVATION_CON, false);
+    if (!command->Select) SendBack(connection, asdu, CS101_COT_ACTIVATION_TERMINATION, false);
     return true;
 }
 

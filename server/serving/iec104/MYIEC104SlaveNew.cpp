@@ -74,14 +74,14 @@ bool MYIEC104SlaveNew::IsDiscrete(int32_t address) {
     return entry && entry->Discrete;
 }
 
-bool MYIEC104SlaveNew::SendEntries(bool pendingOnly, bool withoutTimeTag, CS101_CauseOfTransmission cause,
-                                   const std::function<void(CS101_ASDU)>& send) {
+bool MYIEC104SlaveNew::SendEntries(std::span<IECValue> entries, bool pendingOnly, bool withoutTimeTag,
+                                   CS101_CauseOfTransmission cause, const std::function<void(CS101_ASDU)>& send) {
     bool sent = false;
     sInformationObject object;
     sCS101_ASDU asdu;
     for (TypeID type : kIEC104SendingOrder) {
         bool open = false;
-        for (IECValue& entry : queue_) {
+        for (IECValue& entry : entries) {
             if (entry.Type != type || (pendingOnly && !entry.Pending)) continue;
             entry.Pending = false;
             InformationObject io = CreateInformationObject(entry, &object, withoutTimeTag);
@@ -100,14 +100,21 @@ bool MYIEC104SlaveNew::SendEntries(bool pendingOnly, bool withoutTimeTag, CS101_
 
 void MYIEC104SlaveNew::FlushSpontaneous() {
     if (connectionCount_ == 0) return;
+    // Queued for the connections without waiting, so under the lock.
     win::CriticalSectionLock lock(queueLock_);
-    SendEntries(true, false, CS101_COT_SPONTANEOUS, [&](CS101_ASDU asdu) { CS104_Slave_enqueueASDU(slave_, asdu); });
+    SendEntries(std::span<IECValue>(queue_.begin(), queue_.end()), true, false, CS101_COT_SPONTANEOUS,
+                [&](CS101_ASDU asdu) { CS104_Slave_enqueueASDU(slave_, asdu); });
 }
 
 void MYIEC104SlaveNew::AnswerStationInterrogation(IMasterConnection connection, CS101_ASDU asdu) {
-    win::CriticalSectionLock lock(queueLock_);
+    std::vector<IECValue> entries;
+    {
+        win::CriticalSectionLock lock(queueLock_);
+        entries.assign(queue_.begin(), queue_.end());
+        for (IECValue& entry : queue_) entry.Pending = false;
+    }
     IMasterConnection_sendACT_CON(connection, asdu, false);
-    const bool sent = SendEntries(false, true, CS101_COT_INTERROGATED_BY_STATION,
+    const bool sent = SendEntries(entries, false, true, CS101_COT_INTERROGATED_BY_STATION,
                                   [&](CS101_ASDU answer) { IMasterConnection_sendASDU(connection, answer); });
     if (sent)
         IMasterConnection_sendACT_TERM(connection, asdu);
@@ -157,8 +164,6 @@ bool MYIEC104SlaveNew::ReadCommand(InformationObject object, TCommand& command) 
     }
 }
 
-void MYIEC104SlaveNew::ExecuteCommand(const TCommand& command) {
-    if (callback_) callback_(command.Type, command.Address, command.Value);
-}
+bool MYIEC104SlaveNew::ExecuteCommand(const TCommand& command) { return callback_ && callback_(command); }
 
 }  // namespace qrv::serving

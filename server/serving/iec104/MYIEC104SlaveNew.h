@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "iec104/CS104_Slave.h"
 #include "serving/iec104/IECValueQueue.h"
@@ -18,9 +20,6 @@ namespace qrv::serving {
 
 class MYIEC104SlaveNew {
 public:
-    // (type identification, information object address, value)
-    using TCommandCallback = std::function<void(TypeID, int32_t, float)>;
-
     // An accepted command of a master.
     struct TCommand {
         TypeID Type = C_SC_NA_1;
@@ -28,6 +27,10 @@ public:
         bool Select = false;
         float Value = 0;
     };
+
+    // True when the command's tag takes the write: an execute is written, a
+    // select only asks.
+    using TCommandCallback = std::function<bool(const TCommand&)>;
 
     MYIEC104SlaveNew(win::TCriticalSection& queueLock, CS104_Slave slave, CS101_AppLayerParameters parameters,
                      TCommandCallback callback);
@@ -59,19 +62,22 @@ public:
     void FlushSpontaneous();
     // Confirmation, every entry without time tag (cause 20), termination;
     // with an empty queue a negative confirmation follows the positive one.
+    // The entries are copied under the queue lock and sent after it, so a
+    // master that does not read holds up no push.
     void AnswerStationInterrogation(IMasterConnection connection, CS101_ASDU asdu);
     // The first object of a single command, a double command or a short
     // floating-point set-point to an address that may be written; none for
     // anything else.
     std::optional<TCommand> ProcessCommandASDU(CS101_ASDU asdu);
-    void ExecuteCommand(const TCommand& command);
+    // False when the tag refuses the write (or there is no callback).
+    bool ExecuteCommand(const TCommand& command);
 
 private:
     bool ReadCommand(InformationObject object, TCommand& command);
-    // Walks the queue type by type; `send` gets each full ASDU and the last
-    // one of a type. False when nothing was sent.
-    bool SendEntries(bool pendingOnly, bool withoutTimeTag, CS101_CauseOfTransmission cause,
-                     const std::function<void(CS101_ASDU)>& send);
+    // Walks the entries type by type; `send` gets each full ASDU and the
+    // last one of a type. False when nothing was sent.
+    bool SendEntries(std::span<IECValue> entries, bool pendingOnly, bool withoutTimeTag,
+                     CS101_CauseOfTransmission cause, const std::function<void(CS101_ASDU)>& send);
 
     win::TCriticalSection& queueLock_;
     CS104_Slave slave_;

@@ -67,6 +67,10 @@ void CHECKOPCUATHREAD::Check() {
                                 Level::Info, kSource);
         reachable_ = false;
         if (badCount_ < kRestarts) {
+            // A stop of the shell that came first wins; one that comes later
+            // waits for the restart.
+            const auto restart = binding_.LockServerForRestart();
+            if (stop_) return;
             binding_.LogServerMessage("begin delete opc ua server", Level::Info, kSource);
             binding_.StopOpcUaLibrary();
             binding_.LogServerMessage("end delete opc ua server", Level::Info, kSource);

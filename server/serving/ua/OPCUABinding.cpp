@@ -54,8 +54,7 @@ TOPCUABinding::TOPCUABinding(TServing& serving)
       runtime_(serving.Context().Runtime),
       nodeSet_(runtime_.Core.Registries),
       library_(std::make_unique<TOPCUALibrary>()) {
-    serving_.SetOPCUABindings(this);
-    serving_.SetOPCUAOutputs(this);
+    serving_.SetOPCUASide(this, this);
     runtime_.RunModeServices.push_back(this);
     currentBinding = this;
 }
@@ -66,8 +65,7 @@ TOPCUABinding::~TOPCUABinding() {
     TOPCUABinding* self = this;
     currentBinding.compare_exchange_strong(self, nullptr);
     std::erase(runtime_.RunModeServices, this);
-    serving_.SetOPCUAOutputs(nullptr);
-    serving_.SetOPCUABindings(nullptr);
+    serving_.SetOPCUASide(nullptr, nullptr);
     FreeOPCUAUpdateLists();
 }
 
@@ -180,9 +178,11 @@ bool TOPCUABinding::CallServerStart() {
     return false;
 }
 
+// Passes write the handles under DistributionLock too.
 void TOPCUABinding::BindHandles() {
     USStringList* variables = *nodeSet_.Variables();
     if (!variables) return;
+    win::CriticalSectionLock lock(serving_.Context().DistributionLock);
     for (int i = 0; i + kVariableEntries <= variables->Count; i += kVariableEntries) {
         auto* record = reinterpret_cast<_ZaprosFT*>(variables->Items[i + 9]->Value);
         if (record) SetTagUABinding(*record, int32_t(variables->Items[i]->Value));
@@ -191,6 +191,7 @@ void TOPCUABinding::BindHandles() {
 
 void TOPCUABinding::StopOpcUaServer() {
     if (nodeSet_.PortText() == "0") return;
+    std::lock_guard restart(serverLock_);
     StopLibrary();
     nodeSet_.FreeNodeLists();
 }

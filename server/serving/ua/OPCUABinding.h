@@ -7,8 +7,9 @@
 // and reach the binding that exists.
 //
 // Threads: the build calls come from the builder's thread; start and stop
-// from the shell's thread or the watchdog, never both at once (the shell
-// stops the watchdog first). WriteTagToOPCUA runs inside the distribution
+// from the shell's thread or the watchdog. The shell stops the watchdog
+// first, and a restart the watchdog still runs (one it had to leave behind)
+// holds the server lock, which the shell's stop waits for. WriteTagToOPCUA runs inside the distribution
 // pass under DistributionLock; it holds the update lock shared, which every
 // stop takes exclusively once the started flag is clear, so no update is
 // inside the library when it is stopped and unloaded. The callbacks come on
@@ -91,6 +92,8 @@ public:
     // Stops and unloads the library but keeps the node lists for the next
     // start (the watchdog's restart).
     void StopOpcUaLibrary();
+    // Held by the watchdog across a restart; StopOpcUaServer takes it.
+    std::unique_lock<std::mutex> LockServerForRestart() { return std::unique_lock(serverLock_); }
     // 1 "OK", 0 "BAD", -1 no verdict: runs the probe program against the
     // port and waits for it, or for `stop` to be set.
     int ProbeOPCUAServer(int port, const std::atomic<bool>& stop);
@@ -132,6 +135,7 @@ private:
     // Client writes one at a time; lives as long as the binding.
     std::mutex writeLock_;
     std::shared_mutex updateLock_;
+    std::mutex serverLock_;
     // Guarded by the pass's DistributionLock.
     USStringList* updateList_ = nullptr;
     // Handed to the library by the last history read.

@@ -1,5 +1,6 @@
 // The qrv program itself, started offscreen with its data below a
-// temporary PROGRAMDATA and its program folder a temporary copy.
+// temporary PROGRAMDATA, from the tree `cmake --install` makes in a
+// temporary prefix.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/start/DataFolders.h"
+#include "support/InstalledTree.h"
 #include "support/TempFolder.h"
 #include "win/InstanceLock.h"
 #include "win/Process.h"
@@ -36,10 +38,8 @@ std::set<std::string> Listing(const std::string& folder) {
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
+        EXPECT_EQ(program, qrvtest::InstallBuild(root / "installed")) << ReadWholeFile(root / "installed.log");
         fs::create_directories(program + "/locale");
-        fs::copy_file(QRV_PROGRAM, program + "/qrv");
-        for (const char* file : {"qrvplugin-script.spl", "qrvplugin-script.pcf"})
-            fs::copy_file(std::string(QRV_SCRIPT_PACKAGE_DIR) + "/" + file, program + "/" + file);
         fs::create_directories(root / "home");
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -67,7 +67,7 @@ protected:
     }
 
     TTempFolder root;
-    const std::string program = root / "program";
+    const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
     const std::string maker = root / "programdata/Kavro";
     const std::string data = maker + "/Plurex SDK Tandil Server";
 };

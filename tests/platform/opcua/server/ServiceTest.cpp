@@ -30,6 +30,14 @@ protected:
         return item;
     }
 
+    // Publishing every 20 ms, for 100 cycles without a publish request.
+    StatusCode FastSubscription(CreateSubscriptionResponse& created) {
+        CreateSubscriptionRequest create;
+        create.requestedPublishingInterval = 20;
+        create.requestedLifetimeCount = 100;
+        return client_.Call(create, created);
+    }
+
     TestServer server_;
     UaClient client_;
 };
@@ -265,11 +273,8 @@ std::string Notified(const PublishResponse& answer) {
 }
 
 TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
-    CreateSubscriptionRequest create;
-    create.requestedPublishingInterval = 20;
-    create.requestedLifetimeCount = 100;
     CreateSubscriptionResponse created;
-    ASSERT_EQ(client_.Call(create, created), status::Good);
+    ASSERT_EQ(FastSubscription(created), status::Good);
     CreateMonitoredItemsRequest items;
     items.subscriptionId = created.subscriptionId;
     MonitoredItemCreateRequest oldest = ValueOfT1(1, 2);
@@ -290,6 +295,42 @@ TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
     PublishResponse second;
     ASSERT_EQ(client_.Call(publish, second), status::Good);
     EXPECT_EQ(Notified(second), "1:3 1:4 2:2 2:4");
+}
+
+// A write of the same value and status is no data change unless the
+// item's trigger asks for time stamps; a status-only trigger ignores values.
+TEST_F(ServiceTest, OnlyWhatTheTriggerNamesIsADataChange) {
+    CreateSubscriptionResponse created;
+    ASSERT_EQ(FastSubscription(created), status::Good);
+    auto withTrigger = [](uint32_t handle, uint8_t trigger) {
+        MonitoredItemCreateRequest item = ValueOfT1(handle, 5);
+        item.requestedParameters.filter = ExtensionObject{
+            NodeId(0, 724), ExtensionObject::Encoding::Binary, {trigger, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+        return item;
+    };
+    CreateMonitoredItemsRequest items;
+    items.subscriptionId = created.subscriptionId;
+    items.itemsToCreate = {ValueOfT1(1, 5), withTrigger(2, 0), withTrigger(3, 2), withTrigger(4, 3)};
+    CreateMonitoredItemsResponse made;
+    ASSERT_EQ(client_.Call(items, made), status::Good);
+    ASSERT_EQ(made.results.size(), 4u);
+    EXPECT_EQ(made.results[3].statusCode, status::BadMonitoredItemFilterUnsupported);
+    PublishRequest publish;
+    PublishResponse first;
+    ASSERT_EQ(client_.Call(publish, first), status::Good);
+    EXPECT_EQ(Notified(first), "1:0 with a server time 2:0 with a server time 3:0 with a server time");
+
+    constexpr DateTime kSource = 133500000000000000;
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 0.0), 0, kSource);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 0.0), 0, kSource + 10000);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 5.0), 0, kSource + 10000);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 5.0), status::BadTypeMismatch, kSource + 10000);
+    publish.subscriptionAcknowledgements = {{created.subscriptionId, first.notificationMessage.sequenceNumber}};
+    PublishResponse second;
+    ASSERT_EQ(client_.Call(publish, second), status::Good);
+    std::string changes = Notified(second);
+    for (size_t at; (at = changes.find(" with a server time")) != std::string::npos;) changes.erase(at, 19);
+    EXPECT_EQ(changes, "3:0 3:0 3:5 3:5 1:5 1:5 2:5");
 }
 
 TEST_F(ServiceTest, SessionLimitIsASetting) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/BaseDevice.h"
 #include "server/serving/ServingFixture.h"
 
 namespace qrv::serving::testing {
@@ -58,6 +61,44 @@ TEST_F(DAWritesTest, RefusedTypesAndStates) {
     EXPECT_EQ(group->LastResult, S_FALSE);
     EXPECT_EQ(errors[0], E_FAIL);
     EXPECT_TRUE(Queued().empty());
+}
+
+// The write rule's refusals as item errors; the row keeps what it showed.
+TEST_F(DAWritesTest, ARefusedItemGetsItsErrorAndItsRowShowsNoWrittenValue) {
+    struct Case {
+        const char* name;
+        void (*set)(TTeg& tag);
+        HRESULT error;
+    };
+    const Case cases[] = {
+        {"UnderOffDevice", [](TTeg& tag) { tag.Device->TopDevice()->Enabled = false; }, E_FAIL},
+        {"WithoutThread", [](TTeg& tag) { tag.Node->Thread = nullptr; }, E_FAIL},
+        {"Off", [](TTeg& tag) { tag.Enabled = false; }, E_FAIL},
+        {"ReadOnly", [](TTeg& tag) { tag.Access = TagAccess::ReadOnly; }, OPC_E_BADRIGHTS},
+        {"Taken", [](TTeg&) {}, S_OK},
+    };
+    config::TreeNode* sub = Add(Device(), {"Category=SubDevice", "NameInTree=S", "Level=3", "Enabled=true"});
+    for (const Case& c : cases)
+        Add(sub, {"Category=Teg", std::string("NameInTree=") + c.name, "Level=4", "Enabled=true", "Type=int32"});
+    BuildRun();
+    Core.Shell.RunModeActive = true;
+    auto group = Connect()->AddGroup(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeg& tag = *TagOf(std::string("S.") + c.name);
+        TCommands* thread = tag.Node->Thread;
+        c.set(tag);
+        auto handles = group->Add({u"N.D.S." + std::u16string(c.name, c.name + std::strlen(c.name))});
+        const auto errors = group->Write(handles, {MakeVariant(VT_I4, 5)});
+        tag.Node->Thread = thread;
+        tag.Device->TopDevice()->Enabled = true;
+        EXPECT_EQ(errors, std::vector<HRESULT>{c.error});
+        EXPECT_EQ(group->LastResult, c.error == S_OK ? S_OK : S_FALSE);
+        EXPECT_EQ(Queued().size(), c.error == S_OK ? 1u : 0u);
+        win::CriticalSectionLock lock(Serving.Context().ValueLock);
+        const auto& row = Serving.Context().Cache.Rows[size_t(Runtime.Lists.Bindings[size_t(tag.ViewIndex)].DARow)];
+        EXPECT_EQ(row.tvValue.vt == VT_I4 && row.tvValue.lVal == 5, c.error == S_OK);
+    }
 }
 
 TEST_F(DAWritesTest, ActivationStateReachesOPCUAAtTheFirstAndLastItem) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IEC104Fixture.h"
+#include "core/BaseDevice.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -17,8 +18,9 @@ protected:
         Point(device, "Level", "double", 2, {"IEC104_Write=true", "IEC104_SendType=M_ME_NC_1"});
         Point(device, "Fixed", "double", 3);
         Point(device, "Fresh", "double", 4, {"IEC104_Write=true"});
+        Point(device, "Guarded", "bool", 5, {"IEC104_Write=true"});
         StartServing();
-        for (const char* name : {"Switch", "Level", "Fixed"}) Push(name, "0");
+        for (const char* name : {"Switch", "Level", "Fixed", "Guarded"}) Push(name, "0");
         master = Master();
     }
     std::string Command(uint8_t type, uint8_t cause, int address, const Bytes& element, size_t answers) {
@@ -40,16 +42,45 @@ TEST_F(IEC104CommandTest, ASelectIsOnlyConfirmed) {
     EXPECT_EQ(Queued(), std::vector<std::string>{"N.D.Switch=0"});
 }
 
-TEST_F(IEC104CommandTest, AnotherCauseIsAnsweredAsUnknownAndWritesNothing) {
-    EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_DEACTIVATION, 1, Element({0x01}), 1), "45/45");
-    EXPECT_EQ(Command(C_SE_NC_1, CS101_COT_REQUEST, 2, FloatElement(3), 1), "50/45");
+TEST_F(IEC104CommandTest, AnotherCauseIsAnsweredNegativelyAsUnknownAndWritesNothing) {
+    EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_DEACTIVATION, 1, Element({0x01}), 1), "45/45-");
+    EXPECT_EQ(Command(C_SE_NC_1, CS101_COT_REQUEST, 2, FloatElement(3), 1), "50/45-");
     EXPECT_TRUE(Queued().empty());
 }
 
-TEST_F(IEC104CommandTest, ADisabledTransmissionConfirmsButWritesNothing) {
+TEST_F(IEC104CommandTest, ADisabledTransmissionRefusesTheCommand) {
     IEC104.DisableIEC104Transmission();
-    EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 1, Element({0x01}), 2), "45/7 45/10");
+    EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 1, Element({0x01}), 1), "45/47-");
     EXPECT_TRUE(Queued().empty());
+}
+
+// A tag that takes no write: select and execute are mirrored negatively
+// without termination, and nothing is written.
+TEST_F(IEC104CommandTest, ATagThatTakesNoWriteRefusesTheCommand) {
+    struct Case {
+        const char* what;
+        void (*set)(TTeg& tag, bool refuse);
+    };
+    const Case cases[] = {
+        {"read-only", [](TTeg& tag, bool refuse) { tag.Access = refuse ? TagAccess::ReadOnly : TagAccess::ReadWrite; }},
+        {"tag off", [](TTeg& tag, bool refuse) { tag.Enabled = !refuse; }},
+        {"device off", [](TTeg& tag, bool refuse) { tag.Device->TopDevice()->Enabled = !refuse; }},
+        {"node off", [](TTeg& tag, bool refuse) { tag.Node->Enabled = !refuse; }},
+    };
+    TTeg& tag = *TagOf("Guarded");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(tag, true);
+        EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 5, Element({0x81}), 1), "45/47-");
+        EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 5, Element({0x01}), 1), "45/47-");
+        EXPECT_TRUE(Queued().empty());
+        // The next answers are the next command's: no termination was left.
+        c.set(tag, false);
+        EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 5, Element({0x81}), 1), "45/7");
+        EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 5, Element({0x01}), 2), "45/7 45/10");
+        EXPECT_EQ(Queued(), std::vector<std::string>{"N.D.Guarded=1"});
+        for (auto& thread : Threads) thread->IncomingWrites.Clear();
+    }
 }
 
 TEST_F(IEC104CommandTest, ADoubleCommandToADiscretePointMapsItsStates) {

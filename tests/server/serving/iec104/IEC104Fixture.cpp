@@ -41,8 +41,7 @@ std::string Shown(const std::vector<TReceivedObject>& objects) {
 }
 
 IEC104Test::IEC104Test() : Port(iec104::test::freeTcpPort()) {
-    Serving.SetIEC104Bindings(&IEC104);
-    Serving.SetIEC104Outputs(&IEC104);
+    Serving.SetIEC104Side(&IEC104, &IEC104);
 }
 
 std::vector<std::string> IEC104Test::MainLines(std::vector<std::string> extra) const {

@@ -1,12 +1,14 @@
 // The slave's life as the shell drives it: masters and their count, a second
-// start, a port in use, the stop, the slave's log lines, and a flush of
-// more points than the usual send queue holds.
+// start, a port in use, the stop, the slave's log lines, a flush of more
+// points than the usual send queue holds, and a master that stops reading.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "IEC104Fixture.h"
 
@@ -87,6 +89,32 @@ TEST_F(IEC104SlaveTest, APortInUseLeavesTheSlaveOffUntilALaterStart) {
     EXPECT_EQ(Shown(SentBefore(*master)), "13@21=2");
 }
 
+// getaddrinfo would take 68045 as 2509 and 65536 as any free port.
+TEST_F(IEC104SlaveTest, APortOutsideOneTo65535IsRefusedWithAnError) {
+    for (const char* port : {"68045", "65536", "0", "-1"}) {
+        SCOPED_TRACE(port);
+        // A new build frees the nodes of the last one: their threads go first.
+        Threads.clear();
+        Tree.Clear();
+        Point(IECDevice({std::string("IEC104_PORT=") + port}), "Level", "double", 21);
+        BuildRun();
+        Runtime.Router.CreateMessageLists();
+        EXPECT_TRUE(IEC104.StartIEC104Server());
+        EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
+        const auto lines = Runtime.Router.IncomingLines(MessageListKind::Main);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string refusal = std::string("Server:IEC 104 port \"") + port + "\" is not a number from 1 to 65535";
+        EXPECT_NE(lines[0].Text.find(refusal), std::string::npos)
+            << lines[0].Text;
+        Runtime.Router.FreeMessageLists();
+    }
+    // Nothing was started: a start with a good port goes ahead.
+    Runtime.Services.IEC104.Port = Port;
+    EXPECT_TRUE(IEC104.StartIEC104Server());
+    EXPECT_FALSE(IEC104.StartIEC104Server());
+    auto master = Master();
+}
+
 TEST_F(IEC104SlaveTest, AStoppedSlaveCanStartAgain) {
     BuildWithLevel();
     ASSERT_TRUE(IEC104.StartIEC104Server());
@@ -138,6 +166,47 @@ TEST_F(IEC104SlaveTest, AFlushOfFiveThousandChangedPointsReachesTheMasterComplet
         }
         EXPECT_EQ(addresses.size(), size_t(kPoints));
     }
+}
+
+// The interrogation answer of 6,000 points goes out outside the queue lock:
+// while it waits for room toward a master that reads nothing, passes go
+// on, the other master and OPC UA get their values, and the silent master
+// loses its own connection by t1.
+TEST_F(IEC104SlaveTest, AMasterThatStopsReadingHoldsUpNoPassAndNoOtherSide) {
+    constexpr int kPoints = 6000;
+    config::TreeNode* device = IECDevice();
+    for (int i = 0; i < kPoints; ++i)
+        Point(device, "P" + std::to_string(i), "double", 100 + i, {"IEC104_SendType=M_ME_NC_1"});
+    StartServing();
+    TRecordingOutputs ua;
+    Serving.SetOPCUASide(nullptr, &ua);
+    for (int i = 0; i < kPoints; ++i) Push("P" + std::to_string(i), "1");
+    auto reader = Master(1);
+    EXPECT_EQ(ReadObjects(*reader, 0).size(), 0u);
+    auto silent = Master(2);
+    silent->acknowledgeEvery(0);
+    silent->sendI(asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, {20}));
+    // Long enough for the answer to fill the silent master's window and queue.
+    std::this_thread::sleep_for(300ms);
+
+    for (int pass = 2; pass <= 4; ++pass) {
+        SCOPED_TRACE(pass);
+        _ZaprosFT& record = Record("P7");
+        record.ValueDouble = pass;
+        record.Quality = 192;
+        const auto start = std::chrono::steady_clock::now();
+        Distribute({"P7"});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+        const auto objects = ReadObjects(*reader, 1);
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0].Address, 107);
+        EXPECT_EQ(objects[0].Value, float(pass));
+        const auto calls = ua.Take();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind("UA N.D.P7=" + std::to_string(pass) + " q192 h", 0), 0u) << calls[0];
+    }
+    EXPECT_TRUE(silent->waitClosed(4s));
+    EXPECT_TRUE(WaitForConnections(1));
 }
 
 }  // namespace

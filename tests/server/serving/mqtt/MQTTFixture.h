@@ -118,7 +118,7 @@ protected:
     void MakeClient(std::optional<std::string> builtIn = std::nullopt, TTickSource tick = {}) {
         Client.reset();
         Client = std::make_unique<TMQTTClient>(Runtime, Scripts, std::move(builtIn), std::move(tick));
-        Serving.SetMQTTOutputs(Client.get());
+        Serving.SetMQTTSide(Client.get());
     }
     void StartBroker(const qrvtest::TBrokerTls* tls = nullptr, bool everyPacket = true) {
         Broker = std::make_unique<qrvtest::TMosquittoBroker>(

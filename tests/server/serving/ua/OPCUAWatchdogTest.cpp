@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "OPCUAFixture.h"
 #include "config/ScriptTextCodec.h"
@@ -121,6 +123,32 @@ TEST_F(OPCUAWatchdogTest, ARestartUnloadsTheLibraryAndStartsItWithTheSameLists) 
     EXPECT_EQ(ReadWholeFile(UAFolder() + "stub-calls.txt"),
               "serverstop\nserverstart 1 [ConfigOPCUA.xml] 0 callbacks 11 lists 10 10 auth 0 null null\n");
     EXPECT_TRUE(Binding.Started());
+}
+
+// A restart still inside its start when the shell stops: the watchdog is
+// left behind after its budget, and the shell's stop of the server waits for
+// the restart instead of running beside it.
+TEST_F(OPCUAWatchdogTest, TheShellsStopWaitsForARestartLeftRunning) {
+    Build({"BAD"});
+    std::filesystem::remove(UAFolder() + "stub-calls.txt");
+    WriteWholeFile(UAFolder() + "stub-slow-start", "");
+    Binding.StartOPCUAWatchdog();
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadWholeFile(UAFolder() + "stub-calls.txt").find("serverstart") != std::string::npos;
+    }));
+    Binding.StopOPCUAWatchdog();
+    std::atomic<bool> stopped{false};
+    std::thread stop([&] {
+        Binding.StopOpcUaServer();
+        stopped = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(stopped);
+    std::filesystem::remove(UAFolder() + "stub-slow-start");
+    stop.join();
+    EXPECT_FALSE(Binding.Started());
+    EXPECT_FALSE(Binding.Loaded());
+    EXPECT_TRUE(Messages.Has("err OPC UA SERVER: OPC UA watchdog did not end within 5000 ms"));
 }
 
 TEST_F(OPCUAWatchdogTest, NoVerdictResetsTheCount) {

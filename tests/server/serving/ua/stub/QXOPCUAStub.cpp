@@ -3,10 +3,12 @@
 // serverstart gives variable i the handle 100 + i and fails when the
 // folder holds "stub-fail-start". Built once with every entry point and
 // once without serverstop (QRV_STUB_WITHOUT_SERVERSTOP).
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "USStringList.h"
 
@@ -40,6 +42,8 @@ __attribute__((visibility("default"))) int serverstart(const char* configFolder,
          " callbacks " + std::to_string(onWrite != nullptr) + std::to_string(onHistoryRead != nullptr) + " lists " +
          std::to_string(folderCount) + " " + std::to_string(variableCount) + " auth " +
          std::to_string(authentication) + " " + Text(userName) + " " + Text(password));
+    // A start that takes as long as the file is there.
+    while (std::ifstream(folder + "stub-slow-start")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (std::ifstream(folder + "stub-fail-start")) return -1;
     for (int i = 0; variables && *variables && i + 10 <= (*variables)->Count; i += 10)
         (*variables)->Items[i]->Value = 100 + i / 10;

@@ -2,6 +2,8 @@
 // node-opcua tests do not reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <thread>
 
 #include "TestServer.h"
@@ -247,6 +249,57 @@ TEST_F(ServiceTest, SubscriptionLifecycle) {
     ASSERT_EQ(client_.Call(del, deleted), status::Good);
     PublishResponse none;
     EXPECT_EQ(client_.Call(publish, none), status::BadNoSubscription);
+}
+
+// Interval, keep-alive count and lifetime as asked and as revised, the same
+// for a new subscription and a modified one: the interval between the
+// server's minimum (10 ms) and an hour, the keep-alive count between 1 and
+// 10000, and the lifetime at least three keep-alive counts.
+TEST_F(ServiceTest, SubscriptionTimingIsRevisedIntoItsBounds) {
+    const struct {
+        double Interval;
+        uint32_t KeepAlive, Lifetime;
+        double RevisedInterval;
+        uint32_t RevisedKeepAlive, RevisedLifetime;
+    } cases[] = {
+        {20, 5, 14, 20, 5, 15},
+        {20, 5, 15, 20, 5, 15},
+        {20, 5, 16, 20, 5, 16},
+        {0, 0, 0, 10, 1, 3},
+        {9.5, 1, 3, 10, 1, 3},
+        {10, 1, 2, 10, 1, 3},
+        {std::nan(""), 10000, 29999, 10, 10000, 30000},
+        {3600000, 10001, 0xFFFFFFFF, 3600000, 10000, 0xFFFFFFFF},
+        {3600001, 7, 0, 3600000, 7, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Interval) + " " + std::to_string(c.KeepAlive) + " " + std::to_string(c.Lifetime));
+        CreateSubscriptionRequest create;
+        create.requestedPublishingInterval = c.Interval;
+        create.requestedMaxKeepAliveCount = c.KeepAlive;
+        create.requestedLifetimeCount = c.Lifetime;
+        CreateSubscriptionResponse created;
+        ASSERT_EQ(client_.Call(create, created), status::Good);
+        EXPECT_EQ(created.revisedPublishingInterval, c.RevisedInterval);
+        EXPECT_EQ(created.revisedMaxKeepAliveCount, c.RevisedKeepAlive);
+        EXPECT_EQ(created.revisedLifetimeCount, c.RevisedLifetime);
+
+        ModifySubscriptionRequest modify;
+        modify.subscriptionId = created.subscriptionId;
+        modify.requestedPublishingInterval = c.Interval;
+        modify.requestedMaxKeepAliveCount = c.KeepAlive;
+        modify.requestedLifetimeCount = c.Lifetime;
+        ModifySubscriptionResponse modified;
+        ASSERT_EQ(client_.Call(modify, modified), status::Good);
+        EXPECT_EQ(modified.revisedPublishingInterval, c.RevisedInterval);
+        EXPECT_EQ(modified.revisedMaxKeepAliveCount, c.RevisedKeepAlive);
+        EXPECT_EQ(modified.revisedLifetimeCount, c.RevisedLifetime);
+
+        DeleteSubscriptionsRequest del;
+        del.subscriptionIds = {created.subscriptionId};
+        DeleteSubscriptionsResponse deleted;
+        ASSERT_EQ(client_.Call(del, deleted), status::Good);
+    }
 }
 
 // "handle:value" of each notification of a publish answer, joined by blanks.

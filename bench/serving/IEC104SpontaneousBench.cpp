@@ -15,7 +15,7 @@
 
 #include "BenchMaster.h"
 #include "ServedModel.h"
-#include "serving/IEC104Server.h"
+#include "serving/iec104/IEC104Server.h"
 
 namespace {
 

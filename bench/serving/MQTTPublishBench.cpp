@@ -27,7 +27,7 @@
 #include "qrvPlugin.h"
 #include "runtime/DefaultMQTTScripts.h"
 #include "scripting/ScriptContext.h"
-#include "serving/MQTTClient.h"
+#include "serving/mqtt/MQTTClient.h"
 #include "support/MosquittoBroker.h"
 
 namespace {

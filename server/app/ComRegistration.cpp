@@ -1,7 +1,7 @@
 #include "app/ComRegistration.h"
 
-#include "serving/HDAServing.h"
 #include "serving/Serving.h"
+#include "serving/hda/HDAServing.h"
 
 namespace qrv::app {
 

@@ -199,8 +199,6 @@ void TMainForm::BuildActions() {
     for (TUiCommand* command : controller_->Actions.All()) MirrorCommand(*command, false);
     for (TUiCommand* command : controller_->Actions.All())
         command->SetObserver([this](const TUiCommand& changed) { SyncCommand(changed); });
-    TMainActions& a = controller_->Actions;
-    a.acNewConfig.Bind([this] { controller_->acNewConfigExecute(); });
 }
 
 void TMainForm::BuildRibbon() {
@@ -414,7 +412,6 @@ void TMainForm::BuildMenus() {
     popups_[TPopupMenuKind::CfgPsw]->setObjectName("pupmCfgPsw");
     popups_[TPopupMenuKind::Hacking]->setObjectName("pupmHacking");
     popups_[TPopupMenuKind::TagList]->setObjectName("pupmlvTegs");
-    menus.pupmmiSelectAll.Bind([this] { controller_->pupmmiSelectAllClick(); });
     connect(popups_[TPopupMenuKind::AllOperation].get(), &QMenu::aboutToShow, this,
             [this] { controller_->pupmAllOperationPopup(); });
     connect(popups_[TPopupMenuKind::CfgPsw].get(), &QMenu::aboutToShow, this,

@@ -89,6 +89,7 @@ public:
     void SetLeft(int left) override { move(left, y()); }
     // Also the top the controller gives the window.
     void SetTop(int top) override { move(x(), top); }
+    void PlaceOnScreen() override;
     void StartMainForm() override;
 
     // IMainView

@@ -1,4 +1,6 @@
 // What the controller asks of the main window's controls.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
@@ -175,6 +177,18 @@ void TMainForm::CentreOnScreen() {
         frame.moveCenter(shown->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TMainForm::PlaceOnScreen() {
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect area = shown->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    // The start moves either edge back by up to 100 pixels; a window too
+    // large to be centred with that room keeps it.
+    constexpr int room = 100;
+    move(std::max(frame.left(), area.left() + room), std::max(frame.top(), area.top() + room));
 }
 
 int TMainForm::ScreenHeight() const {

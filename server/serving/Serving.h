@@ -9,8 +9,8 @@
 
 #include "core/ValueDistribution.h"
 #include "runtime/ServingBindings.h"
-#include "serving/DAServerContext.h"
-#include "serving/DAServingShell.h"
+#include "serving/da/DAServerContext.h"
+#include "serving/da/DAServingShell.h"
 
 namespace qrv::serving {
 

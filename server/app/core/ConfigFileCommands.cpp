@@ -35,14 +35,6 @@ std::string WithProjectExtension(const std::string& chosen) {
 
 }  // namespace
 
-void TMainWindowController::BindFileCommands() {
-    Actions.acLoadConfig.Bind([this] { acLoadConfigExecute(); });
-    Actions.acSaveConfig.Bind([this] { acSaveConfigExecute(); });
-    Actions.acSaveConfigAs.Bind([this] { acSaveConfigAsdxClick(); });
-    Actions.acCopyConfigAs.Bind([this] { acCopyConfigAsExecute(); });
-    Actions.acMakeConfigAsStart.Bind([this] { acMakeConfigAsStartExecute(); });
-}
-
 std::string TMainWindowController::ConfigFolder() const {
     return App.Settings.DataFolder + "/" + ConfigFolderName;
 }

@@ -58,6 +58,9 @@ void TMainWindowController::ShowTreeNode(config::TreeNode* node) {
     ShowingNode = true;
     Ports.View->FocusBounce();
     SelectInTree(node);
+    // A node focused already raises no change event, which would clear the
+    // flag; left set, the next keyboard move would skip showing its node.
+    ShowingNode = false;
     CurrentCategory = config::GetNodeCategory(node);
     GridPropertyList = &node->Properties();
     UpdatePasteCommand();

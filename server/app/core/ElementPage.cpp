@@ -207,6 +207,8 @@ void TMainWindowController::RefreshEditActions() {
     SelectedTreeNode = Config.MainTree.FocusedNode();
     ShowNodeProperties(SelectedTreeNode);
     if (SelectedTreeNode && Hooks.PrepareTreeContextMenu) Hooks.PrepareTreeContextMenu(SelectedTreeNode, false);
+    // The commands of the element shown, as a selection of it sets them.
+    if (SelectedTreeNode) ShowTreeNode(SelectedTreeNode);
 }
 
 std::string TMainWindowController::AfterDialog(std::string text) {

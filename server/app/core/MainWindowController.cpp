@@ -34,10 +34,9 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
       windowThread_(std::this_thread::get_id()) {
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
-    BindFileCommands();
+    BindCommands();
     BindTreeCommands();
     BindDesignTreeHandlers();
-    BindTreeMenuItems();
     PageHost.OnNoteNeedReadArchive = [this](std::string_view name, std::string_view value) {
         NoteNeedReadArchive(name, value);
     };

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/CommandTable.h"
 #include "app/core/LogicalTimer.h"
 #include "app/core/MainActions.h"
 #include "app/core/MainPageHost.h"
@@ -283,6 +284,12 @@ public:
 
     // After undo and redo.
     void RefreshTreeAfterUndo(config::TreeNode* node);
+
+    // Every command with its handler; BindCommands binds them all.
+    std::vector<TCommandBinding> CommandTable();
+    void BindCommands();
+    void acSetFontsExecute();
+    void acAboutExecute();
 
     // New configuration.
     void acNewConfigExecute();
@@ -624,9 +631,7 @@ private:
     void RunImportExport(const std::function<void()>& command);
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
-    void BindFileCommands();
     void BindDesignTreeHandlers();
-    void BindTreeMenuItems();
     void OpenChosenFile(const std::string& chosen);
     // The tree bound again after a save or an open, its run-time records,
     // the design-time build and the served items defined again (the

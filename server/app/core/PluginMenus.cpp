@@ -58,7 +58,7 @@ void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& 
         TUiCommand* item = device.get();
         device->Bind([this, item] { PluginDeviceItemClick(*item); });
         m.PluginDeviceItems.push_back(std::move(device));
-        PluginDeviceEntries.push_back(drivers::ToLowerText(caption));
+        PluginDeviceEntries.push_back(caption);
     }
     m.PluginMenusBuilt = true;
     for (auto& protocol : m.PluginNodeEntries) {

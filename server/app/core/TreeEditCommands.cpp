@@ -24,41 +24,8 @@ bool Full(const config::TreeNode* parent, size_t limit) { return parent->ChildCo
 
 void TMainWindowController::BindTreeCommands() {
     PluginNodeKinds = [this](int position) { return App.Catalogue.GetPluginNodeKinds(position); };
-    Actions.acAddGroup.Bind([this] { acAddGroupExecute(); });
-    Actions.acCopy.Bind([this] { acCopyExecute(); });
-    Actions.acPaste.Bind([this] { acPasteExecute(); });
-    Actions.acEditRename.Bind([this] { acEditRenameExecute(); });
-    Actions.acDelete.Bind([this] { acDeleteExecute(); });
-    Actions.acUndo.Bind([this] { acUndoExecute(); });
-    Actions.acRedo.Bind([this] { acRedoExecute(); });
-    Actions.acMoveUp.Bind([this] { acMoveUpExecute(); });
-    Actions.acMoveDown.Bind([this] { acMoveDownExecute(); });
-    Actions.acAddNode.Bind([this] { pupmAddNodeAndProtocolClick(); });
-    Actions.acAddDevice.Bind([this] { pmiAddPluginDeviceClick(); });
     Hooks.PrepareTreeContextMenu = [this](config::TreeNode* node, bool popup) { PrepareTreeContextMenu(node, popup); };
     Hooks.UpdateTreeContextMenu = [this](config::TreeNode* node) { UpdateTreeContextMenu(node); };
-    TWindowMenus& m = Menus;
-    for (TUiCommand* item : {&m.pmiAllAddNode, &m.pmiAllAddDevice, &m.pmiAllAddSubDevice, &m.pmiAllAddGroup,
-                             &m.pmiAllAddTag})
-        item->Bind([this, item] { pupmAllOperationAddClick(item->Tag()); });
-    for (TUiCommand* item : {&m.pmiAllRename, &m.pmiAllDouble, &m.pmiAllDelete, &m.pmiAllDeleteMany, &m.pmiAllCat,
-                             &m.pmiAllCatMany, &m.pmiAllCopy, &m.pmiAllCopyMany, &m.pmiAllPaste, &m.pmiAllImportNode,
-                             &m.pmiAllExportNode, &m.pmiAllImportDevice, &m.pmiAllExportDevice, &m.pmiAllVisibleTegs,
-                             &m.pmiAllTagsInWork, &m.pmiAllDevicesInWork, &m.pmiAllTagsHDA, &m.pmiAllTagsIEC104,
-                             &m.pmiAllTagsMQTT, &m.pmiAllExportTags, &m.pmiDriverHelp,
-                             &m.pmiProtocolHelp})
-        item->Bind([this, item] { pupmAllOperationRenDelClick(item->Tag()); });
-    m.pmiAddPluginDevice.Bind([this] { pmiAddPluginDeviceClick(); });
-    m.pmiExtOprionForDevice.Bind([this] { pmiExtOprionForDeviceClick(); });
-    m.pupmAddNodeAndProtocol.Bind([this] { pupmAddNodeAndProtocolClick(); });
-    m.pupmNodesInWork.Bind([this] { BulkSettingsLauncher(5); });
-    m.pupmImportNode.Bind([this] { pmImportNodeClick(); });
-    m.pmiEnableCfgEdit.Bind([this] { pmiEnableCfgEditClick(); });
-    Actions.acHelp.Bind([this] { acHelpExecute(); });
-    Actions.acExitFromProgram.Bind([this] { acExitFromProgramExecute(); });
-    Actions.acAbout.Bind([this] {
-        if (Ports.TreeDialogs) Ports.TreeDialogs->ShowAbout();
-    });
     Hooks.pmiAddSubDeviceClick = [this] { pmiAddSubDeviceClick(); };
     Hooks.ProtocolTagItemClick = Hooks.AddProtocolTagDirect = [this] { AddProtocolTag(); };
     Hooks.pupmAddTegProtocolClick = Hooks.AddProtocolTagChooser = [this] { pupmAddTegProtocolClick(); };

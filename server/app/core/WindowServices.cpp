@@ -41,20 +41,6 @@ bool TMainWindowController::DeviceHasSubDevice(const std::string& name) const {
     return false;
 }
 
-void TMainWindowController::BindTreeMenuItems() {
-    Menus.pmiAllAddTagsFromServer.Bind([this] {
-        if (Hooks.ImportTagsIntoDevice) Hooks.ImportTagsIntoDevice(true);
-        else ImportTagsIntoDevice(true);
-    });
-    Menus.pmiAllImportTags.Bind([this] { ImportTagsIntoDevice(false); });
-    Actions.acDriverConstructor.Bind([this] { acDriverConstructorExecute(); });
-    Menus.pmiAddPluginSubDevice.Bind([this] {
-        if (Hooks.pmiAddSubDeviceClick) Hooks.pmiAddSubDeviceClick();
-    });
-    // Hidden, and does nothing.
-    Menus.pmiAllAddDynamicGroup.Unbind();
-}
-
 void TMainWindowController::MoveTreeToRunTimeView() {
     Ports.View->PlaceMainTree(true);
     TreeInRunTimeView = true;

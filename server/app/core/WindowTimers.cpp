@@ -111,15 +111,9 @@ void TMainWindowController::tmDesignTimeTimerTimer() {
             Actions.acSaveConfig.SetEnabled(true);
         else if (!Modified.IsConfigModified() && Actions.acSaveConfig.Enabled())
             Actions.acSaveConfig.SetEnabled(false);
-        const std::pair<TUiCommand*, TUiCommand*> shown[] = {{&Actions.acCopy, &Menus.pmiAllCopy},
-                                                             {&Actions.acDelete, &Menus.pmiAllDelete},
-                                                             {&Actions.acEditRename, &Menus.pmiAllRename},
-                                                             {&Actions.acAddTeg, &Menus.pmiAllAddTag}};
-        for (const auto& [action, item] : shown)
-            if (item->Visible()) action->SetEnabled(true);
-        Actions.acAddNode.SetEnabled(Menus.pmiAllAddPlugin.Visible());
-        Actions.acAddDevice.SetEnabled(Menus.pmiAddPluginDevice.Visible());
-        Actions.acAddGroup.SetEnabled(Menus.pmiAllAddGroup.Visible());
+        // The editing commands follow the shown element alone (ShowTreeNode):
+        // the context menu's items are set for the menu last opened and say
+        // nothing about the element shown now.
     } catch (...) {
         // The next tick compares again.
     }

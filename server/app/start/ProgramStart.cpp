@@ -131,7 +131,11 @@ void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<s
     SetScriptLocale();
     config::EnsureServerCfg(dataFolder + "/SERVERCFG/server.cfg", config::WindowSettings{});
     std::unique_ptr<IMainWindow> window = ports.Windows->CreateMainWindow();
-    if (ports.ShiftWindow) MoveByRandomOffset(*window, ports.Clock);
+    if (ports.ShiftWindow) {
+        // The offset moves the window from a place on the screen.
+        window->PlaceOnScreen();
+        MoveByRandomOffset(*window, ports.Clock);
+    }
     window->StartMainForm();
     ports.Windows->RunMessageLoop();
     window.reset();

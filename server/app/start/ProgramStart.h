@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/start/AppContext.h"
-#include "serving/ServerRegistration.h"
+#include "serving/da/ServerRegistration.h"
 #include "win/Environment.h"
 #include "win/ServiceManager.h"
 
@@ -28,6 +28,9 @@ public:
     virtual int Top() const = 0;
     virtual void SetLeft(int left) = 0;
     virtual void SetTop(int top) = 0;
+    // Centres the window on its screen, keeping room for the start's
+    // offset so that the title bar stays on the screen.
+    virtual void PlaceOnScreen() = 0;
     // The first steps after the window exists.
     virtual void StartMainForm() = 0;
 };

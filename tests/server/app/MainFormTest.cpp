@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QStandardItemModel>
+#include <QScreen>
 #include <QTest>
 
 #include <QSplitter>
@@ -73,6 +74,28 @@ TEST_F(MainFormTest, TheWindowOnAProjectWithATagSelected) {
     EXPECT_EQ(f.findChild<QWidget*>("acLoadConfigdx")->isEnabled(), true);
     EXPECT_FALSE(f.findChild<QWidget*>("acSaveConfigdx")->isEnabled());
     EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+}
+
+// Centred on its screen along an edge where it fits; else with the room
+// the start's offset needs, so its title bar stays on the screen. The
+// ribbon makes the window wider than the offscreen screen.
+TEST_F(MainFormTest, TheWindowIsPlacedOnItsScreenWithRoomForTheOffset) {
+    TMainForm& f = Form();
+    const QRect area = f.screen()->availableGeometry();
+    f.resize(area.width() / 2, area.height() / 2);
+    f.move(-300, -300);
+    f.PlaceOnScreen();
+    ASSERT_GT(f.frameGeometry().width(), area.width());
+    ASSERT_LT(f.frameGeometry().height() + 200, area.height());
+    EXPECT_EQ(f.frameGeometry().center().y(), area.center().y());
+    EXPECT_EQ(f.frameGeometry().left(), area.left() + 100);
+    f.resize(area.width(), area.height() + 200);
+    f.PlaceOnScreen();
+    EXPECT_EQ(f.frameGeometry().topLeft(), area.topLeft() + QPoint(100, 100));
+    // The largest offset back leaves the top left corner on the screen.
+    f.SetLeft(f.Left() - 100);
+    f.SetTop(f.Top() - 100);
+    EXPECT_EQ(f.frameGeometry().topLeft(), area.topLeft());
 }
 
 TEST_F(MainFormTest, AClickAndAKeyMoveTheSelection) {

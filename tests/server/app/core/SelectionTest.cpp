@@ -87,6 +87,40 @@ TEST_F(Selection, EachCategoryEnablesTheCommandsOfItsRights) {
     EXPECT_FALSE(window->Menus.pmiAllAddTag.Visible());
 }
 
+// The design tick keeps what the shown element enables, whatever came
+// before: a start, New, an open, a context menu shown and closed, keyboard
+// moves and an undo.
+TEST_F(Selection, TheDesignTickKeepsTheCommandsOfTheShownElement) {
+    plugins.Add("MODBUS", "Generic", WithSingleTag);
+    TMainWindowController& w = Loaded(EveryKind());
+    using S = std::set<std::string>;
+    const S server = {"acAddNode"};
+    const S tag = {"acCopy", "acDelete", "acEditRename"};
+    const auto ticked = [&] {
+        for (int i = 0; i < 3; ++i) w.tmDesignTimeTimer.Tick();
+        return Enabled();
+    };
+    EXPECT_EQ(ticked(), server) << "at the start";
+    w.DesignTreeMouseDown(true, Find("Dev"));
+    w.DesignTreeSelectionMoved(Find("Server"));
+    EXPECT_EQ(ticked(), server) << "moved to the server after a context menu of a device";
+    w.DesignTreeMouseDown(true, Find("Server"));
+    w.DesignTreeSelectionMoved(Find("TagLocked"));
+    EXPECT_EQ(ticked(), S{}) << "moved to a locked tag after the server's menu";
+    w.DesignTreeSelectionMoved(Find("TagAll"));
+    EXPECT_EQ(ticked(), tag) << "moved to a tag";
+    w.DesignTreeMouseDown(false, Find("Node"));
+    w.acDeleteExecute();
+    w.acUndoExecute();
+    EXPECT_EQ(ticked(), Enabled()) << "after an undo the tick changes nothing";
+    w.acNewConfigExecute();
+    EXPECT_EQ(ticked(), server) << "after New";
+    files.answers = {Cfg("plant.qxp")};
+    w.acLoadConfigExecute();
+    EXPECT_EQ(w.CurrentConfigName, "plant.qxp");
+    EXPECT_EQ(ticked(), server) << "after an open";
+}
+
 TEST_F(Selection, ADeviceWithoutDescriptionKeepsItsCommandsOffAndTheRibbonAsItWas) {
     Loaded(EveryKind());
     window->ShowTreeNode(Find("Node"));

@@ -315,7 +315,7 @@ TEST_F(ContextMenu, PluginMenusHaveAProtocolEntryOfEachFamilyPerPackage) {
     EXPECT_EQ(tail, (std::vector<std::string>{"-", "MODBUS Коммуникационный узел - PROGRAM COM",
                                               "IEC-101 Коммуникационный узел - COM", "X Коммуникационный узел -",
                                               "MODBUS", "IEC-101", "X"}));
-    EXPECT_EQ(w.PluginDeviceEntries, (std::vector<std::string>{"modbus", "iec-101", "x"}));
+    EXPECT_EQ(w.PluginDeviceEntries, (std::vector<std::string>{"MODBUS", "IEC-101", "X"}));
     // COM below IEC-101 adds a COM node of that protocol below the server.
     TUiCommand& com = *w.Menus.PluginNodeEntries[1].Kinds[0];
     EXPECT_EQ(com.Name(), "ind0IEC-101");

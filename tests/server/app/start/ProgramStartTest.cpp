@@ -72,6 +72,12 @@ public:
     int Top() const override { return top; }
     void SetLeft(int value) override { left = value; }
     void SetTop(int value) override { top = value; }
+    // As on a screen whose centred place is 500, 400.
+    void PlaceOnScreen() override {
+        calls_.push_back("PlaceOnScreen");
+        left = 500;
+        top = 400;
+    }
     void StartMainForm() override { calls_.push_back("StartMainForm"); }
 
     int left = 300;
@@ -225,16 +231,17 @@ TEST_F(ProgramStartTest, NormalStartRunsEveryStepInOrder) {
     EXPECT_EQ(Run({"/RUN"}), 0);
 
     EXPECT_THAT(calls, ElementsAre("InstallCrashHandler(" + dataFolder + ")", "InitApplication", "CreateMainWindow",
-                                   "StartMainForm", "RunMessageLoop"));
+                                   "PlaceOnScreen", "StartMainForm", "RunMessageLoop"));
     for (const char* folder : DataFolderTree) EXPECT_TRUE(fs::is_directory(dataFolder + "/" + folder)) << folder;
     EXPECT_STREQ(getenv("PATH"), ("/usr/bin:/bin:" + dataFolder + "/SERVERPLUGINS/INPOUT:" + dataFolder +
                                   "/SERVERPLUGINS/OPC:" + dataFolder + "/CMODULES")
                                      .c_str());
     EXPECT_STREQ(getenv("LUA_PATH"), (dataFolder + "/MODULES/?.lua").c_str());
     EXPECT_STREQ(getenv("LUA_CPATH"), (dataFolder + "/CMODULES/?.so").c_str());
-    // Left by 250 mod 200 - 100, then top by 99 mod 200 - 100.
-    EXPECT_EQ(windows.finalLeft, 250);
-    EXPECT_EQ(windows.finalTop, 199);
+    // From the place on the screen, left by 250 mod 200 - 100, then top by
+    // 99 mod 200 - 100.
+    EXPECT_EQ(windows.finalLeft, 450);
+    EXPECT_EQ(windows.finalTop, 399);
 
     const TStartupSettings& settings = app.Settings;
     EXPECT_EQ(settings.ProgramVersion, "5.0.9");

@@ -94,6 +94,35 @@ TEST_F(MQTTReceivingTest, BadPayloadsAreReportedAndNotQueued) {
     EXPECT_EQ(entries[1].ValueText, std::string(kMaxMQTTPayloadBytes, 'y'));
 }
 
+TEST_F(MQTTReceivingTest, TopicsAreSubscribedWithTheSubscribeQosNotThePublishQos) {
+    StartBroker();
+    StartObserver();
+    std::vector<std::string> main = BrokerMain(Broker->Port());
+    main.insert(main.end(), {"MQTT_QOS=2", "MQTT_SUBQOS=1"});
+    Build(main, {{"W", "int32", Subscribing("plant/w")}});
+    Connect();
+    ASSERT_TRUE(Broker->WaitForLog("plant/w (QoS 1)")) << Broker->Log();
+    EXPECT_EQ(qrvtest::TMosquittoBroker::Occurrences(Broker->Log(), "plant/w (QoS 2)"), 0u);
+}
+
+// A tag that publishes to one topic and takes writes from another is
+// subscribed to the second only, and written from it only.
+TEST_F(MQTTReceivingTest, ATagIsWrittenFromItsSubscribeTopicNotItsPublishTopic) {
+    StartBroker();
+    StartObserver();
+    std::vector<std::string> both = Subscribing("plant/in");
+    both.insert(both.end(), {"MQTT_Publish=true", "MQTT_PublishTopic=plant/out"});
+    Build(BrokerMain(Broker->Port()), {{"B", "int32", both}, {"W", "int32", Subscribing("plant/w")}});
+    Connect();
+    ASSERT_TRUE(Broker->WaitForLog("plant/w (QoS 0)")) << Broker->Log();
+    EXPECT_TRUE(Broker->WaitForLog("plant/in (QoS 0)")) << Broker->Log();
+    EXPECT_EQ(qrvtest::TMosquittoBroker::Occurrences(Broker->Log(), "plant/out (QoS"), 0u);
+    Observer->Publish("plant/out", "1");
+    Observer->Publish("plant/in", "2");
+    Flush();
+    EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"N.D.B=2", "N.D.W=end"}));
+}
+
 TEST_F(MQTTReceivingTest, TheStopUnsubscribesOnlyWhileConnected) {
     StartAll();
     Client->StopMQTTClient();

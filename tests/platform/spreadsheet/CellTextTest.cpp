@@ -79,4 +79,24 @@ TEST(CellText, DeepNestingIsRefusedBeforeParsing) {
     EXPECT_NE(ParseXmlPart("<a><!-- <b><b><b> --><c x=\">\"/><![CDATA[<d><d>]]></a>"), nullptr);
 }
 
+// 64 levels are read, the 65th is refused; closed elements give their
+// level back, so siblings of 40 levels each stay at 40.
+TEST(CellText, SixtyFourLevelsOfElementsAreTheLimit) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<a>";
+        for (int i = 0; i < levels; ++i) text += "</a>";
+        return text;
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {nested(64), true},
+        {nested(65), false},
+        {"<r>" + nested(63) + "</r>", true},
+        {"<r>" + nested(64) + "</r>", false},
+        {"<r>" + nested(40) + nested(40) + "</r>", true},
+        {"<r>" + std::string(100, ' ') + "<e/><e/><e/></r>", true},
+    };
+    for (const auto& [text, read] : cases) EXPECT_EQ(ParseXmlPart(text) != nullptr, read) << text.size();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "FakeMqttBroker.h"
 #include "MQTTFixture.h"
+#include "serving/mqtt/MQTTReceivedMessage.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -121,6 +122,40 @@ TEST_F(MQTTReceivingTest, ATagIsWrittenFromItsSubscribeTopicNotItsPublishTopic) 
     Observer->Publish("plant/in", "2");
     Flush();
     EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"N.D.B=2", "N.D.W=end"}));
+}
+
+// The payload forms a broker may hand over: empty, without a buffer, a
+// lone zero byte, our publications' one trailing zero, and the length limit
+// counted without that zero.
+TEST(MQTTReceivedMessage, PayloadFormsAndTheirLimit) {
+    const std::string limit(kMaxMQTTPayloadBytes, 'p');
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int Length;
+        bool NullBuffer;
+        std::string Payload;
+        bool Fault;
+    } cases[] = {
+        {"empty", "", 0, false, "", false},
+        {"no buffer", "", 5, true, "", false},
+        {"negative length", "ab", -1, false, "", false},
+        {"a lone zero", std::string(1, '\0'), 1, false, "", false},
+        {"one trailing zero", std::string("ab\0", 3), 3, false, "ab", false},
+        {"two trailing zeros", std::string("ab\0\0", 4), 4, false, std::string("ab\0", 3), false},
+        {"the limit", limit, int(limit.size()), false, limit, false},
+        {"the limit and a zero", limit + '\0', int(limit.size() + 1), false, limit, false},
+        {"a byte past the limit and a zero", limit + "p" + '\0', int(limit.size() + 2), false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto message = MakeReceivedMessage(1, "plant/w", c.NullBuffer ? nullptr : c.Bytes.data(), c.Length, 0,
+                                                 false);
+        EXPECT_EQ(message.Payload, c.Payload);
+        EXPECT_EQ(message.Fault.empty(), !c.Fault) << message.Fault;
+        EXPECT_EQ(message.Topic, "plant/w");
+    }
+    EXPECT_EQ(MakeReceivedMessage(1, "\xFF/w", "1", 1, 0, false).Topic, "") << "a topic that is not UTF-8";
 }
 
 TEST_F(MQTTReceivingTest, TheStopUnsubscribesOnlyWhileConnected) {

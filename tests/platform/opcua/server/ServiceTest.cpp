@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "TestServer.h"
 #include "client/UaClient.h"
@@ -272,28 +273,25 @@ TEST_F(ServiceTest, SubscriptionTimingIsRevisedIntoItsBounds) {
         {3600000, 10001, 0xFFFFFFFF, 3600000, 10000, 0xFFFFFFFF},
         {3600001, 7, 0, 3600000, 7, 21},
     };
+    // The request with the case's timing; interval, keep-alive count and
+    // lifetime of the answer.
+    auto revised = [&](auto request, auto& response, const auto& c) {
+        request.requestedPublishingInterval = c.Interval;
+        request.requestedMaxKeepAliveCount = c.KeepAlive;
+        request.requestedLifetimeCount = c.Lifetime;
+        EXPECT_EQ(client_.Call(request, response), status::Good);
+        return std::make_tuple(response.revisedPublishingInterval, response.revisedMaxKeepAliveCount,
+                               response.revisedLifetimeCount);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Interval) + " " + std::to_string(c.KeepAlive) + " " + std::to_string(c.Lifetime));
-        CreateSubscriptionRequest create;
-        create.requestedPublishingInterval = c.Interval;
-        create.requestedMaxKeepAliveCount = c.KeepAlive;
-        create.requestedLifetimeCount = c.Lifetime;
+        const auto expected = std::make_tuple(c.RevisedInterval, c.RevisedKeepAlive, c.RevisedLifetime);
         CreateSubscriptionResponse created;
-        ASSERT_EQ(client_.Call(create, created), status::Good);
-        EXPECT_EQ(created.revisedPublishingInterval, c.RevisedInterval);
-        EXPECT_EQ(created.revisedMaxKeepAliveCount, c.RevisedKeepAlive);
-        EXPECT_EQ(created.revisedLifetimeCount, c.RevisedLifetime);
-
+        EXPECT_EQ(revised(CreateSubscriptionRequest{}, created, c), expected);
         ModifySubscriptionRequest modify;
         modify.subscriptionId = created.subscriptionId;
-        modify.requestedPublishingInterval = c.Interval;
-        modify.requestedMaxKeepAliveCount = c.KeepAlive;
-        modify.requestedLifetimeCount = c.Lifetime;
         ModifySubscriptionResponse modified;
-        ASSERT_EQ(client_.Call(modify, modified), status::Good);
-        EXPECT_EQ(modified.revisedPublishingInterval, c.RevisedInterval);
-        EXPECT_EQ(modified.revisedMaxKeepAliveCount, c.RevisedKeepAlive);
-        EXPECT_EQ(modified.revisedLifetimeCount, c.RevisedLifetime);
+        EXPECT_EQ(revised(modify, modified, c), expected);
 
         DeleteSubscriptionsRequest del;
         del.subscriptionIds = {created.subscriptionId};

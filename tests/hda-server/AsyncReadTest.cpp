@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AsyncFixture.h"
+#include "RequestProcessing.h"
 
 using namespace com;
 using namespace hdatest;
@@ -182,6 +183,25 @@ TEST_F(AsyncReadTest, TheValueAndTimeStampLimitsFromBothSides) {
         ASSERT_EQ(events[i].Items.size(), 1u);
         EXPECT_EQ(events[i].Items[0].Values.size(), expected);
     }
+}
+
+TEST_F(AsyncReadTest, AProcessedReadPastTheIntervalLimitIsRefusedAtTheCall) {
+    const uint64_t limit = hda::kMaxProcessedIntervals;
+    OPCHDA_TIME start = AbsoluteTime(0), end = AbsoluteTime(limit * 10 + 1);
+    DWORD aggregate = 7;
+    DWORD cancel = 0;
+    HRESULT* errors = nullptr;
+    EXPECT_EQ(read->ReadProcessed(1, &start, &end, Time(10), 1, handles.data(), &aggregate, &cancel, &errors),
+              E_INVALIDARG);
+    EXPECT_EQ(errors, nullptr);
+    end = AbsoluteTime(limit * 10);
+    ASSERT_EQ(read->ReadProcessed(2, &start, &end, Time(10), 1, handles.data(), &aggregate, &cancel, &errors), S_OK);
+    CoTaskMemFree(errors);
+    ASSERT_TRUE(sink->WaitFor(1));
+    const auto events = sink->Events();
+    ASSERT_EQ(events.size(), 1u) << "only the read within the limit is served";
+    EXPECT_EQ(events[0].Transaction, 2u);
+    EXPECT_EQ(events[0].Items[0].Values.size(), limit);
 }
 
 TEST_F(AsyncReadTest, AProcessedReadAppliesTheFirstAggregateToEveryItem) {

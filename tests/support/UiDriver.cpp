@@ -1,7 +1,11 @@
 // Preloaded into one of our Qt programs run by a test: acts on its windows
 // as a user would, step by step from QRV_UI_STEPS, so the program's own
 // run ends. Steps are separated by "|":
-//   click:T    clicks the enabled visible button whose text or tool tip is T
+//   click:T    clicks the enabled visible button whose text or tool tip is T;
+//              the next step waits until the click's work returned
+//   start:T    clicks as click:T does, but once this step is over, so the
+//              next steps are taken while what the click opened waits (a
+//              modal loop, a message panel)
 //   uncheck:T  clears the visible check box whose text is T
 //   pick:T     presses the tree or list item shown as T with the left
 //              button (its parents expanded, scrolled into view)
@@ -10,6 +14,10 @@
 //   see:T      waits until a visible label shows T, or one was shown with
 //              T since the step before (a panel the program shows during
 //              a pause of its own and takes away again)
+//   close:T    closes the visible window titled T as its close box does
+//   key:T      presses the key named T (as QKeySequence names it, e.g.
+//              Esc) on the focused widget of the active window, else on
+//              the window itself
 // A step not possible within 20 s ends the program with code 97, and
 // every step done is told on standard error.
 #include <QAbstractButton>
@@ -18,12 +26,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -136,15 +146,48 @@ TAction Pick(const QString& text) {
     return {};
 }
 
+TAction Click(const QString& text) {
+    for (QAbstractButton* b : Visible<QAbstractButton>())
+        if (b->isEnabled() && (b->text() == text || b->toolTip() == text))
+            return [b = QPointer<QAbstractButton>(b)] {
+                if (b) b->click();
+            };
+    return {};
+}
+
+TAction Close(const QString& title) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == title)
+            return [w = QPointer<QWidget>(top)] {
+                if (w && w->windowHandle()) w->windowHandle()->close();
+            };
+    return {};
+}
+
+TAction Key(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty()) return {};
+    QWidget* window = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!window && top->isVisible()) window = top;
+    if (!window) return {};
+    QWidget* focus = window->focusWidget();
+    QWidget* target = focus && focus->isVisible() ? focus : window;
+    return [w = QPointer<QWidget>(target), combination = sequence[0]] {
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        if (w) QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        if (w) QCoreApplication::sendEvent(w, &release);
+    };
+}
+
 // The step's action once it is possible; none while it is not yet.
 TAction Find(const TStep& step) {
-    if (step.word == "click") {
-        for (QAbstractButton* b : Visible<QAbstractButton>())
-            if (b->isEnabled() && (b->text() == step.text || b->toolTip() == step.text))
-                return [b = QPointer<QAbstractButton>(b)] {
-                    if (b) b->click();
-                };
-        return {};
+    if (step.word == "click") return Click(step.text);
+    if (step.word == "start") {
+        TAction click = Click(step.text);
+        if (!click) return {};
+        return [click] { QMetaObject::invokeMethod(QCoreApplication::instance(), click, Qt::QueuedConnection); };
     }
     if (step.word == "uncheck") {
         for (QCheckBox* b : Visible<QCheckBox>())
@@ -157,6 +200,8 @@ TAction Find(const TStep& step) {
     if (step.word == "pick") return Pick(step.text);
     if (step.word == "type") return Type(step.text);
     if (step.word == "see") return See(step.text);
+    if (step.word == "close") return Close(step.text);
+    if (step.word == "key") return Key(step.text);
     std::fprintf(stderr, "ui driver: unknown step %s\n", qPrintable(step.word));
     std::_Exit(97);
 }

@@ -1,16 +1,14 @@
 #pragma once
 // Topcclientfrmteg of qrvopcservice: the import form of "getopcdatags"
 // ("Импорт OPC DA тегов"). The decisions live in TOpcDaImport.
-#include <QDialog>
 #include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "FormPanels.h"
 #include "FormWaits.h"
-#include "ImportTreeItemModel.h"
 #include "OpcDaImport.h"
+#include "UtilityForm.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +22,7 @@ class QTreeView;
 namespace qrv::opcclient {
 
 
-class Topcclientfrmteg : public QDialog, private IOpcDaImportView {
+class Topcclientfrmteg : public util::TUtilityForm, private IOpcDaImportView {
     Q_OBJECT
 public:
     Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
@@ -61,7 +59,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString T(const char* literal) const;
@@ -83,7 +80,6 @@ private:
 
     const util::TUtilityContext& context_;
     util::TFormWait wait_;
-    util::TFormPanels panels_;
     util::TFormPanels connectPanel_;
     TOpcDaImport import_;
     std::unique_ptr<util::TImportTreeItemModel> model_;

@@ -1,5 +1,7 @@
 #include "serving/hda/HDAServing.h"
 
+#include <stdexcept>
+
 #include "runtime/HdaAccess.h"
 #include "serving/da/LocalService.h"
 #include "serving/hda/HDAHistoryCallbacks.h"
@@ -56,6 +58,7 @@ THDAServing*& THDAServing::Current() {
 
 THDAServing::THDAServing(TRuntimeContext& runtime, TServerIdentity& identity) : runtime_(runtime), identity_(identity) {
     std::unique_lock lock(CallbackLock());
+    if (Current()) throw std::logic_error("the OPC HDA side has its serving object already");
     Current() = this;
 }
 
@@ -128,15 +131,15 @@ const THDATagLine* THDAServing::TagLineOf(HDAItemHandle item) const {
     return FindHdaTagLine(runtime_.Lists, name);
 }
 
-void THDAServing::RegisterHDAServer(const std::optional<std::string>& serviceName) {
-    const TComServerIdentity& identity = identity_.HDAServer();
-    WriteHDARegistryEntries(identity.ClassId, identity.ProgId, identity.Description, win::ProgramFilePath());
-    if (serviceName) WriteLocalService(identity.ClassId, *serviceName);
+void THDAServing::RegisterHDAServer(const TServerIdentity& identity, const std::optional<std::string>& serviceName) {
+    const TComServerIdentity& server = identity.HDAServer();
+    WriteHDARegistryEntries(server.ClassId, server.ProgId, server.Description, win::ProgramFilePath());
+    if (serviceName) WriteLocalService(server.ClassId, *serviceName);
 }
 
-void THDAServing::RemoveHDARegistration() {
-    const TComServerIdentity& identity = identity_.HDAServer();
-    DeleteHDARegistryEntries(identity.ClassId, identity.ProgId);
+void THDAServing::RemoveHDARegistration(const TServerIdentity& identity) {
+    const TComServerIdentity& server = identity.HDAServer();
+    DeleteHDARegistryEntries(server.ClassId, server.ProgId);
 }
 
 }  // namespace qrv::serving

@@ -8,11 +8,11 @@
 //
 // Threads: the item-set calls come from the shell's thread and once more
 // from OPCHDATHREAD as it ends; the callbacks run on the library's threads.
-// The library's callbacks take no context, so one serving object per
-// process answers them: the last one made. They read it under a shared
-// lock; every change of its items takes that lock exclusively once the
-// callbacks that could reach the old items are withdrawn, so no callback
-// reads a table being freed.
+// The library's callbacks take no context, so they answer for the one
+// serving object of the process; a second one is refused while it lives.
+// They read it under a shared lock; every change of its items takes that
+// lock exclusively once the callbacks that could reach the old items are
+// withdrawn, so no callback reads a table being freed.
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -26,6 +26,7 @@ namespace qrv::serving {
 
 class THDAServing {
 public:
+    // Throws std::logic_error while another serving object lives.
     THDAServing(TRuntimeContext& runtime, TServerIdentity& identity);
     // Takes the set down when one is defined.
     ~THDAServing();
@@ -42,9 +43,9 @@ public:
     void StopHDAServer();
 
     // Under the identity, with this program's path; with a service name
-    // also the AppID's LocalService.
-    void RegisterHDAServer(const std::optional<std::string>& serviceName);
-    void RemoveHDARegistration();
+    // also the AppID's LocalService. They need no serving object.
+    static void RegisterHDAServer(const TServerIdentity& identity, const std::optional<std::string>& serviceName);
+    static void RemoveHDARegistration(const TServerIdentity& identity);
 
     TRuntimeContext& Runtime() { return runtime_; }
     const TServerIdentity& Identity() const { return identity_; }

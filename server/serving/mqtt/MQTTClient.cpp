@@ -69,6 +69,9 @@ uint32_t TMQTTClient::ReconnectIntervalMs() const {
 
 bool TMQTTClient::StartMQTTClient() {
     win::CriticalSectionLock lock(lock_);
+    refusals_.Clear();
+    publishFailures_.Clear();
+    subscribeFailures_.Clear();
     return StartLocked();
 }
 
@@ -89,6 +92,9 @@ void TMQTTClient::StopBeforeNodeThreads() {
 }
 
 bool TMQTTClient::StartLocked() {
+    // The network thread of an earlier start reads what this start replaces.
+    DestroyClient();
+    connected_ = false;
     wasConnected_ = false;
     messageId_ = 0;
     scriptError_ = false;
@@ -130,6 +136,22 @@ bool TMQTTClient::CheckSettings() {
             Log(std::string(message) + kRefusal, Level::Error);
             return false;
         }
+    // Values the library or the broker would refuse on every attempt
+    // without saying which setting is wrong.
+    const struct {
+        const char* Key;
+        int32_t Value, Lowest, Highest;
+    } ranges[] = {{"MQTT_KEEPALIVE", s.KeepAlive, 5, 65535},
+                  {"MQTT_QOS", s.Qos, 0, 2},
+                  {"MQTT_SUBQOS", s.SubQos, 0, 2},
+                  {"MQTT_WILLQOS", s.WillQos, 0, 2}};
+    for (const auto& range : ranges)
+        if (range.Value < range.Lowest || range.Value > range.Highest) {
+            Log(std::string(range.Key) + "=" + std::to_string(range.Value) + " is outside " +
+                    std::to_string(range.Lowest) + ".." + std::to_string(range.Highest) + kRefusal,
+                Level::Error);
+            return false;
+        }
     return true;
 }
 
@@ -138,7 +160,6 @@ bool TMQTTClient::MakeClient() {
         Log("Mosquitto library initialisation error-" + std::to_string(rc), Level::Error);
         return false;
     }
-    DestroyClient();
     client_ = mosquitto_new(Settings().UserId.c_str(), Settings().CleanSession, this);
     if (!client_) {
         Log("Error session initialization", Level::Error);
@@ -194,8 +215,11 @@ bool TMQTTClient::SetUpTls() {
     if (trust)
         Log("MQTTTrustServerCertificate is on: the broker's certificate and host name are not verified",
             Level::Warning);
-    const int rc = s.UseSSL ? mosquitto_tls_set(client_, s.CaFile.c_str(), nullptr, s.CertFile.c_str(),
-                                                s.KeyFile.c_str(), nullptr)
+    // An empty certificate or key file is none: a private CA alone verifies
+    // the broker.
+    const auto file = [](const std::string& path) { return path.empty() ? nullptr : path.c_str(); };
+    const int rc = s.UseSSL ? mosquitto_tls_set(client_, s.CaFile.c_str(), nullptr, file(s.CertFile),
+                                                file(s.KeyFile), nullptr)
                             : mosquitto_tls_set(client_, builtIn.c_str(), nullptr, nullptr, nullptr, nullptr);
     if (rc == MOSQ_ERR_SUCCESS) return true;
     const std::string source = MQTTTlsResultText(rc);
@@ -299,9 +323,15 @@ void TMQTTClient::CheckMQTTConnection() {
     lastAttempt_ = tick_();
 }
 
+// A refusal is left to the watchdog; its reason is posted once while it
+// repeats (the library tries again every second).
 void TMQTTClient::OnConnect(mosquitto*, void* self, int code) {
-    if (code != 0) return;
     auto& client = *static_cast<TMQTTClient*>(self);
+    if (code != 0) {
+        if (client.refusals_.IsNew("", code)) client.Log(mosquitto_connack_string(code), Level::Error);
+        return;
+    }
+    client.refusals_.Succeeded("");
     client.connected_ = true;
     client.wasConnected_ = true;
     ++client.connectionCount_;

@@ -9,9 +9,11 @@
 // the watchdog on the scheduler thread, publishing on the node threads
 // (inside a distribution pass), the callbacks on the library's network
 // thread. Start, stop, the watchdog and publishing hold the MQTT lock;
-// the callbacks take none (only the small lock of the acknowledgement
-// count), and the stop waits for the network thread to end while it holds
-// the lock. Lock order: distribution lock, MQTT lock.
+// the callbacks take none (only the small locks of the acknowledgement
+// count and of the failure reports), and the stop, like a start, waits for
+// the network thread to end while it holds the lock, so the callbacks read
+// the topics and the script only while nothing replaces them. Lock order:
+// distribution lock, MQTT lock.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,6 +26,7 @@
 
 #include "runtime/RunModeService.h"
 #include "serving/ServingOutputs.h"
+#include "serving/mqtt/MQTTFailureReports.h"
 #include "serving/mqtt/MQTTReceivedMessage.h"
 #include "win/Sync.h"
 
@@ -119,6 +122,12 @@ private:
     std::vector<std::string> topics_;
     int messageId_ = 0;
     int failedWaits_ = 0;
+    // Posted failures: the broker's refusals of the connection, and per
+    // topic those of publishing and of subscribing. Forgotten at each start
+    // of the client (not at the watchdog's restarts).
+    TMQTTFailureReports refusals_;
+    TMQTTFailureReports publishFailures_;
+    TMQTTFailureReports subscribeFailures_;
 
     // The broker's acknowledgements of the stop's unsubscribes, counted by
     // the network thread; also woken by a disconnect.

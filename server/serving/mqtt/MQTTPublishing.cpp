@@ -73,8 +73,12 @@ bool TMQTTClient::PublishTagLocked(TTeg& tag, const std::string& valueText, cons
 // hold whatever the script returned.
 void TMQTTClient::PublishMQTTMessage(const std::string& topic, const std::string& payload) {
     ++messageId_;
-    mosquitto_publish(client_, &messageId_, topic.c_str(), int(payload.size() + 1), payload.c_str(), Settings().Qos,
-                      Settings().Retain);
+    const int rc = mosquitto_publish(client_, &messageId_, topic.c_str(), int(payload.size() + 1), payload.c_str(),
+                                     Settings().Qos, Settings().Retain);
+    if (rc == MOSQ_ERR_SUCCESS)
+        publishFailures_.Succeeded(topic);
+    else if (publishFailures_.IsNew(topic, rc))
+        Log("Error Publish=" + topic + ": " + mosquitto_strerror(rc), Level::Error);
 }
 
 int TMQTTClient::SubscribeMQTTTopics(bool subscribe, bool writeOut) {
@@ -84,11 +88,14 @@ int TMQTTClient::SubscribeMQTTTopics(bool subscribe, bool writeOut) {
         if (topic.empty()) continue;
         const int rc = subscribe ? mosquitto_subscribe(client_, nullptr, topic.c_str(), Settings().SubQos)
                                  : mosquitto_unsubscribe(client_, nullptr, topic.c_str());
-        if (rc != MOSQ_ERR_SUCCESS)
-            Log("Error Subscribe=" + MQTTResultText(rc, {MOSQ_ERR_NOMEM, MOSQ_ERR_INVAL, MOSQ_ERR_NO_CONN}),
-                Level::Error);
-        else
+        if (rc == MOSQ_ERR_SUCCESS) {
+            subscribeFailures_.Succeeded(topic);
             ++queued;
+        } else if (subscribeFailures_.IsNew(topic, rc)) {
+            Log("Error Subscribe=" + MQTTResultText(rc, {MOSQ_ERR_NOMEM, MOSQ_ERR_INVAL, MOSQ_ERR_NO_CONN}) + " (" +
+                    topic + ": " + mosquitto_strerror(rc) + ")",
+                Level::Error);
+        }
         if (!writeOut) continue;
         if (const int written = mosquitto_loop_write(client_, 1); written != MOSQ_ERR_SUCCESS)
             Log("Error subscribe: mosquitto_loop_write = " + std::to_string(written), Level::Error);

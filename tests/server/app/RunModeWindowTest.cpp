@@ -98,6 +98,7 @@ protected:
     }
     void MakeForm() {
         form.reset();
+        sides.reset();  // one HDA serving object at a time
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
         services.Boxes = &boxes;

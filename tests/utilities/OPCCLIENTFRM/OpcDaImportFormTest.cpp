@@ -363,7 +363,7 @@ TEST_F(OpcDaImportForm, TheProgressPanelIsShownDuringThePausesUnderTheHourglassA
     });
 }
 
-// The form takes the bounds it had when it last closed in this process.
+// The form takes the bounds it had when it last closed; the program keeps them.
 TEST_F(OpcDaImportForm, TheFormComesBackWithTheBoundsItClosedWith) {
     const QRect moved(40, 50, 700, 480);
     Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {

@@ -135,12 +135,26 @@ TEST_F(HDAServingTest, WithoutHistorizedTagsThereAreNoItems) {
     EXPECT_EQ(hda::App().ServerStatus(), OPCHDA_UP);
 }
 
+TEST_F(HDAServingTest, ASecondServingObjectIsRefused) {
+    Hda.StartHDAServer();
+    EXPECT_THROW(THDAServing(Runtime, Identity), std::logic_error);
+    FILETIME stamp;
+    VARIANT name;
+    VariantInit(&name);
+    HRESULT result = E_FAIL;
+    OnHDAReadCurrentAttribute(HandleOf("T1"), 13, &stamp, &name, &result);
+    EXPECT_EQ(result, S_OK);
+    EXPECT_EQ(name.vt, VT_BSTR) << "the callbacks still answer for the first";
+    EXPECT_EQ(std::u16string(name.bstrVal), u"N.D.T1");
+    VariantClear(&name);
+}
+
 TEST_F(HDAServingTest, RegistrationWritesAndRemovesEveryKey) {
     auto store = win::TKeyStore::ClassesRoot();
     const std::string progId = "Kavro.PlurexSDKTandilServer.HDA";
     const std::string id = GuidToLowerText(Identity.HDAServer().ClassId);
     ASSERT_EQ(id.size(), 38u);
-    Hda.RegisterHDAServer(std::nullopt);
+    THDAServing::RegisterHDAServer(Identity, std::nullopt);
     EXPECT_EQ(store.GetValue(progId, ""), "Kavro Plurex SDK Tandil Server HDA");
     EXPECT_EQ(store.GetValue(progId + "\\CLSID", ""), id);
     EXPECT_TRUE(store.KeyExists(progId + "\\HDA"));
@@ -152,24 +166,24 @@ TEST_F(HDAServingTest, RegistrationWritesAndRemovesEveryKey) {
     EXPECT_EQ(store.GetValue("CLSID\\" + id + "\\ProgID", ""), progId);
     EXPECT_TRUE(ClassImplementsCategory(Identity.HDAServer().ClassId, CATID_OPCHDAServer10));
 
-    Hda.RegisterHDAServer("Kavro.PlurexSDK.Server.Service");
+    THDAServing::RegisterHDAServer(Identity, "Kavro.PlurexSDK.Server.Service");
     EXPECT_EQ(store.GetValue("AppID\\" + id, "LocalService"), "Kavro.PlurexSDK.Server.Service");
 
-    Hda.RemoveHDARegistration();
+    THDAServing::RemoveHDARegistration(Identity);
     for (const std::string& key : {progId, progId + "\\CLSID", progId + "\\HDA", "AppID\\" + id, "CLSID\\" + id})
         EXPECT_FALSE(store.KeyExists(key)) << key;
     EXPECT_FALSE(ClassImplementsCategory(Identity.HDAServer().ClassId, CATID_OPCHDAServer10));
-    Hda.RemoveHDARegistration();
+    THDAServing::RemoveHDARegistration(Identity);
 }
 
 TEST_F(HDAServingTest, RegistrationFollowsTheIdentity) {
     Identity.SetHDAServerIdentity("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", "Other.HDA", "Другой сервер");
-    Hda.RegisterHDAServer(std::nullopt);
+    THDAServing::RegisterHDAServer(Identity, std::nullopt);
     auto store = win::TKeyStore::ClassesRoot();
     EXPECT_EQ(store.GetValue("Other.HDA", ""), "Другой сервер");
     EXPECT_EQ(store.GetValue("Other.HDA\\CLSID", ""), "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
     EXPECT_FALSE(store.KeyExists("Kavro.PlurexSDKTandilServer.HDA"));
-    Hda.RemoveHDARegistration();
+    THDAServing::RemoveHDARegistration(Identity);
     EXPECT_FALSE(store.KeyExists("Other.HDA"));
     EXPECT_FALSE(store.KeyExists("AppID\\{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}"));
 }

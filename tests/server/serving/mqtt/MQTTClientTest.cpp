@@ -70,6 +70,77 @@ TEST_F(MQTTClientTest, AUserWithoutPasswordIsRefusedByTheBroker) {
     EXPECT_EQ(Messages.Count("Success connection"), 0u);
 }
 
+// The library tries again every second; the broker's reason is posted once.
+TEST_F(MQTTClientTest, AWrongPasswordPostsTheBrokersReasonOnce) {
+    StartBroker();
+    MakeClient();
+    Settings({"MQTT_PORT=" + std::to_string(Broker->Port()), "MQTT_USERNAME=qrv", "MQTT_PASSWORD=wrong"});
+    ASSERT_TRUE(Client->StartMQTTClient());
+    ASSERT_TRUE(Broker->WaitForLog("not authorised", 3, std::chrono::seconds(10))) << Broker->Log();
+    Client->StopMQTTClient();
+    const std::string reason = "Connection Refused: not authorised.";
+    std::vector<std::string> levels;
+    for (const auto& m : Messages.All())
+        if (m.Text == reason) levels.push_back(m.Level);
+    EXPECT_EQ(levels, std::vector<std::string>{"err"}) << ::testing::PrintToString(Messages.Texts());
+    EXPECT_EQ(Messages.Count("Success connection"), 0u);
+
+    Messages.Clear();
+    ASSERT_TRUE(Client->StartMQTTClient());
+    EXPECT_TRUE(Messages.WaitFor(reason)) << "a new start posts it again";
+    Client->StopMQTTClient();
+}
+
+TEST_F(MQTTClientTest, KeepAliveAndQosOutsideTheirRangesRefuseTheStart) {
+    TFakeMqttBroker fake({TAnswer::Nothing});
+    MakeClient();
+    const struct {
+        std::string Line;
+        std::string Refusal;  // none: the start goes on
+    } cases[] = {
+        {"MQTT_KEEPALIVE=2", "MQTT_KEEPALIVE=2 is outside 5..65535.Start MQTT not enabled"},
+        {"MQTT_KEEPALIVE=4", "MQTT_KEEPALIVE=4 is outside 5..65535.Start MQTT not enabled"},
+        {"MQTT_KEEPALIVE=5", ""},
+        {"MQTT_KEEPALIVE=65535", ""},
+        {"MQTT_KEEPALIVE=65536", "MQTT_KEEPALIVE=65536 is outside 5..65535.Start MQTT not enabled"},
+        {"MQTT_KEEPALIVE=70000", "MQTT_KEEPALIVE=70000 is outside 5..65535.Start MQTT not enabled"},
+        {"MQTT_QOS=7", "MQTT_QOS=7 is outside 0..2.Start MQTT not enabled"},
+        {"MQTT_QOS=-1", "MQTT_QOS=-1 is outside 0..2.Start MQTT not enabled"},
+        {"MQTT_QOS=2", ""},
+        {"MQTT_SUBQOS=3", "MQTT_SUBQOS=3 is outside 0..2.Start MQTT not enabled"},
+        {"MQTT_WILLQOS=3", "MQTT_WILLQOS=3 is outside 0..2.Start MQTT not enabled"},
+        {"MQTT_WILLQOS=0", ""},
+    };
+    for (const auto& c : cases) {
+        Settings({"MQTT_PORT=" + std::to_string(fake.Port()), "MQTT_USERNAME=qrv", c.Line});
+        Messages.Clear();
+        EXPECT_EQ(Client->StartMQTTClient(), c.Refusal.empty()) << c.Line;
+        if (!c.Refusal.empty()) {
+            EXPECT_EQ(Messages.Texts(), std::vector<std::string>{c.Refusal});
+            EXPECT_EQ(Messages.All().at(0).Level, "err");
+        }
+        Client->StopMQTTClient();
+    }
+}
+
+// The earlier client's network thread ends before the start replaces what
+// it reads, also when the start is then refused.
+TEST_F(MQTTClientTest, ASecondStartEndsTheEarlierClientFirst) {
+    StartBroker();
+    MakeClient();
+    Settings(BrokerMain(Broker->Port()));
+    Connect();
+    Runtime.Services.MQTT.Host.clear();
+    EXPECT_FALSE(Client->StartMQTTClient());
+    EXPECT_FALSE(Client->Connected());
+    EXPECT_TRUE(Broker->WaitForLog("Client d disconnected")) << Broker->Log();
+    Settings(BrokerMain(Broker->Port()));
+    Connect();
+    Connect();
+    EXPECT_EQ(Client->ConnectionCount(), 3);
+    Client->StopMQTTClient();
+}
+
 TEST_F(MQTTClientTest, StartConnectsAndStopDestroys) {
     StartBroker();
     MakeClient();

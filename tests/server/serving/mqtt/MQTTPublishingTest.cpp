@@ -61,9 +61,9 @@ TEST_F(MQTTPublishingTest, TheBuiltInScriptPostsItsLineForTheTag) {
     ASSERT_TRUE(Observer->WaitFor("plant/f"));
     bool posted = false;
     for (const auto& m : Messages.All())
-        posted |= m.Level == "script" && m.Source == "N.D.F" && m.Text.rfind("12.5192", 0) == 0 &&
-                  m.Text.find("plant/f12.5") != std::string::npos;
-    EXPECT_TRUE(posted) << ::testing::PrintToString(Messages.Texts());
+        posted |= m.Level == "script" && m.Source == "N.D.F" && m.Text.rfind("12.5; 192; ", 0) == 0 &&
+                  m.Text.size() > 30 && m.Text.substr(m.Text.size() - 15) == "; plant/f; 12.5";
+    EXPECT_TRUE(posted) << "value; quality; time; topic; payload: " << ::testing::PrintToString(Messages.All().size());
 }
 
 TEST_F(MQTTPublishingTest, AnOnChangeTagGoesOutOncePerConnectionThenOnItsChanges) {
@@ -150,6 +150,21 @@ TEST_F(MQTTPublishingTest, EveryPublicationHasTheSettingsQosAndRetain) {
     qrvtest::TMqttObserver late(Broker->Port(), "observer", "watch", "plant/j");
     ASSERT_TRUE(late.WaitFor("plant/j"));
     EXPECT_TRUE(late.On("plant/j")[0].Retain);
+}
+
+TEST_F(MQTTPublishingTest, AFailedPublicationNamesItsTopicOnceWhileItRepeats) {
+    BuildTags();
+    Connect();
+    TagOf("J")->MQTT_PublishTopic = "plant/+";
+    Publish("J", 1);
+    Publish("J", 2);
+    const std::string failure = "Error Publish=plant/+: Invalid function arguments provided.";
+    EXPECT_EQ(Messages.Count(failure), 1u) << ::testing::PrintToString(Messages.Texts());
+    TagOf("J")->MQTT_PublishTopic = "plant/j";
+    Flush();
+    TagOf("J")->MQTT_PublishTopic = "plant/+";
+    Publish("J", 3);
+    EXPECT_EQ(Messages.Count(failure), 1u) << "another topic's success leaves the failing one as it was";
 }
 
 TEST_F(MQTTPublishingTest, ATagWithAnEmptyTopicIsReportedAndStops) {

@@ -168,7 +168,19 @@ TEST_F(MQTTReceivingTest, TheStopUnsubscribesOnlyWhileConnected) {
     ASSERT_TRUE(Broker->WaitForLog("not authorised"));
     Client->StopMQTTClient();
     EXPECT_EQ(qrvtest::TMosquittoBroker::Occurrences(Broker->Log(), "Received UNSUBSCRIBE from d"), 2u);
-    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Connection Refused: not authorised."})
+        << "the broker's refusal, and no failed unsubscribe";
+}
+
+// Its unsubscribe at the stop fails for the same reason and posts nothing.
+TEST_F(MQTTReceivingTest, AFailedSubscriptionNamesItsTopicOnce) {
+    StartBroker();
+    Build(BrokerMain(Broker->Port()), {{"W", "int32", Subscribing("plant/w")}, {"B", "int32", Subscribing("a/#/b")}});
+    Connect();
+    ASSERT_TRUE(Broker->WaitForLog("plant/w (QoS 0)")) << Broker->Log();
+    Client->StopMQTTClient();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Error Subscribe=The input parameters is invalid (a/#/b: Invalid "
+                                                 "function arguments provided.)"});
 }
 
 // The disconnect follows the broker's acknowledgement of every

@@ -66,6 +66,14 @@ TEST_F(MQTTTlsTest, TheUsersFilesVerifyTheBrokerAndItsName) {
     EXPECT_FALSE(std::filesystem::exists(BuiltInFile()));
 }
 
+TEST_F(MQTTTlsTest, APrivateCaAloneVerifiesTheBroker) {
+    const std::vector<std::string> caOnly = {"MQTTUseSSL=true", "MQTTCaFile=" + Certificates.Ca(), "MQTTCertFile=",
+                                             "MQTTKeyFile="};
+    EXPECT_TRUE(ConnectsTo("localhost", caOnly)) << ::testing::PrintToString(Messages.Texts());
+    EXPECT_FALSE(ConnectsTo("other", caOnly)) << "the host name is checked";
+    EXPECT_FALSE(ConnectsTo("stranger", caOnly)) << "the certificate is checked";
+}
+
 TEST_F(MQTTTlsTest, TheBuiltInCertificateIsWrittenAndVerifiesTheSame) {
     BuiltIn = ReadWholeFile(Certificates.Ca());
     EXPECT_TRUE(ConnectsTo("localhost", {}));

@@ -12,8 +12,8 @@ struct ProtocolConnectionDefaults {
     int32_t ComPort = 1;
     int32_t ComSpeedIndex = 4;     // Speed9600
     int32_t ComDataBitsIndex = 3;  // Data8
-    int32_t ComStopBitsIndex = 0;  // StopBit1
     int32_t ComParityIndex = 0;    // None
+    int32_t ComStopBitsIndex = 0;  // StopBit1
     int32_t ComCharTimeout = 100;  // ms
     int32_t ComEcho = 0;
     std::string NetAddress = "127.0.0.1";
@@ -23,7 +23,8 @@ struct ProtocolConnectionDefaults {
 
     void ResetConnectionDefaults() { *this = ProtocolConnectionDefaults(); }
 
-    // Port;speed;data bits;stop bits;parity;character time-out;echo.
+    // Port;speed;data bits;parity;stop bits;character time-out;echo: the
+    // order in which the server's node adder reads the fields.
     std::string GetComDefaultsText() const;
     // Address;port;connection time-out;character time-out.
     std::string GetTcpDefaultsText() const;

@@ -1,7 +1,7 @@
 // The connection defaults of a protocol and their two texts.
 #include <gtest/gtest.h>
 
-#include "nodeview/ProtocolConnectionDefaults.h"
+#include "model/ProtocolConnectionDefaults.h"
 
 namespace qrv::drivercraft {
 namespace {
@@ -13,6 +13,22 @@ TEST(ProtocolConnectionDefaults, ResetGivesTheDefaultTexts) {
     defaults.ResetConnectionDefaults();
     EXPECT_EQ(defaults.GetComDefaultsText(), "1;4;3;0;0;100;0");
     EXPECT_EQ(defaults.GetTcpDefaultsText(), "127.0.0.1;502;10;100");
+}
+
+TEST(ProtocolConnectionDefaults, SerialFieldsStandInTheServersReadingOrder) {
+    ProtocolConnectionDefaults defaults;
+    defaults.ComPort = 3;
+    defaults.ComSpeedIndex = 5;
+    defaults.ComDataBitsIndex = 2;
+    defaults.ComParityIndex = 2;
+    defaults.ComStopBitsIndex = 1;
+    defaults.ComCharTimeout = 70;
+    defaults.ComEcho = 1;
+    EXPECT_EQ(defaults.GetComDefaultsText(), "3;5;2;2;1;70;1");
+    ProtocolConnectionDefaults read;
+    ASSERT_TRUE(read.SetComDefaultsText("3;5;3;0;2;100;0"));
+    EXPECT_EQ(read.ComParityIndex, 0);
+    EXPECT_EQ(read.ComStopBitsIndex, 2);
 }
 
 TEST(ProtocolConnectionDefaults, TextsLoadOnlyWhenWholeAndKeepTheAddressAsWritten) {

@@ -1,4 +1,4 @@
-#include "nodeview/ProtocolConnectionDefaults.h"
+#include "model/ProtocolConnectionDefaults.h"
 
 #include <climits>
 #include <optional>
@@ -31,7 +31,7 @@ std::string Join(std::initializer_list<std::string> parts) {
 
 std::string ProtocolConnectionDefaults::GetComDefaultsText() const {
     return Join({std::to_string(ComPort), std::to_string(ComSpeedIndex), std::to_string(ComDataBitsIndex),
-                 std::to_string(ComStopBitsIndex), std::to_string(ComParityIndex),
+                 std::to_string(ComParityIndex), std::to_string(ComStopBitsIndex),
                  std::to_string(ComCharTimeout), std::to_string(ComEcho)});
 }
 
@@ -48,8 +48,8 @@ bool ProtocolConnectionDefaults::SetComDefaultsText(std::string_view text) {
     ComPort = (*n)[0];
     ComSpeedIndex = (*n)[1];
     ComDataBitsIndex = (*n)[2];
-    ComStopBitsIndex = (*n)[3];
-    ComParityIndex = (*n)[4];
+    ComParityIndex = (*n)[3];
+    ComStopBitsIndex = (*n)[4];
     ComCharTimeout = (*n)[5];
     ComEcho = (*n)[6];
     return true;

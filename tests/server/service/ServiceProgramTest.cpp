@@ -14,6 +14,7 @@
 
 #include "ServiceTools.h"
 #include "TestMaster.h"
+#include "support/CrashDumps.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
 #include "config/ScriptTextCodec.h"
@@ -34,8 +35,16 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
+// A script that never returns from its read: the node thread outlives any stop budget.
+constexpr const char* kLoopingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() while true do end end\r\n"
+    "function OnClose() end\r\n";
+
 app::testing::TElement CountingProject(std::vector<std::string> main = {},
-                                       std::vector<std::string> counterLines = {}) {
+                                       std::vector<std::string> counterLines = {},
+                                       const char* script = kCountingScript) {
     std::vector<std::string> lines{"Category=Teg", "NameInTree=Counter", "Level=3",
                                    "Enabled=true", "Type=int32", "Access=ReadWrite"};
     lines.insert(lines.end(), counterLines.begin(), counterLines.end());
@@ -43,7 +52,7 @@ app::testing::TElement CountingProject(std::vector<std::string> main = {},
     const app::testing::TElement device{
         {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
          "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
-         "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+         "SourceCodeScript=" + config::EncodeScriptText(script)},
         {counter}};
     const app::testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                       {device}};
@@ -68,6 +77,8 @@ protected:
         }
         for (const char* folder : {"home", "runtime", "programdata"}) fs::create_directories(root / folder);
         fs::permissions(root / "runtime", fs::perms::owner_all);
+        // The service user must reach the program to have it installed.
+        fs::permissions(root.Path(), fs::perms(0755));
     }
 
     void Identity(const std::vector<std::string>& lines) const {
@@ -175,6 +186,18 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
     EXPECT_NE(Out().find("CreateService failed w/err 0x0000007b\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.folder / "x.service"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
+    Identity(kMySvc);
+    fs::permissions(root.Path(), fs::perms(0700));
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\nCreateService failed w/err 0x00000002\n");
+    EXPECT_EQ(Err(), "install-service: user qrv cannot execute " + program + "/qrvsvc: " + root.Path() +
+                         " (mode 700) is closed to it; put a copy of the program where qrv can run it, for example "
+                         "under /opt\n");
+    EXPECT_TRUE(fs::is_empty(tools.Units()));
+    EXPECT_FALSE(fs::exists(tools.Path("useradd.log")));
 }
 
 TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {
@@ -303,6 +326,31 @@ TEST_F(ServiceProgram, WithoutAStartConfigurationTheJournalSaysSoAndTheExitCodeI
     EXPECT_NE(journal.find("<3>Не определена стартовая конфигурация\n"), std::string::npos) << journal;
     EXPECT_NE(journal.find("<3>Run mode was not started; the program ends with exit code 1\n"), std::string::npos)
         << journal;
+}
+
+TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsTheProgramNormallyAfterTheStop) {
+    StartConfiguration(CountingProject({}, {}, kLoopingScript));
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Start Configuration ") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(process.Signal(SIGINT));
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(90000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->signal, 0) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_TRUE(CrashDumpNames(data).empty());
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("ComputerNeedShutdown is true"), std::string::npos) << log;
+    EXPECT_NE(log.find("не завершился за отведенное время и оставлен"), std::string::npos) << log;
+    // One stop: its end is logged once.
+    const size_t ending = log.find("Завершение работы ");
+    ASSERT_NE(ending, std::string::npos) << log;
+    EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" --timeout 300
 
+# Each test program once more, whole: all its tests in one process, in a
+# random order, so no test leans on running alone.
+ctest --preset whole -j "$jobs" --timeout 600
+
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -58,6 +58,10 @@ class SyncReadTest : public THdaTest {
 protected:
     void SetUp() override {
         THdaTest::SetUp();
+        {
+            std::lock_guard lock(traceMutex);
+            traces.clear();
+        }
         item = DefineHDAItem("Plant.T1");
         DefineHDAAttribute(1, "Data Type", "", VT_I2, 0);
         host.SetStamps(item, {10, 20, 30, 40, 50});

@@ -34,12 +34,6 @@ QIcon ImageIcon(int32_t image) {
     }
 }
 
-// The bounds of an earlier showing in this process.
-std::optional<QRect>& KeptBounds() {
-    static std::optional<QRect> bounds;
-    return bounds;
-}
-
 }  // namespace
 
 Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
@@ -236,15 +230,15 @@ void Topcclientfrmteg::AddMessageLine(const std::string& text) {
 }
 
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const util::TFormWait& wait,
+                      TBrowseShared& shared, std::optional<QRect>& bounds, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage) {
     Topcclientfrmteg form(context, shared, wait);
     form.Import().AddMessage = addMessage;
     form.edServer->setText(Q(server));
     form.SetCsvFile(csvFile);
-    if (KeptBounds()) form.setGeometry(*KeptBounds());
+    if (bounds) form.setGeometry(*bounds);
     const int result = form.exec();
-    KeptBounds() = form.geometry();
+    bounds = form.geometry();
     return result == QDialog::Accepted;
 }
 

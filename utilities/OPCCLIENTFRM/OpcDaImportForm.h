@@ -1,8 +1,10 @@
 #pragma once
 // Topcclientfrmteg of qrvopcservice: the import form of "getopcdatags"
 // ("Импорт OPC DA тегов"). The decisions live in TOpcDaImport.
+#include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "FormWaits.h"
 #include "OpcDaImport.h"
@@ -88,8 +90,10 @@ private:
 };
 
 // The form of "getopcdatags" over the server text; true after "Готово".
+// It opens with the bounds it closed with at its last showing, which the
+// caller keeps.
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const util::TFormWait& wait,
+                      TBrowseShared& shared, std::optional<QRect>& bounds, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage);
 
 }  // namespace qrv::opcclient

@@ -80,7 +80,12 @@ protected:
             QTimer::singleShot(0, form->btnConnect, &QPushButton::click);
         });
         steps_.OnModal<QFileDialog>([path](QFileDialog* dialog) {
-            dialog->selectFile(QString::fromStdString(path));
+            // Typed into the name field: a selection is not written there
+            // once the field has the focus, and the field may hold the
+            // missing start folder's name.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(path));
             static_cast<QDialog*>(dialog)->accept();
         });
         if (dbNumber)

@@ -2,7 +2,10 @@
 // node-opcua tests do not reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "TestServer.h"
 #include "client/UaClient.h"
@@ -255,6 +258,54 @@ TEST_F(ServiceTest, SubscriptionLifecycle) {
     ASSERT_EQ(client_.Call(del, deleted), status::Good);
     PublishResponse none;
     EXPECT_EQ(client_.Call(publish, none), status::BadNoSubscription);
+}
+
+// Interval, keep-alive count and lifetime as asked and as revised, the same
+// for a new subscription and a modified one: the interval between the
+// server's minimum (10 ms) and an hour, the keep-alive count between 1 and
+// 10000, and the lifetime at least three keep-alive counts.
+TEST_F(ServiceTest, SubscriptionTimingIsRevisedIntoItsBounds) {
+    const struct {
+        double Interval;
+        uint32_t KeepAlive, Lifetime;
+        double RevisedInterval;
+        uint32_t RevisedKeepAlive, RevisedLifetime;
+    } cases[] = {
+        {20, 5, 14, 20, 5, 15},
+        {20, 5, 15, 20, 5, 15},
+        {20, 5, 16, 20, 5, 16},
+        {0, 0, 0, 10, 1, 3},
+        {9.5, 1, 3, 10, 1, 3},
+        {10, 1, 2, 10, 1, 3},
+        {std::nan(""), 10000, 29999, 10, 10000, 30000},
+        {3600000, 10001, 0xFFFFFFFF, 3600000, 10000, 0xFFFFFFFF},
+        {3600001, 7, 0, 3600000, 7, 21},
+    };
+    // The request with the case's timing; interval, keep-alive count and
+    // lifetime of the answer.
+    auto revised = [&](auto request, auto& response, const auto& c) {
+        request.requestedPublishingInterval = c.Interval;
+        request.requestedMaxKeepAliveCount = c.KeepAlive;
+        request.requestedLifetimeCount = c.Lifetime;
+        EXPECT_EQ(client_.Call(request, response), status::Good);
+        return std::make_tuple(response.revisedPublishingInterval, response.revisedMaxKeepAliveCount,
+                               response.revisedLifetimeCount);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Interval) + " " + std::to_string(c.KeepAlive) + " " + std::to_string(c.Lifetime));
+        const auto expected = std::make_tuple(c.RevisedInterval, c.RevisedKeepAlive, c.RevisedLifetime);
+        CreateSubscriptionResponse created;
+        EXPECT_EQ(revised(CreateSubscriptionRequest{}, created, c), expected);
+        ModifySubscriptionRequest modify;
+        modify.subscriptionId = created.subscriptionId;
+        ModifySubscriptionResponse modified;
+        EXPECT_EQ(revised(modify, modified, c), expected);
+
+        DeleteSubscriptionsRequest del;
+        del.subscriptionIds = {created.subscriptionId};
+        DeleteSubscriptionsResponse deleted;
+        ASSERT_EQ(client_.Call(del, deleted), status::Good);
+    }
 }
 
 // "handle:value" of each notification of a publish answer, joined by blanks.

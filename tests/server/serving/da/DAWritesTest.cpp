@@ -4,6 +4,7 @@
 
 #include "core/BaseDevice.h"
 #include "server/serving/ServingFixture.h"
+#include "serving/da/OPCTHR.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -24,6 +25,15 @@ protected:
         Core.Shell.RunModeActive = true;
     }
 
+    // The kit's pair of an item, as it hands it to the write callback.
+    lightopc::loTagPair PairOf(const std::u16string& name) {
+        const auto& items = Serving.Context().Items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].ItemName == name) return {Serving.Context().Cache.TagIds[i], lightopc::loRealTag(i + 1)};
+        ADD_FAILURE() << "no item " << win::Utf16ToUtf8(name);
+        return {};
+    }
+
     TRecordingOutputs Outputs;
 };
 
@@ -42,6 +52,36 @@ TEST_F(DAWritesTest, AcceptedWritesQueueTextAndShowInTheRow) {
     EXPECT_EQ(row.tvValue.boolVal, VARIANT_TRUE);
     EXPECT_EQ(row.tvQuality, 192u);
     EXPECT_NE(row.tvTi, 0u);
+}
+
+// Each integer width of a client's value with the value that sets its sign
+// apart, queued as the number the client sent.
+TEST_F(DAWritesTest, EveryIntegerWidthIsWrittenWithItsSign) {
+    Build();
+    auto group = Connect()->AddGroup(10);
+    auto handles = group->Add({u"N.D.Name"});
+    const struct {
+        VARTYPE Type;
+        int64_t Value;
+        const char* Queued;
+    } cases[] = {
+        {VT_I1, -128, "-128"},
+        {VT_I1, 127, "127"},
+        {VT_UI1, 255, "255"},
+        {VT_I2, -32768, "-32768"},
+        {VT_UI2, 65535, "65535"},
+        {VT_I4, INT32_MIN, "-2147483648"},
+        {VT_UI4, 4294967295, "4294967295"},
+        {VT_I8, INT64_MIN, "-9223372036854775808"},
+        {VT_UI8, -1, "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Queued);
+        EXPECT_EQ(group->Write(handles, {MakeVariant(c.Type, c.Value)}), std::vector<HRESULT>{S_OK});
+        const auto queued = Queued();
+        ASSERT_FALSE(queued.empty());
+        EXPECT_EQ(queued.back(), std::string("N.D.Name=") + c.Queued);
+    }
 }
 
 TEST_F(DAWritesTest, RefusedTypesAndStates) {
@@ -99,6 +139,24 @@ TEST_F(DAWritesTest, ARefusedItemGetsItsErrorAndItsRowShowsNoWrittenValue) {
         const auto& row = Serving.Context().Cache.Rows[size_t(Runtime.Lists.Bindings[size_t(tag.ViewIndex)].DARow)];
         EXPECT_EQ(row.tvValue.vt == VT_I4 && row.tvValue.lVal == 5, c.error == S_OK);
     }
+}
+
+// The write callback's own refusals, for what the kit lets through (it
+// refuses a read-only item before): each tag state beside a tag that takes
+// the write.
+TEST_F(DAWritesTest, TheWriteCallbackRefusesEachTagThatTakesNoWrite) {
+    Build();
+    Connect()->AddGroup(10)->Add({u"N.D.Flag", u"N.D.Fixed", u"N.D.Name", u"N.D.Big"});
+    TagOf("Big")->Enabled = false;
+    lightopc::loTagPair pairs[] = {PairOf(u"N.D.Flag"), PairOf(u"N.D.Fixed"), PairOf(u"N.D.Big"),
+                                   PairOf(u"N.D.Name")};
+    VARIANT values[] = {MakeVariant(VT_BOOL, 1), MakeVariant(VT_I4, 3), MakeVariant(VT_UI4, 1), MakeVariant(VT_I8, 2)};
+    HRESULT errors[4] = {E_UNEXPECTED, E_UNEXPECTED, E_UNEXPECTED, E_UNEXPECTED};
+    HRESULT master = S_OK;
+    EXPECT_EQ(OPCTHR::WriteTags(Serving.Context(), nullptr, 4, pairs, values, errors, &master), 0);
+    EXPECT_EQ(master, S_FALSE);
+    EXPECT_EQ(std::vector<HRESULT>(errors, errors + 4), (std::vector<HRESULT>{S_OK, OPC_E_BADRIGHTS, E_FAIL, S_OK}));
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"N.D.Flag=1", "N.D.Name=2"}));
 }
 
 TEST_F(DAWritesTest, ActivationStateReachesOPCUAAtTheFirstAndLastItem) {

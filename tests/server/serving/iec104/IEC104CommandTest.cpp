@@ -37,6 +37,11 @@ TEST_F(IEC104CommandTest, ASingleCommandIsConfirmedTerminatedAndWritten) {
 
 TEST_F(IEC104CommandTest, ASelectIsOnlyConfirmed) {
     EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 1, Element({0x81}), 1), "45/7");
+    EXPECT_TRUE(Queued().empty()) << "a select writes nothing";
+    Bytes selectSetPoint = FloatElement(7);
+    selectSetPoint.back() = 0x80;
+    EXPECT_EQ(Command(C_SE_NC_1, CS101_COT_ACTIVATION, 2, selectSetPoint, 1), "50/7");
+    EXPECT_TRUE(Queued().empty()) << "a set point's select writes nothing";
     // The next answer belongs to the next command: no termination followed.
     EXPECT_EQ(Command(C_SC_NA_1, CS101_COT_ACTIVATION, 1, Element({0x00}), 2), "45/7 45/10");
     EXPECT_EQ(Queued(), std::vector<std::string>{"N.D.Switch=0"});

@@ -139,7 +139,7 @@ TEST_F(MQTTPublishingTest, TheScriptGetsTheTopicAsNumberOrTextAndItsResultsDecid
 }
 
 TEST_F(MQTTPublishingTest, EveryPublicationHasTheSettingsQosAndRetain) {
-    BuildTags({"MQTT_QOS=1", "MQTT_RETAIN=true"});
+    BuildTags({"MQTT_QOS=1", "MQTT_SUBQOS=2", "MQTT_RETAIN=true"});
     UseScript("function getMQTTTopicPayload(id,srctopic,srcqos,srcretain,v,q,t)\r\n"
               "  return false, srctopic, v, 0, false\r\n"
               "end\r\n");

@@ -4,6 +4,7 @@
 
 #include "FakeMqttBroker.h"
 #include "MQTTFixture.h"
+#include "serving/mqtt/MQTTReceivedMessage.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -92,6 +93,69 @@ TEST_F(MQTTReceivingTest, BadPayloadsAreReportedAndNotQueued) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].Tag, TagOf("S"));
     EXPECT_EQ(entries[1].ValueText, std::string(kMaxMQTTPayloadBytes, 'y'));
+}
+
+TEST_F(MQTTReceivingTest, TopicsAreSubscribedWithTheSubscribeQosNotThePublishQos) {
+    StartBroker();
+    StartObserver();
+    std::vector<std::string> main = BrokerMain(Broker->Port());
+    main.insert(main.end(), {"MQTT_QOS=2", "MQTT_SUBQOS=1"});
+    Build(main, {{"W", "int32", Subscribing("plant/w")}});
+    Connect();
+    ASSERT_TRUE(Broker->WaitForLog("plant/w (QoS 1)")) << Broker->Log();
+    EXPECT_EQ(qrvtest::TMosquittoBroker::Occurrences(Broker->Log(), "plant/w (QoS 2)"), 0u);
+}
+
+// A tag that publishes to one topic and takes writes from another is
+// subscribed to the second only, and written from it only.
+TEST_F(MQTTReceivingTest, ATagIsWrittenFromItsSubscribeTopicNotItsPublishTopic) {
+    StartBroker();
+    StartObserver();
+    std::vector<std::string> both = Subscribing("plant/in");
+    both.insert(both.end(), {"MQTT_Publish=true", "MQTT_PublishTopic=plant/out"});
+    Build(BrokerMain(Broker->Port()), {{"B", "int32", both}, {"W", "int32", Subscribing("plant/w")}});
+    Connect();
+    ASSERT_TRUE(Broker->WaitForLog("plant/w (QoS 0)")) << Broker->Log();
+    EXPECT_TRUE(Broker->WaitForLog("plant/in (QoS 0)")) << Broker->Log();
+    EXPECT_EQ(qrvtest::TMosquittoBroker::Occurrences(Broker->Log(), "plant/out (QoS"), 0u);
+    Observer->Publish("plant/out", "1");
+    Observer->Publish("plant/in", "2");
+    Flush();
+    EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"N.D.B=2", "N.D.W=end"}));
+}
+
+// The payload forms a broker may hand over: empty, without a buffer, a
+// lone zero byte, our publications' one trailing zero, and the length limit
+// counted without that zero.
+TEST(MQTTReceivedMessage, PayloadFormsAndTheirLimit) {
+    const std::string limit(kMaxMQTTPayloadBytes, 'p');
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int Length;
+        bool NullBuffer;
+        std::string Payload;
+        bool Fault;
+    } cases[] = {
+        {"empty", "", 0, false, "", false},
+        {"no buffer", "", 5, true, "", false},
+        {"negative length", "ab", -1, false, "", false},
+        {"a lone zero", std::string(1, '\0'), 1, false, "", false},
+        {"one trailing zero", std::string("ab\0", 3), 3, false, "ab", false},
+        {"two trailing zeros", std::string("ab\0\0", 4), 4, false, std::string("ab\0", 3), false},
+        {"the limit", limit, int(limit.size()), false, limit, false},
+        {"the limit and a zero", limit + '\0', int(limit.size() + 1), false, limit, false},
+        {"a byte past the limit and a zero", limit + "p" + '\0', int(limit.size() + 2), false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto message = MakeReceivedMessage(1, "plant/w", c.NullBuffer ? nullptr : c.Bytes.data(), c.Length, 0,
+                                                 false);
+        EXPECT_EQ(message.Payload, c.Payload);
+        EXPECT_EQ(message.Fault.empty(), !c.Fault) << message.Fault;
+        EXPECT_EQ(message.Topic, "plant/w");
+    }
+    EXPECT_EQ(MakeReceivedMessage(1, "\xFF/w", "1", 1, 0, false).Topic, "") << "a topic that is not UTF-8";
 }
 
 TEST_F(MQTTReceivingTest, TheStopUnsubscribesOnlyWhileConnected) {

@@ -237,12 +237,19 @@ public:
     }
 
     TDataSink& Advise() {
+        EXPECT_EQ(TryAdvise(), S_OK);
+        return *sink.Get();
+    }
+    // Advise's answer, for a client that may reach the server through its
+    // socket, where no sink crosses.
+    HRESULT TryAdvise() {
         sink = TComPtr<TDataSink>::Attach(new TDataSink);
         TComPtr<IConnectionPointContainer> container;
-        items->QueryInterface(IConnectionPointContainer::Iid, container.OutVoid());
-        container->FindConnectionPoint(IOPCDataCallback::Iid, point.Out());
-        EXPECT_EQ(point->Advise(static_cast<IOPCDataCallback*>(sink.Get()), &cookie), S_OK);
-        return *sink.Get();
+        if (FAILED(items->QueryInterface(IConnectionPointContainer::Iid, container.OutVoid())) || !container)
+            return E_NOINTERFACE;
+        const HRESULT found = container->FindConnectionPoint(IOPCDataCallback::Iid, point.Out());
+        if (FAILED(found) || !point) return FAILED(found) ? found : E_FAIL;
+        return point->Advise(static_cast<IOPCDataCallback*>(sink.Get()), &cookie);
     }
     void Unadvise() {
         if (point) point->Unadvise(cookie);

@@ -64,7 +64,9 @@ TEST_F(ServingStressTest, RestartsWhileNodesDistributeAndAClientWrites) {
             datest::TDaClient client(object);
             auto group = client.AddGroup(10);
             if (!group) continue;
-            group->Advise();
+            // While the DA thread restarts, the object may come through the
+            // server's socket, where the sink is refused: the writes go on.
+            group->TryAdvise();
             auto handles = group->Add({u"N.D.S0", u"N.D.S1"});
             while (!stop && group->Write(handles, {datest::MakeText(u"w"), datest::MakeText(u"v")})[0] == S_OK)
                 ++writes;

@@ -108,15 +108,23 @@ TEST_F(MQTTWatchdogTest, ALostConnectionIsRebuiltWhenTheBrokerIsBack) {
     ASSERT_TRUE(Observer->WaitUntil([&] { return Observer->Connections() >= 2; }));
     Publish("I", 5);
     EXPECT_TRUE(Observer->WaitFor("plant/i", 2));
+    const auto connectionSteps = [&] {
+        std::vector<std::string> order;
+        for (const auto& text : Messages.Texts())
+            if (text == "Disconnection" || text == "StopMQTTClient" || text == "StartMQTTClient()" ||
+                text == "Success connection")
+                if (order.empty() || order.back() != text) order.push_back(text);
+        return order;
+    };
+    // A restart the watchdog began as the connection came back ends connected too.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (connectionSteps().back() != "Success connection" && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     running = false;
     scheduler.join();
     Client->StopBeforeNodeThreads();
     const auto texts = Messages.Texts();
-    std::vector<std::string> order;
-    for (const auto& text : texts)
-        if (text == "Disconnection" || text == "StopMQTTClient" || text == "StartMQTTClient()" ||
-            text == "Success connection")
-            if (order.empty() || order.back() != text) order.push_back(text);
+    const std::vector<std::string> order = connectionSteps();
     ASSERT_GE(order.size(), 5u) << ::testing::PrintToString(texts);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
               (std::vector<std::string>{"Success connection", "Disconnection", "StopMQTTClient", "StartMQTTClient()"}));

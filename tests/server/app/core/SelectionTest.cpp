@@ -121,6 +121,26 @@ TEST_F(Selection, TheDesignTickKeepsTheCommandsOfTheShownElement) {
     EXPECT_EQ(ticked(), server) << "after an open";
 }
 
+// A node's device entry is the one whose caption is its protocol; the
+// captions are upper-cased from the package's file name, whatever its case.
+TEST_F(Selection, ANodeFindsTheDeviceEntryOfItsProtocolWhateverCaseItsPackageFileHas) {
+    plugins.loaded = true;
+    TMainWindowController& w = Loaded(ServerElement(
+        {Element({"Category=Bus", "NameInTree=Scripts", "Level=1", "TypeNode=PROGRAM", "TypePlugin=SCRIPT"}),
+         Element({"Category=Bus", "NameInTree=Others", "Level=1", "TypeNode=TCPIP", "TypePlugin=OTHER"})}));
+    for (const char* file : {"qrvplugin-script.spl", "qrvplugin-SCRIPT.spl", "qrvplugin-Script.spl"}) {
+        w.BuildPluginMenus({{"qrvplugin-modbus.spl", 0x04}, {file, 0x01 | 0x04}});
+        w.DesignTreeMouseDown(false, Find("Others"));
+        EXPECT_EQ(w.PluginDeviceIndex, -1) << file;
+        w.DesignTreeMouseDown(false, Find("Scripts"));
+        EXPECT_EQ(w.PluginDeviceIndex, 1) << file;
+        EXPECT_EQ(w.PluginDeviceProtocol, "SCRIPT") << file;
+        EXPECT_TRUE(w.Menus.pmiAddPluginDevice.Visible()) << file;
+        EXPECT_FALSE(w.Menus.pmiAllAdd.Visible()) << file;
+        EXPECT_TRUE(w.Actions.acAddDevice.Enabled()) << file;
+    }
+}
+
 TEST_F(Selection, ADeviceWithoutDescriptionKeepsItsCommandsOffAndTheRibbonAsItWas) {
     Loaded(EveryKind());
     window->ShowTreeNode(Find("Node"));

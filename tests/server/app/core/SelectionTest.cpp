@@ -141,6 +141,29 @@ TEST_F(Selection, ANodeFindsTheDeviceEntryOfItsProtocolWhateverCaseItsPackageFil
     }
 }
 
+// In design mode a tag's page shows the IEC 104 and MQTT fields of the
+// services the project's Main keys switch on, and only those.
+TEST_F(Selection, ATagPageShowsTheFieldsOfTheServicesTheProjectSwitchesOn) {
+    const auto categories = [&] {
+        std::set<std::string> names;
+        for (const config::TField& field : grid->fields.Fields) names.insert(field.Category);
+        return names;
+    };
+    for (const bool on : {true, false}) {
+        TElement project = FixtureProject();
+        const std::string flag = on ? "true" : "false";
+        project.lines.push_back("IEC104Enable=" + flag);
+        project.lines.push_back("MQTTEnable=" + flag);
+        window.reset();
+        TMainWindowController& w = Loaded(project);
+        EXPECT_FALSE(w.ServerRunning);
+        w.DesignTreeMouseDown(false, Find("T3"));
+        EXPECT_EQ(categories().count("IEC104 Сервер"), on ? 1u : 0u) << flag;
+        EXPECT_EQ(categories().count("MQTT Клиент"), on ? 1u : 0u) << flag;
+        EXPECT_EQ(w.Menus.pmiAllTagsIEC104.Visible(), on) << flag;
+    }
+}
+
 TEST_F(Selection, ADeviceWithoutDescriptionKeepsItsCommandsOffAndTheRibbonAsItWas) {
     Loaded(EveryKind());
     window->ShowTreeNode(Find("Node"));

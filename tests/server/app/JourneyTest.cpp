@@ -136,4 +136,25 @@ TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
 }
 
+// The project made before is the start configuration the program opens. A
+// rename records no undo step, so the undo and redo go over an added tag.
+TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
+    ASSERT_TRUE(Start(FirstProjectSteps(qrvtest::FreeLoopbackPort(), Shot("journey-reopen-main-page.png")) +
+                      "|click:☰|menu:Выход"));
+    ASSERT_EQ(Finish(), 0);
+    ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
+    ASSERT_TRUE(Start("cell:Tag1|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
+                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
+                      "|pick:Tag1|click:Переименовать|type:Counter|click:Да|cell:Counter"
+                      // The open still finds the renamed element's page
+                      // changed and asks to save it: saved once more.
+                      "|click:Сохранить|wait:1500|click:Загрузить|click:Да|type:first.qxp|click:&Open|wait:1500"
+                      "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|click:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = Project();
+    for (const char* name : {"Tag", "Counter", "Tag2"})
+        EXPECT_NE(project.find(std::string("NameInTree=") + name + "\n"), std::string::npos) << name;
+    EXPECT_EQ(project.find("NameInTree=Tag1"), std::string::npos);
+}
+
 }  // namespace

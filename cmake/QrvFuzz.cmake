@@ -1,11 +1,12 @@
-# qrv_add_fuzz(<name> SOURCES ... [LIBS ...] [SEEDS <dir>])
+# qrv_add_fuzz(<name> SOURCES ... [LIBS ...] [SEEDS <dir>] [DICT <file>] [TIMES <n>])
 # A libFuzzer target over a parser of outside input. Built only in the
-# `fuzz` preset (clang), where ctest runs it for QRV_FUZZ_SECONDS.
+# `fuzz` preset (clang), where ctest runs it for QRV_FUZZ_SECONDS, or n
+# times that for a parser whose inputs need longer to reach.
 function(qrv_add_fuzz name)
   if(NOT QRV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS;DICT;TIMES" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -16,8 +17,16 @@ function(qrv_add_fuzz name)
   if(F_SEEDS)
     list(APPEND dirs ${F_SEEDS})
   endif()
+  set(options)
+  if(F_DICT)
+    list(APPEND options -dict=${F_DICT})
+  endif()
+  set(seconds ${QRV_FUZZ_SECONDS})
+  if(F_TIMES)
+    math(EXPR seconds "${QRV_FUZZ_SECONDS} * ${F_TIMES}")
+  endif()
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${QRV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-            -print_final_stats=1 ${dirs})
+    COMMAND ${name} -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048
+            -print_final_stats=1 ${options} ${dirs})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

@@ -1,5 +1,7 @@
 # qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE])
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
+# Each test runs in a process of its own; "<name>.whole" (label "whole")
+# runs the program once with all its tests in one process, in a random order.
 function(qrv_add_test name)
   cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
@@ -17,4 +19,17 @@ function(qrv_add_test name)
     TEST_PREFIX "${name}."
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole)
+endfunction()
+
+# A test that runs programs from the tree `cmake --install` makes of this
+# build (support/InstalledTree.h).
+function(qrv_test_installs name)
+  add_dependencies(${name}
+    ${QRV_INSTALLED_PROGRAMS} ${QRV_PROGRAM_FOLDER_TARGETS} ${QRV_INSTALLED_LIBRARIES} qrv_script_package)
+  target_compile_definitions(${name} PRIVATE
+    QRV_CMAKE="${CMAKE_COMMAND}"
+    QRV_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    QRV_PROGRAM_FOLDER_DESTINATION="${QRV_PROGRAM_FOLDER_DESTINATION}")
 endfunction()

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "RelativeTime.h"
+#include "RequestProcessing.h"
 #include "RequestQueueing.h"
 
 namespace hda {
@@ -61,7 +62,7 @@ HRESULT CIHDA_ASyncRead::AdviseRaw(DWORD transactionId, OPCHDA_TIME* start, FILE
                             Reading(TRequestKind::AdviseRaw, transactionId, count, serverHandles, TServedArrays::None),
                             cancelId, errors, [&](CHDAAsyncRequest& request) {
                                 request.StartTime = from;
-                                request.LastTimes.assign(count, *from);
+                                request.NextTimes.assign(count, *from);
                                 request.UpdateInterval = win::FileTimeToUInt64(updateInterval);
                             });
 }
@@ -75,6 +76,8 @@ HRESULT CIHDA_ASyncRead::ReadProcessed(DWORD transactionId, OPCHDA_TIME* start, 
     const auto from = Known(start, now);
     const auto to = Known(end, now);
     if (!from || !to) return E_INVALIDARG;
+    if (!IntervalCountAllowed("IHDA_ASyncRead::ReadProcessed()", *from, *to, resampleInterval))
+        return E_INVALIDARG;
     // The first item's aggregate goes for every item.
     return QueueItemRequest(server_, Reading(TRequestKind::ReadProcessed, transactionId, count, serverHandles),
                             cancelId, errors, [&](CHDAAsyncRequest& request) {

@@ -118,7 +118,9 @@ void CHDAAsyncRequest::ServeAttributes() {
 }
 
 // Due once per update interval from the start; each delivery reads every
-// item from the stamp it was last delivered up to now.
+// item from where it stopped up to now, so a value is delivered once, and
+// what a full read left out (OPC_S_MOREDATA) comes at the next passes. A
+// pass without a new value delivers nothing.
 void CHDAAsyncRequest::ServeSubscription() {
     const uint64_t start = win::FileTimeToUInt64(*StartTime);
     const FILETIME due = win::UInt64ToFileTime(start + UpdateInterval < start ? UINT64_MAX : start + UpdateInterval);
@@ -132,24 +134,36 @@ void CHDAAsyncRequest::ServeSubscription() {
         StartTime = due;
         return;
     }
-    CDaDEZCallback* host = App().Callbacks().Current();
-    for (size_t i = 0; i < ItemCount; ++i) {
-        OPCHDA_ITEM& result = Results[i];
-        result.hClient = ClientHandles[i];
-        if (Skipped(i)) {
-            Errors[i] = OPC_E_INVALIDHANDLE;
-            continue;
-        }
-        Errors[i] = ProcessReadRaw(host, ServerHandles[i], result, &LastTimes[i], &now, kSubscriptionValues, false);
-        if (Errors[i] == S_OK && result.dwCount > 0) LastTimes[i] = result.pftTimeStamps[result.dwCount - 1];
-    }
+    bool fresh = false;
+    for (size_t i = 0; i < ItemCount; ++i) fresh |= ReadNewValues(i, now);
     StartTime = due;
     auto sink = Sink();
     if (!sink || Cancelled)
         Done = true;
-    else
+    else if (fresh)
         sink->OnDataChange(TransactionId, Status(Errors.get(), ItemCount), ItemCount, Results.get(), Errors.get());
     FreeResults();
+}
+
+bool CHDAAsyncRequest::ReadNewValues(size_t item, FILETIME now) {
+    OPCHDA_ITEM& result = Results[item];
+    result.hClient = ClientHandles[item];
+    if (Skipped(item)) {
+        Errors[item] = OPC_E_INVALIDHANDLE;
+        return false;
+    }
+    // A clock set back would read backward over what was delivered.
+    const uint64_t from = win::FileTimeToUInt64(NextTimes[item]);
+    if (from > win::FileTimeToUInt64(now)) {
+        Errors[item] = OPC_S_NODATA;
+        return false;
+    }
+    Errors[item] = ProcessReadRaw(App().Callbacks().Current(), ServerHandles[item], result, &NextTimes[item], &now,
+                                  kSubscriptionValues, false);
+    if (result.dwCount == 0) return false;
+    const uint64_t last = win::FileTimeToUInt64(result.pftTimeStamps[result.dwCount - 1]);
+    NextTimes[item] = win::UInt64ToFileTime(last < UINT64_MAX ? last + 1 : last);
+    return true;
 }
 
 HRESULT CHDAAsyncRequest::UpdateItem(size_t item) {

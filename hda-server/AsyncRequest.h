@@ -77,7 +77,9 @@ public:
     std::optional<com::FILETIME> StartTime;
     // A subscription's next due time.
     std::optional<com::FILETIME> EndTime;
-    std::vector<com::FILETIME> LastTimes;
+    // Per item the stamp its next delivery reads from: the start, then
+    // just past the stamp it delivered last.
+    std::vector<com::FILETIME> NextTimes;
     uint64_t UpdateInterval = 0;
     com::FILETIME ResampleInterval;
     com::DWORD ValueLimit = 0;
@@ -105,6 +107,9 @@ private:
     void ServeRead();
     void ServeAttributes();
     void ServeSubscription();
+    // The item's values since its last delivery into its result; true when
+    // there is one.
+    bool ReadNewValues(size_t item, com::FILETIME now);
     void ServeUpdate();
     com::HRESULT ReadItem(size_t item, com::OPCHDA_ITEM& result);
     com::HRESULT UpdateItem(size_t item);

@@ -17,6 +17,9 @@
 // Results of 1 mean done, 0 not done, unless an export says otherwise.
 #include "com/OpcHda.h"
 
+// The library exports these declarations only.
+#pragma GCC visibility push(default)
+
 // An item's handle: what DefineHDAItem returns, what clients get as their
 // server handle and what every host function receives as its item. Never
 // 0 and never 0xFFFFFFFF.
@@ -209,3 +212,5 @@ public:
                                    com::OPCHDA_TIME* end);
     virtual com::HRESULT DeleteAtTime(const char* user, HDAItemHandle item, com::FILETIME time);
 };
+
+#pragma GCC visibility pop

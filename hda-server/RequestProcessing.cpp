@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "ClientBlocks.h"
+#include "HostNotifications.h"
 #include "WtHDAsvrApp.h"
 
 namespace hda {
@@ -255,22 +257,42 @@ uint64_t CountIntervals(FILETIME start, FILETIME end, FILETIME interval) {
     return distance / step + (distance % step ? 1 : 0);
 }
 
+bool IntervalCountAllowed(std::string_view method, FILETIME start, FILETIME end, FILETIME interval) {
+    const uint64_t count = CountIntervals(start, end, interval);
+    if (count <= kMaxProcessedIntervals) return true;
+    SendEventMessage(std::string(method) + " refused: " + std::to_string(count) + " intervals, at most " +
+                     std::to_string(kMaxProcessedIntervals));
+    return false;
+}
+
 HRESULT ProcessReadProcessed(CDaDEZCallback* host, HDAItemHandle item, OPCHDA_ITEM& record, DWORD aggregate,
                              FILETIME start, FILETIME end, FILETIME interval) {
     if (!host) return OPC_S_NODATA;
     DWORD context = 0;
     host->PrepareAggregates(item, aggregate, start, end, interval, &context);
     const uint64_t n = CountIntervals(start, end, interval);
-    CClientBlocks blocks;
-    TValueArrays arrays;
-    if (!arrays.Allocate(blocks, size_t(n))) return E_OUTOFMEMORY;
     const bool backward = Later(start, end);
     const uint64_t step = Value(interval);
     FILETIME from = start;
     FILETIME to = Step(start, step, backward);
+    DWORD quality = 0;
+    // The first answer waits aside until the arrays are there.
+    VARIANT first;
+    VariantInit(&first);
+    HRESULT result = n > 0 ? host->ReadProcessed(item, aggregate, &from, &to, &first, &quality, context) : S_OK;
+    CClientBlocks blocks;
+    TValueArrays arrays;
+    if (result == OPC_E_NOT_AVAIL || !arrays.Allocate(blocks, size_t(n))) {
+        VariantClear(&first);
+        return result == OPC_E_NOT_AVAIL ? result : E_OUTOFMEMORY;
+    }
     for (uint64_t i = 0; i < n; ++i) {
-        DWORD quality = 0;
-        HRESULT result = host->ReadProcessed(item, aggregate, &from, &to, &arrays.Values[i], &quality, context);
+        if (i == 0) {
+            arrays.Values[0] = first;
+        } else {
+            quality = 0;
+            result = host->ReadProcessed(item, aggregate, &from, &to, &arrays.Values[i], &quality, context);
+        }
         if (result == OPC_E_NOT_AVAIL) {
             for (uint64_t k = 0; k <= i; ++k) VariantClear(&arrays.Values[k]);
             return OPC_E_NOT_AVAIL;

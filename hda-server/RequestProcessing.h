@@ -4,6 +4,8 @@
 // records' arrays come from the task allocator and belong to the client
 // once the request returns; on failure the record holds none. The result
 // is the item's error code. A null host answers nothing.
+#include <string_view>
+
 #include "KavroHDAsvr.h"
 
 namespace hda {
@@ -14,7 +16,9 @@ namespace hda {
 com::HRESULT ProcessReadRaw(CDaDEZCallback* host, HDAItemHandle item, com::OPCHDA_ITEM& record,
                             const com::FILETIME* start, const com::FILETIME* end, com::DWORD numValues,
                             bool bounds);
-// One value of the aggregate per interval from start to end.
+// One value of the aggregate per interval from start to end. The host is
+// asked for the first interval before the result is allocated, so an
+// aggregate it does not have costs no memory.
 com::HRESULT ProcessReadProcessed(CDaDEZCallback* host, HDAItemHandle item, com::OPCHDA_ITEM& record,
                                   com::DWORD aggregate, com::FILETIME start, com::FILETIME end,
                                   com::FILETIME interval);
@@ -37,5 +41,13 @@ com::HRESULT ProcessQueryCapabilities(CDaDEZCallback* host, com::OPCHDA_UPDATECA
 // Intervals of `interval` from start to end, a partial one counted; 1 for
 // an interval of 0.
 uint64_t CountIntervals(com::FILETIME start, com::FILETIME end, com::FILETIME interval);
+
+// The most intervals a processed read may ask for: the client picks the
+// count, and each interval of each item costs 36 bytes of its result.
+constexpr uint64_t kMaxProcessedIntervals = 100000;
+// False for more intervals than that, with a trace of the method naming
+// the count and the limit; the method refuses the read with E_INVALIDARG.
+bool IntervalCountAllowed(std::string_view method, com::FILETIME start, com::FILETIME end,
+                          com::FILETIME interval);
 
 }  // namespace hda

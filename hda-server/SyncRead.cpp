@@ -76,6 +76,8 @@ HRESULT CIHDA_SyncRead::ReadProcessed(OPCHDA_TIME* start, OPCHDA_TIME* end, FILE
     if (count == 0 || !serverHandles || !aggregates || !items || !errors || !start || !end) return E_INVALIDARG;
     const FILETIME now = win::GetSystemTimeAsFileTime();
     if (!ResolveHdaTime(*start, now) || !ResolveHdaTime(*end, now)) return E_INVALIDARG;
+    if (!IntervalCountAllowed("IHDA_SyncRead::ReadProcessed()", start->ftTime, end->ftTime, resampleInterval))
+        return E_INVALIDARG;
     return ReadItems(count, serverHandles, items, errors, false,
                      [&](CDaDEZCallback* host, HDAItemHandle item, OPCHDA_ITEM& record, DWORD i) {
                          return ProcessReadProcessed(host, item, record, aggregates[i], start->ftTime, end->ftTime,

@@ -75,7 +75,8 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$mqtt_port") 2>/dev/null; then mqtt=true; fi
   "OPCUAPort=$ua_port" "IEC104_PORT=$iec_port" "MQTTEnable=$mqtt" "MQTT_HOST=127.0.0.1" "MQTT_PORT=$mqtt_port" || exit 1
 
 echo "demo: data root $root/programdata (PROGRAMDATA), logs in $data/SERVERLOGS"
-echo "demo: OPC UA opc.tcp://127.0.0.1:$ua_port (anonymous), IEC 104 127.0.0.1:$iec_port"
+echo "demo: OPC UA opc.tcp://127.0.0.1:$ua_port (anonymous), IEC 104 127.0.0.1:$iec_port;" \
+  "both listen on every network interface"
 if [ $mqtt = true ]; then
   echo "demo: MQTT on: the server publishes demo/Counter and demo/Sine to 127.0.0.1:$mqtt_port"
 else

@@ -18,15 +18,53 @@ valid_name() {
   [[ ${#1} -ge 1 && ${#1} -le 247 && $1 =~ ^[A-Za-z0-9:_.-]+$ && $1 != . && $1 != .. ]]
 }
 
-# Unit-file escaping: specifiers (%) and variables ($) are doubled; inside
-# double quotes a backslash and a quote take a backslash.
-escape_quoted() {
-  local s=$1
-  s=${s//\\/\\\\}
-  s=${s//\"/\\\"}
-  s=${s//%/%%}
-  s=${s//\$/\$\$}
-  printf '%s' "$s"
+# systemd takes no quote, backslash, dollar or control character in the
+# path of the program it starts, and only a normalised path.
+systemd_takes() {
+  case $1 in
+    *[\"\'\\\$]* | *[[:cntrl:]]* | *//* | */./* | */../* | */. | */.. | */) return 1 ;;
+  esac
+}
+
+# Whether user qrv may search or execute the path by its mode bits, as
+# systemd's start as that user meets them: the owner's bit when qrv owns
+# it, the group's when it is one of qrv's groups, else the others'.
+qrv_may_execute() {
+  local owner group mode
+  read -r owner group mode < <(stat -Lc '%u %g %a' -- "$1" 2>/dev/null) || return 1
+  mode=$((8#$mode))
+  if [ "$owner" = "$qrv_uid" ]; then
+    ((mode & 8#100))
+  elif [[ " $qrv_gids " == *" $group "* ]]; then
+    ((mode & 8#010))
+  else
+    ((mode & 8#001))
+  fi
+}
+
+# Every folder down to the program, then the program; the first step
+# closed to qrv is named. A user this script makes is in group dialout.
+refuse_unreachable() {
+  local real step=""
+  real=$(readlink -e -- "$1") && [ -f "$real" ] || {
+    echo "install-service: the program $1 does not exist" >&2
+    exit 2
+  }
+  qrv_uid=$("$id_cmd" -u "$user" 2>/dev/null)
+  qrv_gids="$("$id_cmd" -G "$user" 2>/dev/null) $(getent group dialout | cut -d: -f3)"
+  local steps=(/) rest=${real#/}
+  while [[ $rest == */* ]]; do
+    step="$step/${rest%%/*}"
+    rest=${rest#*/}
+    steps+=("$step")
+  done
+  steps+=("$real")
+  for step in "${steps[@]}"; do
+    qrv_may_execute "$step" && continue
+    echo "install-service: user $user cannot execute $1: $step (mode $(stat -Lc %a -- "$step")) is closed" \
+      "to it; put a copy of the program where $user can run it, for example under /opt" >&2
+    exit 2
+  done
 }
 
 permitted() {
@@ -47,6 +85,13 @@ fi
 name=$1 display=$2 program=$3
 case $program in /*) ;; *) echo "install-service: the program path must be absolute" >&2; exit 2 ;; esac
 case $display$program in *$'\n'*|*$'\r'*) echo "install-service: line break in an argument" >&2; exit 2 ;; esac
+systemd_takes "$program" || {
+  echo "install-service: systemd cannot start a program whose path holds a quote, a backslash, a \$," \
+    "a control character or an empty, \".\" or \"..\" step: $program; put a copy of the program under a plain path," \
+    "for example under /opt" >&2
+  exit 2
+}
+refuse_unreachable "$program"
 permitted || exit 77
 
 if ! "$id_cmd" -u "$user" >/dev/null 2>&1; then
@@ -67,7 +112,7 @@ description=${display//%/%%}
   printf 'SupplementaryGroups=dialout\n'
   printf 'Environment=PROGRAMDATA=/var/lib\n'
   printf 'StateDirectory=Kavro\n'
-  printf 'ExecStart="%s" /RUN\n' "$(escape_quoted "$program")"
+  printf 'ExecStart="%s" /RUN\n' "${program//%/%%}"
   printf 'SyslogIdentifier=%s\n' "$name"
   printf 'TimeoutStopSec=60\n'
 } >"$temp" && chmod 0644 "$temp" && mv -f -- "$temp" "$unit" || { rm -f -- "$temp"; exit 1; }

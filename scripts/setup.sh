@@ -10,7 +10,7 @@ packages=(
   # libraries
   qt6-base-dev libqscintilla2-qt6-dev
   libluajit-5.1-dev lua-cjson-dev lua-filesystem-dev
-  libcjson-dev libtinyxml-dev libminizip-dev zlib1g-dev libsqlite3-dev
+  libcjson-dev libtinyxml-dev libexpat1-dev libminizip-dev zlib1g-dev libsqlite3-dev
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -10,10 +10,19 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" --timeout 300
 
+# Each test program once more, whole: all its tests in one process, in a
+# random order, so no test leans on running alone.
+ctest --preset whole -j "$jobs" --timeout 600
+
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --preset sanitize -L sanitize -j "$jobs" --timeout 600
+
+# The serving stress tests under the thread sanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target tsan_tests
+ctest --preset tsan -R 'StressTest\.' -j "$jobs" --timeout 600
 
 # Fuzz targets of the parsers of outside input, each for a bounded time.
 cmake --preset fuzz >/dev/null

@@ -1,14 +1,17 @@
 // What every edit of a large protocol costs on the tool's GUI thread: the
 // undo snapshot and the rebuilding of the tree from one (goal: under 50 ms
-// each at 10,000 tags), and saving the package (goal: under 1 s).
+// each at 10,000 tags), and saving the package (goal: under 1 s); and what
+// the undo ring holds after 256 edits of it (goal: under 200 MB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "model/JsonNodes.h"
+#include "package/TreeSnapshot.h"
 #include "model/NewProtocolTree.h"
+#include "model/NodeKinds.h"
 #include "package/ProtocolPackage.h"
 #include "tree/ProtocolNodeFactories.h"
 
@@ -67,11 +70,33 @@ BENCHMARK_DEFINE_F(LargeProtocol, BuildTreeFromSnapshot)(benchmark::State& state
     ProtocolTree rebuilt;
     for (auto _ : state) {
         ResetTreeToMain(rebuilt);
-        BuildTreeFromSnapshot(rebuilt, snapshot->FocusIndex, snapshot->TreeJson.get());
+        BuildTreeFromSnapshot(rebuilt, snapshot->FocusIndex, snapshot->PackedTree);
     }
     state.counters["nodes"] = rebuilt.Tree.TotalCount();
 }
 BENCHMARK_REGISTER_F(LargeProtocol, BuildTreeFromSnapshot)->Unit(benchmark::kMillisecond);
+
+// The first snapshot and 256 edits, each renaming one more tag, fill the ring.
+BENCHMARK_DEFINE_F(LargeProtocol, UndoRingMemoryAfter256Edits)(benchmark::State& state) {
+    for (auto _ : state) {
+        document.Undo.InitProtocolUndo(256);
+        document.Undo.SaveProtocolUndo(document.Tree);
+        TreeNode* tag = document.Tree.Tree.GetFirst();
+        for (int edit = 0; edit < 256; ++edit) {
+            while (tag && NodeCategory(tag) != CategoryTag) tag = document.Tree.Tree.GetNext(tag);
+            if (!tag) break;
+            tag->Properties().SetValue("NameInTree", "Edited" + std::to_string(edit));
+            document.Undo.SaveProtocolUndo(document.Tree);
+            tag = document.Tree.Tree.GetNext(tag);
+        }
+    }
+    const size_t bytes = document.Undo.MemoryBytes();
+    state.counters["ring_MB"] = double(bytes) / 1e6;
+    state.counters["goal_MB"] = 200;
+    std::printf("undo ring after 256 edits of %d nodes: %.1f MB (goal under 200 MB)\n",
+                document.Tree.Tree.TotalCount(), double(bytes) / 1e6);
+}
+BENCHMARK_REGISTER_F(LargeProtocol, UndoRingMemoryAfter256Edits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_DEFINE_F(LargeProtocol, SaveProtocolFile)(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();

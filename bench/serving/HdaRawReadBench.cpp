@@ -16,7 +16,7 @@
 #include "ServedModel.h"
 #include "com/ClassObjects.h"
 #include "com/TaskAllocator.h"
-#include "serving/HDAServing.h"
+#include "serving/hda/HDAServing.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "BenchMaster.h"
 #include "ServedModel.h"
-#include "serving/IEC104Server.h"
+#include "serving/iec104/IEC104Server.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ void BM_SpontaneousPointsFromTheDistribution(benchmark::State& state) {
     const int port = iec104::bench::freePort();
     qrv::bench::TServedModel model;
     qrv::serving::TIEC104Server iec104(model.Runtime);
-    model.Serving.SetIEC104Bindings(&iec104);
-    model.Serving.SetIEC104Outputs(&iec104);
+    model.Serving.SetIEC104Side(&iec104, &iec104);
     const bool built = model.Build(kTags, "double", {"IEC104Enable=true", "IEC104_PORT=" + std::to_string(port)},
                                    [&](int t) {
                                        return std::vector<std::string>{"IEC104_Connect=true",

@@ -27,7 +27,7 @@
 #include "qrvPlugin.h"
 #include "runtime/DefaultMQTTScripts.h"
 #include "scripting/ScriptContext.h"
-#include "serving/MQTTClient.h"
+#include "serving/mqtt/MQTTClient.h"
 #include "support/MosquittoBroker.h"
 
 namespace {
@@ -113,7 +113,7 @@ void BM_PublicationsFromTheReadPath(benchmark::State& state) {
     }
     qrv::TScriptContext scripts(model.Core);
     qrv::serving::TMQTTClient client(model.Runtime, scripts);
-    model.Serving.SetMQTTOutputs(&client);
+    model.Serving.SetMQTTSide(&client);
     const bool built = model.Build(
         kTags, "double",
         {"MQTTEnable=true", "MQTT_PORT=" + std::to_string(broker.Port()), "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret",

@@ -17,7 +17,7 @@
 #include "core/Device.h"
 #include "core/Teg.h"
 #include "qrvPlugin.h"
-#include "serving/OPCUABinding.h"
+#include "serving/ua/OPCUABinding.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {

@@ -1,11 +1,13 @@
 #pragma once
 // Tdriverconstructor without widgets: the current node and its edit
-// buffers, the browsing and editing states, Apply with its checks, Cancel,
-// the add, undo and key commands, the context menu's items and identifier
-// submenus, the node clipboard, the package commands and the reopen list,
-// the description texts, the import template of a dynamic tag and the
-// code generation. The window shows what this holds and forwards its
-// events; both timers are ticked by the caller.
+// buffers, the browsing and editing states, Apply (its rules in
+// NodeEditRules), Cancel, the add, undo and key commands (this file's own
+// source), the context menu (ContextMenuCommands), the node clipboard
+// (ClipboardCommands over NodeClipboard), the package commands and the
+// reopen list (PackageCommands), the description texts, the import
+// template of a dynamic tag and the code generation (PageCommands). The
+// window shows what this holds and forwards its events; both timers are
+// ticked by the caller.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,9 @@
 
 #include "app/ConstructorPorts.h"
 #include "app/DrivercraftStart.h"
+#include "app/NodeClipboard.h"
+#include "app/NodeEditRules.h"
 #include "app/ReopenList.h"
-#include "config/JsonDocument.h"
 #include "nodeview/DMProp.h"
 #include "nodeview/PropertyPageState.h"
 #include "package/ProtocolDocument.h"
@@ -65,15 +68,7 @@ struct ConstructorView {
     std::string DeviceCaption;
 };
 
-// The values the nodeview edits for the current node.
-struct NodeEditBuffers {
-    std::string Name, Comment, Author;
-    std::string DeviceId, SubDeviceId, GroupId;
-    uint32_t NodeKinds = 1;
-    uint32_t EditType = 0;
-    uint8_t Many = 0;
-    TagPageValues Tag;
-};
+inline constexpr int kUndoPlaces = 256;
 
 struct ConstructorPorts {
     ProgramServices Services;
@@ -164,15 +159,12 @@ private:
     const ProgramServices& services() const { return document_.Services; }
     void Message(const char* literal) const { services().ShowProgramMessage(Tr(literal)); }
     void LoadBuffers(TreeNode* node, const std::string& category);
-    bool ApplyChecks(TreeNode* node, TPropertyList& list, const std::string& category);
     void Reject();
     void SelectAsCurrent(TreeNode* node);
     void StepUndo(bool redo);
     void UpdatePasteMenu();
-    void PasteCopiedNode();
     void DeleteNodeAndSelect(TreeNode* node);
     void RecordUndo() { document_.Undo.SaveProtocolUndo(document_.Tree); }
-    bool StoreIdentifierChecked(TreeNode* node, const std::string& value, bool showMessage);
     void ResetForNewTree();
     // The package's Name when it may become a file name; else the refusal is shown.
     bool PackageName(std::string& name) const;
@@ -199,13 +191,7 @@ private:
     bool topNodesDisabled_ = false;
     bool pasteVisible_ = false;
     TreeNode* templateDevice_ = nullptr;
-
-    config::JsonPtr copiedNodeJson_;
-    std::vector<config::JsonPtr> copiedNodeList_;
-    std::string copiedCategory_;
+    NodeClipboard clipboard_;
 };
-
-// The identifier key of a Device, SubDevice, Group or Tag; empty for other kinds.
-std::string IdentifierKey(const std::string& category);
 
 }  // namespace qrv::drivercraft

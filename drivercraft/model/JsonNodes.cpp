@@ -1,7 +1,6 @@
 #include "model/JsonNodes.h"
 
 #include "config/SubtreeJson.h"
-#include "config/TreeAccess.h"
 
 namespace qrv::drivercraft {
 namespace {
@@ -25,21 +24,6 @@ TreeNode* AppendJsonNode(ProtocolTree& tree, TreeNode* parent, const cJSON* obje
     AddJsonLines(node->Properties(), object);
     AppendJsonChildren(tree, node, object);
     return node;
-}
-
-void BuildTreeFromSnapshot(ProtocolTree& tree, int focusedIndex, const cJSON* snapshot) {
-    if (!snapshot) return;
-    TreeNode* main = tree.Tree.GetFirst();
-    if (!main) main = AppendNodeWithRecord(tree, nullptr);
-    main->Properties().Clear();
-    tree.Tree.BeginUpdate();
-    AddJsonLines(main->Properties(), snapshot);
-    AppendJsonChildren(tree, main, snapshot);
-    tree.Tree.EndUpdate();
-    TreeNode* focused = config::GetNodeByAbsoluteIndex(tree.Tree, focusedIndex);
-    if (!focused) return;
-    tree.Tree.SetFocusedNode(focused);
-    tree.CurrentNode = focused;
 }
 
 }  // namespace qrv::drivercraft

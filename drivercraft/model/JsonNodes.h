@@ -1,6 +1,6 @@
 #pragma once
-// Tree nodes from the JSON form the tool stores (package entry, undo
-// snapshot): every string member of an object is one Key=Value line of its
+// Tree nodes from the JSON form the tool stores (package entry, copied
+// nodes): every string member of an object is one Key=Value line of its
 // node, every object member a child node, in member order; other members
 // give a line with an empty value.
 #include <cjson/cJSON.h>
@@ -14,12 +14,5 @@ void AddJsonLines(TPropertyList& list, const cJSON* object);
 // The object as a new last child of `parent` (null: the top level), its
 // subtree below it; records appended in pre-order.
 TreeNode* AppendJsonNode(ProtocolTree& tree, TreeNode* parent, const cJSON* object);
-
-// Rebuilds the tree of an undo snapshot in a tree that holds only its Main
-// node (after ResetTreeToMain): the top object's lines replace Main's, its
-// object members become Main's children. The node at `focusedIndex` (its
-// position in pre-order, Main 0) becomes focused and current. A snapshot of
-// a tree that had no top node (null) leaves the tree as it is.
-void BuildTreeFromSnapshot(ProtocolTree& tree, int focusedIndex, const cJSON* snapshot);
 
 }  // namespace qrv::drivercraft

@@ -17,8 +17,9 @@ bool NameInTreeIsFree(const TreeNode* parent, const TreeNode* node, std::string_
     return true;
 }
 
-std::string NewNodeName(const TreeNode* parent, std::string_view stem) {
-    std::unordered_set<std::string> taken;
+std::string NewNodeName(const TreeNode* parent, std::string_view stem,
+                        const std::unordered_set<std::string>& alsoTaken) {
+    std::unordered_set<std::string> taken = alsoTaken;
     for (size_t i = 0; i < parent->ChildCount(); ++i) taken.insert(NodeNameInTree(parent->Child(i)));
     for (int n = 1;; ++n) {
         std::string candidate = std::string(stem) + std::to_string(n);

@@ -3,7 +3,9 @@
 // nodes and the derived full name.
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
+#include "config/TreeEditing.h"
 #include "model/ProtocolTree.h"
 
 namespace qrv::drivercraft {
@@ -13,8 +15,21 @@ std::string NodeNameInTree(const TreeNode* node);
 // No child of `parent` other than `node` (may be null) has exactly that
 // NameInTree, letter case included.
 bool NameInTreeIsFree(const TreeNode* parent, const TreeNode* node, std::string_view name);
-// stem + 1, stem + 2, ...: the first that no child of `parent` carries.
-std::string NewNodeName(const TreeNode* parent, std::string_view stem);
+// stem + 1, stem + 2, ...: the first that no child of `parent` carries and
+// `alsoTaken` does not hold.
+std::string NewNodeName(const TreeNode* parent, std::string_view stem,
+                        const std::unordered_set<std::string>& alsoTaken = {});
+
+// The name itself while `taken` does not hold it, else its stem numbered on
+// from its own trailing number (1 without one) until `taken` does not hold.
+template <typename Taken>
+std::string NumberedUntilFree(const std::string& name, Taken taken) {
+    const std::string stem = config::StripTrailingNumber(name);
+    int number = config::TrailingNumber(name);
+    std::string candidate = name;
+    while (taken(candidate)) candidate = stem + std::to_string(number++);
+    return candidate;
+}
 
 // The NameInTree values from the Protocol node (the child of the top node)
 // down to the node, joined by ".".

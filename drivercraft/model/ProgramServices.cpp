@@ -8,6 +8,8 @@ std::string ProgramServices::TranslateText(std::string_view literal) const {
     return Catalogue ? Catalogue->TranslateTextUtf8(literal) : std::string(literal);
 }
 
+std::string ProgramServices::Language() const { return Catalogue ? Catalogue->Language() : "ru"; }
+
 void ProgramServices::ShowProgramMessage(const std::string& text) const {
     if (Messages) Messages->ShowProgramMessage(text);
 }

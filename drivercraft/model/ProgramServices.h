@@ -29,6 +29,8 @@ struct ProgramServices {
     // Looked up again on every call; the literal itself when the catalogue
     // has no entry.
     std::string TranslateText(std::string_view literal) const;
+    // The interface language chosen at start ("ru" without a catalogue).
+    std::string Language() const;
     void ShowProgramMessage(const std::string& text) const;
     bool ConfirmMessage(const std::string& text) const;
 };

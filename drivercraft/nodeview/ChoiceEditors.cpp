@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/SplitText.h"
+#include "model/TextTrim.h"
 #include "nodeview/ComboItemList.h"
 
 namespace qrv::drivercraft {
@@ -16,13 +17,6 @@ const std::vector<std::string> kArchive = {"none", "true", "false"};
 
 constexpr size_t kChoiceLine = 3;
 constexpr size_t kSyncLine = 4;
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string WithoutHiddenPart(const std::string& field) { return field.substr(0, field.find('#')); }
 
@@ -50,7 +44,7 @@ std::vector<std::string> ChoiceLines(const std::string& choiceString) {
 
 std::string ChoiceStringOfLines(const std::vector<std::string>& lines) {
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "," : "") + Trimmed(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "," : "") + TrimmedText(lines[i]);
     return text;
 }
 

@@ -11,7 +11,7 @@
 
 #include "nodeview/NodeViewPage.h"
 #include "nodeview/PropertyPageState.h"
-#include "nodeview/ProtocolConnectionDefaults.h"
+#include "model/ProtocolConnectionDefaults.h"
 #include "model/ProgramServices.h"
 #include "properties/PropertyDialogs.h"
 

@@ -106,10 +106,8 @@ bool MakePastedNameUnique(const TreeNode* parent, cJSON* object) {
     const cJSON* member = TextMember(object, "NameInTree");
     const std::string name = member ? member->valuestring : "";
     if (name.empty()) return true;
-    const std::string stem = StripTrailingNumber(name);
-    long long number = GetTrailingNumber(name);
-    std::string candidate = name;
-    while (HasChildNamed(parent, candidate)) candidate = stem + std::to_string(number++);
+    const std::string candidate =
+        NumberedUntilFree(name, [&](const std::string& c) { return HasChildNamed(parent, c); });
     SetTextMember(object, "NameInTree", candidate);
     SetTextMember(object, "Name", candidate);
     return false;

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "config/TemplateFieldList.h"
-#include "nodeview/ProtocolConnectionDefaults.h"
 #include "model/DescriptionPages.h"
 #include "model/ProgramServices.h"
+#include "model/ProtocolConnectionDefaults.h"
 #include "model/ProtocolTree.h"
 #include "package/ProtocolUndo.h"
 

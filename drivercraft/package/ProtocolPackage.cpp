@@ -56,7 +56,7 @@ std::string DescriptionText(const ProtocolDocument& document) {
 
 std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& document) {
     std::array<std::string, 9> entries;
-    const config::JsonPtr tree = BuildProtocolTreeJson(document.Tree, TreeJsonForm::Package);
+    const config::JsonPtr tree = BuildProtocolTreeJson(document.Tree);
     std::optional<std::string> treeText = PrintedAnsi(tree.get());
     if (!treeText) return std::nullopt;
     entries[TreeEntry] = std::move(*treeText);

@@ -70,9 +70,9 @@ const char* DynamicGroupMemberName(const TreeNode* node) {
     return "group";
 }
 
-const char* MemberName(Walker walker, const TreeNode* node, TreeJsonForm form) {
+const char* MemberName(Walker walker, const TreeNode* node) {
     switch (walker) {
-    case Walker::Protocol: return form == TreeJsonForm::Snapshot ? "node" : "protocol";
+    case Walker::Protocol: return "protocol";
     case Walker::Device: return "device";
     case Walker::SubDevice: return SubDeviceMemberName(NodeCategory(node));
     case Walker::Group: return IsCategory(node, CategoryTag) ? "tag" : "group";
@@ -85,24 +85,24 @@ const char* MemberName(Walker walker, const TreeNode* node, TreeJsonForm form) {
     return "node";
 }
 
-void AppendSiblings(const TreeNode* parent, Walker walker, cJSON* object, TreeJsonForm form) {
+void AppendSiblings(const TreeNode* parent, Walker walker, cJSON* object) {
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
         const TreeNode* node = parent->Child(i);
         cJSON* member = cJSON_CreateObject();
-        cJSON_AddItemToObject(object, MemberName(walker, node, form), member);
+        cJSON_AddItemToObject(object, MemberName(walker, node), member);
         config::AppendElementPairs(node->Properties(), member);
-        if (node->ChildCount() > 0) AppendSiblings(node, WalkerOfChildren(walker, node), member, form);
+        if (node->ChildCount() > 0) AppendSiblings(node, WalkerOfChildren(walker, node), member);
     }
 }
 
 }  // namespace
 
-config::JsonPtr BuildProtocolTreeJson(const ProtocolTree& tree, TreeJsonForm form) {
+config::JsonPtr BuildProtocolTreeJson(const ProtocolTree& tree) {
     config::JsonPtr root = config::MakeJsonObject();
     const TreeNode* top = tree.Tree.GetFirst();
     if (!top) return root;
     config::AppendElementPairs(top->Properties(), root.get());
-    AppendSiblings(top, Walker::Protocol, root.get(), form);
+    AppendSiblings(top, Walker::Protocol, root.get());
     return root;
 }
 

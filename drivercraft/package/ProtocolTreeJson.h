@@ -9,12 +9,7 @@
 
 namespace qrv::drivercraft {
 
-enum class TreeJsonForm {
-    Package,   // the protocol level is named "protocol"
-    Snapshot,  // ... "node", for the undo ring
-};
-
 // An empty object when the tree has no top node.
-config::JsonPtr BuildProtocolTreeJson(const ProtocolTree& tree, TreeJsonForm form);
+config::JsonPtr BuildProtocolTreeJson(const ProtocolTree& tree);
 
 }  // namespace qrv::drivercraft

@@ -1,6 +1,6 @@
 #include "package/ProtocolUndo.h"
 
-#include "package/ProtocolTreeJson.h"
+#include "package/TreeSnapshot.h"
 
 namespace qrv::drivercraft {
 namespace {
@@ -12,8 +12,15 @@ int FocusIndexOf(const ProtocolTree& tree) {
 
 }  // namespace
 
-void ProtocolUndoRing::InitProtocolUndo(int count) {
+void ProtocolUndoRing::FreeSlot(int position) {
+    std::unique_ptr<SAVE_STATE_DC>& slot = slots_[size_t(position)];
+    if (slot) bytes_ -= slot->MemoryBytes();
+    slot.reset();
+}
+
+void ProtocolUndoRing::InitProtocolUndo(int count, size_t memoryBound) {
     FreeProtocolUndo();
+    bound_ = memoryBound;
     slots_.resize(size_t(count > 0 ? count : 1));
 }
 
@@ -22,20 +29,26 @@ void ProtocolUndoRing::SaveProtocolUndo(const ProtocolTree& tree) {
     // Given-up redo steps are freed, so no later undo can reach them.
     for (int p = current_; p != newest_;) {
         p = Next(p);
-        slots_[size_t(p)].reset();
+        FreeSlot(p);
     }
     newest_ = current_;
     auto snapshot = std::make_unique<SAVE_STATE_DC>();
     snapshot->FocusIndex = FocusIndexOf(tree);
-    if (tree.Tree.GetFirst()) snapshot->TreeJson = BuildProtocolTreeJson(tree, TreeJsonForm::Snapshot);
+    snapshot->PackedTree = PackTreeSnapshot(tree);
     snapshot->Tree = &tree;
     newest_ = Next(newest_);
     if (oldest_ < 0)
         oldest_ = newest_;
     else if (newest_ == oldest_)
         oldest_ = Next(oldest_);
+    FreeSlot(newest_);
+    bytes_ += snapshot->MemoryBytes();
     slots_[size_t(newest_)] = std::move(snapshot);
     current_ = newest_;
+    while (bytes_ > bound_ && oldest_ != newest_) {
+        FreeSlot(oldest_);
+        oldest_ = Next(oldest_);
+    }
 }
 
 void ProtocolUndoRing::UpdateProtocolUndoFocus(const ProtocolTree& tree) {
@@ -58,6 +71,7 @@ const SAVE_STATE_DC* ProtocolUndoRing::StepRedoProtocol() {
 
 void ProtocolUndoRing::FreeProtocolUndo() {
     slots_.clear();
+    bytes_ = 0;
     newest_ = oldest_ = current_ = -1;
 }
 

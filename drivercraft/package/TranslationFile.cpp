@@ -1,5 +1,6 @@
 #include "package/TranslationFile.h"
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -45,13 +46,14 @@ std::vector<std::string> VisibleDescriptions(const ProtocolTree& tree) {
 
 }  // namespace
 
-std::string BuildTranslationText(const ProtocolTree& tree) {
+std::string BuildTranslationText(const ProtocolTree& tree, const TranslatedTexts& kept) {
     std::vector<std::string> rows = {"{", "\t\"dt\":\t{"};
     const std::vector<std::string> messages = VisibleDescriptions(tree);
     for (size_t i = 0; i < messages.size(); ++i) {
         rows.push_back("\t\t\"ls\":\t{");
         rows.push_back("\t\t\t\"msgid\" : " + JsonQuoted(messages[i]) + ",");
-        rows.push_back("\t\t\t\"msgstr\" : \"\"");
+        const auto translated = kept.find(messages[i]);
+        rows.push_back("\t\t\t\"msgstr\" : " + JsonQuoted(translated != kept.end() ? translated->second : ""));
         rows.push_back(i + 1 < messages.size() ? "\t\t}," : "\t\t}");
     }
     for (const char* row : {"\t},", "\t\"rt\":\t{", "\t\t\"ls\":\t{", "\t\t\t\"msgid\" : \"\",",
@@ -62,8 +64,21 @@ std::string BuildTranslationText(const ProtocolTree& tree) {
     return text;
 }
 
+TranslatedTexts ReadTranslatedTexts(const std::string& path) {
+    TranslatedTexts texts;
+    const std::optional<std::string> bytes = win::ReadFile(path);
+    const config::JsonPtr root = bytes ? config::ParseJson(config::AnsiToUtf8(*bytes)) : nullptr;
+    const cJSON* designTime = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "dt") : nullptr;
+    for (const cJSON* pair = designTime ? designTime->child : nullptr; pair; pair = pair->next) {
+        const std::string source = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(pair, "msgid"));
+        const std::string translation = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(pair, "msgstr"));
+        if (!source.empty() && !translation.empty()) texts.emplace(source, translation);
+    }
+    return texts;
+}
+
 bool SaveTranslationFile(const ProtocolTree& tree, const std::string& path) {
-    return win::WriteFileAtomic(path, config::Utf8ToAnsi(BuildTranslationText(tree)));
+    return win::WriteFileAtomic(path, config::Utf8ToAnsi(BuildTranslationText(tree, ReadTranslatedTexts(path))));
 }
 
 }  // namespace qrv::drivercraft

@@ -1,5 +1,7 @@
 #include "properties/PluginCodeGenerator.h"
 
+#include <unordered_set>
+
 #include "model/NodeKinds.h"
 #include "properties/CSourceTexts.h"
 #include "properties/PropertyJson.h"
@@ -118,11 +120,13 @@ std::string DebugLine(bool subdevice, const std::string& id, std::string_view wh
     return "\tqrv_DebugMessage(plugin, \"plugin: " + subject + std::string(what) + "\");";
 }
 
+// A name met a second time would declare a member, a structure or a function twice.
 std::optional<std::string> FirstUnusableRowName(const PropertyRowList& rows) {
+    std::unordered_set<std::string> members;
     for (const PropertyRow& row : rows.Rows) {
         const TypeMapping* mapping = MappingOf(row);
         if (!mapping) continue;
-        if (!IsUsableCName(row.Caption)) return row.Caption;
+        if (!IsUsableCName(row.Caption) || !members.insert(row.Caption).second) return row.Caption;
         if (!mapping->Text && !IsCLiteralOfType(mapping->Word, row.At(ColumnValue))) return row.Caption;
     }
     return std::nullopt;
@@ -133,8 +137,10 @@ void ShowCode(const GeneratedCode& code, CodeViewer& viewer) {
 }
 
 std::optional<std::string> FirstUnusablePlanName(const std::vector<CodeNode>& plan) {
+    std::unordered_set<std::string> subdevices;
     for (const CodeNode& node : plan) {
         if (!IsUsableCName(node.Id)) return node.Id;
+        if (node.SubDevice && !subdevices.insert(node.Id).second) return node.Id;
         if (auto name = FirstUnusableRowName(node.Rows)) return name;
     }
     return std::nullopt;

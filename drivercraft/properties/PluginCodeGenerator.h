@@ -49,9 +49,10 @@ void GenerateCloseFunction(const std::vector<const TreeNode*>* dispatched, const
                            bool subdevice, const std::string& id, std::vector<std::string>& target);
 
 // The first name or default that cannot go into the C text (a property
-// name, DeviceID or SubDeviceID that is no usable C name, or a numeric
-// default that is no literal of its type), named by the name concerned;
-// nothing when all can.
+// name, DeviceID or SubDeviceID that is no usable C name, a property name
+// repeated in one node, a SubDeviceID repeated anywhere in the device, or a
+// numeric default that is no literal of its type), named by the name
+// concerned; nothing when all can.
 std::optional<std::string> FirstUnusableTagName(const PropertyRowList& rows);
 std::optional<std::string> FirstUnusableDeviceName(const TreeNode* device, const ProgramServices& services);
 

@@ -1,16 +1,10 @@
 #include "properties/PropertyDialogs.h"
 
+#include "model/TextTrim.h"
 #include "properties/PropertyTypes.h"
 
 namespace qrv::drivercraft {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-    return text.substr(begin, end - begin);
-}
 
 void DefaultIfEmpty(std::string& text, const char* fallback) {
     if (text.empty()) text = fallback;
@@ -42,14 +36,14 @@ std::string PropertyDialogs::RunDialog(const PropertyRowList& rows, int except, 
         if (!chooser_.ChoosePropertyType(fields) || fields.Type < 0) return {};
         PropertyRowText text;
         text.EditCode = MakeEditCode(fields.Editable, fields.View);
-        text.Name = Trimmed(fields.Name);
+        text.Name = TrimmedText(fields.Name);
         if (text.Name.empty()) text.Name = GeneratedName(rows, except);
         Fields.LastName = text.Name;
         if (rows.PropertyNameExists(text.Name, except)) {
             services_.ShowProgramMessage(services_.TranslateText("Такое имя свойства уже есть"));
             continue;
         }
-        text.Comment = Trimmed(fields.Comment);
+        text.Comment = TrimmedText(fields.Comment);
         DefaultIfEmpty(text.Comment, "NO");
         text.TypeWord = std::string(PropertyTypeWord(fields.Type));
         text.Value = fields.Value;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/Dkutils.h"
+#include "scripting/InstructionBudget.h"
 #include "scripting/ProtectedCall.h"
 #include "scripting/ScriptStates.h"
 
@@ -38,6 +39,7 @@ int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std:
     if (!L) return 1;
     const std::string script = DecodeText64(encodedScript);
     std::optional<std::string> converted;
+    LimitInstructions(L, kConvertInstructionBudget);
     if (script != "0") converted = Convert(L, script, content);
     CloseScriptState(L);
     if (!converted) return 1;

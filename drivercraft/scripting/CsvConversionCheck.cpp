@@ -7,6 +7,7 @@
 #include "editors/core/TextSplitting.h"
 #include "model/Dkutils.h"
 #include "model/TemplateValues.h"
+#include "model/TextTrim.h"
 #include "scripting/ConvertScript.h"
 #include "scripting/ToolScriptHost.h"
 #include "win/Files.h"
@@ -14,12 +15,6 @@
 namespace qrv::drivercraft {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return std::string(text);
-}
 
 // Sets the host's current row for its lifetime.
 class TCurrentRow {
@@ -70,7 +65,7 @@ TConversionCheckResult CheckConversionOnCsvFile(TToolScriptHost& host, const TCo
     TConversionCheckResult result{TConversionCheckOutcome::AllConverted, {}};
     for (size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::string> fields = SplitCsvLine(lines[k]);
-        for (std::string& field : fields) field = Trimmed(field);
+        for (std::string& field : fields) field = TrimmedText(field);
         const std::string source = index < fields.size() ? fields[index] : std::string();
         std::string converted = source;
         {

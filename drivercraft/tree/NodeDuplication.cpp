@@ -15,16 +15,6 @@ bool ChildNamedExactly(const TreeNode* parent, const std::string& name) {
     return false;
 }
 
-// The identifier numbered on from its own trailing number until `taken` no longer holds.
-template <typename Taken>
-std::string NextFreeIdentifier(const std::string& id, Taken taken) {
-    std::string candidate = id;
-    const std::string stem = config::StripTrailingNumber(id);
-    int number = config::TrailingNumber(id);
-    while (taken(candidate)) candidate = stem + std::to_string(number++);
-    return candidate;
-}
-
 }  // namespace
 
 TreeNode* DuplicateProtocolNode(ProtocolTree& tree, TreeNode* node, const DuplicateCountPort& askCount) {
@@ -57,11 +47,11 @@ TreeNode* DuplicateProtocolNode(ProtocolTree& tree, TreeNode* node, const Duplic
         TreeNode* made = tree.Tree.AddChild(parent);
         made->Properties() = source;
         if (const std::string tagId = source.Value("TagID"); !tagId.empty())
-            SetNodeTagId(made, NextFreeIdentifier(tagId, [&](const std::string& id) {
+            SetNodeTagId(made, NumberedUntilFree(tagId, [&](const std::string& id) {
                              return TagIdExists(node, made, id);
                          }));
         if (const std::string groupId = source.Value("GroupID"); !groupId.empty())
-            SetNodeGroupId(made, NextFreeIdentifier(groupId, [&](const std::string& id) {
+            SetNodeGroupId(made, NumberedUntilFree(groupId, [&](const std::string& id) {
                                return GroupIdExists(made, id);
                            }));
         ClearNodeSubDeviceId(made);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <unordered_set>
 
 #include "model/NodeDefaults.h"
 #include "model/NodeKinds.h"
@@ -23,9 +24,9 @@ TreeNode* TrailingRunStart(const TreeNode* parent, std::initializer_list<std::st
 // The record goes after the one of the child it was put before, else after
 // that of the parent's last child, else after the parent's.
 TreeNode* AddNamedNode(ProtocolTree& tree, TreeNode* parent, TreeNode* before, std::string_view stem,
-                       BuildLines build) {
+                       BuildLines build, const std::unordered_set<std::string>& alsoTaken = {}) {
     if (!parent) return nullptr;
-    const std::string name = NewNodeName(parent, stem);
+    const std::string name = NewNodeName(parent, stem, alsoTaken);
     const TreeNode* reference = before ? before : parent->LastChild() ? parent->LastChild() : parent;
     const int referenceIndex = FindNodeRecordIndex(tree.Records, reference);
     TreeNode* node = before ? tree.Tree.InsertBefore(before) : tree.Tree.AddChild(parent);
@@ -38,6 +39,27 @@ TreeNode* AddNamedNode(ProtocolTree& tree, TreeNode* parent, TreeNode* before, s
 void AppendGroup(ProtocolTree& tree, TreeNode* device, BuildLines build, std::string_view name,
                  const std::string& help) {
     build(AppendNodeWithRecord(tree, device)->Properties(), name, help);
+}
+
+void CollectSubDeviceNames(const TreeNode* node, std::unordered_set<std::string>& names) {
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        const TreeNode* child = node->Child(i);
+        if (IsCategory(child, CategorySubDevice)) {
+            names.insert(NodeNameInTree(child));
+            names.insert(child->Properties().Value("SubDeviceID"));
+        }
+        CollectSubDeviceNames(child, names);
+    }
+}
+
+// A new subdevice's name is its identifier, which the plug-in's code needs
+// unique in the whole device, not only among siblings.
+std::unordered_set<std::string> SubDeviceNamesOfDevice(const TreeNode* parent) {
+    const TreeNode* scope = parent;
+    while (scope->Parent() && !IsCategory(scope, CategoryDevice)) scope = scope->Parent();
+    std::unordered_set<std::string> names;
+    CollectSubDeviceNames(IsCategory(scope, CategoryDevice) ? scope : parent, names);
+    return names;
 }
 
 }  // namespace
@@ -54,8 +76,9 @@ TreeNode* AddProtocolDeviceNode(ProtocolTree& tree, TreeNode* parent, const Prog
 }
 
 TreeNode* AddProtocolSubDeviceNode(ProtocolTree& tree, TreeNode* parent) {
-    TreeNode* before = parent ? FindSubDeviceInsertPosition(parent) : nullptr;
-    return AddNamedNode(tree, parent, before, CategorySubDevice, BuildSubDeviceValues);
+    if (!parent) return nullptr;
+    return AddNamedNode(tree, parent, FindSubDeviceInsertPosition(parent), CategorySubDevice, BuildSubDeviceValues,
+                        SubDeviceNamesOfDevice(parent));
 }
 
 TreeNode* AddProtocolGroupNode(ProtocolTree& tree, TreeNode* parent) {

@@ -62,6 +62,7 @@ int CS101_ASDU_getOA(CS101_ASDU self) { return self->oa; }
 CS101_CauseOfTransmission CS101_ASDU_getCOT(CS101_ASDU self) { return self->cot; }
 void CS101_ASDU_setCOT(CS101_ASDU self, CS101_CauseOfTransmission cot) { self->cot = cot; }
 bool CS101_ASDU_isNegative(CS101_ASDU self) { return self->isNegative; }
+void CS101_ASDU_setNegative(CS101_ASDU self, bool negative) { self->isNegative = negative; }
 bool CS101_ASDU_isTest(CS101_ASDU self) { return self->isTest; }
 
 InformationObject CS101_ASDU_getElement(CS101_ASDU self, int index) {

@@ -42,6 +42,7 @@ int CS101_ASDU_getOA(CS101_ASDU self);
 CS101_CauseOfTransmission CS101_ASDU_getCOT(CS101_ASDU self);
 void CS101_ASDU_setCOT(CS101_ASDU self, CS101_CauseOfTransmission cot);
 bool CS101_ASDU_isNegative(CS101_ASDU self);
+void CS101_ASDU_setNegative(CS101_ASDU self, bool negative);
 bool CS101_ASDU_isTest(CS101_ASDU self);
 // A new object decoded from the element at index, which the caller frees
 // with InformationObject_destroy; nullptr when the index is out of range

@@ -8,9 +8,10 @@ namespace spreadsheet {
 namespace {
 
 std::optional<std::string> FirstSheetId(const std::string& workbookXml, std::string& reason) {
-    const auto document = ParseXmlPart(workbookXml);
+    std::string fault;
+    const auto document = ParseXmlPart(workbookXml, fault);
     if (!document) {
-        reason = "xl/workbook.xml is not well-formed";
+        reason = "xl/workbook.xml " + fault;
         return std::nullopt;
     }
     const TiXmlElement* sheets = FirstChild(*document->RootElement(), "sheets");
@@ -25,9 +26,10 @@ std::optional<std::string> FirstSheetId(const std::string& workbookXml, std::str
 
 std::optional<std::string> TargetOf(const std::string& relationshipsXml, const std::string& id,
                                     std::string& reason) {
-    const auto document = ParseXmlPart(relationshipsXml);
+    std::string fault;
+    const auto document = ParseXmlPart(relationshipsXml, fault);
     if (!document) {
-        reason = "xl/_rels/workbook.xml.rels is not well-formed";
+        reason = "xl/_rels/workbook.xml.rels " + fault;
         return std::nullopt;
     }
     for (const TiXmlElement* r = FirstChild(*document->RootElement(), "Relationship"); r;

@@ -13,8 +13,8 @@ constexpr const char* kWorkbookPart = "xl/workbook.xml";
 constexpr const char* kRelationshipsPart = "xl/_rels/workbook.xml.rels";
 constexpr const char* kSharedStringsPart = "xl/sharedStrings.xml";
 
-std::optional<std::vector<std::string>> ParseSharedStrings(const std::string& xml) {
-    const auto document = ParseXmlPart(xml);
+std::optional<std::vector<std::string>> ParseSharedStrings(const std::string& xml, std::string& fault) {
+    const auto document = ParseXmlPart(xml, fault);
     if (!document) return std::nullopt;
     std::vector<std::string> strings;
     for (const TiXmlElement* si = FirstChild(*document->RootElement(), "si"); si; si = NextSibling(*si, "si"))
@@ -53,8 +53,8 @@ bool TWorkbook::OpenBytes(std::string bytes, std::string& reason) {
     if (!sheet) return Fail(reason, why);
     bool missing = false;
     if (const auto strings = archive.Part(kSharedStringsPart, why, &missing)) {
-        auto table = ParseSharedStrings(*strings);
-        if (!table) return Fail(reason, "xl/sharedStrings.xml is not well-formed");
+        auto table = ParseSharedStrings(*strings, why);
+        if (!table) return Fail(reason, std::string(kSharedStringsPart) + " " + why);
         sharedStrings_ = std::move(*table);
     } else if (!missing) {
         return Fail(reason, why);

@@ -51,9 +51,10 @@ bool TWorksheet::ParseRow(const TiXmlElement& row, int32_t number, std::string& 
 bool TWorksheet::Parse(const std::string& xml, std::string& reason) {
     rows_.clear();
     dimensionLastRow_.reset();
-    const auto document = ParseXmlPart(xml);
+    std::string fault;
+    const auto document = ParseXmlPart(xml, fault);
     if (!document) {
-        reason = "the sheet is not well-formed";
+        reason = "the sheet " + fault;
         return false;
     }
     const TiXmlElement& root = *document->RootElement();

@@ -1,5 +1,10 @@
 #include "spreadsheet/XmlPart.h"
 
+#include <expat.h>
+
+#include <limits>
+#include <vector>
+
 #include "win/TextCodec.h"
 
 namespace spreadsheet {
@@ -8,56 +13,46 @@ namespace {
 // Far beyond the few levels of every workbook part.
 constexpr int kMaxDepth = 64;
 
-// Position after the terminator, or the end.
-size_t After(std::string_view text, size_t from, std::string_view terminator) {
-    const size_t at = text.find(terminator, from);
-    return at == std::string_view::npos ? text.size() : at + terminator.size();
+// Builds the document from the parser's events; the parser keeps its own
+// element stack on the heap, so only the depth needs a bound.
+struct TDocumentBuilder {
+    TDocumentBuilder(XML_Parser p, TiXmlDocument& document) : parser(p), open{&document} {}
+
+    XML_Parser parser;
+    std::vector<TiXmlNode*> open;
+    std::string text;
+    bool tooDeep = false;
+
+    void FlushText() {
+        if (text.empty()) return;
+        open.back()->LinkEndChild(new TiXmlText(text));
+        text.clear();
+    }
+};
+
+void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto& b = *static_cast<TDocumentBuilder*>(data);
+    if (int(b.open.size()) > kMaxDepth) {
+        b.tooDeep = true;
+        XML_StopParser(b.parser, XML_FALSE);
+        return;
+    }
+    b.FlushText();
+    auto* element = new TiXmlElement(name);
+    for (const XML_Char** a = attributes; *a; a += 2) element->SetAttribute(a[0], a[1]);
+    b.open.back()->LinkEndChild(element);
+    b.open.push_back(element);
 }
 
-// The end of a start or end tag from its '<': after its '>', quoted values
-// skipped; self-closing tells whether it ended with "/>".
-size_t TagEnd(std::string_view text, size_t from, bool& selfClosing) {
-    char quote = 0;
-    for (size_t i = from + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = text[i - 1] == '/';
-            return i + 1;
-        }
-    }
-    selfClosing = true;
-    return text.size();
+void XMLCALL EndElement(void* data, const XML_Char*) {
+    auto& b = *static_cast<TDocumentBuilder*>(data);
+    b.FlushText();
+    b.open.pop_back();
 }
 
-// The deepest nesting of elements, counted over the markup.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    size_t i = 0;
-    while ((i = text.find('<', i)) != std::string_view::npos) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            i = After(text, i + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = After(text, i + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            i = After(text, i + 2, "?>");
-        } else if (rest.starts_with("<!")) {
-            i = After(text, i + 2, ">");
-        } else {
-            bool selfClosing = false;
-            const bool closing = rest.starts_with("</");
-            i = TagEnd(text, i, selfClosing);
-            if (closing)
-                --depth;
-            else if (!selfClosing && ++depth > deepest)
-                deepest = depth;
-        }
-    }
-    return deepest;
+void XMLCALL CharacterData(void* data, const XML_Char* text, int length) {
+    auto& b = *static_cast<TDocumentBuilder*>(data);
+    if (b.open.size() > 1) b.text.append(text, size_t(length));
 }
 
 int HexDigit(char c) {
@@ -86,12 +81,31 @@ void AppendRunTexts(const TiXmlElement& parent, std::string& out) {
 
 }  // namespace
 
-std::unique_ptr<TiXmlDocument> ParseXmlPart(const std::string& text) {
-    if (NestingDepth(text) > kMaxDepth) return nullptr;
-    TiXmlBase::SetCondenseWhiteSpace(false);
+std::unique_ptr<TiXmlDocument> ParseXmlPart(const std::string& text, std::string& fault) {
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document->Error() || !document->RootElement()) return nullptr;
+    const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
+                                                                               &XML_ParserFree);
+    if (!parser) {
+        fault = "cannot be parsed: out of memory";
+        return nullptr;
+    }
+    TDocumentBuilder builder{parser.get(), *document};
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), StartElement, EndElement);
+    XML_SetCharacterDataHandler(parser.get(), CharacterData);
+    const bool parsed = text.size() <= size_t(std::numeric_limits<int>::max()) &&
+                        XML_Parse(parser.get(), text.data(), int(text.size()), XML_TRUE) == XML_STATUS_OK;
+    if (builder.tooDeep) {
+        fault = "nests elements deeper than " + std::to_string(kMaxDepth) + " levels";
+        return nullptr;
+    }
+    if (!parsed || !document->RootElement()) {
+        fault = "is not well-formed";
+        if (!parsed)
+            fault += std::string(" (line ") + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                     XML_ErrorString(XML_GetErrorCode(parser.get())) + ")";
+        return nullptr;
+    }
     return document;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The XML parts of a workbook as TinyXML documents, and what the readers
-// of those parts share: element names without their namespace prefix, the
-// text of string elements, and the _xHHHH_ escapes of spreadsheet strings.
+// The XML parts of a workbook, read by expat into TinyXML documents, and
+// what the readers of those parts share: element names without their
+// namespace prefix, the text of string elements, and the _xHHHH_ escapes of
+// spreadsheet strings.
 #include <tinyxml.h>
 
 #include <memory>
@@ -10,10 +11,10 @@
 
 namespace spreadsheet {
 
-// Null when the text is not well-formed or nests deeper than any workbook
-// part does (deep nesting would exhaust the parser's stack). Blanks in texts
+// Null with the fault (to follow the part's name) when the text is not
+// well-formed or nests deeper than any workbook part does. Blanks in texts
 // are kept as they stand.
-std::unique_ptr<TiXmlDocument> ParseXmlPart(const std::string& text);
+std::unique_ptr<TiXmlDocument> ParseXmlPart(const std::string& text, std::string& fault);
 
 // The element's name without a prefix ("x:row" gives "row").
 std::string_view LocalName(const TiXmlElement& element);

@@ -1,7 +1,7 @@
 #include "app/ComRegistration.h"
 
-#include "serving/HDAServing.h"
 #include "serving/Serving.h"
+#include "serving/hda/HDAServing.h"
 
 namespace qrv::app {
 
@@ -12,11 +12,11 @@ void TComRegistration::RegisterDAServer(const std::optional<std::string>& servic
 void TComRegistration::UnregisterDAServer() { serving::TServing(app_.Runtime, app_.Identity).UnregisterDAServer(); }
 
 void TComRegistration::RegisterHDAServer(const std::optional<std::string>& serviceName) {
-    serving::THDAServing(app_.Runtime, app_.Identity).RegisterHDAServer(serviceName);
+    serving::THDAServing::RegisterHDAServer(app_.Identity, serviceName);
 }
 
 void TComRegistration::RemoveHDAServerRegistration() {
-    serving::THDAServing(app_.Runtime, app_.Identity).RemoveHDARegistration();
+    serving::THDAServing::RemoveHDARegistration(app_.Identity);
 }
 
 }  // namespace qrv::app

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/start/AppContext.h"
-#include "serving/ServerRegistration.h"
+#include "serving/da/ServerRegistration.h"
 
 namespace qrv::app {
 

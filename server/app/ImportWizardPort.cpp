@@ -35,8 +35,11 @@ TImportWizardPort::TImportWizardPort(TMainWindowController& window, QWidget* mai
     host.SaveFileName = [&window](const import::TImportFileRequest& r) { return ChooseFile(window, r, true); };
     host.MainTree = &window.Config.MainTree;
     host.CurrentTreeNode = [&window] { return window.SelectedTreeNode; };
-    host.RemoveTreeNode = [&window](config::TreeNode* node) { window.RemoveTreeNode(node); };
-    host.RefreshTreeAfterImport = [&window](config::TreeNode* node) { window.RefreshTreeAfterImport(node); };
+    host.Transfer.RemoveTreeNode = [&window](config::TreeNode* node) { window.RemoveTreeNode(node); };
+    host.Transfer.RefreshTreeAfterImport = [&window](config::TreeNode* node) { window.RefreshTreeAfterImport(node); };
+    host.Transfer.SaveImportUndo = [&window] { window.Modified.SetModifiedWithSnapshot(); };
+    host.Transfer.SaveImportUndoAfter = [&window] { window.Modified.SetModifiedWithSnapshotAfter(); };
+    host.Dialogs = &window.Dialogs;
     host.GetNeedReadArchiveText = [&window](const std::string& name) { return window.GetNeedReadArchiveText(name); };
     host.FindPluginDeviceDescription = [&window](std::string_view protocol, std::string_view type) -> const cJSON* {
         return window.Ports.Plugins ? window.Ports.Plugins->FindPluginDeviceDescription(protocol, type) : nullptr;

@@ -278,7 +278,7 @@ QWidget* TMainForm::BuildDesignPage() {
     PropertyTree = Named(new config::TVirtualPropertyTree(panel, controller_->GridGlobals, app_.Translator),
                          "PropertyTree");
     Filled(panel, PropertyTree);
-    PropertyTree->header()->resizeSection(0, 293);
+    PropertyTree->SetCaptionColumnWidth(293);
     // Through the program's boxes: an unattended start must never wait on a box.
     PropertyTree->TakeWarning = [boxes = services_.Boxes](const std::string& title, const std::string& text) {
         return boxes && boxes->ShowGridWarning(title, text);

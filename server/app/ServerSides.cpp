@@ -21,9 +21,8 @@ TServerSides::TServerSides(TAppContext& app)
     // would run nothing.
     app.Core.PluginHost = &host_;
     app.Runtime.DeviceServices.ScriptEvents = &scripts_;
-    serving_.SetIEC104Bindings(&iec104_);
-    serving_.SetIEC104Outputs(&iec104_);
-    serving_.SetMQTTOutputs(&mqtt_);
+    serving_.SetIEC104Side(&iec104_, &iec104_);
+    serving_.SetMQTTSide(&mqtt_);
     // OPC UA has joined with its construction.
     app.Runtime.RunModeServices.push_back(&iec104_);
     app.Runtime.RunModeServices.push_back(&mqtt_);
@@ -33,9 +32,8 @@ TServerSides::~TServerSides() {
     StopServingThreads();
     auto& services = app_.Runtime.RunModeServices;
     std::erase_if(services, [this](IRunModeService* s) { return s == &iec104_ || s == &mqtt_; });
-    serving_.SetMQTTOutputs(nullptr);
-    serving_.SetIEC104Outputs(nullptr);
-    serving_.SetIEC104Bindings(nullptr);
+    serving_.SetMQTTSide(nullptr);
+    serving_.SetIEC104Side(nullptr, nullptr);
     if (app_.Runtime.DeviceServices.ScriptEvents == &scripts_) app_.Runtime.DeviceServices.ScriptEvents = nullptr;
     if (app_.Core.PluginHost == &host_) app_.Core.PluginHost = nullptr;
 }

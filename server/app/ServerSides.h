@@ -11,12 +11,12 @@
 #include "app/start/AppContext.h"
 #include "drivers/PluginHost.h"
 #include "scripting/ObjectScriptEngine.h"
-#include "serving/HDAServing.h"
-#include "serving/IEC104Server.h"
-#include "serving/MQTTClient.h"
-#include "serving/OPCHDATHREAD.h"
-#include "serving/OPCUABinding.h"
 #include "serving/Serving.h"
+#include "serving/hda/HDAServing.h"
+#include "serving/hda/OPCHDATHREAD.h"
+#include "serving/iec104/IEC104Server.h"
+#include "serving/mqtt/MQTTClient.h"
+#include "serving/ua/OPCUABinding.h"
 
 namespace qrv::app {
 

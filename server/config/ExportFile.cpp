@@ -73,10 +73,14 @@ ExportContent ReadExportFile(const std::string& path) {
     return content;
 }
 
-bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target,
-                   PastePosition& paste) {
+std::string CategoryOf(const cJSON* element) { return JsonStringValue(cJSON_GetObjectItem(element, "Category")); }
+
+// Only an element of the file's own kind: a device under the server or a
+// server under a node would make a tree no part of the program expects.
+bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, PastePosition& paste,
+                   const char* category) {
     ExportContent content = ReadExportFile(path);
-    if (!content.element) return false;
+    if (!content.element || CategoryOf(content.element) != category) return false;
     if (MakeJsonNameUnique(tree, target, content.element)) return false;
     TreeNode* node = tree.AddChild(target);
     if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
@@ -99,18 +103,24 @@ bool ExportDeviceFile(const std::string& path, const TreeNode* device) {
 
 bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                     PastePosition& paste) {
-    return ImportElement(path, tree, target, paste);
+    return ImportElement(path, tree, target, paste, "Bus");
 }
 
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                       PastePosition& paste) {
-    return ImportElement(path, tree, target, paste);
+    return ImportElement(path, tree, target, paste, "Device");
 }
 
 std::string ReadDeviceFileProtocol(const std::string& path) {
     ExportContent content = ReadExportFile(path);
     if (!content.element) return std::string();
     return JsonStringValue(cJSON_GetObjectItem(content.element, "SubTypeDevice"));
+}
+
+std::optional<std::string> ReadExportFileCategory(const std::string& path) {
+    ExportContent content = ReadExportFile(path);
+    if (!content.element) return std::nullopt;
+    return CategoryOf(content.element);
 }
 
 }  // namespace qrv::config

@@ -1,6 +1,7 @@
 #pragma once
 // Node (.snd) and device (.sdv) export files: one element with its subtree
 // as {"node": element}, Windows-1251 text with CR LF line ends.
+#include <optional>
 #include <string>
 
 #include "config/ObjectTree.h"
@@ -14,8 +15,9 @@ bool ExportNodeFile(const std::string& path, const TreeNode* node);
 bool ExportDeviceFile(const std::string& path, const TreeNode* device);
 
 // Appends the file's element as the last child of the target, its name
-// made unique among the target's children. A file that cannot be read or
-// holds no element leaves the tree unchanged; false then.
+// made unique among the target's children. A file that cannot be read,
+// holds no element or an element of another Category than "Bus" (a node
+// file) or "Device" (a device file) leaves the tree unchanged; false then.
 bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                     PastePosition& paste);
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
@@ -23,5 +25,8 @@ bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* targe
 
 // SubTypeDevice of the file's element; empty when missing or unreadable.
 std::string ReadDeviceFileProtocol(const std::string& path);
+// Category of the file's element (empty when it has none); nothing when
+// the file holds no element.
+std::optional<std::string> ReadExportFileCategory(const std::string& path);
 
 }  // namespace qrv::config

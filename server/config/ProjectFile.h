@@ -11,7 +11,12 @@
 
 namespace qrv::config {
 
-// Writes the main tree. The file is replaced only when the whole archive
+// The levels of the object tree a project holds (the server root is level
+// 0). Each level is one JSON nesting in the file, far inside what the
+// reader's JSON library parses and what the tree code recurses over.
+inline constexpr int kMaxTreeDepth = 128;
+
+// Writes the main tree; a tree deeper than kMaxTreeDepth is refused. The file is replaced only when the whole archive
 // was written; the previous file is kept otherwise. A new file gets mode
 // 0600 (projects hold device passwords), a replaced one keeps its mode.
 // Every failure is reported through the main window; false then.

@@ -31,6 +31,12 @@ private:
     ConfigContext& context_;
 };
 
+bool DeeperThanFileHolds(const ObjectTree& tree) {
+    for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        if (n->Level() >= kMaxTreeDepth) return true;
+    return false;
+}
+
 std::optional<std::string> PrintAnsi(const cJSON* json) {
     std::optional<std::string> text = PrintJson(json);
     if (!text) return std::nullopt;
@@ -59,6 +65,8 @@ bool ProjectSave::Run(const std::string& path) {
     const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
     TreeNode* serverRoot = context_.MainTree.GetFirst();
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
+    if (DeeperThanFileHolds(context_.MainTree))
+        return Fail(" " + context_.Translator.TranslateText("дерево глубже") + " " + std::to_string(kMaxTreeDepth));
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
     serverRoot->Properties().SetValue("OPT1", stamp);
     serverRoot->Properties().SetValue("OPT2", password);

@@ -8,6 +8,9 @@
 
 namespace qrv::config {
 
+// A flag as the lists write it.
+inline const char* BoolText(bool value) { return value ? "true" : "false"; }
+
 class TPropertyList {
 public:
     TPropertyList() = default;

@@ -27,29 +27,23 @@ bool SiblingNameExists(const ObjectTree& tree, const TreeNode* parent, std::stri
     return false;
 }
 
-namespace {
-
-// Where the trailing digits of the ANSI form of the name begin.
-size_t TrailingDigitsStart(std::string_view ansi) {
-    size_t start = ansi.size();
-    while (start > 0 && ansi[start - 1] >= '0' && ansi[start - 1] <= '9') --start;
-    return start;
+TTrailingDigits SplitTrailingDigits(std::string_view name) {
+    // A digit byte never stands inside a multi-byte UTF-8 character.
+    size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    return {name.substr(0, start), name.substr(start)};
 }
 
-}  // namespace
-
 std::string StripTrailingNumber(std::string_view name) {
-    const std::string ansi = Utf8ToAnsi(name);
-    return AnsiToUtf8(std::string_view(ansi).substr(0, TrailingDigitsStart(ansi)));
+    return AnsiToUtf8(Utf8ToAnsi(SplitTrailingDigits(name).Stem));
 }
 
 int TrailingNumber(std::string_view name) {
-    const std::string ansi = Utf8ToAnsi(name);
-    const size_t start = TrailingDigitsStart(ansi);
-    if (start == ansi.size()) return 1;
+    const std::string_view digits = SplitTrailingDigits(name).Digits;
+    if (digits.empty()) return 1;
     int value = 0;
-    const auto [end, error] = std::from_chars(ansi.data() + start, ansi.data() + ansi.size(), value);
-    if (error != std::errc() || end != ansi.data() + ansi.size()) return 1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return 1;
     return value;
 }
 

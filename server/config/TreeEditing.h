@@ -15,7 +15,15 @@ TreeNode* DeleteTreeNode(ObjectTree& tree, TreeNode* node, MainWindowCalls& wind
 
 // Some child of `parent` (null: the top level) is named exactly `name`.
 bool SiblingNameExists(const ObjectTree& tree, const TreeNode* parent, std::string_view name);
-// The name without its trailing ASCII digits.
+// A name cut before its trailing ASCII digits, the one rule of where a
+// name's number begins; each caller reads the digits its own way.
+struct TTrailingDigits {
+    std::string_view Stem;
+    std::string_view Digits;
+};
+TTrailingDigits SplitTrailingDigits(std::string_view name);
+// The name without its trailing ASCII digits, through the project's code
+// page.
 std::string StripTrailingNumber(std::string_view name);
 // The number of the trailing digits; 1 when there are none or they overflow.
 int TrailingNumber(std::string_view name);

@@ -1,6 +1,8 @@
 #include "config/UndoStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "config/StructuredTreeJson.h"
@@ -38,6 +40,18 @@ std::optional<std::string> ZipSnapshot(const std::string& text) {
     return zip->TakeBytes();
 }
 
+// The snapshots hold the project's passwords, so the file is the owner's
+// alone as the project file is; SQLite keeps the mode of a file it finds.
+// A file left by an earlier run goes first, whatever its mode.
+bool CreatePrivateFile(const std::string& path) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const bool made = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return made;
+}
+
 }  // namespace
 
 UndoStore::UndoStore(MainWindowCalls& window) : window_(window) {}
@@ -61,9 +75,8 @@ void UndoStore::OpenUndoStore() {
     slots_.resize(size_t(depth_));
     CloseDatabase();
     const std::string path = DatabasePath();
-    ::unlink(path.c_str());
     // A store without its file keeps working; snapshots just cannot be kept.
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (!CreatePrivateFile(path) || sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         CloseDatabase();
         return;

@@ -3,19 +3,13 @@
 #include <charconv>
 #include <limits>
 
+#include "core/TextTrim.h"
+
 namespace qrv {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view Trim(std::string_view text) { return TrimWhiteSpace(text); }
 
 // Removes a leading sign; true when it was "-".
 bool TakeSign(std::string_view& text) {
@@ -55,7 +49,7 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
 }
 
 uint64_t ParseInt64Prefix(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    text = TrimWhiteSpace(text);  // only the leading blanks matter to a prefix
     const bool negative = TakeSign(text);
     uint64_t value = 0;
     for (char c : text) {

@@ -18,16 +18,17 @@ bool DeviceAndNodeOn(const TTeg& tag) {
 
 }  // namespace
 
-bool CanQueueTagWrite(const TTeg& tag) {
-    if (!tag.RequestRecord || !tag.Enabled || !tag.Device || !tag.Node) return false;
-    if (!tag.Node->Thread.load()) return false;
-    if (tag.Access == TagAccess::ReadOnly && !tag.OnScriptDevice) return false;
-    if (tag.OnScriptDevice && tag.EnableProgramBeforeTagWrite) return true;
-    return DeviceAndNodeOn(tag);
+TWriteRefusal WriteRefusal(const TTeg& tag, TReadOnlyRule rule) {
+    if (!tag.RequestRecord || !tag.Enabled || !tag.Device || !tag.Node) return TWriteRefusal::Off;
+    if (tag.Access == TagAccess::ReadOnly && (!tag.OnScriptDevice || rule == TReadOnlyRule::NeverWritable))
+        return TWriteRefusal::Rights;
+    if (!tag.Node->Thread.load()) return TWriteRefusal::Off;
+    if (tag.OnScriptDevice && tag.EnableProgramBeforeTagWrite) return TWriteRefusal::None;
+    return DeviceAndNodeOn(tag) ? TWriteRefusal::None : TWriteRefusal::Off;
 }
 
 bool QueueTagWrite(TTeg& tag, TWriteEntry entry) {
-    if (!CanQueueTagWrite(tag)) return false;
+    if (WriteRefusal(tag) != TWriteRefusal::None) return false;
     TCommands* thread = tag.Node->Thread.load();
     entry.Tag = &tag;
     entry.Device = tag.Device;

@@ -10,11 +10,19 @@
 
 namespace qrv {
 
-// A write is taken only for a tag with a request record that is enabled and
-// not read-only, of an enabled device (and top-level device) of an enabled
-// node with a node thread. A tag of a "SCRIPT" device counts as writable,
-// and with a write script it passes the device and node tests too.
-bool CanQueueTagWrite(const TTeg& tag);
+// Why a tag takes no write, for every side that writes: Off for a tag
+// without request record, disabled, or of a missing or disabled device (or
+// top-level device) or node or one without node thread; Rights for a
+// read-only tag.
+enum class TWriteRefusal { None, Rights, Off };
+
+// Whether a read-only tag of a "SCRIPT" device counts as writable (its
+// script may take the value); OPC UA clients never write read-only tags.
+enum class TReadOnlyRule { ScriptDeviceWritable, NeverWritable };
+
+// A tag of a "SCRIPT" device with a write script passes the device and node
+// tests too.
+TWriteRefusal WriteRefusal(const TTeg& tag, TReadOnlyRule rule = TReadOnlyRule::ScriptDeviceWritable);
 
 // With the write-request lock held: queues the entry for the tag (its Tag
 // and Device fields are set here) and raises the thread's HasWrites.

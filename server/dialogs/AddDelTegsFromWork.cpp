@@ -187,7 +187,7 @@ void TfrmAddDelTegsFromWorkVST::ShowSettingsPanel() {
     Grid->header()->setFont(gridFont);
     pnlPropTop->layout()->addWidget(Grid);
     TBulkSettingsPanel::SetUpGridTexts(Grid->Fields());
-    Grid->header()->resizeSection(0, 293);
+    Grid->SetCaptionColumnWidth(293);
     Panel.RebuildSettingsPanel(Grid->Fields(), mode_);
 }
 

@@ -45,7 +45,8 @@ void TDialogFrame::ApplyCaptions() {
 }
 
 void TDialogFrame::ApplyPlacement() {
-    QSize size = this->size();
+    // A form that sets no size of its own opens at what its content needs.
+    QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint();
     if (placement_.Width != -1) size.setWidth(placement_.Width);
     if (placement_.Height != -1) size.setHeight(placement_.Height);
     resize(size);

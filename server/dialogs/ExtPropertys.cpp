@@ -128,7 +128,7 @@ TfrmExtPropertys::TfrmExtPropertys(const TDialogServices& services, TDialogPlace
     Grid = new config::TVirtualPropertyTree(pnlVPT, *services.GridGlobals, translator_);
     Grid->setFont(Verdana10());
     Grid->header()->setFont(Verdana10());
-    Grid->header()->resizeSection(0, 293);
+    Grid->SetCaptionColumnWidth(293);
     gridLayout->addWidget(Grid);
     config::TPropertyTreeOptions& options = Grid->PropertyTreeOptions();
     options.SetRangeErrorText(T("Значение  должно быть в диапазоне  %d - %d"));

@@ -36,6 +36,11 @@ TInitForm::TInitForm(const app::TInitProgressCounters& counters, std::function<b
     Image1 = new QWidget(this);
     Image1->setObjectName("Image1");
     Image1->setFixedHeight(ImageHeight);
+    // The banner takes the picture's place while it is hidden; without the
+    // kept space the counter row would move up under the banner.
+    QSizePolicy keptSpace = Image1->sizePolicy();
+    keptSpace.setRetainSizeWhenHidden(true);
+    Image1->setSizePolicy(keptSpace);
     auto* band = new QVBoxLayout(Image1);
     lblInitForm = Label("lblInitForm", QStringLiteral("Загрузка тегов"), Image1);
     lblInitForm->setAlignment(Qt::AlignCenter);

@@ -95,7 +95,10 @@ TAddNodeAndProtocol::TAddNodeAndProtocol(TDialogsContext& context)
     layout->insertWidget(1, rgrNode);
     lblNode = new QLabel(bottomPanel);
     lblNode->setObjectName("lblNode");
-    static_cast<QHBoxLayout*>(bottomPanel->layout())->insertWidget(0, lblNode, 1);
+    // The label takes the room the spacer had, so its text is never cut.
+    auto* bottom = static_cast<QHBoxLayout*>(bottomPanel->layout());
+    bottom->insertWidget(0, lblNode, 1);
+    bottom->setStretch(1, 0);
     SetCaption(rgrNode, "Коммуникационный узел");
     for (const TChooserRow& row : Chooser.Rows())
         new QTreeWidgetItem(lvProtocol, QStringList{Q(row.Caption), Q(row.Description)});

@@ -2,18 +2,14 @@
 
 #include <optional>
 
+#include "core/TextTrim.h"
 #include "drivers/TextFold.h"
 #include "win/Files.h"
 
 namespace qrv::drivers {
 namespace {
 
-std::string Trim(const std::string& line) {
-    const char* blanks = " \t\r\n\v\f";
-    const size_t first = line.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
-}
+std::string Trim(const std::string& line) { return std::string(TrimWhiteSpace(line)); }
 
 }  // namespace
 

@@ -334,11 +334,15 @@ void CScintilla::CollapseHeader(int line) {
 }
 
 void CScintilla::RestoreFoldStates(const std::vector<int32_t>& states) {
+    const int64_t lines = LineCount();
     for (const int32_t entry : states) {
+        // A stored list may name lines the text no longer has.
+        const int64_t line = entry > 0 ? int64_t(entry) : -int64_t(entry);
+        if (line >= lines) continue;
         if (entry > 0)
             SendEditor(Sci::SCI_TOGGLEFOLD, entry);
         else
-            CollapseHeader(-entry);
+            CollapseHeader(int(line));
     }
 }
 

@@ -16,7 +16,6 @@
 #include "config/ObjectTree.h"
 #include "config/WindowSettings.h"
 #include "import/core/ImportRows.h"
-#include "import/core/ImportTreeEditing.h"
 #include "import/core/ImportUtility.h"
 #include "import/core/ImportWizard.h"
 #include "import/core/RowConversion.h"
@@ -31,6 +30,10 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QMenu;
+
+namespace qrv::dialogs {
+struct TDialogsContext;
+}
 
 namespace qrv::import {
 
@@ -56,8 +59,7 @@ struct TImportWizardHost {
     // The main window's tree and its current element.
     config::ObjectTree* MainTree = nullptr;
     std::function<config::TreeNode*()> CurrentTreeNode;
-    std::function<void(config::TreeNode*)> RemoveTreeNode;
-    std::function<void(config::TreeNode*)> RefreshTreeAfterImport;
+    TTransferCalls Transfer;
     std::function<std::string(const std::string& name)> GetNeedReadArchiveText;
     TDeviceDescriptionLookup FindPluginDeviceDescription;
     TConvertScriptRunner RunConvertScript;
@@ -69,8 +71,9 @@ struct TImportWizardHost {
     std::string ProgramFolder;
     std::string DataFolder;
     config::InterfaceFonts Fonts;
-    // The name questions of step 3; null: a plain text question.
-    std::function<std::optional<std::string>(TNameQuestion, const std::string&)> AskName;
+    // The name dialogs of the configuration editor, which step 3 adds and
+    // renames with; null: step 3 neither adds nor renames.
+    dialogs::TDialogsContext* Dialogs = nullptr;
     // Each text the progress panel shows, as it shows it.
     std::function<void(const std::string& text)> ProgressShown;
 };

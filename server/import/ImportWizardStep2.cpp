@@ -440,8 +440,7 @@ void TfrmImportFromCSVST2::btnOkClick() {
         ImportAllTagRows(placement, stagingDevice_, lvTags->Model()->Rows);
         lvTags->Refill();
         SetImportProgressText(context_.T("Перенос тегов в дерево сервера"));
-        TTransferCalls calls{host.RemoveTreeNode, host.RefreshTreeAfterImport};
-        TransferStagingDevice(*host.MainTree, device, stagingDevice_, calls);
+        TransferStagingDevice(*host.MainTree, device, stagingDevice_, host.Transfer);
     }
     context_.State.WizardFinished = true;
     context_.State.WizardCancelled = false;

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "config/StructuredTreeJson.h"
+#include "dialogs/core/NameDialogs.h"
 #include "import/core/TagPlacement.h"
 
 namespace qrv::import {
@@ -356,29 +356,6 @@ void TfrmImportFromCSVST3::Timer1Timer() {
     tbDelete->setEnabled(buttons.RenameDelete);
 }
 
-TImportTreeEditing TfrmImportFromCSVST3::Editing() {
-    TImportTreeEditing editing;
-    editing.Tree = &Tree;
-    editing.Records = &ImportRecords;
-    editing.Device = ImportDeviceNode ? &ImportDeviceNode->Properties() : nullptr;
-    editing.AskName = context_.Host.AskName;
-    if (!editing.AskName) {
-        editing.AskName = [this](TNameQuestion question, const std::string& current) -> std::optional<std::string> {
-            const char* title = question == TNameQuestion::SubDevice ? "Подустройство"
-                                : question == TNameQuestion::Group   ? "Группа"
-                                                                     : "Тег";
-            bool ok = false;
-            const QString text = QInputDialog::getText(this, Q(context_.T(title)), Q(context_.T("Имя")),
-                                                       QLineEdit::Normal, Q(current), &ok);
-            if (!ok) return std::nullopt;
-            return text.toStdString();
-        };
-    }
-    editing.Report.Translator = &context_.Translator();
-    editing.Report.ShowServerMessage = context_.Host.ShowServerMessage;
-    return editing;
-}
-
 TPlacementContext TfrmImportFromCSVST3::Placement() {
     TPlacementContext placement;
     placement.Tree = &Tree;
@@ -440,9 +417,8 @@ void TfrmImportFromCSVST3::ImportTreeDragDrop(TreeNode* node) {
 }
 
 void TfrmImportFromCSVST3::tbAddSubDeviceClick() {
-    if (CurrentImportCategory != "Device") return;
-    TImportTreeEditing editing = Editing();
-    TreeNode* added = AddSubDeviceNode(editing, CurrentImportNode);
+    if (CurrentImportCategory != "Device" || !context_.Host.Dialogs) return;
+    TreeNode* added = dialogs::AddSubDeviceNode(*context_.Host.Dialogs, Tree, CurrentImportNode);
     if (!added) return;
     PushSnapshot();
     AfterTreeChange();
@@ -450,9 +426,8 @@ void TfrmImportFromCSVST3::tbAddSubDeviceClick() {
 }
 
 void TfrmImportFromCSVST3::tbAddGroupClick() {
-    if (!IsPlacementCategory(CurrentImportCategory)) return;
-    TImportTreeEditing editing = Editing();
-    if (!AddImportGroupNode(editing, CurrentImportNode)) return;
+    if (!IsPlacementCategory(CurrentImportCategory) || !context_.Host.Dialogs) return;
+    if (!dialogs::AddImportGroupNode(*context_.Host.Dialogs, Tree, CurrentImportNode)) return;
     TreeNode* added = Tree.FocusedNode();
     PushSnapshot();
     AfterTreeChange();
@@ -460,11 +435,12 @@ void TfrmImportFromCSVST3::tbAddGroupClick() {
 }
 
 void TfrmImportFromCSVST3::tbRenameClick() {
-    TImportTreeEditing editing = Editing();
+    if (!context_.Host.Dialogs) return;
+    dialogs::TDialogsContext& names = *context_.Host.Dialogs;
     std::string name;
-    if (CurrentImportCategory == "Teg") name = QueryTagRename(editing, CurrentImportNode);
-    else if (CurrentImportCategory == "SubDevice") name = QuerySubDeviceRename(editing, CurrentImportNode);
-    else if (CurrentImportCategory == "Group") name = QueryGroupRename(editing, CurrentImportNode);
+    if (CurrentImportCategory == "Teg") name = dialogs::QueryTagRename(names, CurrentImportNode);
+    else if (CurrentImportCategory == "SubDevice") name = dialogs::QuerySubDeviceRename(names, CurrentImportNode);
+    else if (CurrentImportCategory == "Group") name = dialogs::QueryGroupRename(names, CurrentImportNode);
     else return;
     if (name.empty() || name == CurrentImportNode->Properties().Value("NameInTree")) return;
     CurrentImportNode->Properties().SetValue("NameInTree", name);
@@ -522,8 +498,7 @@ void TfrmImportFromCSVST3::btnOkClick() {
     TImportWizardHost& host = context_.Host;
     TreeNode* device = host.CurrentTreeNode ? host.CurrentTreeNode() : nullptr;
     if (device && ImportDeviceNode && host.MainTree) {
-        TTransferCalls calls{host.RemoveTreeNode, host.RefreshTreeAfterImport};
-        TransferStagingDevice(*host.MainTree, device, ImportDeviceNode, calls);
+        TransferStagingDevice(*host.MainTree, device, ImportDeviceNode, host.Transfer);
     }
     context_.State.WizardFinished = true;
     context_.State.WizardCancelled = false;

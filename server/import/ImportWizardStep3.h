@@ -9,7 +9,6 @@
 #include <set>
 
 #include "import/ImportWizard.h"
-#include "import/core/ImportTreeEditing.h"
 
 class QAction;
 class QToolButton;
@@ -119,7 +118,6 @@ protected:
     void done(int result) override;
 
 private:
-    TImportTreeEditing Editing();
     void BuildImportTree();
     void AfterTreeChange();
     void SelectCurrent(config::TreeNode* node);

@@ -192,7 +192,7 @@ void Ttemplateedit::FormShow() {
         if (ReadImportTemplateText(TemplateText, Further, Values, comment)) Comment->setText(Q(comment));
     }
     BuildTemplateGrid();
-    grid_->header()->resizeSection(0, 293);
+    grid_->SetCaptionColumnWidth(293);
     Timer1.start();
 }
 

@@ -15,7 +15,7 @@ const std::string& DefaultMQTTPublishScript() {
         "  local qos = srcqos\r\n"
         "  local retain = srcretain\r\n"
         "  local payload = string.format(\"%s\", v)\r\n"
-        "  server.Message(v, q, t, topic, payload)\r\n"
+        "  server.Message(string.format(\"%s; %s; %s; %s; %s\", v, q, t, topic, payload))\r\n"
         "  return err,topic,payload,qos,retain\r\n"
         "end\r\n";
     return text;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/TagWriteQueueing.h"
@@ -23,19 +22,13 @@ TWriteEntry PlainEntry(const std::string& value) {
     return entry;
 }
 
-bool QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value) {
+// The write is queued when the rule lets it; the refusal says why not.
+TWriteRefusal QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value,
+                          TReadOnlyRule rule = TReadOnlyRule::ScriptDeviceWritable) {
     win::CriticalSectionLock lock(core.WriteTagsLock);
-    return QueueTagWrite(tag, PlainEntry(value));
-}
-
-bool ScriptWritten(const TTeg& tag) {
-    return tag.OnScriptDevice && tag.EnableProgramBeforeTagWrite;
-}
-
-bool PassesUAPreCheck(const TTeg& tag) {
-    if (!tag.Enabled || tag.Access == TagAccess::ReadOnly) return false;
-    if (!tag.Device || !(tag.Device->Enabled || ScriptWritten(tag))) return false;
-    return tag.Node && (tag.Node->Enabled || ScriptWritten(tag));
+    const TWriteRefusal refusal = WriteRefusal(tag, rule);
+    if (refusal == TWriteRefusal::None) QueueTagWrite(tag, PlainEntry(value));
+    return refusal;
 }
 
 }  // namespace
@@ -65,37 +58,38 @@ std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int
     }
 }
 
-bool SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value) {
-    if (!tag || !tag->Node) return true;
+TWriteRefusal SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value) {
+    if (!tag) return TWriteRefusal::Off;
+    const TWriteRefusal refusal = WriteRefusal(*tag);
+    if (refusal != TWriteRefusal::None) return refusal;
     const auto text = DAWriteText(code, value, tag->Node->Context.Shell.DisplayFloatDecimals);
-    if (text) QueueTagWrite(*tag, PlainEntry(*text));
-    return true;
+    if (!text || !QueueTagWrite(*tag, PlainEntry(*text))) return TWriteRefusal::Off;
+    return TWriteRefusal::None;
 }
 
 bool SetWriteTagsFromInput(TTeg* tag, const std::string& value) {
     return tag && QueueOperatorWrite(*tag, value);
 }
 
-void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
-                            const std::string& value) {
+TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
+                                     const std::string& value) {
     TTeg* tag = core.Registries.FindTagByName(fullName);
-    if (!tag || !tag->RequestRecord) return;
-    QueueLocked(core, *tag, value);
+    if (!tag) return TWriteRefusal::Off;
+    return QueueLocked(core, *tag, value);
 }
 
 bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value) {
     TTeg* item = core.Registries.FindUANode(nodeId);
     if (!item) return false;
     TTeg* tag = core.Registries.FindTagByName(win::Utf16ToUtf8(item->FullName));
-    if (!tag || !PassesUAPreCheck(*tag)) return false;
-    return QueueLocked(core, *tag, value);
+    return tag && QueueLocked(core, *tag, value, TReadOnlyRule::NeverWritable) == TWriteRefusal::None;
 }
 
-void SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
-                          const std::string& payload) {
+TWriteRefusal SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
+                                   const std::string& payload) {
     _ZaprosFT* record = core.Registries.FindMQTTTopic(topic);
-    if (!record || !record->Tag) return;
-    QueueLocked(core, *record->Tag, payload);
+    if (!record || !record->Tag) return TWriteRefusal::Off;
+    return QueueLocked(core, *record->Tag, payload);
 }
 
 }  // namespace qrv

@@ -2,15 +2,17 @@
 // The write dispatch: the entry points through which OPC DA, OPC UA,
 // IEC 104, MQTT and the operator queue a written value as a plain entry on
 // the node thread that serves the tag (the last value per tag wins). Every
-// refusal is silent. Registry look-ups come first; the write lock (the
-// core's write-request lock) is taken afterwards, except for OPC DA, whose
-// caller holds it across a whole client write. Scripts queue through the
-// core's SetWriteTags.
+// path asks the one write rule (WriteRefusal) and returns its answer, by
+// which the side answers its peer. Registry look-ups come first; the write
+// lock (the core's write-request lock) is taken afterwards, except for
+// OPC DA, whose caller holds it across a whole client write. Scripts queue
+// through the core's SetWriteTags.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/CoreTypes.h"
+#include "core/TagWriteQueueing.h"
 
 namespace qrv {
 
@@ -45,20 +47,21 @@ struct TDAWriteValue {
 std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int floatDecimals);
 
 // With the write lock held by the caller. A code outside the table queues
-// nothing. Always true.
-bool SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value);
+// nothing and counts as Off.
+TWriteRefusal SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value);
 
 // The operator's value dialog and repeats of failed writes. True only when
 // the write was queued.
 bool SetWriteTagsFromInput(TTeg* tag, const std::string& value);
-// By the full dotted name in the tag registry.
-void SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
-                            const std::string& value);
+// By the full dotted name in the tag registry; an unknown name is Off.
+TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
+                                     const std::string& value);
 // By the OPC UA node id, with a stricter check first: no read-only tag, not
 // even of a script device. True only when the write was queued.
 bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value);
-// The one tag whose record the topic registry gives.
-void SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
-                          const std::string& payload);
+// The one tag whose record the topic registry gives; an unknown topic is
+// Off.
+TWriteRefusal SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
+                                   const std::string& payload);
 
 }  // namespace qrv

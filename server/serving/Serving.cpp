@@ -5,9 +5,9 @@
 #include "core/ZaprosFT.h"
 #include "runtime/DATagValues.h"
 #include "runtime/RuntimeContext.h"
-#include "serving/DAClassFactory.h"
-#include "serving/LocalService.h"
-#include "serving/OPCTHR.h"
+#include "serving/da/DAClassFactory.h"
+#include "serving/da/LocalService.h"
+#include "serving/da/OPCTHR.h"
 #include "win/TextCodec.h"
 
 namespace qrv::serving {

@@ -9,8 +9,8 @@
 
 #include "core/ValueDistribution.h"
 #include "runtime/ServingBindings.h"
-#include "serving/DAServerContext.h"
-#include "serving/DAServingShell.h"
+#include "serving/da/DAServerContext.h"
+#include "serving/da/DAServingShell.h"
 
 namespace qrv::serving {
 
@@ -22,13 +22,19 @@ public:
     TServing(TRuntimeContext& runtime, TServerIdentity& identity);
     ~TServing() override;
 
-    // The OPC UA, IEC 104 and MQTT sides, each set by its own binding
-    // before run mode; null: that side is absent.
-    void SetOPCUABindings(IOPCUABindings* bindings) { ua_ = bindings; }
-    void SetIEC104Bindings(IIEC104Bindings* bindings) { iec104_ = bindings; }
-    void SetOPCUAOutputs(IOPCUAOutputs* outputs) { context_.UAOutputs = outputs; }
-    void SetIEC104Outputs(IIEC104Outputs* outputs) { context_.IEC104Outputs = outputs; }
-    void SetMQTTOutputs(IMQTTOutputs* outputs) { context_.MQTTOutputs = outputs; }
+    // The OPC UA, IEC 104 and MQTT sides, each registered by its own
+    // binding before run mode with one call that takes what the builds and
+    // the passes call on it; null: that side (or that part of it) is
+    // absent.
+    void SetOPCUASide(IOPCUABindings* bindings, IOPCUAOutputs* outputs) {
+        ua_ = bindings;
+        context_.UAOutputs = outputs;
+    }
+    void SetIEC104Side(IIEC104Bindings* bindings, IIEC104Outputs* outputs) {
+        iec104_ = bindings;
+        context_.IEC104Outputs = outputs;
+    }
+    void SetMQTTSide(IMQTTOutputs* outputs) { context_.MQTTOutputs = outputs; }
     TDAServerContext& Context() { return context_; }
 
     // IValueDistribution

@@ -14,17 +14,18 @@ namespace {
 
 constexpr uint64_t kMs = 10000;
 
-// The library on a 100 ms tick, one item whose host has a stamp every
-// 100 ms from now on, and a client with a sink advised.
+// The library on a 100 ms tick, one item whose host has `count` stamps
+// `spacingMs` apart from `firstMs` after now on, and a client with a sink
+// advised.
 class TSubscription {
 public:
-    TSubscription() {
+    explicit TSubscription(uint64_t spacingMs = 100, uint64_t count = 60, int64_t firstMs = 0) {
         EXPECT_EQ(InitWtHDAsvr(kServerClass, 100), 1);
         item_ = DefineHDAItem("Plant.T1");
         Now = Ticks(win::GetSystemTimeAsFileTime());
-        std::vector<uint64_t> stamps;
-        for (uint64_t k = 0; k < 60; ++k) stamps.push_back(Now + k * 100 * kMs);
-        host_.SetStamps(item_, stamps);
+        First = uint64_t(int64_t(Now) + firstMs * int64_t(kMs));
+        for (uint64_t k = 0; k < count; ++k) Stamps.push_back(First + k * spacingMs * kMs);
+        host_.SetStamps(item_, Stamps);
         SetHDAServerCallback(&host_);
         Client = std::make_unique<THdaClient>(kServerClass);
         handle_ = Client->Handle(u"Plant.T1");
@@ -52,7 +53,17 @@ public:
         return Sink->Release() - 1;
     }
 
+    // The stamps of every value delivered, in the order they came.
+    std::vector<uint64_t> Delivered() const {
+        std::vector<uint64_t> stamps;
+        for (const auto& event : Sink->Events())
+            for (const auto& value : event.Items[0].Values) stamps.push_back(value.Time);
+        return stamps;
+    }
+
     uint64_t Now = 0;
+    uint64_t First = 0;
+    std::vector<uint64_t> Stamps;
     std::unique_ptr<THdaClient> Client;
     TComPtr<THdaDataSink> Sink = TComPtr<THdaDataSink>::Attach(new THdaDataSink);
 
@@ -88,7 +99,7 @@ TEST(AdviseRaw, DeliversEveryIntervalFromTheLastDeliveredStamp) {
     ASSERT_GE(first.size(), 4u);
     ASSERT_GE(second.size(), 4u);
     EXPECT_EQ(first.front().Time, subscription.Now) << "from the start";
-    EXPECT_EQ(second.front().Time, first.back().Time) << "from the stamp delivered last";
+    EXPECT_EQ(second.front().Time, first.back().Time + 100 * kMs) << "from the stamp after the one delivered last";
     EXPECT_LT(second.back().Time, subscription.Now + 1500 * kMs) << "up to the time of the delivery";
 
     ASSERT_TRUE(subscription.Client->UnadviseData());
@@ -99,7 +110,7 @@ TEST(AdviseRaw, DeliversEveryIntervalFromTheLastDeliveredStamp) {
 
 TEST(AdviseRaw, AStartLongAgoDeliversAtEveryTick) {
     if (RunInOwnProcess()) return;
-    TSubscription subscription;
+    TSubscription subscription(20, 300);
     subscription.Advise(subscription.Now - 3600ULL * 1000 * kMs, 100);
     ASSERT_TRUE(subscription.Sink->WaitFor(8, 3s));
     const auto events = subscription.Sink->Events();
@@ -111,6 +122,32 @@ TEST(AdviseRaw, AStartLongAgoDeliversAtEveryTick) {
         const auto& now = events[i].Items[0].Values;
         ASSERT_FALSE(before.empty());
         ASSERT_FALSE(now.empty());
-        EXPECT_EQ(now.front().Time, before.back().Time);
+        EXPECT_EQ(now.front().Time, before.back().Time + 20 * kMs) << "each value once, none left out";
     }
+}
+
+// More values due than one delivery carries: the rest comes at the next
+// passes, each value once and in order.
+TEST(AdviseRaw, MoreValuesThanOneDeliveryArriveOnceEachInOrder) {
+    if (RunInOwnProcess()) return;
+    TSubscription subscription(1, 8000, -8500);
+    subscription.Advise(subscription.First, 100);
+    EXPECT_TRUE(Eventually([&] { return subscription.Delivered().size() >= 8000; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(subscription.Delivered(), subscription.Stamps);
+    const auto events = subscription.Sink->Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].Errors, std::vector<HRESULT>{OPC_S_MOREDATA});
+    EXPECT_EQ(events[0].Status, S_FALSE);
+}
+
+// With nothing new a pass delivers nothing: no value is delivered twice.
+TEST(AdviseRaw, AnIdleSubscriptionRepeatsNoValue) {
+    if (RunInOwnProcess()) return;
+    TSubscription subscription(100, 5, -1000);
+    subscription.Advise(subscription.First, 100);
+    ASSERT_TRUE(subscription.Sink->WaitFor(1, 3s));
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(subscription.Delivered(), subscription.Stamps);
+    EXPECT_EQ(subscription.Sink->Events().size(), 1u) << "no delivery without a new value";
 }

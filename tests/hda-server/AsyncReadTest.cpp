@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AsyncFixture.h"
+#include "RequestProcessing.h"
 
 using namespace com;
 using namespace hdatest;
@@ -155,6 +156,52 @@ TEST_F(AsyncReadTest, LimitsOfValuesAndTimeStamps) {
     ASSERT_EQ(events[1].Items.size(), 2u);
     EXPECT_EQ(events[1].Items[0].Values.size(), 1000u) << "the first 1000 time stamps";
     EXPECT_EQ(events[1].Items[0].Values.back().Time, 999u);
+}
+
+// Each limit from both sides: up to 5000 values and 1000 time stamps are
+// taken as asked, more are cut to the limit.
+TEST_F(AsyncReadTest, TheValueAndTimeStampLimitsFromBothSides) {
+    host.SetStamps(t1, Stamps(6000));
+    const std::pair<DWORD, size_t> values[] = {{4999, 4999}, {5000, 5000}, {5001, 5000}};
+    const std::pair<DWORD, size_t> times[] = {{999, 999}, {1000, 1000}, {1001, 1000}};
+    DWORD transaction = 0;
+    for (const auto& value : values) ASSERT_EQ(ReadRaw(++transaction, 0, 10000, value.first, {handles[0]}), S_OK);
+    std::vector<FILETIME> stamps(1001);
+    for (size_t i = 0; i < stamps.size(); ++i) stamps[i] = Time(i);
+    for (const auto& time : times) {
+        DWORD cancel = 0;
+        HRESULT* errors = nullptr;
+        ASSERT_EQ(read->ReadAtTime(++transaction, time.first, stamps.data(), 1, handles.data(), &cancel, &errors), S_OK);
+        CoTaskMemFree(errors);
+    }
+    ASSERT_TRUE(sink->WaitFor(6));
+    const auto events = sink->Events();
+    for (size_t i = 0; i < 6; ++i) {
+        const auto& [asked, expected] = i < 3 ? values[i] : times[i - 3];
+        SCOPED_TRACE(asked);
+        EXPECT_EQ(events[i].Transaction, DWORD(i + 1));
+        ASSERT_EQ(events[i].Items.size(), 1u);
+        EXPECT_EQ(events[i].Items[0].Values.size(), expected);
+    }
+}
+
+TEST_F(AsyncReadTest, AProcessedReadPastTheIntervalLimitIsRefusedAtTheCall) {
+    const uint64_t limit = hda::kMaxProcessedIntervals;
+    OPCHDA_TIME start = AbsoluteTime(0), end = AbsoluteTime(limit * 10 + 1);
+    DWORD aggregate = 7;
+    DWORD cancel = 0;
+    HRESULT* errors = nullptr;
+    EXPECT_EQ(read->ReadProcessed(1, &start, &end, Time(10), 1, handles.data(), &aggregate, &cancel, &errors),
+              E_INVALIDARG);
+    EXPECT_EQ(errors, nullptr);
+    end = AbsoluteTime(limit * 10);
+    ASSERT_EQ(read->ReadProcessed(2, &start, &end, Time(10), 1, handles.data(), &aggregate, &cancel, &errors), S_OK);
+    CoTaskMemFree(errors);
+    ASSERT_TRUE(sink->WaitFor(1));
+    const auto events = sink->Events();
+    ASSERT_EQ(events.size(), 1u) << "only the read within the limit is served";
+    EXPECT_EQ(events[0].Transaction, 2u);
+    EXPECT_EQ(events[0].Items[0].Values.size(), limit);
 }
 
 TEST_F(AsyncReadTest, AProcessedReadAppliesTheFirstAggregateToEveryItem) {

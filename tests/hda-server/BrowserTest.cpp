@@ -44,6 +44,10 @@ class BrowserTest : public THdaTest {
 protected:
     void SetUp() override {
         THdaTest::SetUp();
+        {
+            std::lock_guard lock(disconnectMutex);
+            disconnects.clear();
+        }
         for (const char* name : {"A.B.C", "A.B.D", "X"}) DefineHDAItem(name);
         client = std::make_unique<THdaClient>(kServerClass);
         HRESULT* errors = nullptr;

@@ -61,6 +61,24 @@ protected:
     TTestHost host;
 };
 
+// Counts the live task blocks when the processed read prepares and when it
+// first asks for an interval.
+class TBlockCountingHost : public TTestHost {
+public:
+    HRESULT PrepareAggregates(HDAItemHandle, DWORD, FILETIME, FILETIME, FILETIME, DWORD*) override {
+        AtPrepare = TaskAllocLiveBlocks();
+        return S_OK;
+    }
+    HRESULT ReadProcessed(HDAItemHandle item, DWORD aggregate, FILETIME* intervalStart, FILETIME* intervalEnd,
+                          VARIANT* value, DWORD* quality, DWORD context) override {
+        if (AtFirstInterval < 0) AtFirstInterval = TaskAllocLiveBlocks();
+        return TTestHost::ReadProcessed(item, aggregate, intervalStart, intervalEnd, value, quality, context);
+    }
+
+    int64_t AtPrepare = -1;
+    int64_t AtFirstInterval = -1;
+};
+
 using TTimes = std::vector<uint64_t>;
 using TQualities = std::vector<DWORD>;
 
@@ -171,6 +189,19 @@ TEST_F(RequestProcessingTest, ProcessedReadsGiveOneValuePerInterval) {
     EXPECT_EQ(missing.Result, OPC_E_NOT_AVAIL);
     EXPECT_TRUE(missing.Item.Values.empty());
     EXPECT_EQ(TaskAllocLiveBlocks(), live) << "no invented values are handed out";
+}
+
+TEST_F(RequestProcessingTest, AProcessedReadAsksTheHostBeforeItAllocates) {
+    for (HRESULT answer : {S_OK, OPC_E_NOT_AVAIL}) {
+        TBlockCountingHost counting;
+        counting.ProcessedResult = answer;
+        OPCHDA_ITEM record;
+        const int64_t live = TaskAllocLiveBlocks();
+        EXPECT_EQ(hda::ProcessReadProcessed(&counting, kItem, record, 5, Time(0), Time(90), Time(30)), answer);
+        EXPECT_EQ(counting.AtPrepare, live);
+        EXPECT_EQ(counting.AtFirstInterval, live) << "nothing allocated before the host's first answer";
+        Take(record);
+    }
 }
 
 TEST_F(RequestProcessingTest, AttributesGiveTheirCurrentValueOrTheirHistory) {

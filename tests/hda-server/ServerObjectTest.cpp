@@ -36,7 +36,14 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-class ServerObjectTest : public THdaTest {};
+class ServerObjectTest : public THdaTest {
+protected:
+    void SetUp() override {
+        THdaTest::SetUp();
+        Take(traces);
+        Take(disconnects);
+    }
+};
 
 }  // namespace
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+
+#include "RequestProcessing.h"
 #include "TestHost.h"
 
 using namespace com;
@@ -30,10 +35,33 @@ void ReadAtFunction(HDAItemHandle, DWORD low, DWORD high, VARIANT* value, DWORD*
 
 void SilentFunction(HDAItemHandle, DWORD, DWORD, FILETIME*, HRESULT*) {}
 
+std::mutex traceMutex;
+std::vector<std::string> traces;
+
+void RecordTrace(const char* text) {
+    std::lock_guard lock(traceMutex);
+    traces.push_back(text);
+}
+
+// The kilobytes after the key in this process's status ("VmRSS:" now,
+// "VmHWM:" the peak since ResetPeakMemory).
+int64_t StatusKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+    return -1;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 class SyncReadTest : public THdaTest {
 protected:
     void SetUp() override {
         THdaTest::SetUp();
+        {
+            std::lock_guard lock(traceMutex);
+            traces.clear();
+        }
         item = DefineHDAItem("Plant.T1");
         DefineHDAAttribute(1, "Data Type", "", VT_I2, 0);
         host.SetStamps(item, {10, 20, 30, 40, 50});
@@ -149,6 +177,41 @@ TEST_F(SyncReadTest, ItemErrorsDecideTheResultOfEachRead) {
     EXPECT_EQ(processed.Errors, std::vector<HRESULT>{OPC_E_NOT_AVAIL});
     EXPECT_TRUE(processed.Items[0].Values.empty());
     EXPECT_EQ(client->ReadProcessed(TextTime(u"SOON"), AbsoluteTime(90), 30, {handle}, {4}).Result, E_INVALIDARG);
+}
+
+TEST_F(SyncReadTest, AProcessedReadPastTheIntervalLimitIsRefused) {
+    SetHDAServerCallback(&host);
+    EnableHDAEventMsgs(RecordTrace);
+    const uint64_t limit = hda::kMaxProcessedIntervals;
+    const struct {
+        uint64_t End;
+        HRESULT Result;
+        size_t Values;
+    } cases[] = {{limit * 10, S_OK, limit}, {limit * 10 + 1, E_INVALIDARG, 0}, {limit * 20, E_INVALIDARG, 0}};
+    for (const auto& c : cases) {
+        auto processed = client->ReadProcessed(AbsoluteTime(0), AbsoluteTime(c.End), 10, {handle}, {4});
+        EXPECT_EQ(processed.Result, c.Result) << c.End;
+        EXPECT_EQ(processed.Items.empty() ? 0 : processed.Items[0].Values.size(), c.Values) << c.End;
+    }
+    EnableHDAEventMsgs(nullptr);
+    EXPECT_EQ(std::count(traces.begin(), traces.end(),
+                         "IHDA_SyncRead::ReadProcessed() refused: 100001 intervals, at most 100000"),
+              1);
+}
+
+// A day at 50 ms would be 62 MB of results, zero-filled, for a host that
+// has no such aggregate.
+TEST_F(SyncReadTest, ARefusedProcessedReadTakesNoMemory) {
+    host.ProcessedResult = OPC_E_NOT_AVAIL;
+    SetHDAServerCallback(&host);
+    const int64_t before = StatusKilobytes("VmRSS:");
+    ResetPeakMemory();
+    auto processed = client->ReadProcessed(TextTime(u"NOW-1D"), TextTime(u"NOW"), 50 * 10000, {handle}, {4});
+    const int64_t peak = StatusKilobytes("VmHWM:");
+    EXPECT_EQ(processed.Result, E_INVALIDARG);
+    ASSERT_GT(before, 0);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak - before, 8 * 1024) << "kilobytes the refused read took";
 }
 
 TEST_F(SyncReadTest, AttributeReadsAnswerForTheirOneHandle) {

@@ -176,14 +176,21 @@ private:
 };
 
 // Library tests start with a started library without clients, items,
-// callbacks or traces, and leave it so.
+// callbacks or traces, and leave it so: a server object a test released
+// goes on the worker's next pass, so the end waits until the blocks its
+// requests held are back.
 class THdaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartLibrary();
         Reset();
+        blocksAtStart_ = com::TaskAllocLiveBlocks();
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        Reset();
+        EXPECT_TRUE(Eventually([&] { return com::TaskAllocLiveBlocks() == blocksAtStart_; }))
+            << com::TaskAllocLiveBlocks() - blocksAtStart_ << " blocks of the test are still held";
+    }
 
     static void Reset() {
         RemoveAllHDAServers();
@@ -203,6 +210,9 @@ protected:
         SetServerStatus(OPCHDA_UP);
         SetHDAVendorInfo("Kavro OPC HDA Server");
     }
+
+private:
+    int64_t blocksAtStart_ = 0;
 };
 
 }  // namespace hdatest

@@ -6,9 +6,13 @@
 //     property Units)
 //   Line1 (object) -> Speed (Int32[3]), Matrix (Int32[2][3]), Label
 //     (LocalizedText)
+// With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
+// organizing the other; with --huge-array also Line1.Huge, an Int32 array
+// whose ArrayDimensions say [2000000000] (its value holds one element).
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
+//                            [--loop] [--huge-array]
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
@@ -21,6 +25,8 @@ function options(argv) {
   for (let i = 3; i < argv.length; i++) {
     if (argv[i] === "--user") o.user = argv[++i];
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
+    else if (argv[i] === "--loop") o.loop = true;
+    else if (argv[i] === "--huge-array") o.hugeArray = true;
   }
   return o;
 }
@@ -48,7 +54,7 @@ function delayingProxy(from, to, delay) {
     .listen(from, "127.0.0.1");
 }
 
-function fill(addressSpace) {
+function fill(addressSpace, o) {
   const ns = addressSpace.getOwnNamespace();
   const objects = addressSpace.rootFolder.objects;
   const boiler = ns.addObject({ organizedBy: objects, browseName: "Boiler", nodeId: "s=Boiler" });
@@ -85,6 +91,18 @@ function fill(addressSpace) {
     componentOf: line, browseName: "Label", nodeId: "s=Line1.Label", dataType: "LocalizedText",
     value: { dataType: opcua.DataType.LocalizedText, value: { text: "line one", locale: "en" } },
   });
+  if (o.hugeArray) {
+    ns.addVariable({
+      componentOf: line, browseName: "Huge", nodeId: "s=Line1.Huge", dataType: "Int32", valueRank: 1,
+      arrayDimensions: [2000000000],
+      value: { dataType: opcua.DataType.Int32, arrayType: opcua.VariantArrayType.Array, value: [1] },
+    });
+  }
+  if (o.loop) {
+    const a = ns.addObject({ organizedBy: objects, browseName: "LoopA", nodeId: "s=LoopA" });
+    const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
+    b.addReference({ referenceType: "Organizes", nodeId: a });
+  }
 }
 
 async function main() {
@@ -103,7 +121,7 @@ async function main() {
     buildInfo: { productName: "qrv-import-peer" },
   });
   await server.initialize();
-  fill(server.engine.addressSpace);
+  fill(server.engine.addressSpace, o);
   await server.start();
   if (o.proxy) delayingProxy(o.proxy.port, o.port, o.proxy.delay);
   readline.createInterface({ input: process.stdin }).on("line", (line) => {

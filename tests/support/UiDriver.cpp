@@ -1,7 +1,11 @@
 // Preloaded into one of our Qt programs run by a test: acts on its windows
 // as a user would, step by step from QRV_UI_STEPS, so the program's own
 // run ends. Steps are separated by "|":
-//   click:T    clicks the enabled visible button whose text or tool tip is T
+//   click:T    clicks the enabled visible button whose text or tool tip is T;
+//              the next step waits until the click's work returned
+//   start:T    clicks as click:T does, but once this step is over, so the
+//              next steps are taken while what the click opened waits (a
+//              modal loop, a message panel)
 //   uncheck:T  clears the visible check box whose text is T
 //   pick:T     presses the tree or list item shown as T with the left
 //              button (its parents expanded, scrolled into view); T#n
@@ -12,12 +16,13 @@
 //   menu:T     clicks the enabled entry T of an open menu
 //   choose:T   picks the item T of the focused (else the first) visible
 //              combo box that has it
-//   key:K      presses the keys K ("Return", "Ctrl+S") on the focused widget
+//   key:K      presses the keys K ("Return", "Ctrl+S", "Esc") on the focused
+//              widget of the active window, else on the window itself
 //   text:T     types T into the focused widget key by key ("\n" an Enter)
 //   cell:T     waits until a visible view shows an item T
 //   wait:N     waits N milliseconds
 //   file:F     waits until the file F exists (the test's signal)
-//   close:T    closes the window titled T as its title bar's button does
+//   close:T    closes the visible window titled T as its close box does
 //   shot:F     saves the active window (else the main one) as the PNG F
 //   type:T     types T into the focused visible line edit (else the first
 //              visible one), replacing its text, key by key
@@ -35,15 +40,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -194,15 +200,6 @@ QWidget* Focused() {
     return nullptr;
 }
 
-TAction Key(const QString& keys) {
-    QWidget* target = Focused();
-    const QKeySequence sequence(keys);
-    if (!target || sequence.isEmpty()) return {};
-    return [t = QPointer<QWidget>(target), combination = sequence[0]] {
-        if (t) SendKey(t, combination.key(), combination.keyboardModifiers(), QString());
-    };
-}
-
 TAction Text(const QString& text) {
     QWidget* target = Focused();
     if (!target) return {};
@@ -239,15 +236,6 @@ TAction Shot(const QString& file) {
     return [w = QPointer<QWidget>(window), file] {
         if (w && !w->grab().save(file)) std::fprintf(stderr, "ui driver: %s not saved\n", qPrintable(file));
     };
-}
-
-TAction Close(const QString& title) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->isWindow() && top->windowTitle() == title)
-            return [w = QPointer<QWidget>(top)] {
-                if (w) w->close();
-            };
-    return {};
 }
 
 TAction See(const QString& text) {
@@ -292,17 +280,50 @@ QElapsedTimer& SinceStep() {
     return timer;
 }
 
+TAction Click(const QString& text) {
+    for (QAbstractButton* b : Visible<QAbstractButton>())
+        if (b->isEnabled() && (b->text() == text || b->toolTip() == text))
+            return [b = QPointer<QAbstractButton>(b)] {
+                if (b) b->click();
+            };
+    return {};
+}
+
+TAction Close(const QString& title) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == title)
+            return [w = QPointer<QWidget>(top)] {
+                if (w && w->windowHandle()) w->windowHandle()->close();
+            };
+    return {};
+}
+
+TAction Key(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty()) return {};
+    QWidget* window = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!window && top->isVisible()) window = top;
+    if (!window) return {};
+    QWidget* focus = window->focusWidget();
+    QWidget* target = focus && focus->isVisible() ? focus : window;
+    return [w = QPointer<QWidget>(target), combination = sequence[0]] {
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        if (w) QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        if (w) QCoreApplication::sendEvent(w, &release);
+    };
+}
+
 // The step's action once it is possible; none while it is not yet.
 TAction Find(const TStep& step) {
     if (step.word == "file") return QFileInfo::exists(step.text) ? TAction([] {}) : TAction();
     if (step.word == "wait") return SinceStep().elapsed() >= step.text.toInt() ? TAction([] {}) : TAction();
-    if (step.word == "click") {
-        for (QAbstractButton* b : Visible<QAbstractButton>())
-            if (b->isEnabled() && (b->text() == step.text || b->toolTip() == step.text))
-                return [b = QPointer<QAbstractButton>(b)] {
-                    if (b) b->click();
-                };
-        return {};
+    if (step.word == "click") return Click(step.text);
+    if (step.word == "start") {
+        TAction click = Click(step.text);
+        if (!click) return {};
+        return [click] { QMetaObject::invokeMethod(QCoreApplication::instance(), click, Qt::QueuedConnection); };
     }
     if (step.word == "uncheck") {
         for (QCheckBox* b : Visible<QCheckBox>())
@@ -316,14 +337,14 @@ TAction Find(const TStep& step) {
     if (step.word == "rpick") return Pick(step.text, Qt::RightButton);
     if (step.word == "menu") return Menu(step.text);
     if (step.word == "clickon") return ClickOn(step.text);
-    if (step.word == "close") return Close(step.text);
     if (step.word == "choose") return Choose(step.text);
-    if (step.word == "key") return Key(step.text);
     if (step.word == "text") return Text(step.text);
     if (step.word == "cell") return Cell(step.text);
     if (step.word == "shot") return Shot(step.text);
     if (step.word == "type") return Type(step.text);
     if (step.word == "see") return See(step.text);
+    if (step.word == "close") return Close(step.text);
+    if (step.word == "key") return Key(step.text);
     std::fprintf(stderr, "ui driver: unknown step %s\n", qPrintable(step.word));
     std::_Exit(97);
 }
@@ -346,10 +367,7 @@ void StartDriver() {
             *waited = 0;
             if (steps->isEmpty()) timer->stop();
             std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));
-            // Outside this tick: a modal loop the action opens must see the
-            // next ticks, which a timer does not deliver to itself while its
-            // own tick runs.
-            QTimer::singleShot(0, QCoreApplication::instance(), std::move(act));
+            act();
         } else if ((*waited += 20) > 60000) {
             std::fprintf(stderr, "ui driver: %s:%s never possible\n", qPrintable(step.word), qPrintable(step.text));
             for (QAbstractButton* b : Visible<QAbstractButton>())

@@ -41,13 +41,14 @@ public:
         return opcclient::RunServerSelectDialog(server, context_, ListOpcDaServers, "Выбор OPC DA сервера");
     }
     bool RunTagImport(const std::string& server, const std::string& csvFile) override {
-        return RunTagImportForm(server, csvFile, context_, shared_, util::BlockingFormWait,
+        return RunTagImportForm(server, csvFile, context_, shared_, bounds_, util::BlockingFormWait,
                                 [this](const std::string& text) { messages_.AddMessage(text); });
     }
 
 private:
     const util::TUtilityContext& context_;
     TBrowseShared shared_;
+    std::optional<QRect> bounds_;
     TMessages messages_;
 };
 

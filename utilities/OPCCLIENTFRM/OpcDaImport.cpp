@@ -36,7 +36,7 @@ std::string SanitizedNodeValue(const TImportNode* node, const std::string& key) 
 std::string TagPathName(const util::TImportTree& tree, const TImportNode* node) {
     std::string path;
     for (const TImportNode* a = node->Parent(); a; a = a->Parent()) {
-        if (tree.AbsoluteIndex(a) == 0 || IsServerName(NodeValue(a, "NameInTree"))) break;
+        if (a == tree.FirstTopLevel() || IsServerName(NodeValue(a, "NameInTree"))) break;
         path = SanitizedNodeValue(a, "NameInTree") + "." + path;
     }
     return path + SanitizedNodeValue(node, "NameInTree");

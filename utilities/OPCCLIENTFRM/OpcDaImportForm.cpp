@@ -34,18 +34,12 @@ QIcon ImageIcon(int32_t image) {
     }
 }
 
-// The bounds of an earlier showing in this process.
-std::optional<QRect>& KeptBounds() {
-    static std::optional<QRect> bounds;
-    return bounds;
-}
-
 }  // namespace
 
 Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
                                    QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
-      panels_(*this), connectPanel_(*this), import_(context, *this, shared) {
+    : TUtilityForm(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
+      connectPanel_(*this), import_(context, *this, shared) {
     setObjectName("opcclientfrmteg");
     setFont(QFont("Verdana"));
     resize(878, 562);
@@ -126,17 +120,12 @@ Topcclientfrmteg::Topcclientfrmteg(const util::TUtilityContext& context, TBrowse
     model_ = std::make_unique<util::TImportTreeItemModel>(
         import_.Tree(), QStringList{QString()},
         [](const util::TImportNode* node, int) { return Q(util::NodeValue(node, "NameInTree")); }, ImageIcon);
-    vst->setModel(model_.get());
+    ShowImportTree(*vst, import_.Tree(), *model_, [this](util::TImportNode* node, const QMouseEvent& press) {
+        TreeMouseDown(node, press.button() == Qt::RightButton);
+    });
     vst->setFont(QFont("Verdana", 10));
     vst->setHeaderHidden(true);
     vst->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vst->viewport()->installEventFilter(this);
-    connect(vst, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { import_.Tree().SetExpanded(model_->NodeOf(i), true); });
-    connect(vst, &QTreeView::collapsed, this,
-            [this](const QModelIndex& i) { import_.Tree().SetExpanded(model_->NodeOf(i), false); });
-    connect(model_.get(), &util::TImportTreeItemModel::expansionChanged, this,
-            [this](const QModelIndex& i, bool expanded) { vst->setExpanded(i, expanded); });
 
     connect(btnConnect, &QPushButton::clicked, this, [this] { btnConnectClick(); });
     connect(btnYes, &QPushButton::clicked, this, [this] { btnYesClick(); });
@@ -152,7 +141,7 @@ Topcclientfrmteg::~Topcclientfrmteg() = default;
 QString Topcclientfrmteg::T(const char* literal) const { return Q(context_.Translate(literal)); }
 
 void Topcclientfrmteg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TUtilityForm::showEvent(event);
     if (shown_) return;
     shown_ = true;
     import_.ResetSourceTree();
@@ -177,21 +166,12 @@ void Topcclientfrmteg::reject() {
     // No close while a connect, walk or write runs.
     if (!btnNo->isEnabled()) return;
     import_.DisconnectServer();
-    QDialog::reject();
+    TUtilityForm::reject();
 }
 
 void Topcclientfrmteg::closeEvent(QCloseEvent* event) {
     if (!btnNo->isEnabled()) return event->ignore();
-    QDialog::closeEvent(event);
-}
-
-bool Topcclientfrmteg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == vst->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = vst->indexAt(mouse->position().toPoint());
-        TreeMouseDown(index.isValid() ? model_->NodeOf(index) : nullptr, mouse->button() == Qt::RightButton);
-    }
-    return QDialog::eventFilter(watched, event);
+    TUtilityForm::closeEvent(event);
 }
 
 QWidget* Topcclientfrmteg::Control(TDaControl control) const {
@@ -250,15 +230,15 @@ void Topcclientfrmteg::AddMessageLine(const std::string& text) {
 }
 
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const util::TFormWait& wait,
+                      TBrowseShared& shared, std::optional<QRect>& bounds, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage) {
     Topcclientfrmteg form(context, shared, wait);
     form.Import().AddMessage = addMessage;
     form.edServer->setText(Q(server));
     form.SetCsvFile(csvFile);
-    if (KeptBounds()) form.setGeometry(*KeptBounds());
+    if (bounds) form.setGeometry(*bounds);
     const int result = form.exec();
-    KeptBounds() = form.geometry();
+    bounds = form.geometry();
     return result == QDialog::Accepted;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // Topcclientfrmteg of qrvopcservice: the import form of "getopcdatags"
 // ("Импорт OPC DA тегов"). The decisions live in TOpcDaImport.
-#include <QDialog>
+#include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "FormPanels.h"
 #include "FormWaits.h"
-#include "ImportTreeItemModel.h"
 #include "OpcDaImport.h"
+#include "UtilityForm.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +22,7 @@ class QTreeView;
 namespace qrv::opcclient {
 
 
-class Topcclientfrmteg : public QDialog, private IOpcDaImportView {
+class Topcclientfrmteg : public util::TUtilityForm, private IOpcDaImportView {
     Q_OBJECT
 public:
     Topcclientfrmteg(const util::TUtilityContext& context, TBrowseShared& shared, util::TFormWait wait,
@@ -59,7 +59,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString T(const char* literal) const;
@@ -81,7 +80,6 @@ private:
 
     const util::TUtilityContext& context_;
     util::TFormWait wait_;
-    util::TFormPanels panels_;
     util::TFormPanels connectPanel_;
     TOpcDaImport import_;
     std::unique_ptr<util::TImportTreeItemModel> model_;
@@ -92,8 +90,10 @@ private:
 };
 
 // The form of "getopcdatags" over the server text; true after "Готово".
+// It opens with the bounds it closed with at its last showing, which the
+// caller keeps.
 bool RunTagImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,
-                      TBrowseShared& shared, const util::TFormWait& wait,
+                      TBrowseShared& shared, std::optional<QRect>& bounds, const util::TFormWait& wait,
                       const std::function<void(const std::string&)>& addMessage);
 
 }  // namespace qrv::opcclient

@@ -29,17 +29,19 @@ std::string LineValue(const std::vector<std::string>& lines, const std::string& 
     return "";
 }
 
-void Collect(const TImportNode* node, std::vector<THdaCollectedTag>& tags) {
-    for (; node; node = node->NextSibling()) {
-        if (!NodeValue(node, "TypeNode").empty() && util::NodeCategory(node) == "Tag" &&
-            node->CheckState() == util::TCheckState::Checked) {
-            std::string name = NodeValue(node, "NameInTree");
-            for (const TImportNode* a = node->Parent(); a && a->Parent() && a->Parent()->Parent(); a = a->Parent())
-                name = NodeValue(a, "NameInTree") + "." + name;
-            tags.push_back({NodeValue(node, "TypeNode"), name, NodeValue(node, "Variables")});
-        }
-        Collect(node->FirstChild(), tags);
-    }
+// Item ids nest as deep as their dots: the walks keep their own stack.
+void Collect(const util::TImportTree& tree, std::vector<THdaCollectedTag>& tags) {
+    tree.ForEach([&tags](TImportNode* node) {
+        if (NodeValue(node, "TypeNode").empty() || util::NodeCategory(node) != "Tag" ||
+            node->CheckState() != util::TCheckState::Checked)
+            return;
+        std::vector<std::string> names{NodeValue(node, "NameInTree")};
+        for (const TImportNode* a = node->Parent(); a && a->Parent() && a->Parent()->Parent(); a = a->Parent())
+            names.push_back(NodeValue(a, "NameInTree"));
+        std::string name;
+        for (auto part = names.rbegin(); part != names.rend(); ++part) name += (name.empty() ? "" : ".") + *part;
+        tags.push_back({NodeValue(node, "TypeNode"), name, NodeValue(node, "Variables")});
+    });
 }
 
 }  // namespace
@@ -53,6 +55,9 @@ std::pair<std::string, std::string> SplitHdaServerText(const std::string& text) 
 size_t THdaElementList::AddItem(const std::string& itemId) {
     const auto segments = SplitTextToList(itemId, ".");
     if (segments_.size() < segments.size()) segments_.resize(segments.size());
+    // The segments after the first that differs are cleared once: they are
+    // all new then, however many there are.
+    bool cleared = false;
     for (size_t i = 0; i < segments.size(); ++i) {
         const bool last = i + 1 == segments.size();
         const std::string& segment = segments[i];
@@ -60,7 +65,9 @@ size_t THdaElementList::AddItem(const std::string& itemId) {
             segments_[i] = segment;
         } else {
             if (segments_[i] == segment) continue;
-            for (size_t k = i; k < segments_.size(); ++k) segments_[k].clear();
+            if (!cleared)
+                for (size_t k = i; k < segments_.size(); ++k) segments_[k].clear();
+            cleared = true;
             segments_[i] = segment;
         }
         THdaElement e;
@@ -98,7 +105,7 @@ int HdaTagImageIndex(const std::string& dataType) {
 
 std::vector<THdaCollectedTag> CollectCheckedHdaTags(const util::TImportTree& tree) {
     std::vector<THdaCollectedTag> tags;
-    Collect(tree.FirstTopLevel(), tags);
+    Collect(tree, tags);
     return tags;
 }
 
@@ -170,39 +177,41 @@ TImportNode* THdaBrowse::AddNode(TImportNode* parent, const THdaElement& e) {
     return node;
 }
 
-void THdaBrowse::AddHdaBranch(TImportNode* parent, const THdaElement& element) {
-    TImportNode* current = AddNode(parent, element);
-    for (;;) {
-        if (++current_ >= elements_.size()) return;
-        const THdaElement& next = elements_[current_];
-        if (next.level > element.level) {
-            AddHdaBranch(current, next);
-        } else if (next.level == element.level) {
-            current = AddNode(parent, next);
-        } else {
-            --current_;
-            return;
-        }
+void THdaBrowse::AddHdaBranches() {
+    // The branches open from the root to the element last added: its parent,
+    // its level and the last node added at that level.
+    struct TBranch {
+        TImportNode* parent;
+        int level;
+        TImportNode* last;
+    };
+    std::vector<TBranch> open{{root_, elements_[0].level, AddNode(root_, elements_[0])}};
+    for (size_t i = 1; i < elements_.size(); ++i) {
+        const THdaElement& next = elements_[i];
+        while (!open.empty() && next.level < open.back().level) open.pop_back();
+        if (open.empty()) return;
+        TBranch& branch = open.back();
+        if (next.level > branch.level)
+            open.push_back({branch.last, next.level, AddNode(branch.last, next)});
+        else
+            branch.last = AddNode(branch.parent, next);
     }
 }
 
-void THdaBrowse::MarkGroups(TImportNode* node) {
-    for (; node; node = node->NextSibling()) {
-        if (node->ChildCount() > 0) {
-            node->Record()->SetValue("Category", "Group");
-            node->Record()->imageIndex = kGroupImage;
-            tree_.SetCheckType(node, TCheckType::TriState);
-            tree_.NodeChanged(node);
-        }
-        MarkGroups(node->FirstChild());
-    }
+void THdaBrowse::MarkGroups() {
+    tree_.ForEach([this](TImportNode* node) {
+        if (node->ChildCount() == 0) return;
+        node->Record()->SetValue("Category", "Group");
+        node->Record()->imageIndex = kGroupImage;
+        tree_.SetCheckType(node, TCheckType::TriState);
+        tree_.NodeChanged(node);
+    });
 }
 
 void THdaBrowse::BuildTree(std::vector<THdaElement> elements) {
     elements_ = std::move(elements);
-    current_ = 0;
-    if (!elements_.empty()) AddHdaBranch(root_, elements_[0]);
-    MarkGroups(tree_.FirstTopLevel());
+    if (!elements_.empty()) AddHdaBranches();
+    MarkGroups();
 }
 
 void THdaBrowse::ReadItems(int handle) {

@@ -87,9 +87,10 @@ public:
     void BuildTree(std::vector<THdaElement> elements);
 
 private:
-    void AddHdaBranch(util::TImportNode* parent, const THdaElement& element);
+    // The elements, in order, each below the last one of a lower level.
+    void AddHdaBranches();
     util::TImportNode* AddNode(util::TImportNode* parent, const THdaElement& element);
-    void MarkGroups(util::TImportNode* node);
+    void MarkGroups();
     void ReadItems(int handle);
     void ShowReadProgress(int count);
     std::string T(const char* literal) const { return context_.Translate(literal); }
@@ -103,7 +104,6 @@ private:
     util::TImportUndoRing undo_;
     util::TImportNode* root_ = nullptr;
     std::vector<THdaElement> elements_;
-    size_t current_ = 0;
     int tagCount_ = 0;
     bool initialized_ = false;
 };

@@ -37,8 +37,8 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 Tgetopcuaserver::Tgetopcuaserver(const util::TUtilityContext& context, IUaClient& client, TUaWindowMemory& memory,
                                  QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), context_(context), client_(client), memory_(memory),
-      panels_(*this) {
+    : TUtilityForm(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), context_(context), client_(client),
+      memory_(memory) {
     setObjectName("getopcuaserver");
     QFont font("Verdana");
     font.setPixelSize(13);
@@ -133,7 +133,7 @@ void Tgetopcuaserver::BuildControls() {
 }
 
 void Tgetopcuaserver::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TUtilityForm::showEvent(event);
     if (shown_) return;
     shown_ = true;
     FormShow();

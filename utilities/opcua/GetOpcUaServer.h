@@ -3,14 +3,13 @@
 // searches the endpoints of a server (or the servers of a discovery server),
 // picks one, chooses the identity kind it allows, and confirms after a
 // connection test.
-#include <QDialog>
 #include <QTimer>
 #include <vector>
 
-#include "FormPanels.h"
 #include "OpcUaCommands.h"
 #include "UaEndpointSelection.h"
 #include "UaWindows.h"
+#include "UtilityForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,7 +21,7 @@ class QTreeWidget;
 
 namespace qrv::opcuaimport {
 
-class Tgetopcuaserver : public QDialog {
+class Tgetopcuaserver : public util::TUtilityForm {
     Q_OBJECT
 public:
     Tgetopcuaserver(const util::TUtilityContext& context, IUaClient& client, TUaWindowMemory& memory,
@@ -30,7 +29,6 @@ public:
 
     // The texts the dialog starts with; after OK they hold the choice.
     TUaServerChoice choice;
-    util::TFormPanels& Panels() { return panels_; }
 
     QLineEdit* tedHost;
     QLabel* lblHost;
@@ -83,7 +81,6 @@ private:
     const util::TUtilityContext& context_;
     IUaClient& client_;
     TUaWindowMemory& memory_;
-    util::TFormPanels panels_;
     QButtonGroup* radios_;
     std::vector<int32_t> tokenMasks_;
     bool listFilled_ = false;

@@ -34,8 +34,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TGetSerAndTag::TGetSerAndTag(const util::TUtilityContext& context, IUaClient& client, TUaWindowMemory& memory,
                              QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), memory_(memory),
-      session_(client, context, *this), panels_(*this) {
+    : TUtilityForm(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), memory_(memory),
+      session_(client, context, *this) {
     setObjectName("GetSerAndTag");
     resize(900, 600);
     session_.SetPollInterval(memory_.pollInterval);
@@ -158,26 +158,16 @@ void TGetSerAndTag::BuildTree() {
             return Q(util::NodeValue(node, column < 5 ? kColumnKeys[column] : ""));
         },
         [](int32_t image) { return UaImageIcon(image); });
-    vstDesignTime->setModel(model_.get());
+    ShowImportTree(*vstDesignTime, session_.Tree(), *model_, [this](util::TImportNode* node, const QMouseEvent& press) {
+        session_.vstDesignTimeMouseDown(node, press.button() == Qt::RightButton);
+    });
     vstDesignTime->setFont(QFont("Verdana", 10));
     vstDesignTime->setSelectionBehavior(QAbstractItemView::SelectRows);
     vstDesignTime->setUniformRowHeights(true);
     vstDesignTime->header()->setSectionsClickable(true);
     for (int column = 0; column < 4; ++column) vstDesignTime->setColumnWidth(column, column == 0 ? 300 : 100);
-    vstDesignTime->viewport()->installEventFilter(this);
     connect(vstDesignTime->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { vstDesignTimeHeaderClick(column); });
-    connect(vstDesignTime, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { session_.Tree().SetExpanded(model_->NodeOf(i), true); });
-    connect(vstDesignTime, &QTreeView::collapsed, this,
-            [this](const QModelIndex& i) { session_.Tree().SetExpanded(model_->NodeOf(i), false); });
-    connect(model_.get(), &util::TImportTreeItemModel::expansionChanged, this,
-            [this](const QModelIndex& i, bool expanded) { vstDesignTime->setExpanded(i, expanded); });
-    connect(model_.get(), &util::TImportTreeItemModel::focusChanged, this, [this](const QModelIndex& i) {
-        if (vstDesignTime->currentIndex() != i) vstDesignTime->setCurrentIndex(i);
-    });
-    connect(vstDesignTime->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& i) { session_.Tree().SetFocused(i.isValid() ? model_->NodeOf(i) : nullptr); });
 }
 
 void TGetSerAndTag::SetCaptions() {
@@ -212,7 +202,7 @@ void TGetSerAndTag::SetCommand(const TUaImportArgs& args) {
 }
 
 void TGetSerAndTag::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TUtilityForm::showEvent(event);
     if (shown_) return;
     shown_ = true;
     session_.ResetUaTree();
@@ -220,24 +210,15 @@ void TGetSerAndTag::showEvent(QShowEvent* event) {
 
 void TGetSerAndTag::closeEvent(QCloseEvent* event) {
     session_.ReleaseThreadHandle();
-    QDialog::closeEvent(event);
+    TUtilityForm::closeEvent(event);
 }
 
 void TGetSerAndTag::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TUtilityForm::resizeEvent(event);
     const int left = vstDesignTime->header()->sectionPosition(4);
     vstDesignTime->setColumnWidth(4, std::max(width() - left, 100));
 }
 
-bool TGetSerAndTag::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == vstDesignTime->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = vstDesignTime->indexAt(mouse->position().toPoint());
-        session_.vstDesignTimeMouseDown(index.isValid() ? model_->NodeOf(index) : nullptr,
-                                        mouse->button() == Qt::RightButton);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TGetSerAndTag::vstDesignTimeHeaderClick(int column) {
     if (column != 0) return;
@@ -262,6 +243,12 @@ void TGetSerAndTag::btnYesClick() {
     const TUaImportRows rows = BuildUaImportRows(tags);
     if (rows.error) {
         ShowMessage(*rows.error);
+        return;
+    }
+    if (rows.tooLarge) {
+        ShowMessage(context_.Translate("Массив тега слишком велик") + ": " + rows.tooLarge->first + " (" +
+                    std::to_string(rows.tooLarge->second) + " " + context_.Translate("элементов, допустимо не более") +
+                    " " + std::to_string(kMaxUaArrayElements) + ")");
         return;
     }
     if (!rows.leftOut.empty()) {

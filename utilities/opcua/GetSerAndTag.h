@@ -2,16 +2,14 @@
 // TGetSerAndTag: the import form of "getopcuatags". The operator connects to
 // the server, ticks tags in the browse tree and confirms with "Готово"; the
 // ticked tags become the rows of the result file.
-#include <QDialog>
 #include <QTimer>
 #include <memory>
 
-#include "FormPanels.h"
 #include "FormWaits.h"
-#include "ImportTreeItemModel.h"
 #include "OpcUaCommands.h"
 #include "UaBrowseSession.h"
 #include "UaWindows.h"
+#include "UtilityForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +21,7 @@ class QTreeView;
 
 namespace qrv::opcuaimport {
 
-class TGetSerAndTag : public QDialog, private IUaImportView {
+class TGetSerAndTag : public util::TUtilityForm, private IUaImportView {
     Q_OBJECT
 public:
     TGetSerAndTag(const util::TUtilityContext& context, IUaClient& client, TUaWindowMemory& memory,
@@ -68,7 +66,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -102,7 +99,6 @@ private:
     TUaWindowMemory& memory_;
     TUaBrowseSession session_;
     std::unique_ptr<util::TImportTreeItemModel> model_;
-    util::TFormPanels panels_;
     std::string csvFile_;
     bool shown_ = false;
     util::TBusyCursor busyCursor_;

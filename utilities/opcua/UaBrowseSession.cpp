@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kFieldSeparator = "&###&";
 constexpr const char* kRootNodeId = "i=84";
+// The full walk goes no deeper below the root; far beyond real address
+// spaces, and it bounds the walk's recursion.
+constexpr size_t kMaxWalkDepth = 64;
 constexpr int kUndoSlots = 256;
 constexpr int kProgressEvery = 200;
 constexpr int kConnecting = -2;
@@ -189,6 +192,7 @@ void TUaBrowseSession::ConnectUaServer() {
     view_.SetTimer1Running(false);
     nodeCount_ = 0;
     const int generation = generation_;
+    walkPath_ = {kRootNodeId};
     BrowseChildren(root_);
     if (generation != generation_) return;
     if (session_) {
@@ -246,6 +250,9 @@ void TUaBrowseSession::BrowseChildren(TImportNode* node) {
             e.nodeClass = "Object";
         }
         if (e.nodeClass == "Object") e.accessLevel = e.historizing = "";
+        // A reference back to a node of the walk's own path (legal in a
+        // server's address space) would list it for ever.
+        if (!interactive_ && std::find(walkPath_.begin(), walkPath_.end(), e.nodeId) != walkPath_.end()) continue;
         const bool method = e.nodeClass == "Method";
         const bool variableUnderVariable = nodeClass == "Variable" && e.nodeClass == "Variable" && nodeType != "none";
         TImportNode* child = AddUaNode(node, e.nodeClass, e.name, e.nodeId, e.description, "", e.dataType,
@@ -269,9 +276,11 @@ void TUaBrowseSession::BrowseChildren(TImportNode* node) {
 void TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable) {
     int result = 0;
     int32_t status = 0;
+    const bool tooDeep = walkPath_.size() >= kMaxWalkDepth;
     if (!interactive_) {
         view_.SetBusyCursor(true);
-        if (!method && !variableUnderVariable) result = BrowseNode(entry.nodeId, status);
+        if (tooDeep) view_.SetStatusText(T("Дерево сервера глубже 64 уровней: узлы ниже не прочитаны"));
+        if (!method && !variableUnderVariable && !tooDeep) result = BrowseNode(entry.nodeId, status);
         view_.ProcessMessages();
     }
     if (result != 0) {
@@ -280,15 +289,18 @@ void TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool 
         return;
     }
     const bool leaf = !lists_.references || lists_.references->count == 0 || interactive_ || method ||
-                      variableUnderVariable;
+                      variableUnderVariable || tooDeep;
     if (leaf) {
         FinishLeaf(child, method, variableUnderVariable);
         return;
     }
     tree_.SetCheckType(child, TCheckType::TriState);
     const int generation = generation_;
+    walkPath_.push_back(entry.nodeId);
     BrowseChildren(child);
-    if (generation == generation_) FinishBranch(child, method, variableUnderVariable);
+    if (generation != generation_) return;
+    walkPath_.pop_back();
+    FinishBranch(child, method, variableUnderVariable);
 }
 
 void TUaBrowseSession::FinishLeaf(TImportNode* child, bool method, bool variableUnderVariable) {

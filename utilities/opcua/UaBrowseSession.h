@@ -117,6 +117,8 @@ private:
     int generation_ = 0;
     int pollMs_ = 20;
     TUaBrowseLists lists_;
+    // The node ids from the root to the node the full walk lists.
+    std::vector<std::string> walkPath_;
 };
 
 }  // namespace qrv::opcuaimport

@@ -75,6 +75,11 @@ TUaImportRows BuildUaImportRows(const std::vector<TUaCollectedTag>& tags) {
             out.error = "'" + map.sizeText + "' is not a valid integer value";
             return out;
         }
+        if (*n > kMaxUaArrayElements) {
+            out.rows.clear();
+            out.tooLarge = {tag.fullName, *n};
+            return out;
+        }
         for (int k = 1; k <= *n; ++k)
             out.rows.push_back({tag.fullName + "." + std::to_string(k), map.dataType, tag.accessLevel,
                                 tag.description, tag.typeNode, map.typeInServer, "true", std::to_string(*n),

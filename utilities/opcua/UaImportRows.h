@@ -2,6 +2,7 @@
 // From the ticked tags of the browse tree to the rows of qrvimport.csv.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImportResultFile.h"
@@ -26,6 +27,9 @@ std::string BuildFullTagName(const util::TImportNode* node);
 // a tag with children gets its own name once more at the end.
 std::vector<TUaCollectedTag> CollectCheckedTags(const util::TImportTree& tree);
 
+// An array gives one row per element; larger arrays are refused.
+constexpr int kMaxUaArrayElements = 100000;
+
 struct TUaImportRows {
     std::vector<util::TImportRow> rows;
     // The names of tags whose node id Windows-1251 cannot hold: writing it
@@ -33,6 +37,9 @@ struct TUaImportRows {
     std::vector<std::string> leftOut;
     // Set when an array size is no whole number; no rows then.
     std::optional<std::string> error;
+    // The tag whose array has more than kMaxUaArrayElements elements, and
+    // that size; no rows then.
+    std::optional<std::pair<std::string, int>> tooLarge;
 };
 
 // A tag of type "none" gives no row, an array of n elements n rows.

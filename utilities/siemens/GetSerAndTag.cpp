@@ -70,7 +70,7 @@ QToolButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, bool check
 }  // namespace
 
 TGetSerAndTag::TGetSerAndTag(const util::TUtilityContext& context, TSiemensRun& run, QWidget* parent)
-    : QDialog(parent, Qt::Window), context_(context), run_(run), panels_(*this) {
+    : TUtilityForm(parent, Qt::Window), context_(context), run_(run) {
     setObjectName("GetSerAndTag");
     setFont(QFont("Verdana", 10));
     resize(877, 526);
@@ -243,8 +243,12 @@ void TGetSerAndTag::BuildTrees() {
     exportModel_ = std::make_unique<util::TImportTreeItemModel>(
         trees_.exportTree, QStringList{T("Импортируемые теги"), T("Тип данных"), T("Комментарий")}, text,
         SiemensImageIcon);
-    WireView(vstDesignTime, trees_.source, *sourceModel_);
-    WireView(vstImport, trees_.exportTree, *exportModel_);
+    WireView(vstDesignTime, trees_.source, *sourceModel_, [this](TImportNode* node, const QMouseEvent& press) {
+        vstDesignTimeMouseDown(node, press.button() == Qt::RightButton);
+    });
+    WireView(vstImport, trees_.exportTree, *exportModel_, [this](TImportNode* node, const QMouseEvent& press) {
+        vstImportMouseDown(node, press.button() == Qt::RightButton, press.globalPosition().toPoint());
+    });
     vstDesignTime->setDragEnabled(true);
     vstDesignTime->setDragDropMode(QAbstractItemView::DragOnly);
     vstImport->setAcceptDrops(true);
@@ -252,23 +256,14 @@ void TGetSerAndTag::BuildTrees() {
     vstImport->setDropIndicatorShown(true);
 }
 
-void TGetSerAndTag::WireView(QTreeView* view, util::TImportTree& tree, util::TImportTreeItemModel& model) {
-    view->setModel(&model);
+void TGetSerAndTag::WireView(QTreeView* view, util::TImportTree& tree, util::TImportTreeItemModel& model,
+                             TTreePress press) {
+    ShowImportTree(*view, tree, model, std::move(press));
     view->setFont(QFont("Verdana", 10));
     view->header()->setFont(QFont("Verdana", 10));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setColumnWidth(0, 200);
     view->setColumnWidth(1, 100);
-    view->viewport()->installEventFilter(this);
-    connect(view, &QTreeView::expanded, this, [&tree, &model](const QModelIndex& i) { tree.SetExpanded(model.NodeOf(i), true); });
-    connect(view, &QTreeView::collapsed, this, [&tree, &model](const QModelIndex& i) { tree.SetExpanded(model.NodeOf(i), false); });
-    connect(&model, &util::TImportTreeItemModel::expansionChanged, view,
-            [view](const QModelIndex& i, bool expanded) { view->setExpanded(i, expanded); });
-    connect(&model, &util::TImportTreeItemModel::focusChanged, view, [view](const QModelIndex& i) {
-        if (view->currentIndex() != i) view->setCurrentIndex(i);
-    });
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [&tree, &model](const QModelIndex& i) { tree.SetFocused(i.isValid() ? model.NodeOf(i) : nullptr); });
     // Hidden nodes are hidden rows of the view.
     const auto syncHidden = [view, &model](const TImportNode* node) {
         if (node && node->Parent()) view->setRowHidden(node->Index(), model.IndexOf(node->Parent()), node->Hidden());
@@ -298,7 +293,7 @@ void TGetSerAndTag::SetDragRules() {
 }
 
 void TGetSerAndTag::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TUtilityForm::showEvent(event);
     if (shown_) return;
     shown_ = true;
     trees_.ResetImportForm();
@@ -308,7 +303,7 @@ void TGetSerAndTag::showEvent(QShowEvent* event) {
 }
 
 void TGetSerAndTag::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TUtilityForm::resizeEvent(event);
     const int left = vstDesignTime->header()->sectionPosition(2);
     vstDesignTime->setColumnWidth(2, std::max(vstDesignTime->width() - left, 50));
 }
@@ -318,28 +313,17 @@ void TGetSerAndTag::keyPressEvent(QKeyEvent* event) {
         btnHelpClick();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TUtilityForm::keyPressEvent(event);
 }
 
 bool TGetSerAndTag::eventFilter(QObject* watched, QEvent* event) {
-    const bool source = watched == vstDesignTime->viewport();
-    if (!source && watched != vstImport->viewport()) return QDialog::eventFilter(watched, event);
+    const bool view = watched == vstDesignTime->viewport() || watched == vstImport->viewport();
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
-    if (mouse && !fileLoaded_) return true;
-    if (type != QEvent::MouseButtonPress) return QDialog::eventFilter(watched, event);
-    const auto* press = static_cast<QMouseEvent*>(event);
-    QTreeView* view = source ? vstDesignTime : vstImport;
-    const QModelIndex index = view->indexAt(press->position().toPoint());
-    util::TImportTreeItemModel& model = source ? *sourceModel_ : *exportModel_;
-    TImportNode* node = index.isValid() ? model.NodeOf(index) : nullptr;
-    const bool right = press->button() == Qt::RightButton;
-    if (source)
-        vstDesignTimeMouseDown(node, right);
-    else
-        vstImportMouseDown(node, right, press->globalPosition().toPoint());
-    return QDialog::eventFilter(watched, event);
+    // Before a file is loaded the trees take no mouse.
+    if (view && mouse && !fileLoaded_) return true;
+    return TUtilityForm::eventFilter(watched, event);
 }
 
 void TGetSerAndTag::vstDesignTimeMouseDown(TImportNode* node, bool right) {

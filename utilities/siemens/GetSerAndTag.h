@@ -3,17 +3,15 @@
 // table (.xlsx) or a data-block source (.db, .scl), ticks or drags its tags
 // into groups of the export tree and confirms with "Готово"; the tags of
 // the export tree become the rows of the result file.
-#include <QDialog>
 #include <QTimer>
 #include <memory>
 
-#include "FormPanels.h"
 #include "FormWaits.h"
-#include "ImportTreeItemModel.h"
 #include "Readscl.h"
 #include "SiemensRun.h"
 #include "SiemensTrees.h"
 #include "UtilityContext.h"
+#include "UtilityForm.h"
 
 class QComboBox;
 class QLabel;
@@ -26,7 +24,7 @@ class QAction;
 
 namespace qrv::siemens {
 
-class TGetSerAndTag : public QDialog, private IDataBlockAsker, private IGroupDialogs {
+class TGetSerAndTag : public util::TUtilityForm, private IDataBlockAsker, private IGroupDialogs {
     Q_OBJECT
 public:
     TGetSerAndTag(const util::TUtilityContext& context, TSiemensRun& run, QWidget* parent = nullptr);
@@ -103,7 +101,7 @@ private:
     QWidget* BuildLeftPanel();
     QWidget* BuildRightPanel();
     void BuildTrees();
-    void WireView(QTreeView* view, util::TImportTree& tree, util::TImportTreeItemModel& model);
+    void WireView(QTreeView* view, util::TImportTree& tree, util::TImportTreeItemModel& model, TTreePress press);
     void SetDragRules();
     QString T(const char* literal) const;
     void SetStatus(const char* literal);
@@ -129,7 +127,6 @@ private:
     TSiemensTrees trees_;
     std::unique_ptr<util::TImportTreeItemModel> sourceModel_;
     std::unique_ptr<util::TImportTreeItemModel> exportModel_;
-    util::TFormPanels panels_;
     std::string csvFile_;
     std::string initialFolder_;
     bool fileLoaded_ = false;

@@ -233,7 +233,7 @@ bool Readscl::ParseDataBlockSource(const std::string& bytes, const std::string& 
     std::vector<std::string> lines = KeptLines(bytes);
     if (!AcceptOptimizedAccess(lines)) return false;
     if (lines.empty()) {
-        asker_.ShowMessage("The file " + name + " holds no line");
+        asker_.ShowMessage(asker_.Translate("Нет строк в файле") + " " + name);
         return false;
     }
     if (!Contains(lines.front(), "DATA_BLOCK")) {

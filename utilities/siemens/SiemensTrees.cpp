@@ -235,15 +235,20 @@ void TSiemensTrees::MarkMoved(const std::vector<TImportNode*>& nodes) {
     }
 }
 
+TImportNode* TSiemensTrees::MoveTarget() const {
+    TImportNode* target = exportTree.Focused() ? exportTree.Focused() : currentExportNode;
+    return target && IsContainer(NodeCategory(target)) ? target : nullptr;
+}
+
 bool TSiemensTrees::CanMoveCheckedTags() const {
-    if (!IsContainer(currentCategory)) return false;
+    if (!IsContainer(currentCategory) || !MoveTarget()) return false;
     bool any = false;
     source.ForEach([&any](TImportNode* node) { any = any || IsTickedCheckBox(node); });
     return any;
 }
 
 void TSiemensTrees::MoveCheckedTagsToExport() {
-    TImportNode* target = exportTree.Focused() ? exportTree.Focused() : currentExportNode;
+    TImportNode* target = MoveTarget();
     if (!target) return;
     std::vector<TImportNode*> moved;
     source.ForEach([&](TImportNode* node) {

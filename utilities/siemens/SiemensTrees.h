@@ -83,7 +83,9 @@ public:
     void AddExportTagFromJson(const cJSON* snapshot, util::TImportNode* target, util::TImportNode* sourceNode);
     void RefreshExportImageKinds();
 
-    // Moving and dragging.
+    // Moving and dragging. The move goes under the export tree's focused
+    // node, however the focus got there, and only when it may hold tags.
+    util::TImportNode* MoveTarget() const;
     bool CanMoveCheckedTags() const;
     void MoveCheckedTagsToExport();
     bool SourceDragAllowed(const util::TImportNode* node) const;

@@ -50,48 +50,46 @@ private:
     struct Frame {
         TImportNode* parent;
         int32_t level;
-        std::string prefix;
         TImportNode* current;
     };
 
     void Run() {
         std::vector<Frame> frames;
         const Element first = ReadElement(lists_, index_, dataBlockSource_);
-        frames.push_back({trees_.sourceRoot, first.level, "", Add(trees_.sourceRoot, first, "")});
+        frames.push_back({trees_.sourceRoot, first.level, Add(trees_.sourceRoot, first)});
         while (!frames.empty()) {
             if (++index_ >= lists_.Count()) return;
             const Element e = ReadElement(lists_, index_, dataBlockSource_);
             Frame& top = frames.back();
             if (e.level > top.level) {
-                const std::string prefix = util::NodeValue(top.current, "FullName");
                 TImportNode* parent = top.current;
-                frames.push_back({parent, e.level, prefix, Add(parent, e, prefix)});
+                frames.push_back({parent, e.level, Add(parent, e)});
             } else if (e.level < top.level) {
                 --index_;
                 frames.pop_back();
             } else {
-                top.current = Add(top.parent, e, top.prefix);
+                top.current = Add(top.parent, e);
             }
         }
     }
 
-    TImportNode* Add(TImportNode* parent, const Element& e, const std::string& prefix) {
+    // A record holds its own name only: full paths held by every node of a
+    // deep nesting would grow with the square of its depth.
+    TImportNode* Add(TImportNode* parent, const Element& e) {
         const std::string name = NodeName(e.name);
-        const std::string fullName = prefix.empty() ? name : prefix + "." + name;
         util::ImportNodeRecord* record = nullptr;
         if (e.kind == "Variable") {
             const int32_t image = IsSupportedDataType(e.serverType).second;
             record = trees_.sourceRecords.Add(
                 {"Category=Tag", "NameInTree=" + name, "TypeNode=" + e.address, "BrowseName=" + name,
                  "Description=" + e.comment, "DataType=" + e.serverType, "s7DataType=" + e.s7Type,
-                 "FullName=" + fullName, "HmiVisible=" + e.hmiVisible, "HmiAccess=" + e.hmiAccess,
+                 "HmiVisible=" + e.hmiVisible, "HmiAccess=" + e.hmiAccess,
                  "ImageIndex=" + std::to_string(image)},
                 image);
         } else {
             const int32_t image = SourceGroupImage(e.kind);
             record = trees_.sourceRecords.Add({"Category=Group", "NameInTree=" + name, "TypeNode=" + e.address,
-                                               "Description=" + e.comment, "FullName=" + fullName,
-                                               "ImageIndex=" + std::to_string(image)},
+                                               "Description=" + e.comment, "ImageIndex=" + std::to_string(image)},
                                               image);
         }
         TImportNode* node = trees_.source.AddChild(parent, record);
@@ -106,6 +104,15 @@ private:
 };
 
 }  // namespace
+
+std::string SourceFullName(const TImportNode* node) {
+    std::vector<std::string> names;
+    for (; node && node->Parent() && node->Parent()->Parent(); node = node->Parent())
+        names.push_back(util::NodeValue(node, "NameInTree"));
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) path += (path.empty() ? "" : ".") + *name;
+    return path;
+}
 
 int32_t SourceGroupImage(const std::string& kind) {
     static const std::pair<const char*, int32_t> kImages[] = {

@@ -12,6 +12,9 @@ namespace qrv::siemens {
 // as an undo step; false (nothing recorded) without elements.
 bool FillSourceTree(TSiemensTrees& trees, const TElementLists& lists, bool dataBlockSource);
 
+// The names from below the source root down to the node, joined by ".".
+std::string SourceFullName(const util::TImportNode* node);
+
 // The picture of a source group of the given kind.
 int32_t SourceGroupImage(const std::string& kind);
 

@@ -62,12 +62,12 @@ bool ReadTagTable(const std::string& path, TElementLists& lists, const TTagTable
     spreadsheet::TWorkbook book;
     std::string reason;
     if (!book.Open(path, reason)) {
-        messages.show("The workbook " + path + " cannot be opened: " + reason);
+        messages.show(messages.translate("Не удалось открыть книгу") + " " + path + ": " + reason);
         return false;
     }
     const auto header = ReadRow(book, 1);
     if (!header) {
-        messages.show("The captions of the workbook " + path + " cannot be read");
+        messages.show(messages.translate("Не удалось прочитать заголовки столбцов книги") + " " + path);
         return false;
     }
     for (int c = 0; c < kColumns; ++c)

@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -39,6 +42,24 @@ namespace qrv::drivercraft {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A toolbar image of 32 by 32 with a short mark on a coloured tile.
+QIcon MarkIcon(const QString& mark, int hue) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(hue, 90, 235));
+    painter.setPen(QColor::fromHsv(hue, 160, 140));
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+    QFont font("Verdana");
+    font.setPixelSize(mark.size() > 2 ? 10 : 13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor::fromHsv(hue, 200, 80));
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, mark);
+    return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -157,7 +178,10 @@ Tdriverconstructor::Tdriverconstructor(ProgramServices services, DrivercraftFold
         move(screen->availableGeometry().center() - rect().center());
 
     Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Run([this] { controller_->Timer1Tick(); }); });
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        controller_->Timer1Tick();
+        ShowView();
+    });
     ActionTimer.setInterval(50);
     connect(&ActionTimer, &QTimer::timeout, this, [this] {
         controller_->ActionTimerTick();
@@ -223,6 +247,25 @@ void Tdriverconstructor::BuildActions() {
     action(mmEditTemplatesImport, "mmEditTemplatesImport", "Редактировать шаблон импорта",
            [ctl] { ctl().EditTemplateImport(); });
     action(mmEditTemplatesExport, "mmEditTemplatesExport", "Редактировать шаблон экспорта", [] {});
+    QStyle* look = style();
+    const std::pair<QAction*, QIcon> icons[] = {
+        {tbNewProtocol, look->standardIcon(QStyle::SP_FileIcon)},
+        {tbOpenProtocol, look->standardIcon(QStyle::SP_DialogOpenButton)},
+        {tbSaveProtocol, look->standardIcon(QStyle::SP_DialogSaveButton)},
+        {tbSaveProtocolAs, MarkIcon("IN", 200)},
+        {tbAddDevice, MarkIcon("+D", 120)},
+        {tbAddSubDevice, MarkIcon("+S", 100)},
+        {tbAddGroup, MarkIcon("+G", 60)},
+        {tbAddTag, MarkIcon("+T", 30)},
+        {tbUndo, look->standardIcon(QStyle::SP_ArrowBack)},
+        {tbRedo, look->standardIcon(QStyle::SP_ArrowForward)},
+        {tbEditLicenze, MarkIcon("\u00A7", 280)},
+        {tbEditDescriptionProtocol, MarkIcon("P?", 250)},
+        {tbEditDescriptionDriver, MarkIcon("D?", 230)},
+        {tbEditTemplateImport, MarkIcon("CSV", 330)},
+        {tbCodeGeneration, MarkIcon("{C}", 0)},
+    };
+    for (const auto& [target, icon] : icons) target->setIcon(icon);
     mmEditTemplatesExport->setVisible(false);
     // No help viewer exists on this system.
     auto* help = new QAction(this);
@@ -252,6 +295,8 @@ void Tdriverconstructor::BuildLayout() {
     QToolBar* bar = addToolBar("ToolBar1");
     bar->setObjectName("ToolBar1");
     bar->setIconSize(QSize(32, 32));
+    // Images with the captions as tips: every command fits the designed width.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setMovable(false);
     for (QAction* item : {tbNewProtocol, tbOpenProtocol, tbSaveProtocol, tbSaveProtocolAs}) bar->addAction(item);
     bar->addSeparator();
@@ -278,6 +323,18 @@ void Tdriverconstructor::BuildLayout() {
     model_ = new ProtocolTreeModel(controller_->Tree(), this);
     model_->IsDisabled = [this](const TreeNode* node) { return controller_->IsNodeDisabled(node); };
     tree_->setModel(model_);
+    // The author's expansion lives in the tree, so a rebuilt view takes it back.
+    const auto keep = [this](bool open) {
+        return [this, open](const QModelIndex& index) {
+            if (TreeNode* node = model_->NodeOf(index)) controller_->Tree().Tree.SetExpanded(node, open);
+        };
+    };
+    connect(tree_, &QTreeView::expanded, this, keep(true));
+    connect(tree_, &QTreeView::collapsed, this, keep(false));
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!treeRebuilt_) treeScroll_ = tree_->verticalScrollBar()->value();
+        treeRebuilt_ = true;
+    });
     tree_->viewport()->installEventFilter(this);
     tree_->installEventFilter(this);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -320,7 +377,7 @@ void Tdriverconstructor::BuildLayout() {
     lvProperties->setRootIsDecorated(false);
     lvProperties->setColumnCount(8);
     QStringList headers;
-    for (const char* header : {"Имя", "Тип данных", "Комментарий", "Редактирование", "Отображение", "Значение",
+    for (const char* header : {"Название", "Тип данных", "Комментарий", "Редактирование", "Отображение", "Значение",
                                "Минимум/Выбор", "Максимум/Тип"})
         headers << Q(services_.TranslateText(header));
     lvProperties->setHeaderLabels(headers);
@@ -362,8 +419,7 @@ void Tdriverconstructor::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     controller_->FormShow();
-    model_->Reset();
-    tree_->expandAll();
+    TakeTreeExpansion();
     ShowView();
     Timer1.start();
     ActionTimer.start();
@@ -375,17 +431,24 @@ void Tdriverconstructor::closeEvent(QCloseEvent* event) {
     if (shown_ && !closed_) {
         closed_ = true;
         controller_->FormClose();
-        model_->Reset();
     }
     event->accept();
 }
 
 void Tdriverconstructor::Run(const std::function<void()>& command) {
-    model_->Reset();
     command();
-    model_->Reset();
-    tree_->expandAll();
+    if (treeRebuilt_) TakeTreeExpansion();
+    tree_->viewport()->update();
     ShowView();
+}
+
+void Tdriverconstructor::TakeTreeExpansion() {
+    const config::ObjectTree& tree = controller_->Tree().Tree;
+    for (TreeNode* node = tree.GetFirst(); node; node = tree.GetNext(node))
+        if (node->ChildCount() > 0) tree_->setExpanded(model_->IndexOf(node), node->Expanded());
+    if (treeRebuilt_) tree_->verticalScrollBar()->setValue(treeScroll_);
+    treeRebuilt_ = false;
+    shownCurrent_ = nullptr;
 }
 
 void Tdriverconstructor::ClickNode(TreeNode* node, bool rightButton) {
@@ -513,6 +576,11 @@ void Tdriverconstructor::SyncTreeSelection() {
     tree_->selectionModel()->blockSignals(true);
     tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     tree_->selectionModel()->blockSignals(false);
+    if (current == shownCurrent_ || !index.isValid()) return;
+    // A node that became current is shown: its branch opened, scrolled into view.
+    shownCurrent_ = current;
+    for (TreeNode* up = current->Parent(); up; up = up->Parent()) tree_->setExpanded(model_->IndexOf(up), true);
+    tree_->scrollTo(index);
 }
 
 void Tdriverconstructor::ShowView() {

@@ -110,6 +110,9 @@ private:
     void BuildActions();
     void FillPropertyList();
     void SyncTreeSelection();
+    // The view's expansion from the tree's flags, after the tree was rebuilt
+    // or first shown; the scroll as it was before the rebuild.
+    void TakeTreeExpansion();
 
     ProgramServices services_;
     ToolFonts fonts_;
@@ -126,6 +129,10 @@ private:
     TNodeViewView* nodeviewView_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
+    bool treeRebuilt_ = false;
+    int treeScroll_ = 0;
+    // The current node last brought into view.
+    const TreeNode* shownCurrent_ = nullptr;
 };
 
 }  // namespace qrv::drivercraft

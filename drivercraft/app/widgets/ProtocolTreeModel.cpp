@@ -22,6 +22,26 @@ QIcon MakeIcon(int index) {
 
 ProtocolTreeModel::ProtocolTreeModel(ProtocolTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {
     for (int i = 0; i < 32; ++i) icons_.push_back(MakeIcon(i));
+    tree_.Tree.SetChangingListener([this] { TreeChanging(); });
+    tree_.Tree.SetChangeListener([this] { TreeChanged(); });
+}
+
+ProtocolTreeModel::~ProtocolTreeModel() {
+    tree_.Tree.SetChangingListener(nullptr);
+    tree_.Tree.SetChangeListener(nullptr);
+}
+
+void ProtocolTreeModel::TreeChanging() {
+    if (resetting_) return;
+    beginResetModel();
+    resetting_ = true;
+}
+
+void ProtocolTreeModel::TreeChanged() {
+    if (!resetting_) beginResetModel();
+    resetting_ = false;
+    endResetModel();
+    emit Restored();
 }
 
 TreeNode* ProtocolTreeModel::NodeOf(const QModelIndex& index) const {
@@ -29,7 +49,7 @@ TreeNode* ProtocolTreeModel::NodeOf(const QModelIndex& index) const {
 }
 
 QModelIndex ProtocolTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column != 0) return {};
+    if (resetting_ || row < 0 || column != 0) return {};
     if (!parent.isValid()) {
         if (size_t(row) >= tree_.Tree.TopLevelCount()) return {};
         return createIndex(row, 0, tree_.Tree.TopLevel(size_t(row)));
@@ -40,18 +60,21 @@ QModelIndex ProtocolTreeModel::index(int row, int column, const QModelIndex& par
 }
 
 QModelIndex ProtocolTreeModel::parent(const QModelIndex& child) const {
+    if (resetting_) return {};
     TreeNode* node = NodeOf(child);
     TreeNode* parent = node ? node->Parent() : nullptr;
     return parent ? createIndex(int(parent->IndexInParent()), 0, parent) : QModelIndex();
 }
 
 int ProtocolTreeModel::rowCount(const QModelIndex& parent) const {
+    if (resetting_) return 0;
     if (!parent.isValid()) return int(tree_.Tree.TopLevelCount());
     TreeNode* node = NodeOf(parent);
     return node ? int(node->ChildCount()) : 0;
 }
 
 QVariant ProtocolTreeModel::data(const QModelIndex& index, int role) const {
+    if (resetting_) return {};
     TreeNode* node = NodeOf(index);
     if (!node) return {};
     if (role == Qt::DisplayRole) return QString::fromStdString(node->Properties().Value("NameInTree"));
@@ -70,13 +93,8 @@ Qt::ItemFlags ProtocolTreeModel::flags(const QModelIndex& index) const {
 }
 
 QModelIndex ProtocolTreeModel::IndexOf(const TreeNode* node) const {
-    if (!node) return {};
+    if (!node || resetting_) return {};
     return createIndex(int(node->IndexInParent()), 0, const_cast<TreeNode*>(node));
-}
-
-void ProtocolTreeModel::Reset() {
-    beginResetModel();
-    endResetModel();
 }
 
 }  // namespace qrv::drivercraft

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,11 +46,13 @@ constexpr long Colour(int red, int green, int blue) { return red | (green << 8) 
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kConstantRole = Qt::UserRole + 1;
 
-QToolButton* ToolButton(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
+// An image button of 32 by 30; its caption is its tip.
+QToolButton* ToolButton(QWidget* parent, QLayout* layout, const char* name, QStyle::StandardPixmap image) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(QString::fromUtf8(caption));
-    button->setMinimumSize(32, 30);
+    button->setIcon(parent->style()->standardIcon(image));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(32, 30);
     layout->addWidget(button);
     return button;
 }
@@ -73,17 +76,22 @@ TFORMScript::TFORMScript(TScriptEditorServices& services, std::string loadedText
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    tbCopy = ToolButton(this, bar, "tbCopy", "Копировать");
-    tbCat = ToolButton(this, bar, "tbCat", "Вырезать");
-    tbPaste = ToolButton(this, bar, "tbPaste", "Вставить");
-    tbUndo = ToolButton(this, bar, "tbUndo", "Отменить");
-    tbRedo = ToolButton(this, bar, "tbRedo", "Вернуть");
-    tbSearch = ToolButton(this, bar, "tbSearch", "Поиск");
-    tbReplace = ToolButton(this, bar, "tbReplace", "Поиск и замена");
-    tbCompile = ToolButton(this, bar, "tbCompile", "Компилировать");
-    tbExpand = ToolButton(this, bar, "tbExpand", "Развернуть код");
-    tbFoldAll = ToolButton(this, bar, "tbFoldAll", "Сложить код");
-    tbCheckScript = ToolButton(this, bar, "tbCheckScript", "Проверить работу скрипта");
+    tbCopy = ToolButton(this, bar, "tbCopy", QStyle::SP_FileDialogContentsView);
+    tbCat = ToolButton(this, bar, "tbCat", QStyle::SP_DialogDiscardButton);
+    tbPaste = ToolButton(this, bar, "tbPaste", QStyle::SP_DialogApplyButton);
+    tbUndo = ToolButton(this, bar, "tbUndo", QStyle::SP_ArrowBack);
+    tbRedo = ToolButton(this, bar, "tbRedo", QStyle::SP_ArrowForward);
+    tbSearch = ToolButton(this, bar, "tbSearch", QStyle::SP_FileDialogDetailedView);
+    tbReplace = ToolButton(this, bar, "tbReplace", QStyle::SP_BrowserReload);
+    // The one text button: as wide as its caption.
+    tbCompile = new QToolButton(this);
+    tbCompile->setObjectName("tbCompile");
+    tbCompile->setText(QString::fromUtf8("Компилировать"));
+    tbCompile->setFixedHeight(30);
+    bar->addWidget(tbCompile);
+    tbExpand = ToolButton(this, bar, "tbExpand", QStyle::SP_ToolBarVerticalExtensionButton);
+    tbFoldAll = ToolButton(this, bar, "tbFoldAll", QStyle::SP_TitleBarShadeButton);
+    tbCheckScript = ToolButton(this, bar, "tbCheckScript", QStyle::SP_DialogYesButton);
     bar->addStretch();
     layout->addLayout(bar);
     for (QToolButton* b : {tbCopy, tbPaste, tbUndo, tbRedo, tbCompile}) b->setEnabled(false);
@@ -114,10 +122,10 @@ TFORMScript::TFORMScript(TScriptEditorServices& services, std::string loadedText
     cbSearchWholeWords->setObjectName("cbSearchWholeWords");
     cbSearchFromCursor->setObjectName("cbSearchFromCursor");
     for (QCheckBox* box : {cbSearchCaseSensitive, cbSearchWholeWords, cbSearchFromCursor}) find->addWidget(box);
-    tbFindDown = ToolButton(grbFind, find, "tbFindDown", "Вниз");
-    tbFindUp = ToolButton(grbFind, find, "tbFindUp", "Вверх");
-    tbFindReset = ToolButton(grbFind, find, "tbFindReset", "В начало");
-    tbCloseFind = ToolButton(grbFind, find, "tbCloseFind", "X");
+    tbFindDown = ToolButton(grbFind, find, "tbFindDown", QStyle::SP_ArrowDown);
+    tbFindUp = ToolButton(grbFind, find, "tbFindUp", QStyle::SP_ArrowUp);
+    tbFindReset = ToolButton(grbFind, find, "tbFindReset", QStyle::SP_MediaSkipBackward);
+    tbCloseFind = ToolButton(grbFind, find, "tbCloseFind", QStyle::SP_TitleBarCloseButton);
     find->addStretch();
     grbFind->hide();
     editLayout->addWidget(grbFind);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,6 +40,8 @@ TShowCode::TShowCode(const ProgramServices& services, QWidget* parent)
 QPlainTextEdit* TShowCode::AddPage(const char* title) {
     auto* text = new QPlainTextEdit(PageControl1);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // C lines up only in a font of one width.
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PageControl1->addTab(text, title);

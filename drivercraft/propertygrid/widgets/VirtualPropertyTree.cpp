@@ -12,6 +12,8 @@ TVirtualPropertyTree::TVirtualPropertyTree(QWidget* parent, PropertyGridGlobals&
     grid_.SetView(this);
     grid_.SetNotifier(this);
     ShowRows(grid_);
+    // Names and values speak for themselves; the columns have no titles.
+    setHeaderHidden(true);
 }
 
 TVirtualPropertyTree::~TVirtualPropertyTree() {

@@ -1,5 +1,6 @@
 #include "tree/widgets/CopyGroupDialog.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -164,6 +165,9 @@ void TfrmCopyGroup::ChooseOperation(int operation) {
     GroupOperationMemory().LastOperation = operation;
     tvTags->setHeaderLabels({Q(services_.TranslateText("Теги")), Q(services_.TranslateText(ColumnCaptions[operation]))});
     FillTexts();
+    // 300 wide at least, wider when a tag's full name needs it, so its own name shows.
+    tvTags->resizeColumnToContents(0);
+    tvTags->setColumnWidth(0, std::max(300, tvTags->columnWidth(0)));
 }
 
 void TfrmCopyGroup::ReadSettings() {

@@ -4,6 +4,7 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <set>
 
 #include "MmsErrors.h"
 #include "ObjectReference.h"
@@ -70,13 +71,18 @@ std::vector<std::string> MmsIedConnection::NameList(IedError& error, int64_t obj
     request.scope = domain.empty() ? mms::ObjectScope::Vmd : mms::ObjectScope::Domain;
     request.domain = domain;
     std::vector<std::string> names;
+    // The names continued after: a page ending in one of them again is one
+    // the list already holds, and a peer answering so never ends the list.
+    std::set<std::string> continued;
     for (;;) {
         MmsAnswer answer = association_.Request(request);
         const auto* response = ResponseOf<mms::GetNameListResponse>(answer, error);
         if (!response) return {};
+        if (!response->identifiers.empty() && continued.contains(response->identifiers.back())) return names;
         names.insert(names.end(), response->identifiers.begin(), response->identifiers.end());
         if (!response->moreFollows || response->identifiers.empty()) return names;
         request.continueAfter = response->identifiers.back();
+        continued.insert(*request.continueAfter);
     }
 }
 

@@ -45,10 +45,10 @@ int ClientLibrary::FindServerEndpoints(const std::string& host, TPStringList** l
     endpoints_.Clear();
     UaClient discovery(kDefaultTimeoutMs);
     StatusCode sc = discovery.Connect(host);
-    if (status::IsBad(sc)) return Fail(endpoints_, "No discovery server at " + host + " (" + StatusText(sc) + ")");
+    if (status::IsBad(sc)) return Fail(endpoints_, "Сервер обнаружения " + host + " недоступен (" + StatusText(sc) + ")");
     std::vector<ApplicationDescription> servers;
     sc = discovery.FindServers(servers);
-    if (status::IsBad(sc)) return Fail(endpoints_, "FindServers failed (" + StatusText(sc) + ")");
+    if (status::IsBad(sc)) return Fail(endpoints_, "Ошибка поиска серверов (" + StatusText(sc) + ")");
     for (const auto& server : servers) {
         if (server.applicationType == ApplicationType::DiscoveryServer) continue;
         for (const auto& url : server.discoveryUrls) {
@@ -65,8 +65,8 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     endpoints_.Clear();
     UaClient c(kDefaultTimeoutMs);
     StatusCode sc = c.Connect(url);
-    if (status::IsBad(sc)) return Fail(endpoints_, "Server " + url + " not reached (" + StatusText(sc) + ")");
-    if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "GetEndpoints failed (" + StatusText(sc) + ")");
+    if (status::IsBad(sc)) return Fail(endpoints_, "Сервер " + url + " недоступен (" + StatusText(sc) + ")");
+    if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "Ошибка чтения точек подключения (" + StatusText(sc) + ")");
     return endpoints_.count / 3;
 }
 

@@ -19,8 +19,10 @@ struct DataChangeFilter {
     }
 };
 
-// Only the plain data-change filter (no deadband) is offered.
-StatusCode CheckFilter(const ExtensionObject& filter) {
+// Only the plain data-change filter (no deadband) is offered; its trigger
+// goes to `trigger`.
+StatusCode CheckFilter(const ExtensionObject& filter, DataChangeTrigger& trigger) {
+    trigger = DataChangeTrigger::StatusValue;
     if (filter.typeId.IsNull() && filter.encoding == ExtensionObject::Encoding::None) return status::Good;
     DataChangeFilter f;
     try {
@@ -28,7 +30,9 @@ StatusCode CheckFilter(const ExtensionObject& filter) {
     } catch (const CodecError&) {
         return status::BadMonitoredItemFilterUnsupported;
     }
-    return f.deadbandType == 0 ? status::Good : status::BadMonitoredItemFilterUnsupported;
+    if (f.deadbandType != 0 || f.trigger < 0 || f.trigger > 2) return status::BadMonitoredItemFilterUnsupported;
+    trigger = DataChangeTrigger(f.trigger);
+    return status::Good;
 }
 
 void ApplyParameters(const ServerLimits& limits, const Subscription& s, const MonitoringParameters& p,
@@ -63,7 +67,8 @@ MonitoredItemCreateResult CreateOne(ServerCore& core, Subscription& s, Timestamp
                                         first.status == status::BadDataEncodingInvalid ||
                                         first.status == status::BadIndexRangeInvalid);
     if (unusable) return {first.status, 0, 0, 0, {}};
-    StatusCode filter = CheckFilter(r.requestedParameters.filter);
+    DataChangeTrigger trigger;
+    StatusCode filter = CheckFilter(r.requestedParameters.filter, trigger);
     if (status::IsBad(filter)) return {filter, 0, 0, 0, {}};
 
     auto item = std::make_unique<MonitoredItem>();
@@ -71,6 +76,8 @@ MonitoredItemCreateResult CreateOne(ServerCore& core, Subscription& s, Timestamp
     item->item = r.itemToMonitor;
     item->mode = r.monitoringMode;
     item->timestamps = ts;
+    item->trigger = trigger;
+    item->last = first;
     ApplyParameters(limits, s, r.requestedParameters, *item);
     if (item->mode != MonitoringMode::Disabled) item->queue.push_back(std::move(first));
     MarkReady(s, *item);
@@ -132,12 +139,14 @@ ServiceResult HandleModifyMonitoredItems(ServiceCall& call) {
                 resp.results.push_back({status::BadMonitoredItemIdInvalid, 0, 0, {}});
                 continue;
             }
-            StatusCode filter = CheckFilter(m.requestedParameters.filter);
+            DataChangeTrigger trigger;
+            StatusCode filter = CheckFilter(m.requestedParameters.filter, trigger);
             if (status::IsBad(filter)) {
                 resp.results.push_back({filter, 0, 0, {}});
                 continue;
             }
             MonitoredItem& item = *it->second;
+            item.trigger = trigger;
             ApplyParameters(call.core.Config().limits, *s, m.requestedParameters, item);
             item.timestamps = req.timestampsToReturn;
             resp.results.push_back({status::Good, item.samplingInterval, item.queueSize, {}});

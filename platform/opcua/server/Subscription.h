@@ -11,6 +11,10 @@
 
 namespace opcua {
 
+// What makes a data change of a monitored value (the data-change filter's
+// trigger); without a filter, status and value.
+enum class DataChangeTrigger : int32_t { Status = 0, StatusValue = 1, StatusValueTimestamp = 2 };
+
 struct MonitoredItem {
     uint32_t id = 0;
     uint32_t clientHandle = 0;
@@ -22,6 +26,8 @@ struct MonitoredItem {
     bool discardOldest = true;
     std::deque<DataValue> queue;
     bool queued = false;  // listed in the subscription's ready list
+    DataChangeTrigger trigger = DataChangeTrigger::StatusValue;
+    DataValue last;  // the value last taken into the queue
 };
 
 struct Subscription {

@@ -127,21 +127,26 @@ ServiceResult HandleSetPublishingMode(ServiceCall& call) {
 
 ServiceResult HandlePublish(ServiceCall& call) {
     PublishRequest req = DecodeRequest<PublishRequest>(call);
-    std::lock_guard lock(call.core.SessionLock());
-    Session* session = nullptr;
-    StatusCode sc = LockedSession(call, req.requestHeader, session);
-    if (status::IsBad(sc)) return FaultBody(req.requestHeader, sc);
-    if (session->subscriptions.empty()) return FaultBody(req.requestHeader, status::BadNoSubscription);
-    PendingPublish p;
-    p.requestId = call.requestId;
-    p.requestHandle = req.requestHeader.requestHandle;
-    p.deadlineMs = req.requestHeader.timeoutHint ? MonotonicMs() + req.requestHeader.timeoutHint : 0;
-    p.ackResults = Acknowledge(*session, req.subscriptionAcknowledgements);
-    session->publishQueue.push_back(std::move(p));
-    if (session->publishQueue.size() <= call.core.Config().limits.maxPublishRequestsPerSession) return std::nullopt;
-    // Too many waiting: the oldest one is answered at once.
-    PendingPublish oldest = std::move(session->publishQueue.front());
-    session->publishQueue.pop_front();
+    PendingPublish oldest;
+    {
+        std::lock_guard lock(call.core.SessionLock());
+        Session* session = nullptr;
+        StatusCode sc = LockedSession(call, req.requestHeader, session);
+        if (status::IsBad(sc)) return FaultBody(req.requestHeader, sc);
+        if (session->subscriptions.empty()) return FaultBody(req.requestHeader, status::BadNoSubscription);
+        PendingPublish p;
+        p.requestId = call.requestId;
+        p.requestHandle = req.requestHeader.requestHandle;
+        p.deadlineMs = req.requestHeader.timeoutHint ? MonotonicMs() + req.requestHeader.timeoutHint : 0;
+        p.ackResults = Acknowledge(*session, req.subscriptionAcknowledgements);
+        session->publishQueue.push_back(std::move(p));
+        if (session->publishQueue.size() <= call.core.Config().limits.maxPublishRequestsPerSession) return std::nullopt;
+        oldest = std::move(session->publishQueue.front());
+        session->publishQueue.pop_front();
+    }
+    // Too many waiting: the oldest one is answered at once, outside the
+    // session lock that value updates take, so a client that does not read
+    // holds up no update.
     RequestHeader h;
     h.requestHandle = oldest.requestHandle;
     call.sink->SendResponse(oldest.requestId, FaultBody(h, status::BadTooManyPublishRequests));

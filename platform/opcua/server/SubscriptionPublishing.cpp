@@ -9,6 +9,20 @@ namespace {
 
 constexpr size_t kMaxNotificationsPerMessage = 20000;
 
+StatusCode StatusOf(const DataValue& v) { return v.hasStatus ? v.status : status::Good; }
+
+// A new value of the node is a data change of the item only by its trigger:
+// a write with the same status and value, and another source time stamp,
+// is none unless the trigger asks for time stamps too.
+bool IsDataChange(const MonitoredItem& item, const DataValue& value) {
+    if (StatusOf(item.last) != StatusOf(value)) return true;
+    if (item.trigger == DataChangeTrigger::Status) return false;
+    if (item.last.hasValue != value.hasValue || item.last.value != value.value) return true;
+    return item.trigger == DataChangeTrigger::StatusValueTimestamp &&
+           (item.last.sourceTimestamp != value.sourceTimestamp ||
+            item.last.sourcePicoseconds != value.sourcePicoseconds);
+}
+
 DataValue WithTimestamps(const DataValue& v, TimestampsToReturn ts) {
     DataValue d = v;
     if (ts == TimestampsToReturn::Server || ts == TimestampsToReturn::Neither) {
@@ -65,6 +79,8 @@ void ServerCore::UpdateValue(UaNode& node, DataValue value) {
     for (auto it = range.first; it != range.second; ++it) {
         MonitoredItem& item = *it->second.item;
         if (item.mode == MonitoringMode::Disabled || item.item.attributeId != AttrValue) continue;
+        if (!IsDataChange(item, value)) continue;
+        item.last = value;
         if (item.queue.size() >= item.queueSize) {
             if (item.discardOldest)
                 item.queue.pop_front();

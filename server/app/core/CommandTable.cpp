@@ -1,5 +1,7 @@
 // Every action, ribbon button and menu entry of the main window with the
-// handler it runs, in one table a reader can check line by line. The plug-in
+// handler it runs, in one table a reader can check line by line; the lines
+// that change the project or write it are edits, which the edit lock
+// makes do nothing. The plug-in
 // entries of the add submenu are bound where they are made (one per
 // protocol), and "Добавить тег" by the page of the shown element.
 #include "app/core/MainWindowController.h"
@@ -19,28 +21,29 @@ std::vector<TCommandBinding> TMainWindowController::CommandTable() {
     const auto element = [this](TUiCommand& item) {
         return [this, &item] { pupmAllOperationRenDelClick(item.Tag()); };
     };
+    const auto edit = [this](TUiCommand::Handler handler) { return UnlessEditLocked(std::move(handler)); };
     return {
         // File
         {&a.acNewConfig, [this] { acNewConfigExecute(); }},
         {&a.acLoadConfig, [this] { acLoadConfigExecute(); }},
-        {&a.acSaveConfig, [this] { acSaveConfigExecute(); }},
-        {&a.acSaveConfigAs, [this] { acSaveConfigAsdxClick(); }},
+        {&a.acSaveConfig, edit([this] { acSaveConfigExecute(); })},
+        {&a.acSaveConfigAs, edit([this] { acSaveConfigAsdxClick(); })},
         {&a.acCopyConfigAs, [this] { acCopyConfigAsExecute(); }},
         {&a.acMakeConfigAsStart, [this] { acMakeConfigAsStartExecute(); }},
         // Server, node and device
-        {&a.acAddNode, [this] { pupmAddNodeAndProtocolClick(); }},
-        {&a.acAddDevice, [this] { pmiAddPluginDeviceClick(); }},
-        {&a.acAddGroup, [this] { acAddGroupExecute(); }},
+        {&a.acAddNode, edit([this] { pupmAddNodeAndProtocolClick(); })},
+        {&a.acAddDevice, edit([this] { pmiAddPluginDeviceClick(); })},
+        {&a.acAddGroup, edit([this] { acAddGroupExecute(); })},
         {&a.acAddTeg, {}, "bound by the page of an element with protocol tags"},
         // Edit
-        {&a.acEditRename, [this] { acEditRenameExecute(); }},
+        {&a.acEditRename, edit([this] { acEditRenameExecute(); })},
         {&a.acCopy, [this] { acCopyExecute(); }},
-        {&a.acPaste, [this] { acPasteExecute(); }},
-        {&a.acDelete, [this] { acDeleteExecute(); }},
-        {&a.acUndo, [this] { acUndoExecute(); }},
-        {&a.acRedo, [this] { acRedoExecute(); }},
-        {&a.acMoveUp, [this] { acMoveUpExecute(); }},
-        {&a.acMoveDown, [this] { acMoveDownExecute(); }},
+        {&a.acPaste, edit([this] { acPasteExecute(); })},
+        {&a.acDelete, edit([this] { acDeleteExecute(); })},
+        {&a.acUndo, edit([this] { acUndoExecute(); })},
+        {&a.acRedo, edit([this] { acRedoExecute(); })},
+        {&a.acMoveUp, edit([this] { acMoveUpExecute(); })},
+        {&a.acMoveDown, edit([this] { acMoveDownExecute(); })},
         // Run-time mode
         {&a.acStart, [this] { acStartExecute(); }},
         {&a.acStop, [this] { acStopExecute(); }},
@@ -54,53 +57,51 @@ std::vector<TCommandBinding> TMainWindowController::CommandTable() {
         {&a.acDelDevice, {}, "kept with an empty handler"},
 
         // The element menu of the design tree
-        {&m.pmiAddPluginDevice, [this] { pmiAddPluginDeviceClick(); }},
-        {&m.pmiAddPluginSubDevice,
-         [this] {
+        {&m.pmiAddPluginDevice, edit([this] { pmiAddPluginDeviceClick(); })},
+        {&m.pmiAddPluginSubDevice, edit([this] {
              if (Hooks.pmiAddSubDeviceClick) Hooks.pmiAddSubDeviceClick();
-         }},
+         })},
         {&m.pmiAllAdd, {}, kSubmenu},
-        {&m.pmiAllAddTagsFromServer,
-         [this] {
+        {&m.pmiAllAddTagsFromServer, edit([this] {
              if (Hooks.ImportTagsIntoDevice) Hooks.ImportTagsIntoDevice(true);
              else ImportTagsIntoDevice(true);
-         }},
-        {&m.pmiAllAddNode, add(m.pmiAllAddNode)},
-        {&m.pmiAllAddDevice, add(m.pmiAllAddDevice)},
-        {&m.pmiAllAddSubDevice, add(m.pmiAllAddSubDevice)},
-        {&m.pmiAllAddGroup, add(m.pmiAllAddGroup)},
-        {&m.pmiAllAddTag, add(m.pmiAllAddTag)},
+         })},
+        {&m.pmiAllAddNode, edit(add(m.pmiAllAddNode))},
+        {&m.pmiAllAddDevice, edit(add(m.pmiAllAddDevice))},
+        {&m.pmiAllAddSubDevice, edit(add(m.pmiAllAddSubDevice))},
+        {&m.pmiAllAddGroup, edit(add(m.pmiAllAddGroup))},
+        {&m.pmiAllAddTag, edit(add(m.pmiAllAddTag))},
         {&m.pmiAllAddPlugin, {}, kSubmenu},
         {&m.pmiAllAddPluginDevice, {}, kSubmenu},
         {&m.pmiAllAddDynamicGroup, {}, "hidden, and does nothing"},
-        {&m.pmiAllRename, element(m.pmiAllRename)},
-        {&m.pmiAllDouble, element(m.pmiAllDouble)},
-        {&m.pmiAllDelete, element(m.pmiAllDelete)},
-        {&m.pmiAllDeleteMany, element(m.pmiAllDeleteMany)},
-        {&m.pmiAllCat, element(m.pmiAllCat)},
-        {&m.pmiAllCatMany, element(m.pmiAllCatMany)},
+        {&m.pmiAllRename, edit(element(m.pmiAllRename))},
+        {&m.pmiAllDouble, edit(element(m.pmiAllDouble))},
+        {&m.pmiAllDelete, edit(element(m.pmiAllDelete))},
+        {&m.pmiAllDeleteMany, edit(element(m.pmiAllDeleteMany))},
+        {&m.pmiAllCat, edit(element(m.pmiAllCat))},
+        {&m.pmiAllCatMany, edit(element(m.pmiAllCatMany))},
         {&m.pmiAllCopy, element(m.pmiAllCopy)},
         {&m.pmiAllCopyMany, element(m.pmiAllCopyMany)},
-        {&m.pmiAllPaste, element(m.pmiAllPaste)},
-        {&m.pmiAllImportNode, element(m.pmiAllImportNode)},
+        {&m.pmiAllPaste, edit(element(m.pmiAllPaste))},
+        {&m.pmiAllImportNode, edit(element(m.pmiAllImportNode))},
         {&m.pmiAllExportNode, element(m.pmiAllExportNode)},
-        {&m.pmiAllImportDevice, element(m.pmiAllImportDevice)},
+        {&m.pmiAllImportDevice, edit(element(m.pmiAllImportDevice))},
         {&m.pmiAllExportDevice, element(m.pmiAllExportDevice)},
-        {&m.pmiAllVisibleTegs, element(m.pmiAllVisibleTegs)},
-        {&m.pmiAllTagsInWork, element(m.pmiAllTagsInWork)},
-        {&m.pmiAllDevicesInWork, element(m.pmiAllDevicesInWork)},
-        {&m.pmiAllTagsHDA, element(m.pmiAllTagsHDA)},
-        {&m.pmiAllTagsIEC104, element(m.pmiAllTagsIEC104)},
-        {&m.pmiAllTagsMQTT, element(m.pmiAllTagsMQTT)},
-        {&m.pmiExtOprionForDevice, [this] { pmiExtOprionForDeviceClick(); }},
+        {&m.pmiAllVisibleTegs, edit(element(m.pmiAllVisibleTegs))},
+        {&m.pmiAllTagsInWork, edit(element(m.pmiAllTagsInWork))},
+        {&m.pmiAllDevicesInWork, edit(element(m.pmiAllDevicesInWork))},
+        {&m.pmiAllTagsHDA, edit(element(m.pmiAllTagsHDA))},
+        {&m.pmiAllTagsIEC104, edit(element(m.pmiAllTagsIEC104))},
+        {&m.pmiAllTagsMQTT, edit(element(m.pmiAllTagsMQTT))},
+        {&m.pmiExtOprionForDevice, edit([this] { pmiExtOprionForDeviceClick(); })},
         {&m.pmiAllExportTags, element(m.pmiAllExportTags)},
-        {&m.pmiAllImportTags, [this] { ImportTagsIntoDevice(false); }},
+        {&m.pmiAllImportTags, edit([this] { ImportTagsIntoDevice(false); })},
         {&m.pmiDriverHelp, element(m.pmiDriverHelp)},
         {&m.pmiProtocolHelp, element(m.pmiProtocolHelp)},
         // The menu of the server element
-        {&m.pupmAddNodeAndProtocol, [this] { pupmAddNodeAndProtocolClick(); }},
-        {&m.pupmNodesInWork, [this] { BulkSettingsLauncher(5); }},
-        {&m.pupmImportNode, [this] { pmImportNodeClick(); }},
+        {&m.pupmAddNodeAndProtocol, edit([this] { pupmAddNodeAndProtocolClick(); })},
+        {&m.pupmNodesInWork, edit([this] { BulkSettingsLauncher(5); })},
+        {&m.pupmImportNode, edit([this] { pmImportNodeClick(); })},
         // The menu of the tag list
         {&m.pupmmiSelectAll, [this] { pupmmiSelectAllClick(); }},
         {&m.pmiAllCopyGroup, {}, "the server's tag list gives it no handler"},
@@ -120,6 +121,12 @@ void TMainWindowController::BindCommands() {
         if (line.Handler) line.Command->Bind(std::move(line.Handler));
         else line.Command->Unbind();
     }
+}
+
+TUiCommand::Handler TMainWindowController::UnlessEditLocked(TUiCommand::Handler handler) {
+    return [this, handler = std::move(handler)] {
+        if (!EditLockInForce()) handler();
+    };
 }
 
 void TMainWindowController::acSetFontsExecute() { EditFonts("F"); }

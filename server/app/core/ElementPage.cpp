@@ -69,8 +69,9 @@ config::TreeNode* TMainWindowController::FindSelectedDevice() const {
     return nullptr;
 }
 
+// Under the edit lock the page changes nothing of the element.
 void TMainWindowController::StoreElementProperties() {
-    if (!SelectedTreeNode || SelectedTreeNode->Properties().Empty()) return;
+    if (EditLockInForce() || !SelectedTreeNode || SelectedTreeNode->Properties().Empty()) return;
     config::StoreObjectProperties(Pages, SelectedTreeNode->Properties(), Ports.Grid->Fields());
 }
 
@@ -185,13 +186,14 @@ void TMainWindowController::BuildProtocolTagMenu(const std::string& protocol) {
         };
     };
     if (count == 1 && cJSON_IsObject(first) && first->string && config::TextEquals(first->string, "tag")) {
-        Menus.AddProtocolTagEntry(1, 0, call(Hooks.ProtocolTagItemClick));
+        Menus.AddProtocolTagEntry(1, 0, UnlessEditLocked(call(Hooks.ProtocolTagItemClick)));
         Actions.acAddTeg.SetEnabled(true);
-        Actions.acAddTeg.Bind(call(Hooks.AddProtocolTagDirect));
+        Actions.acAddTeg.Bind(UnlessEditLocked(call(Hooks.AddProtocolTagDirect)));
     } else if (count >= 2) {
-        Menus.AddProtocolTagEntry(0, reinterpret_cast<intptr_t>(singleTags), call(Hooks.pupmAddTegProtocolClick));
+        Menus.AddProtocolTagEntry(0, reinterpret_cast<intptr_t>(singleTags),
+                                  UnlessEditLocked(call(Hooks.pupmAddTegProtocolClick)));
         Actions.acAddTeg.SetEnabled(true);
-        Actions.acAddTeg.Bind(call(Hooks.AddProtocolTagChooser));
+        Actions.acAddTeg.Bind(UnlessEditLocked(call(Hooks.AddProtocolTagChooser)));
     }
 }
 

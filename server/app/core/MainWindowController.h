@@ -35,6 +35,7 @@
 #include "core/ShellServices.h"
 #include "runtime/NodeDrivers.h"
 #include "runtime/RunMode.h"
+#include "runtime/RunState.h"
 #include "win/InstanceLock.h"
 #include "win/Time.h"
 
@@ -288,6 +289,8 @@ public:
     // Every command with its handler; BindCommands binds them all.
     std::vector<TCommandBinding> CommandTable();
     void BindCommands();
+    // An edit's handler that does nothing while the edit lock is in force.
+    TUiCommand::Handler UnlessEditLocked(TUiCommand::Handler handler);
     void acSetFontsExecute();
     void acAboutExecute();
 
@@ -551,10 +554,10 @@ public:
     // Server elements and the tree's walk for the message filter.
     const ITreeSelection& RunTimeTreeSelection() const { return runTreeSelection_; }
 
-    // Run-mode state.
+    // Run-mode state: the phase every entry point asks, and what the
+    // window shows of it.
+    TRunState& RunState() { return runState_; }
     bool ServerRunning = false;
-    bool RunModeRequested = false;
-    bool CloseAfterStop = false;
     bool ComputerShuttingDown = false;
     bool NoDAClients = true;
     bool RefuseNewClients = false;
@@ -587,6 +590,7 @@ public:
 
 private:
     bool HideToTray();
+    bool HideBehindTrayIcon();
     void ApplyWindowSettings();
     void SetUpPropertyGrid();
     void LoadStartConfiguration();
@@ -629,6 +633,7 @@ private:
     void SetContextMenuItems(config::TreeNode* node, bool prepare);
     void ExportElement(bool device);
     void ImportElement(bool device, const std::string& path);
+    bool ExportFileHolds(const std::string& path, const std::string& category);
     // The import's common frame: busy flag, design timer off, messages let
     // through; the cursor shows once a file is chosen.
     void RunImportExport(const std::function<void()>& command);
@@ -672,13 +677,8 @@ private:
     std::unique_ptr<TNodeDriverFactory> ownNodeThreads_;
     std::unique_ptr<TRunMode> run_;
     TRunTreeSelection runTreeSelection_{Config.MainTree};
-    // Set while acStartExecute runs: the second stop stage waits for it.
-    bool starting_ = false;
-    // The run-time model exists (from the build to the second stop stage).
-    bool runBuilt_ = false;
+    TRunState runState_;
     int abandonedThreads_ = 0;
-    // A close query allowed the close once the stop has ended.
-    bool closeApproved_ = false;
 };
 
 }  // namespace qrv::app

@@ -48,7 +48,7 @@ void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& 
             auto entry = std::make_unique<TUiCommand>("ind" + std::to_string(position++) + caption, kind);
             entry->SetTag(intptr_t(i));
             TUiCommand* item = entry.get();
-            entry->Bind([this, item] { PluginNodeKindItemClick(*item); });
+            entry->Bind(UnlessEditLocked([this, item] { PluginNodeKindItemClick(*item); }));
             entries.Kinds.push_back(std::move(entry));
         }
         m.PluginNodeEntries.push_back(std::move(entries));
@@ -56,7 +56,7 @@ void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& 
         auto device = std::make_unique<TUiCommand>("pmiPluginDevice" + std::to_string(i), caption);
         device->SetTag(intptr_t(i));
         TUiCommand* item = device.get();
-        device->Bind([this, item] { PluginDeviceItemClick(*item); });
+        device->Bind(UnlessEditLocked([this, item] { PluginDeviceItemClick(*item); }));
         m.PluginDeviceItems.push_back(std::move(device));
         PluginDeviceEntries.push_back(caption);
     }

@@ -34,18 +34,6 @@ public:
     void ShowLines(const std::deque<std::string>&) override {}
 };
 
-// Clears a flag on every way out of a scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 IRunTimeView& TMainWindowController::RunView() {
@@ -84,7 +72,7 @@ void TMainWindowController::ShowDesignModeUi() {
 }
 
 void TMainWindowController::acStartExecute() {
-    if (starting_ || runBuilt_ || !Actions.acStart.Enabled()) return;
+    if (runState_.Phase() != TRunPhase::Design || !Actions.acStart.Enabled()) return;
     IMainView& view = *Ports.View;
     tmDesignTimeTimer.SetEnabled(false);
     view.RepaintRibbon();
@@ -115,11 +103,10 @@ void TMainWindowController::acStartExecute() {
     }
     CurrentConfigPath = RunConfigPath;
 
-    bool stopLater = false;
     bool buildFailed = false;
     std::string failure;
+    runState_.BeginStart();
     {
-        TFlagScope starting(starting_);
         try {
             MessagePauseFlags = {};
             const std::string all = T("Режим вывода: Запущен Фильтр: Все сообщения ");
@@ -143,13 +130,11 @@ void TMainWindowController::acStartExecute() {
             RunTimeItems = config::CollectRunTimeItems(Config.MainTree);
             ResetSelectionCache();
 
-            RunModeRequested = true;
             // Behind the progress window, which reports an error itself.
             const std::string error =
                 RunModelBuild([this] { return run_->BuildRunMode(Config.MainTree); }, true);
             TakeUndoSwitchFromSettings();
-            runBuilt_ = run_->Running();
-            if (!error.empty() || !runBuilt_) {
+            if (!error.empty() || !run_->Running()) {
                 buildFailed = true;
                 throw std::runtime_error(error.empty() ? "run-time build failed" : error);
             }
@@ -163,16 +148,12 @@ void TMainWindowController::acStartExecute() {
             App.Runtime.Router.LogServerMessage("Start Configuration " + RunConfigPath, "inf", "Server");
             ProcessAppMessages();
             // A stop asked for while messages ran ends the start here.
-            if (RunModeRequested) {
+            if (!runState_.StopAskedDuringStart()) {
                 run_->StartRunModeThreads([this](TCommNode& node) {
                     SetStatus(1, "Init " + node.NameInTree);
                     ProcessAppMessages();
                 });
-                if (IsStartedWithParameters()) {
-                    Ports.Tray->NotifyTray(0);
-                    Ports.Tray->NotifyTray(1);
-                    view.HideWindow();
-                }
+                if (IsStartedWithParameters()) HideBehindTrayIcon();
                 Actions.acStop.SetVisible(true);
                 view.SetBusyCursor(false);
                 TMSetData.SetEnabled(true);
@@ -188,7 +169,7 @@ void TMainWindowController::acStartExecute() {
                 config::TreeNode* focused = tree.FocusedNode();
                 SelectRunTimeNode(IsStartedWithParameters() || !focused ? first : focused);
                 run_->StartServices([this](IRunModeService& service) {
-                    if (!RunModeRequested) return false;
+                    if (runState_.StopAskedDuringStart()) return false;
                     const TRunServiceKind kind = Ports.Serving ? Ports.Serving->KindOf(service) : TRunServiceKind::Other;
                     if (BannerRequested) {
                         ClearBannerText();
@@ -211,9 +192,8 @@ void TMainWindowController::acStartExecute() {
                     OPCUAConnectState = 2;
                 }
                 SetStatus(1, "RunTime");
-                if (RunModeRequested) run_->StartPump();
+                if (!runState_.StopAskedDuringStart()) run_->StartPump();
             }
-            stopLater = !RunModeRequested;
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {
@@ -224,6 +204,8 @@ void TMainWindowController::acStartExecute() {
         AbortRunStart(failure, !buildFailed);
         return;
     }
+    const bool stopLater = runState_.StopAskedDuringStart();
+    runState_.EndStart(run_->Running());
     if (stopLater) acStopExecute();
 }
 
@@ -233,32 +215,34 @@ void TMainWindowController::AbortRunStart(const std::string& error, bool report)
         if (Ports.LogError) Ports.LogError(error);
         if (!IsStartedWithParameters()) ShowServerMessage(error);
     }
+    // As a run, so that the stages bring the design page back also when
+    // nothing was built.
+    runState_.EndStart(true);
     acStopExecute();
     StopTimer.SetEnabled(false);
-    acStopExecuteFromTimer();
+    if (runState_.BeginSecondStage()) acStopExecuteFromTimer();
 }
 
 void TMainWindowController::acStopExecute() {
-    if (starting_) {
-        // The start ends at its next step and stops then.
-        RunModeRequested = false;
-        return;
-    }
-    if (StopTimer.Enabled()) return;
+    // During the start: it ends at its next step and stops then. During a
+    // stop or the close: nothing new.
+    if (runState_.Phase() == TRunPhase::Starting) runState_.AskStopDuringStart();
+    if (runState_.Phase() != TRunPhase::Running) return;
     IMainView& view = *Ports.View;
     TMSetData.SetEnabled(false);
     tmCheckRunTime.SetEnabled(false);
-    if (Ports.ConfirmStopWithClients && ServerRunning && !NoDAClients && !ComputerShuttingDown &&
-        !Ports.Boxes->AskYesNo(
-            T("У сервера есть клиенты.Все сеансы будут прекращены.Вы уверены в остановке сервера?"))) {
+    const bool refused =
+        Ports.ConfirmStopWithClients && ServerRunning && !NoDAClients && !ComputerShuttingDown &&
+        !Ports.Boxes->AskYesNo(T("У сервера есть клиенты.Все сеансы будут прекращены.Вы уверены в остановке сервера?"));
+    // A signal or close while the question was open may have stopped already.
+    if (!runState_.BeginStop()) return;
+    if (refused) {
+        runState_.RefuseStop();
         TMSetData.SetEnabled(true);
         tmCheckRunTime.SetEnabled(true);
-        // A close waiting for this stop is refused with it.
-        CloseAfterStop = false;
         return;
     }
     HideRunTimeBanner();
-    RunModeRequested = false;
     Ports.View->SetMainTreeEnabled(false);
     ServerRunning = false;
     view.SetBusyCursor(true);
@@ -295,10 +279,9 @@ void TMainWindowController::TakeStopMarker() {
 }
 
 void TMainWindowController::StopTimerTimer() {
-    // A stop asked for during the start waits for it to end.
-    if (starting_) return;
     StopTimer.SetEnabled(false);
-    acStopExecuteFromTimer();
+    // Once per stop: never a second stage inside another.
+    if (runState_.BeginSecondStage()) acStopExecuteFromTimer();
 }
 
 void TMainWindowController::ShowStopWait(TCommNode* node, uint32_t leftMs) {
@@ -331,8 +314,7 @@ void TMainWindowController::acStopExecuteFromTimer() {
         TRunStopHooks hooks;
         hooks.Waiting = [this](TCommNode* node, uint32_t left) { ShowStopWait(node, left); };
         hooks.BeforeFree = [this] { RunStopBeforeFree(); };
-        if (runBuilt_) {
-            runBuilt_ = false;
+        if (run_->Running()) {
             abandonedThreads_ += run_->StopRunMode(Ports.StopBudgetMs, hooks);
         } else {
             RunStopBeforeFree();
@@ -381,8 +363,8 @@ void TMainWindowController::EndSecondStopStage(config::TreeNode* focus) {
     ConfigTree = nullptr;
     UpdateSelectedAncestors(SelectedTreeNode);
     Ports.View->SetBusyCursor(false);
-    if (CloseAfterStop) {
-        CloseAfterStop = false;
+    runState_.EndStop();
+    if (runState_.Phase() == TRunPhase::Closing) {
         RunView().CloseWindow();
         return;
     }

@@ -371,6 +371,7 @@ void TMainWindowController::pmiImportDeviceClick() {
         const std::string path = Ports.Files ? Ports.Files->OpenFileName(request) : "";
         if (path.empty()) return;
         Ports.View->SetBusyCursor(true);
+        if (!ExportFileHolds(path, "Device")) return;
         if (config::ReadDeviceFileProtocol(path) != protocol)
             return ShowServerMessage(T("Имя протокола в устройстве не совпадает с именем текущего протокола"));
         ImportElement(true, path);
@@ -386,8 +387,18 @@ void TMainWindowController::pmImportNodeClick() {
         const std::string path = Ports.Files ? Ports.Files->OpenFileName(request) : "";
         if (path.empty()) return;
         Ports.View->SetBusyCursor(true);
-        ImportElement(false, path);
+        if (ExportFileHolds(path, "Bus")) ImportElement(false, path);
     });
+}
+
+// An element of another kind is refused with the file and its kind named;
+// a file with no element at all is left to the import, which adds nothing.
+bool TMainWindowController::ExportFileHolds(const std::string& path, const std::string& category) {
+    const std::optional<std::string> kind = config::ReadExportFileCategory(path);
+    if (!kind || *kind == category) return true;
+    ShowServerMessage(T("Файл ") + path + T(" содержит элемент категории ") + "\"" + *kind + "\"" + T(", а не ") +
+                      "\"" + category + "\"");
+    return false;
 }
 
 void TMainWindowController::ImportElement(bool device, const std::string& path) {

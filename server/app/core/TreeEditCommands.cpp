@@ -369,29 +369,31 @@ bool TMainWindowController::tvDesignTimeKeyDown(TTreeKey key, bool ctrl) {
         RunTreeKeyNode = Config.MainTree.FocusedNode();
         return false;
     }
+    // The keys run the commands, so the edit lock stops them as it stops
+    // the buttons and menus.
     try {
         switch (key) {
             case TTreeKey::Delete:
-                if (Actions.acDelete.Enabled()) acDeleteExecute();
+                Actions.acDelete.Execute();
                 return true;
             case TTreeKey::F2:
-                if (Actions.acEditRename.Enabled()) acEditRenameExecute();
+                Actions.acEditRename.Execute();
                 ShowingNode = false;
                 return true;
             case TTreeKey::Z:
-                if (ctrl && Actions.acUndo.Enabled()) acUndoExecute();
+                if (ctrl) Actions.acUndo.Execute();
                 return ctrl;
             case TTreeKey::C:
-                if (ctrl && Actions.acCopy.Enabled()) acCopyExecute();
+                if (ctrl) Actions.acCopy.Execute();
                 return ctrl;
             case TTreeKey::V:
-                if (ctrl && Actions.acPaste.Enabled()) acPasteExecute();
+                if (ctrl) Actions.acPaste.Execute();
                 return ctrl;
             case TTreeKey::Up:
-                if (ctrl) acMoveUpExecute();
+                if (ctrl && !EditLockInForce()) acMoveUpExecute();
                 return ctrl;
             case TTreeKey::Down:
-                if (ctrl) acMoveDownExecute();
+                if (ctrl && !EditLockInForce()) acMoveDownExecute();
                 return ctrl;
             case TTreeKey::Other:
                 return false;

@@ -5,35 +5,32 @@
 namespace qrv::app {
 
 bool TMainWindowController::FormCloseQuery() {
-    // In run mode the window closes once the second stop stage is done,
-    // never while a node thread may still use what closing frees.
-    const auto stopThenClose = [this] {
-        if (!Actions.acStop.Enabled() && !runBuilt_) return true;
-        CloseAfterStop = true;
-        closeApproved_ = true;
-        acStopExecute();
-        return false;
-    };
     // The close the answers allowed, coming back once the stop is done.
-    if (closeApproved_ && !runBuilt_) {
-        closeApproved_ = false;
-        return true;
-    }
+    if (runState_.Phase() == TRunPhase::Closing) return true;
+    // Outside design mode the window closes once the second stop stage is
+    // done, never while a node thread may still use what closing frees; a
+    // close during a stop only marks it.
+    const auto stopThenClose = [this](bool leavePage) {
+        if (runState_.Phase() != TRunPhase::Design) {
+            runState_.CloseAfterStop();
+            acStopExecute();
+            return false;
+        }
+        return (!leavePage || CanLeavePropertyPage()) && runState_.BeginClose();
+    };
     if (ComputerShuttingDown) {
         App.Runtime.Router.LogServerMessage("ComputerNeedShutdown is true", "inf", "Server");
-        return stopThenClose();
+        return stopThenClose(false);
     }
     if (NoDAClients) {
         if (Actions.acStop.Enabled() && !IsStartedByNo() &&
             !Ports.Boxes->AskYesNo(T("Вы в режиме RunTime.Вы уверены в выходе из  сервера?")))
             return false;
-        return stopThenClose() && CanLeavePropertyPage();
+        return stopThenClose(true);
     }
-    if (IsStartedByNo()) return stopThenClose();
-    if (Ports.Boxes->AskYesNo(T("У сервера есть клиенты.Вы уверены в выходе?"))) return stopThenClose();
-    Ports.Tray->NotifyTray(0);
-    Ports.Tray->NotifyTray(1);
-    Ports.View->HideWindow();
+    if (IsStartedByNo()) return stopThenClose(false);
+    if (Ports.Boxes->AskYesNo(T("У сервера есть клиенты.Вы уверены в выходе?"))) return stopThenClose(false);
+    HideBehindTrayIcon();
     return false;
 }
 
@@ -57,7 +54,7 @@ void TMainWindowController::FormClose() {
         }
         Ports.Tray->NotifyTray(2);
         // A node thread left running after its stop keeps what it uses.
-        if (!runBuilt_ && abandonedThreads_ == 0) FreeRunTimeGlobals(App.Runtime);
+        if (!run_->Running() && abandonedThreads_ == 0) FreeRunTimeGlobals(App.Runtime);
     } catch (...) {
         // The close goes on.
     }

@@ -61,8 +61,13 @@ bool TMainWindowController::ApplicationEvents2Minimize() { return HideToTray(); 
 bool TMainWindowController::HideToTray() {
     if (!MinimizeToTray) return false;
     MinimizeToTray = false;
-    Ports.Tray->NotifyTray(0);
-    Ports.Tray->NotifyTray(1);
+    return HideBehindTrayIcon();
+}
+
+// Hidden only behind an icon that brings it back: where the desktop has no
+// notification area the window stays as it is, shown or minimised.
+bool TMainWindowController::HideBehindTrayIcon() {
+    if (!Ports.Tray->NotifyTray(0) || !Ports.Tray->NotifyTray(1)) return false;
     Ports.View->HideWindow();
     return true;
 }

@@ -156,7 +156,7 @@ void TMainWindowController::AutomaticStop() {
     RefuseNewClients = true;
     if (Ports.Serving) Ports.Serving->SetRefuseNewClients(true);
     tmCheckRunTime.SetEnabled(false);
-    CloseAfterStop = true;
+    runState_.CloseAfterStop();
     acStopExecute();
 }
 
@@ -165,9 +165,9 @@ void TMainWindowController::ParamCountTimerTimer() {
     if (!IsStartedWithParameters()) return;
     acStartExecute();
     if (ServerRunning) return;
-    if (StopTimer.Enabled()) {
+    if (runState_.InStop()) {
         // A stop asked for during the start: the program ends after it.
-        CloseAfterStop = true;
+        runState_.CloseAfterStop();
         return;
     }
     // Nobody is at the screen to start it again: the service manager sees the failure.

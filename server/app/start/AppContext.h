@@ -9,7 +9,7 @@
 #include "drivers/PluginCatalogue.h"
 #include "runtime/RuntimeContext.h"
 #include "scripting/ScriptContext.h"
-#include "serving/ServerIdentity.h"
+#include "serving/da/ServerIdentity.h"
 #include "win/InstanceLock.h"
 
 namespace qrv::app {

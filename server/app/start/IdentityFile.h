@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "serving/ServerIdentity.h"
+#include "serving/da/ServerIdentity.h"
 
 namespace qrv::app {
 

@@ -1,7 +1,9 @@
 #include "app/start/ProgramStart.h"
 
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/start/DataFolders.h"
@@ -32,14 +34,19 @@ std::string MakerFolder(const TStartPorts& ports) {
 }
 
 // The identity file, then the instance mutex of its line 10 or the default
-// one; false when another instance holds it or it cannot be taken.
-bool TakeInstanceLock(TAppContext& app, const TStartPorts& ports, const std::string& makerFolder) {
+// one. A lock that cannot be taken at all is told on stderr (the journal
+// for the service): ending silently would look like a successful start.
+win::InstanceLockResult TakeInstanceLock(TAppContext& app, const TStartPorts& ports, const std::string& makerFolder) {
     const auto mutexName = ReadIdentityFile(ports.ProgramFolder + "/locale/REG.REG", app.Identity);
     app.Settings.InstanceMutexName = mutexName ? *mutexName : std::string("Global\\") + ProductName;
     std::error_code ignored;
     std::filesystem::create_directories(makerFolder, ignored);
-    return app.InstanceLock.Acquire(makerFolder, app.Settings.InstanceMutexName) ==
-           win::InstanceLockResult::Acquired;
+    const auto result = app.InstanceLock.Acquire(makerFolder, app.Settings.InstanceMutexName);
+    if (result == win::InstanceLockResult::Inaccessible)
+        std::cerr << "The instance lock " << makerFolder << "/"
+                  << win::TInstanceLock::FileNameFor(app.Settings.InstanceMutexName)
+                  << " cannot be taken: " << std::strerror(app.InstanceLock.Error()) << std::endl;
+    return result;
 }
 
 void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& ports, const std::string& dataFolder) {
@@ -147,7 +154,14 @@ void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<s
 int RunProgramStart(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments) {
     const std::string makerFolder = MakerFolder(ports);
     const std::string dataFolder = makerFolder + "/" + ProductName;
-    if (!TakeInstanceLock(app, ports, makerFolder)) return 0;
+    switch (TakeInstanceLock(app, ports, makerFolder)) {
+        case win::InstanceLockResult::AlreadyHeld:
+            return 0;
+        case win::InstanceLockResult::Inaccessible:
+            return InstanceLockFailedExitCode;
+        case win::InstanceLockResult::Acquired:
+            break;
+    }
     try {
         StartAndRun(app, ports, arguments, dataFolder);
         return app.ExitCode;

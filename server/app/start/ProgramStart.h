@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/start/AppContext.h"
-#include "serving/ServerRegistration.h"
+#include "serving/da/ServerRegistration.h"
 #include "win/Environment.h"
 #include "win/ServiceManager.h"
 
@@ -75,10 +75,15 @@ struct TStartPorts {
     bool ShiftWindow = true;
 };
 
+inline constexpr int InstanceLockFailedExitCode = 1;
+
 // The whole start, up to the end of the message loop; the process's exit
 // code. 0 on every normal way out (another instance, a switch, the end of
-// the loop, unless the window set the context's ExitCode); 1 when an exception escaped a step after the instance check,
-// which leaves a crash dump. The caller ends the process.
+// the loop, unless the window set the context's ExitCode); 1 when an
+// exception escaped a step after the instance check, which leaves a crash
+// dump, or when the instance lock cannot be taken for any reason but
+// another holder (one line on stderr names the lock file and the error).
+// The caller ends the process.
 int RunProgramStart(TAppContext& app, const TStartPorts& ports, const std::vector<std::string>& arguments);
 
 }  // namespace qrv::app

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <functional>
 
 #include "config/widgets/PropertyButtonEditors.h"
 #include "config/widgets/PropertyColor.h"
@@ -40,6 +42,8 @@ void TPropertyGridView::ShowRows(PropertyRowSource& rows) {
     model_ = new TPropertyTreeModel(rows, this);
     setModel(model_);
     setItemDelegate(new TPropertyTreeDelegate(*this));
+    // The grid's two columns (captions, values) have no header of their own.
+    setHeaderHidden(true);
     header()->setStretchLastSection(true);
     header()->resizeSection(0, 80);
     // Rows move when others open or close, cells when columns are resized.
@@ -148,7 +152,29 @@ void TPropertyGridView::RowsRefreshed() {
     HideEditors();
     model_->Reset();
     expandAll();
-    resizeColumnToContents(0);
+    FitCaptionColumn();
+}
+
+void TPropertyGridView::FitCaptionColumn() {
+    // Every row counts, not only those the viewport shows (a grid is often
+    // filled before it is shown).
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    const std::function<void(const QModelIndex&)> measure = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model_->rowCount(parent); ++row) {
+            const QModelIndex caption = model_->index(row, 0, parent);
+            widest = std::max(widest, itemDelegateForIndex(caption)->sizeHint(option, caption).width());
+            measure(caption);
+        }
+    };
+    measure(QModelIndex());
+    header()->resizeSection(0, std::max(captionWidth_, widest));
+}
+
+void TPropertyGridView::SetCaptionColumnWidth(int width) {
+    captionWidth_ = width;
+    FitCaptionColumn();
 }
 
 void TPropertyGridView::RowChanged(const QModelIndex& node) { model_->FieldChanged(node); }

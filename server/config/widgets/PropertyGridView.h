@@ -72,6 +72,8 @@ public:
     void SetEditFontsFunction(TOnGetFonts callback);
     void SetChangePasswordFunction(TOnChangePassword callback);
     void SetCalcScaleFunction(TOnCalcScale callback);
+    // The caption column's width, wider where a caption needs it.
+    void SetCaptionColumnWidth(int width);
 
     TVTPropertyEdit* EditEditor() const { return FEdit; }
     TVTPropertyCombo* ComboEditor() const { return FCombo; }
@@ -108,6 +110,8 @@ protected:
     void RowChanged(const QModelIndex& node);
     void HideEditors();
     void FitEditors();
+    // The caption column as wide as its widest caption.
+    void FitCaptionColumn();
     // Editors hidden and the selection cleared.
     void HideRows();
     // A refusal in a warning box of the grid's window.
@@ -138,6 +142,7 @@ private:
     PropertyRowSource* rows_ = nullptr;
     TPropertyTreeModel* model_ = nullptr;
     QColor gridLineColor_{192, 192, 192};
+    int captionWidth_ = 0;
 };
 
 }  // namespace qrv::config

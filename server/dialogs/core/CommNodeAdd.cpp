@@ -11,11 +11,6 @@
 
 namespace qrv::dialogs {
 
-const char* const kDefaultNodeScript =
-    "-- initialize\r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
-    "-- handling\r\n function OnBeforeReading()\r\n end\r\n-- handling\r\n function OnAfterReading()\r\n"
-    " end\r\n";
-
 namespace {
 
 constexpr std::array<const char*, 9> kSpeeds = {"1200",  "1800",  "2400",  "4800",  "9600",

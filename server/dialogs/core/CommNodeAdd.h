@@ -6,15 +6,12 @@
 
 #include "config/ObjectTree.h"
 #include "dialogs/core/DialogsContext.h"
+#include "dialogs/core/NewElementLists.h"
 
 namespace qrv::dialogs {
 
 inline constexpr int kMaxChildren = 10000;
 inline constexpr const char* kTooManyNodesMessage = "Допустимо не более 10000 узлов";
-
-// The script every new node and plug-in subdevice gets (12 lines, 180
-// characters).
-extern const char* const kDefaultNodeScript;
 
 // Translated name of a parity index; unknown indexes are "Не используется".
 std::string ParityNameByIndex(const TDialogsContext& context, int index);

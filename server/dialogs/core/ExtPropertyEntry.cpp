@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/SplitText.h"
+#include "core/TextTrim.h"
 
 namespace qrv::dialogs {
 
@@ -15,11 +16,7 @@ constexpr std::array<const char*, 6> kTails{
     "{:}String{:} {:} {:} ",       "{:}Password{:} {:} {:} ",  "{:}PropertyHide{:}Ложь{:}0{:} ",
 };
 
-std::string Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
+std::string Trim(std::string_view text) { return std::string(TrimBlanksAndTabs(text)); }
 
 std::string WithoutSeparatorsAndBreaks(std::string_view text) {
     std::string out;

@@ -5,21 +5,6 @@
 
 namespace qrv::dialogs {
 
-namespace {
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 33; }
-}  // namespace
-
-std::string_view TrimLeftControls(std::string_view text) {
-    while (!text.empty() && IsControl(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string_view TrimControls(std::string_view text) {
-    text = TrimLeftControls(text);
-    while (!text.empty() && IsControl(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool IsChildNameFree(const config::TreeNode* parent, std::string_view name) {
     if (!parent) return false;
     for (size_t i = 0; i < parent->ChildCount(); ++i)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/ObjectTree.h"
+#include "core/TextTrim.h"
 #include "dialogs/core/DialogHost.h"
 
 namespace qrv::dialogs {
@@ -19,11 +20,6 @@ bool CheckSiblingName(IDialogHost& host, const config::TreeNode* parent, const c
                       std::string_view name);
 // No child of `parent` bears exactly that name; false for no parent.
 bool IsChildNameFree(const config::TreeNode* parent, std::string_view name);
-
-// The text without its leading, or leading and trailing, characters below
-// code 33.
-std::string_view TrimLeftControls(std::string_view text);
-std::string_view TrimControls(std::string_view text);
 
 // The first free of base, base1, base2, ... below the parent.
 std::string FreeNameCountingFromOne(const config::TreeNode* parent, const std::string& base);

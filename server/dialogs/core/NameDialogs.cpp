@@ -1,6 +1,5 @@
 #include "dialogs/core/NameDialogs.h"
 
-#include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
 #include "dialogs/core/NameChecks.h"
 #include "win/TextCodec.h"
@@ -66,10 +65,6 @@ constexpr TNameRule kSubDeviceRenameRule{"Нет имени подустройс
                                          false,
                                          false,
                                          false};
-
-constexpr const char* kDefaultSubDeviceScript =
-    "-- initialize\r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
-    "-- handling\r\n function OnBeforeReading()\r\n end\r\n-- handling\r\n function OnAfterReading()\r\n end\r\n";
 
 void ShowRefusal(TDialogsContext& context, const TNameRule& rule, const std::string& literal) {
     if (rule.OpcServerBox) {
@@ -273,20 +268,7 @@ bool AskGroupRename(TDialogsContext& context, const std::string& current) {
 }
 
 void FillNewGroupProperties(TDialogsContext& context, config::TPropertyList& list, const std::string& name) {
-    std::string type = "PROGRAM", subType = "PROGRAM", device = "PROGRAM";
-    const config::TreeNode* selected = context.Host.SelectedDeviceNode();
-    const std::string category = config::GetNodeCategory(selected);
-    if (category == "Device" || category == "Group") {
-        type = selected->Properties().Value("TypeDevice");
-        subType = selected->Properties().Value("SubTypeDevice");
-        device = selected->Properties().Value("NameDevice");
-    }
-    for (std::string line : {std::string("Category=Group"), "NameInTree=" + name, "Comment=" + name, std::string("Level=0"),
-                             std::string("Enabled=true"), std::string("Invisible=false"),
-                             std::string(type == "PROGRAM" ? "Owner=PROGRAM" : "Owner=PLUGIN"), "TypeDevice=" + type,
-                             "SubTypeDevice=" + subType, "NameDevice=" + device, std::string("en_del=true"),
-                             std::string("en_copy=true"), std::string("en_ren=true"), std::string("en_move=true")})
-        list.AddLine(std::move(line));
+    FillNewGroupProperties(list, name, config::GetItemProperties(context.Host.SelectedDeviceNode()));
 }
 
 config::TreeNode* FindGroupInsertPoint(const config::TreeNode* node) {
@@ -379,16 +361,6 @@ bool AskSubDeviceRename(TDialogsContext& context, const std::string& preset) {
         context.SelectSubDeviceNameOnShow = true;
     }
     return AcceptSubDeviceName(context, kSubDeviceRenameRule, text);
-}
-
-void FillNewSubDeviceProperties(config::TPropertyList& list, const std::string& name) {
-    for (std::string line :
-         {std::string("Category=SubDevice"), "NameInTree=" + name, "Comment=" + name, std::string("Enabled=true"),
-          std::string("Invisible=false"), std::string("ReadingInterval=1"), std::string("ReadingIntervalTakt=1"),
-          std::string("TReadingInterval=мс"), std::string("BReadingInterval=0"), std::string("TBReadingInterval=мс"),
-          std::string("StartNow=true"), std::string("EnableScript=false"),
-          "SourceCodeScript=" + config::EncodeScriptText(kDefaultSubDeviceScript), std::string("RZ01=false")})
-        list.AddLine(std::move(line));
 }
 
 config::TreeNode* FindSubDeviceInsertPoint(const config::TreeNode* node) {

@@ -11,6 +11,7 @@
 
 #include "config/ObjectTree.h"
 #include "dialogs/core/DialogsContext.h"
+#include "dialogs/core/NewElementLists.h"
 
 namespace qrv::dialogs {
 
@@ -73,7 +74,6 @@ std::string QueryGroupRename(TDialogsContext& context, config::TreeNode* node);
 inline constexpr const char* kSlaveSubDeviceMessage = "В Slave подключении подустройства не поддерживаются";
 bool AskNewSubDeviceName(TDialogsContext& context, const config::TreeNode* parent, const std::string& preset);
 bool AskSubDeviceRename(TDialogsContext& context, const std::string& preset);
-void FillNewSubDeviceProperties(config::TPropertyList& list, const std::string& name);
 config::TreeNode* FindSubDeviceInsertPoint(const config::TreeNode* node);
 config::TreeNode* AddSubDeviceNode(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent);
 std::string QuerySubDeviceRename(TDialogsContext& context, config::TreeNode* node);

@@ -9,13 +9,16 @@
 
 namespace qrv::dialogs {
 
+const char* const kDefaultNodeScript =
+    "-- initialize\r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
+    "-- handling\r\n function OnBeforeReading()\r\n end\r\n-- handling\r\n function OnAfterReading()\r\n"
+    " end\r\n";
+
 namespace {
 
 std::string Line(std::string_view key, std::string_view value) {
     return std::string(key) + "=" + std::string(value);
 }
-
-const char* Bool(bool value) { return value ? "true" : "false"; }
 
 std::string EntryText(const cJSON* object, const char* name) {
     return config::JsonStringValue(cJSON_GetObjectItem(object, name));
@@ -66,9 +69,6 @@ void FillNewGroupProperties(config::TPropertyList& list, std::string_view name,
 }
 
 void FillNewSubDeviceProperties(config::TPropertyList& list, std::string_view name) {
-    static const std::string kScript =
-        "-- initialize\r\n function OnInit()\r\n end\r\n-- deinitialize\r\n function OnClose()\r\n end\r\n"
-        "-- handling\r\n function OnBeforeReading()\r\n end\r\n-- handling\r\n function OnAfterReading()\r\n end\r\n";
     list.AddLine("Category=SubDevice");
     list.AddLine(Line("NameInTree", name));
     list.AddLine(Line("Comment", name));
@@ -76,7 +76,7 @@ void FillNewSubDeviceProperties(config::TPropertyList& list, std::string_view na
                              "TReadingInterval=мс", "BReadingInterval=0", "TBReadingInterval=мс", "StartNow=true",
                              "EnableScript=false"})
         list.AddLine(line);
-    list.AddLine(Line("SourceCodeScript", config::EncodeScriptText(kScript)));
+    list.AddLine(Line("SourceCodeScript", config::EncodeScriptText(kDefaultNodeScript)));
     list.AddLine("RZ01=false");
 }
 
@@ -118,17 +118,17 @@ void FillNewPluginTagProperties(config::TPropertyList& list, std::string_view de
         list.AddLine("IsHDA=true");
         list.AddLine(Line("HDACountRecords", std::to_string(HdaCountRecords(EntryText(hda, "countrecords")))));
         list.AddLine("HDASaveToFile=false");
-        list.AddLine(Line("HDASaveAutomatic", Bool(EntryText(hda, "mode") == "automatic")));
-        list.AddLine(Line("HDASaveIfChange", Bool(EntryText(hda, "typerecord") == "bychanged")));
+        list.AddLine(Line("HDASaveAutomatic", config::BoolText(EntryText(hda, "mode") == "automatic")));
+        list.AddLine(Line("HDASaveIfChange", config::BoolText(EntryText(hda, "typerecord") == "bychanged")));
     } else {
         for (const char* line : {"IsHDA=false", "HDACountRecords=1000", "HDASaveToFile=false",
                                  "HDASaveAutomatic=false", "HDASaveIfChange=false"})
             list.AddLine(line);
     }
-    list.AddLine(Line("en_del", Bool(enDel)));
-    list.AddLine(Line("en_copy", Bool(enCopy)));
-    list.AddLine(Line("en_ren", Bool(enRen)));
-    list.AddLine(Line("en_move", Bool(enMove)));
+    list.AddLine(Line("en_del", config::BoolText(enDel)));
+    list.AddLine(Line("en_copy", config::BoolText(enCopy)));
+    list.AddLine(Line("en_ren", config::BoolText(enRen)));
+    list.AddLine(Line("en_move", config::BoolText(enMove)));
     for (const char* line : {"IEC104_Connect=false", "IEC104_Address=1", "IEC104_Reason=true", "IEC104_Write=false"})
         list.AddLine(line);
 }

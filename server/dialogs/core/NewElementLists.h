@@ -10,6 +10,9 @@
 
 namespace qrv::dialogs {
 
+// The script every new node and subdevice gets (12 lines, 180 characters).
+extern const char* const kDefaultNodeScript;
+
 // The 14 lines of a new group. TypeDevice, SubTypeDevice and NameDevice
 // come from `device` when it is a Device or a Group, else all are
 // "PROGRAM".

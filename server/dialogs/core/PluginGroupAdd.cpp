@@ -6,10 +6,6 @@
 
 namespace qrv::dialogs {
 
-namespace {
-const char* Bool(bool value) { return value ? "true" : "false"; }
-}  // namespace
-
 void FillNewPluginGroupProperties(TDialogsContext& context, config::TPropertyList& list, const std::string& name,
                                   const std::string& comment, bool enDel, bool enCopy, bool enRen, bool enMove) {
     // The device a group belongs to is the selected element when it is a
@@ -31,10 +27,10 @@ void FillNewPluginGroupProperties(TDialogsContext& context, config::TPropertyLis
         "TypeDevice=" + ownerValue("TypeDevice"),
         "SubTypeDevice=" + ownerValue("SubTypeDevice"),
         "NameDevice=" + ownerValue("NameDevice"),
-        std::string("en_del=") + Bool(enDel),
-        std::string("en_copy=") + Bool(enCopy),
-        std::string("en_ren=") + Bool(enRen),
-        std::string("en_move=") + Bool(enMove),
+        std::string("en_del=") + config::BoolText(enDel),
+        std::string("en_copy=") + config::BoolText(enCopy),
+        std::string("en_ren=") + config::BoolText(enRen),
+        std::string("en_move=") + config::BoolText(enMove),
     };
     for (const std::string& line : lines) list.AddLine(line);
 }

@@ -9,10 +9,6 @@
 
 namespace qrv::dialogs {
 
-namespace {
-const char* Bool(bool value) { return value ? "true" : "false"; }
-}  // namespace
-
 int CountSubDeviceMembers(const cJSON* subDevices) {
     int count = 0;
     for (int i = 0; i < MemberCount(subDevices); ++i)
@@ -32,11 +28,11 @@ void FillNewPluginSubDeviceProperties(config::TPropertyList& list, const std::st
         "Comment=" + givenName,
         "Enabled=true",
         "Invisible=false",
-        std::string("en_del=") + Bool(enDel),
-        std::string("en_copy=") + Bool(enCopy),
-        std::string("en_ren=") + Bool(enRen),
-        std::string("en_move=") + Bool(enMove),
-        std::string("en_many=") + Bool(enMany),
+        std::string("en_del=") + config::BoolText(enDel),
+        std::string("en_copy=") + config::BoolText(enCopy),
+        std::string("en_ren=") + config::BoolText(enRen),
+        std::string("en_move=") + config::BoolText(enMove),
+        std::string("en_many=") + config::BoolText(enMany),
         "TypeDevice=PLUGIN",
         "SubTypeDevice=" + protocol,
         "NamePlugin=" + protocol,

@@ -4,21 +4,19 @@
 
 #include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
+#include "config/TreeEditing.h"
 #include "dialogs/core/NameChecks.h"
-#include "win/TextCodec.h"
 
 namespace qrv::dialogs {
 
 TNumberedName SplitTrailingNumber(std::string_view name) {
-    const std::string ansi = win::Utf8ToWindows1251(name);
-    size_t start = ansi.size();
-    while (start > 0 && ansi[start - 1] >= '0' && ansi[start - 1] <= '9') --start;
+    const config::TTrailingDigits split = config::SplitTrailingDigits(name);
     uint32_t value = 0;
-    for (size_t i = start; i < ansi.size(); ++i) value = value * 10u + uint32_t(ansi[i] - '0');
+    for (const char digit : split.Digits) value = value * 10u + uint32_t(digit - '0');
     TNumberedName result;
-    result.Prefix = win::Windows1251ToUtf8(std::string_view(ansi).substr(0, start));
+    result.Prefix = config::StripTrailingNumber(name);
     const int32_t number = static_cast<int32_t>(value);
-    result.Number = start == ansi.size() || number < 1 ? 1 : number;
+    result.Number = split.Digits.empty() || number < 1 ? 1 : number;
     return result;
 }
 

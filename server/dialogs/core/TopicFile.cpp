@@ -7,6 +7,7 @@
 
 #include "config/FileReplacement.h"
 #include "core/SplitText.h"
+#include "core/TextTrim.h"
 #include "runtime/KeyReaders.h"
 #include "win/TextCodec.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 const char* kFlagKeys[] = {"MQTT_Publish", "MQTT_PublishOnChange", "MQTT_Subscribe"};
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trim(const std::string& text) { return std::string(TrimBlanksAndTabs(text)); }
 
 }  // namespace
 

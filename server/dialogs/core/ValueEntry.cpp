@@ -164,6 +164,8 @@ std::string FormatScaleNumber(double value) {
     std::string text = FixedText(value, 5);
     const std::optional<double> back = ReadNumber(text);
     if (back && std::fabs(*back - value) <= 1e-9 * std::fabs(value)) return text;
+    // The magnitude is only defined for finite values other than 0.
+    if (!std::isfinite(value) || value == 0) return text;
     const int magnitude = int(std::floor(std::log10(std::fabs(value)))) + 1;
     return FixedText(value, std::max(5, 15 - magnitude));
 }
@@ -182,6 +184,8 @@ std::optional<std::string> ComputeScaleText(const std::array<std::string, 4>& fi
     if (span == 0) span = 1;
     const double factor = (d - c) / span;
     const double offset = c - a * factor;
+    // Ranges at the ends of the number range overflow: no scale to offer.
+    if (!std::isfinite(factor) || !std::isfinite(offset)) return std::nullopt;
     return FormatScaleNumber(factor) + ";" + FormatScaleNumber(offset);
 }
 

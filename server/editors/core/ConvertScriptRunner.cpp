@@ -4,6 +4,7 @@
 
 #include "config/ScriptTextCodec.h"
 #include "editors/core/StoredScriptText.h"
+#include "scripting/InstructionBudget.h"
 #include "scripting/LuaScriptState.h"
 #include "scripting/LuaStateFactory.h"
 #include "scripting/ProtectedCall.h"
@@ -36,6 +37,7 @@ int RunConvertScript(TScriptContext& context, std::string_view script, std::stri
     lua_State* L = CreateLuaState(context);
     if (!L) return 1;
     TLuaScriptState state(L);
+    LimitInstructions(L, kConvertInstructionBudget);
     if (!state.LoadChunk(config::DecodeScriptText(EncodedPartOf(script))).Ok()) return 1;
     if (!state.RunChunk().Ok()) return 1;
     std::optional<std::string> converted = CallConvertContent(L, content);

@@ -16,7 +16,8 @@ namespace qrv::editors {
 // ConvertContent(content) must return false and a string: content then
 // becomes that string and the result is 0. Anything else (no state, a
 // compile or run-time error, a precompiled chunk, no such function, true,
-// a result that is no string) gives 1 and leaves content as it was.
+// a result that is no string, a run past the instruction budget) gives 1
+// and leaves content as it was.
 int RunConvertScript(TScriptContext& context, std::string_view script, std::string& content);
 
 }  // namespace qrv::editors

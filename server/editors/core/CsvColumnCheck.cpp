@@ -6,21 +6,12 @@
 #include "CommandFileText.h"
 #include "ImportCsvSplit.h"
 #include "config/ScriptTextCodec.h"
+#include "core/TextTrim.h"
 #include "editors/core/ConvertScriptRunner.h"
 #include "import/core/ImportValueChecks.h"
 #include "win/Files.h"
 
 namespace qrv::editors {
-
-namespace {
-
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
 
 TCsvCheckResult CheckScriptOnCsvFile(TScriptContext& context, const TCsvCheckRequest& request) {
     const std::optional<std::string> bytes = win::ReadFile(request.Path);

@@ -14,6 +14,10 @@ config::TreeNode* BuildStagingTree(config::ObjectTree& staging, const config::Tr
     node->Properties().AddLine("Category=Bus");
     node->Properties().AddLine("NameInTree=Node");
     if (!device) return nullptr;
+    // The name dialogs refuse subdevices below a node connected as a slave.
+    const config::TreeNode* bus = device->Parent();
+    if (bus && bus->Properties().IndexOfName("ConnectOfSlave") >= 0)
+        node->Properties().AddLine("ConnectOfSlave=" + bus->Properties().Value("ConnectOfSlave"));
     config::JsonPtr object = config::MakeJsonObject();
     config::DeviceToStructuredJson(device, object.get());
     for (const cJSON* member = object->child; member; member = member->next)
@@ -34,11 +38,13 @@ config::TreeNode* TransferStagingDevice(config::ObjectTree& mainTree, config::Tr
     config::JsonPtr json = config::NodeToJson(stagingDevice);
     if (!json) return nullptr;
     config::TreeNode* parent = device->Parent();
+    if (calls.SaveImportUndo) calls.SaveImportUndo();
     if (calls.RemoveTreeNode) calls.RemoveTreeNode(device);
     else mainTree.DeleteNode(device);
     config::PastePosition paste;
     config::JsonToNode(mainTree, parent, json.get(), paste);
     if (calls.RefreshTreeAfterImport && paste.FirstPastedNode) calls.RefreshTreeAfterImport(paste.FirstPastedNode);
+    if (calls.SaveImportUndoAfter) calls.SaveImportUndoAfter();
     return paste.FirstPastedNode;
 }
 

@@ -23,6 +23,10 @@ struct TTransferCalls {
     std::function<void(config::TreeNode* node)> RemoveTreeNode;
     // Shows the rebuilt device.
     std::function<void(config::TreeNode* node)> RefreshTreeAfterImport;
+    // The replacement is one edit of the configuration: the first call
+    // comes before the tree changes, the second after it.
+    std::function<void()> SaveImportUndo;
+    std::function<void()> SaveImportUndoAfter;
 };
 
 // Replaces the device of the main tree by the staging device (the last

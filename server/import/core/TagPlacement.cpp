@@ -1,11 +1,13 @@
 #include "import/core/TagPlacement.h"
 
-#include <cctype>
 #include <deque>
 
 #include "config/JsonDocument.h"
+#include "config/ProjectFile.h"
+#include "config/TreeEditing.h"
 #include "core/NameHash.h"
 #include "core/SplitText.h"
+#include "core/TextTrim.h"
 #include "dialogs/core/NewElementLists.h"
 #include "dialogs/core/PluginPropertyEditing.h"
 #include "win/TextCase.h"
@@ -57,12 +59,6 @@ bool FlagOf(const cJSON* tagTemplate, const char* name, bool ignoreCase) {
     return ignoreCase ? win::TextEqualsNoCase(text, "true") : text == "true";
 }
 
-std::string TrimLeft(const std::string& text) {
-    size_t from = 0;
-    while (from < text.size() && static_cast<unsigned char>(text[from]) <= 32) ++from;
-    return text.substr(from);
-}
-
 const cJSON* TagTemplateOf(const TPlacementContext& context) {
     if (!context.FindPluginDeviceDescription) return nullptr;
     const cJSON* description = context.FindPluginDeviceDescription(context.ProtocolName, context.DeviceName);
@@ -94,14 +90,13 @@ std::vector<std::string> SplitByDelimiter(std::string_view text, std::string_vie
 }
 
 std::string NormaliseTrailingNumber(std::string_view name) {
-    size_t digits = name.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
-    if (digits == name.size()) return std::string(name);
-    std::string_view number = name.substr(digits);
+    const config::TTrailingDigits split = config::SplitTrailingDigits(name);
+    if (split.Digits.empty()) return std::string(name);
+    std::string_view number = split.Digits;
     while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
     // More digits than a number holds keep their value as written.
     if (number == "0") number = "1";
-    return std::string(name.substr(0, digits)) + std::string(number);
+    return std::string(split.Stem) + std::string(number);
 }
 
 TreeNode* FindChildByName(const TreeNode* node, std::string_view name) {
@@ -162,7 +157,7 @@ TreeNode* AddTemplateTag(TPlacementContext& context, TreeNode* parent, const cJS
         context.Report.Show("Нет имени тега");
         return nullptr;
     }
-    const std::string trimmed = TrimLeft(tagName);
+    const std::string trimmed(TrimLeftControls(tagName));
     for (auto [mark, message] : {std::pair{'.', "В имени тега не должно быть точки"},
                                  std::pair{'"', "В имени тега не должно быть кавычек"},
                                  std::pair{'&', "В имени тега не должно быть &"}})
@@ -275,9 +270,17 @@ void PlaceTagRows(TPlacementContext& context, const TImportRows& rows, TreeNode*
         std::string rest = cell(0);
         std::string path;
         const auto parts = SplitByDelimiter(rest, "{s}");
-        if (parts.size() == 2) {
+        const bool withSubDevice = parts.size() == 2;
+        if (withSubDevice) rest = parts[1];
+        const auto names = SplitByDelimiter(rest, ".");
+        const size_t groups = names.size() >= 2 ? names.size() - 1 : 0;
+        if (node && size_t(node->Level()) + (withSubDevice ? 1 : 0) + groups + 1 >= size_t(config::kMaxTreeDepth)) {
+            if (context.Report.ShowServerMessage)
+                context.Report.ShowServerMessage(context.Report.T(kPathTooDeep) + " " + std::to_string(placed + 1));
+            continue;
+        }
+        if (withSubDevice) {
             path = parts[0];
-            rest = parts[1];
             TreeNode* found = find(parts[0]);
             if (!found) {
                 found = FindOrAddImportSubDevice(context, node, parts[0]);
@@ -285,7 +288,6 @@ void PlaceTagRows(TPlacementContext& context, const TImportRows& rows, TreeNode*
             }
             node = found;
         }
-        const auto names = SplitByDelimiter(rest, ".");
         std::string tagName = rest;
         if (names.size() >= 2) {
             tagName = names.back();

@@ -4,7 +4,10 @@
 
 #include "ConstructorFixture.h"
 #include "DriversTestSupport.h"
+#include "config/PluginFieldTexts.h"
+#include "config/pages/PluginLocalization.h"
 #include "drivers/PluginCatalogue.h"
+#include "win/Files.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -30,17 +33,45 @@ protected:
     }
 };
 
-TEST_F(Packages, SaveWritesTheTemplatesFolderFiles) {
+// The translation skeleton goes where the server looks for the package's
+// language file, named with the interface language.
+TEST_F(Packages, SaveWritesTheTemplatesFolderFilesAndTheTranslationForTheServer) {
     Rename("MyProto");
     c().SaveProtocol();
-    EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")),
-              (std::vector<std::string>{"qrvplugin-myproto.loc", "qrvplugin-myproto.pcf"}));
+    EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")), (std::vector<std::string>{"qrvplugin-myproto.pcf"}));
+    EXPECT_EQ(FilesIn(PluginsPath("INPOUT")), (std::vector<std::string>{"qrvplugin-myproto-ru.loc"}));
     UseTemplate();
     c().SaveProtocol();
     EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")),
-              (std::vector<std::string>{"qrvplugin-MyProto.tim", "qrvplugin-myproto.loc", "qrvplugin-myproto.pcf"}));
+              (std::vector<std::string>{"qrvplugin-MyProto.tim", "qrvplugin-myproto.pcf"}));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.asked.empty());
+}
+
+// A description of the package, translated in the file the save wrote, is
+// what the server's property page shows as the caption; a later save keeps it.
+TEST_F(Packages, TheServerPageShowsTheCaptionsTranslatedInTheSavedSkeleton) {
+    Rename("MyProto");
+    TreeNode* tag = Add(Statics(), AddTag);
+    tag->Properties().SetValue("Properties", R"({"properties":{"Addr":{"type":"int32","inival":"1",)"
+                                             R"("description":"Адрес регистра","visible":"true"}}})");
+    c().SaveProtocol();
+    const std::string inpout = PluginsPath("INPOUT");
+    const auto serverCaption = [&] {
+        const config::JsonPtr table = config::LoadPluginLocalizationFile(inpout, "MyProto", "ru");
+        return table ? config::TranslatePluginText(table.get(), "Адрес регистра") : std::string("no file");
+    };
+    EXPECT_EQ(serverCaption(), "Адрес регистра");
+    const std::string path = inpout + "/qrvplugin-myproto-ru.loc";
+    std::string text = win::ReadFile(path).value_or("");
+    const std::string empty = "\"msgstr\" : \"\"";
+    ASSERT_NE(text.find(empty), std::string::npos);
+    text.replace(text.find(empty), empty.size(), "\"msgstr\" : \"Register address\"");
+    ASSERT_TRUE(win::WriteFileAtomic(path, text));
+    EXPECT_EQ(serverCaption(), "Register address");
+    Add(Statics(), AddTag);
+    c().SaveProtocol();
+    EXPECT_EQ(serverCaption(), "Register address");
 }
 
 TEST_F(Packages, WorkFolderSaveAsksKeepsTheCaseAndWritesNoTranslation) {

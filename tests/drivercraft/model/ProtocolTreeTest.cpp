@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DrivercraftTestSupport.h"
-#include "config/JsonDocument.h"
-#include "model/JsonNodes.h"
 #include "model/NewProtocolTree.h"
 #include "model/NodeIdentifiers.h"
 #include "model/NodeKinds.h"
@@ -212,35 +210,6 @@ TEST_F(IdentifierScopes, IdentifiersAreWrittenOnlyOnTheirKind) {
     EXPECT_EQ(subA->Properties().IndexOfName("SubDeviceID"), -1);
     EXPECT_EQ(device1->Properties().Value("DeviceID"), "ID1");
     EXPECT_EQ(device2->Properties().IndexOfName("DeviceID"), -1);
-}
-
-TEST(ProtocolTree, ASnapshotRebuildsNodesAndRecordsInPreOrderAndFocusesByIndex) {
-    const config::JsonPtr snapshot = config::ParseJson(R"({
-        "Category": "Main", "NameInTree": "Server",
-        "node": {"Category": "Protocol", "NameInTree": "P", "Count": 3,
-                 "device": {"Category": "Device", "NameInTree": "D", "device": {"NameInTree": "Inner"}},
-                 "device": {"Category": "Device", "NameInTree": "E"}}})");
-    ProtocolTree tree;
-    ResetTreeToMain(tree);
-    BuildTreeFromSnapshot(tree, 3, snapshot.get());
-    EXPECT_EQ(TreeNames(tree), (std::vector<std::string>{"Server", "P", "D", "Inner", "E"}));
-    EXPECT_EQ(RecordNames(tree), TreeNames(tree));
-    EXPECT_EQ(tree.Tree.GetFirst()->Properties().Lines(),
-              (std::vector<std::string>{"Category=Main", "NameInTree=Server"}));
-    EXPECT_EQ(tree.Tree.GetFirst()->FirstChild()->Properties().Lines(),
-              (std::vector<std::string>{"Category=Protocol", "NameInTree=P", "Count="}));
-    ASSERT_NE(tree.CurrentNode, nullptr);
-    EXPECT_EQ(tree.CurrentNode->Properties().Value("NameInTree"), "Inner");
-    EXPECT_EQ(tree.Tree.FocusedNode(), tree.CurrentNode);
-
-    ResetTreeToMain(tree);
-    BuildTreeFromSnapshot(tree, 99, snapshot.get());
-    EXPECT_EQ(tree.CurrentNode, nullptr);
-    EXPECT_EQ(tree.Tree.TotalCount(), 5);
-
-    ResetTreeToMain(tree);
-    BuildTreeFromSnapshot(tree, 0, nullptr);
-    EXPECT_EQ(TreeNames(tree), std::vector<std::string>{"Server"});
 }
 
 }  // namespace

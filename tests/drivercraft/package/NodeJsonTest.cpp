@@ -162,7 +162,7 @@ TEST_F(NodeJson, TheTreeJsonNamesNodesByTheirWalker) {
             if (cJSON_IsObject(m)) names.push_back(m->string);
         return names;
     };
-    const config::JsonPtr json = BuildProtocolTreeJson(document.Tree, TreeJsonForm::Package);
+    const config::JsonPtr json = BuildProtocolTreeJson(document.Tree);
     EXPECT_EQ(memberNames(json.get()), std::vector<std::string>{"protocol"});
     const cJSON* device = cJSON_GetObjectItem(cJSON_GetObjectItem(json.get(), "protocol"), "device");
     EXPECT_EQ(memberNames(device), (std::vector<std::string>{"dynamicgroup", "staticgroup"}));
@@ -170,12 +170,9 @@ TEST_F(NodeJson, TheTreeJsonNamesNodesByTheirWalker) {
     const cJSON* sub = cJSON_GetObjectItem(cJSON_GetObjectItem(device, "staticgroup"), "subdevice");
     EXPECT_EQ(memberNames(sub), std::vector<std::string>{"group"});
     EXPECT_EQ(memberNames(cJSON_GetObjectItem(sub, "group")), std::vector<std::string>{"tag"});
-    const config::JsonPtr snapshot = BuildProtocolTreeJson(document.Tree, TreeJsonForm::Snapshot);
-    EXPECT_EQ(memberNames(snapshot.get()), std::vector<std::string>{"node"});
-    EXPECT_STREQ(cJSON_GetObjectItem(snapshot.get(), "NameInTree")->valuestring, "Server");
 
     ProtocolTree empty;
-    EXPECT_EQ(Printed(BuildProtocolTreeJson(empty, TreeJsonForm::Package).get()), "{}");
+    EXPECT_EQ(Printed(BuildProtocolTreeJson(empty).get()), "{}");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "PackageTestSupport.h"
-#include "model/JsonNodes.h"
 #include "model/NodeNames.h"
 #include "package/ProtocolUndo.h"
+#include "package/TreeSnapshot.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -19,8 +19,11 @@ protected:
         ring.SaveProtocolUndo(document.Tree);
     }
     static std::string VersionOf(const SAVE_STATE_DC* snapshot) {
-        const cJSON* protocol = cJSON_GetObjectItem(snapshot->TreeJson.get(), "node");
-        return config::JsonStringValue(cJSON_GetObjectItem(protocol, "Version"));
+        ProtocolTree rebuilt;
+        ResetTreeToMain(rebuilt);
+        BuildTreeFromSnapshot(rebuilt, -1, snapshot->PackedTree);
+        const TreeNode* protocol = rebuilt.Tree.GetFirst()->FirstChild();
+        return protocol ? protocol->Properties().Value("Version") : std::string();
     }
 
     ProtocolUndoRing ring;
@@ -95,7 +98,7 @@ TEST_F(ProtocolUndo, TheFocusIsRememberedAndTheTreeRebuiltFromASnapshot) {
     EXPECT_EQ(before->FocusIndex, 2);
     EXPECT_EQ(before->Tree, &document.Tree);
     ResetTreeToMain(document.Tree);
-    BuildTreeFromSnapshot(document.Tree, before->FocusIndex, before->TreeJson.get());
+    BuildTreeFromSnapshot(document.Tree, before->FocusIndex, before->PackedTree);
     EXPECT_EQ(TreeNames(document.Tree),
               (std::vector<std::string>{"Server", "NewProtocol", "NewDevice", "DynamicGroup", "StaticGroup"}));
     EXPECT_EQ(NodeNameInTree(document.Tree.CurrentNode), "NewDevice");
@@ -103,9 +106,32 @@ TEST_F(ProtocolUndo, TheFocusIsRememberedAndTheTreeRebuiltFromASnapshot) {
     const SAVE_STATE_DC* after = ring.StepRedoProtocol();
     EXPECT_EQ(after->FocusIndex, 4);  // moved to the static group after the snapshot
     ResetTreeToMain(document.Tree);
-    BuildTreeFromSnapshot(document.Tree, after->FocusIndex, after->TreeJson.get());
+    BuildTreeFromSnapshot(document.Tree, after->FocusIndex, after->PackedTree);
     EXPECT_EQ(TreeNames(document.Tree).back(), "Tag1");
     EXPECT_EQ(RecordNames(document.Tree), TreeNames(document.Tree));
+}
+
+// Past the ring's memory bound the oldest snapshots go first; the newest
+// stays even when it alone is larger.
+TEST_F(ProtocolUndo, TheMemoryBoundGivesUpTheOldestSnapshots) {
+    Edit(10);
+    const size_t one = ring.MemoryBytes();  // every snapshot below is of this size, give or take a few bytes
+    ASSERT_GT(one, sizeof(SAVE_STATE_DC));
+    struct Case {
+        size_t bound;
+        int undos;  // possible after ten more edits
+    };
+    for (const Case& c : {Case{one * 4 + one / 2, 3}, Case{one * 10 + one / 2, 9}, Case{one * 11 + one / 2, 10},
+                          Case{kUndoMemoryBound, 10}, Case{one / 2, 0}}) {
+        ring.InitProtocolUndo(256, c.bound);
+        Edit(10);
+        for (int i = 11; i <= 20; ++i) Edit(i);
+        EXPECT_LE(ring.MemoryBytes(), std::max(c.bound, one + one / 2)) << c.bound;
+        int undos = 0;
+        for (const SAVE_STATE_DC* step; (step = ring.StepUndoProtocol()) != nullptr; ++undos)
+            EXPECT_EQ(VersionOf(step), std::to_string(19 - undos)) << c.bound;
+        EXPECT_EQ(undos, c.undos) << c.bound;
+    }
 }
 
 TEST_F(ProtocolUndo, ReinitialisingDropsTheHistory) {

@@ -5,7 +5,10 @@
 
 #include "DriversTestSupport.h"
 #include "PackageTestSupport.h"
+#include "config/TreeAccess.h"
+#include "dialogs/core/CommNodeAdd.h"
 #include "package/ProtocolPackage.h"
+#include "server/dialogs/FakeDialogHost.h"
 #include "package/TemplatePackage.h"
 #include "tree/ProtocolNodeFactories.h"
 
@@ -72,6 +75,36 @@ TEST_F(ServerCatalogue, TakesTheImportTemplatesOfTheDynamicTags) {
     ASSERT_NE(templates, nullptr);
     EXPECT_EQ(*templates, (drivers::TTemplateList{"Счётчик газа=" + first, "Второй=" + second}));
     EXPECT_TRUE(catalogue.PluginUsesImportUtility("NewProtocol"));
+}
+
+// The serial defaults chosen in the tool reach a new COM node of the
+// protocol as chosen: saved, catalogued and read by the server's node adder.
+TEST_F(ServerCatalogue, ANewComNodeTakesTheParityAndStopBitsChosenInTheTool) {
+    struct Case {
+        int32_t parity, stop;
+        const char* comParitet;  // as the fake host translates it
+        const char* comStop;
+    };
+    const Case cases[] = {
+        {2, 0, "[Чет]", "1"},   {0, 2, "[Не используется]", "2"}, {1, 1, "[Нечет]", "1.5"},
+        {3, 2, "[Марк]", "2"},  {4, 0, "[Пробел]", "1"},          {0, 0, "[Не используется]", "1"},
+    };
+    for (const Case& c : cases) {
+        document.ConnectionDefaults.ComParityIndex = c.parity;
+        document.ConnectionDefaults.ComStopBitsIndex = c.stop;
+        TPackageFolder server;
+        ASSERT_TRUE(SaveProtocolFile(document, server.Inpout() + "qrvplugin-newprotocol.pcf"));
+        server.CopyPlugin(QRV_PLUGIN_FULL, "qrvplugin-NewProtocol.spl");
+        drivers::TPluginCatalogue loaded{drivers::TPluginHostServices{&window, &translator}};
+        loaded.LoadPluginCatalogue(server.Data());
+        dialogs::testing::TFakeDialogHost host;
+        dialogs::TDialogsContext context{host, &loaded};
+        config::TreeNode* main = dialogs::testing::AddElement(host.tree, nullptr, {"Category=Main", "NameInTree=Main"});
+        ASSERT_TRUE(dialogs::AddCommNodeForProtocol(context, host.tree, main, "COM", "NewProtocol"));
+        const config::TreeNode* node = main->LastChild();
+        EXPECT_EQ(config::GetNodeValue(node, "COMParitet"), c.comParitet) << c.parity << " " << c.stop;
+        EXPECT_EQ(config::GetNodeValue(node, "COMStop"), c.comStop) << c.parity << " " << c.stop;
+    }
 }
 
 }  // namespace

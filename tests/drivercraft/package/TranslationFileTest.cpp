@@ -62,5 +62,27 @@ TEST_F(TranslationFile, WithoutMessagesTheDesignTimePartIsEmpty) {
     EXPECT_FALSE(SaveTranslationFile(document.Tree, folder / "missing/x.loc"));
 }
 
+// Saving again keeps what a translator filled in for messages still there;
+// a message no longer described goes with its translation.
+TEST_F(TranslationFile, ASecondSaveKeepsTheFilledTranslations) {
+    Device()->Properties().SetValue("Properties", PropertiesLine({Property("Адрес", "true"), Property("Скорость", "true"),
+                                                                  Property("Старое", "true")}).substr(11));
+    const std::string path = folder / "qrvplugin-newprotocol-en.loc";
+    ASSERT_TRUE(SaveTranslationFile(document.Tree, path));
+    std::string text = config::AnsiToUtf8(ReadWholeFile(path));
+    const std::string empty = "\"msgstr\" : \"\"";
+    text.replace(text.find(empty), empty.size(), "\"msgstr\" : \"Address \\\"A\\\"\"");
+    const size_t old = text.find("\"msgstr\" : \"\"", text.find("Старое"));
+    text.replace(old, empty.size(), "\"msgstr\" : \"Old\"");
+    ASSERT_TRUE(win::WriteFileAtomic(path, config::Utf8ToAnsi(text)));
+    EXPECT_EQ(ReadTranslatedTexts(path), (TranslatedTexts{{"Адрес", "Address \"A\""}, {"Старое", "Old"}}));
+
+    Device()->Properties().SetValue(
+        "Properties", PropertiesLine({Property("Скорость", "true"), Property("Адрес", "true")}).substr(11));
+    ASSERT_TRUE(SaveTranslationFile(document.Tree, path));
+    EXPECT_EQ(ReadTranslatedTexts(path), (TranslatedTexts{{"Адрес", "Address \"A\""}}));
+    EXPECT_TRUE(ReadTranslatedTexts(folder / "missing.loc").empty());
+}
+
 }  // namespace
 }  // namespace qrv::drivercraft::testing

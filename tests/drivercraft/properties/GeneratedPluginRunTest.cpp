@@ -11,11 +11,11 @@
 
 #include "BuilderFixture.h"
 #include "DrivercraftTestSupport.h"
+#include "GeneratedSources.h"
 #include "ModbusTcpServer.h"
 #include "WaitFor.h"
 #include "config/TreeAccess.h"
 #include "core/ComPortTable.h"
-#include "core/SplitText.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "drivers/PluginCatalogue.h"
@@ -29,7 +29,6 @@
 #include "runtime/RunMode.h"
 #include "tree/ProtocolNodeFactories.h"
 #include "win/Files.h"
-#include "win/Process.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -142,34 +141,17 @@ protected:
 
     // The texts in the three files and the author's source beside them.
     void WriteSources(const GeneratedCode& deviceCode, const GeneratedCode& tagCode) {
-        const std::string common = "#pragma once\n#include <string.h>\n#include \"qrvPlugin.h\"\n" +
-                                   JoinCodeLines(deviceCode.Common) + JoinCodeLines(tagCode.Common);
-        const std::string init = "#include \"plugin-common.h\"\n" + JoinCodeLines(deviceCode.Init) +
-                                 "void InitTags(OpcQX_plugin_t *plugin) {\n" + JoinCodeLines(tagCode.Init) + "}\n";
-        const std::string close = "#include \"plugin-common.h\"\n" + JoinCodeLines(deviceCode.Close) +
-                                  "void CloseTags(OpcQX_plugin_t *plugin) {\n" + JoinCodeLines(tagCode.Close) + "}\n";
-        ASSERT_TRUE(win::WriteFileAtomic(Source("plugin-common.h"), common));
-        ASSERT_TRUE(win::WriteFileAtomic(Source("plugin-init.cpp"), init));
-        ASSERT_TRUE(win::WriteFileAtomic(Source("plugin-close.cpp"), close));
+        ASSERT_TRUE(WriteGeneratedSources(sources.Path(), TextsOf(deviceCode), TextsOf(tagCode)));
         ASSERT_TRUE(win::WriteFileAtomic(Source("author.cpp"), kAuthorSource));
     }
     std::string Source(const std::string& name) const { return sources.Path() + "/" + name; }
 
-    // g++ started with an argument array; the build's sanitizers when it has them.
     int Compile(const std::string& output) {
-        std::vector<std::string> arguments = {QRV_CXX_COMPILER, "-std=c++17", "-Wall", "-fPIC", "-shared"};
-        for (const std::string& flag : SplitTextToList(QRV_SANITIZE_FLAGS, " ")) arguments.push_back(flag);
         const std::string library = std::filesystem::path(QRV_PLUGIN_LIBRARY).parent_path().string();
-        arguments.insert(arguments.end(),
-                         {"-I" + std::string(QRV_PLUGIN_API_DIR), "-I" + sources.Path(),
-                          "-DGEN_CLOSE_MARK=\"" + Source("closed") + "\"", Source("author.cpp"),
-                          Source("plugin-init.cpp"), Source("plugin-close.cpp"), "-o", output, "-L" + library,
-                          "-lqrvPlugin", "-Wl,-rpath," + library});
-        win::TProcess compiler;
-        if (compiler.Start(win::ProcessStart{QRV_CXX_COMPILER, arguments, sources.Path(), std::nullopt}) != 0)
-            return -1;
-        const auto exit = compiler.Wait(120000);
-        return exit ? exit->code : -1;
+        return RunCompiler(sources.Path(), {"-shared", "-DGEN_CLOSE_MARK=\"" + Source("closed") + "\"",
+                                            Source("author.cpp"), Source("plugin-init.cpp"),
+                                            Source("plugin-close.cpp"), "-o", output, "-L" + library,
+                                            "-lqrvPlugin", "-Wl,-rpath," + library});
     }
 
     // A project: a TCPIP node on the server's port, the GEN device with the

@@ -187,7 +187,7 @@ TEST_F(GeneratorTest, NamesThatCannotGoIntoCAreRefusedWithNothingChanged) {
         {Row("ID", "string", "x"), "ID"},           {Row("class", "string", "x"), "class"},
         {Row("Speed", "int32", "abc"), "Speed"},    {Row("Speed", "int32", "010"), "Speed"},
         {Row("Speed", "uint32", "-1"), "Speed"},    {Row("Rate", "float", "1,5"), "Rate"},
-        {Row("Rate", "double", ""), "Rate"},
+        {Row("Rate", "double", ""), "Rate"},       {Row("Ok", "string", "x"), "Ok"},  // a second member Ok
     };
     for (const auto& [row, name] : refused) {
         messages.shown.clear();

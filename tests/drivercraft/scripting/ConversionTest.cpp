@@ -51,6 +51,8 @@ TEST_F(Conversion, OnlyFalseAndAStringConvert) {
         {"0", 1, "A"},
         {Bytecode("function ConvertContent(c) return false, 'z' end"), 1, "A"},
         {"setmetatable(_G, {__index = function() error('no') end})", 1, "A"},
+        {"while true do end", 1, "A"},
+        {"function ConvertContent(c) while true do end end", 1, "A"},
     };
     for (const TConversionCase& c : cases) {
         std::string content = "A";

@@ -83,12 +83,18 @@ TEST_F(Libraries, TablesGoThroughTextAndBack) {
           return true
         end
         local t = { 1, 2.5, "three;\0:s5:", true, false, name = "x", [10] = { deep = { -1e300, "" } }, [2.5] = "k" }
+        local shared = { 7, { "eight" } }
+        t.first, t.second = shared, { again = shared }
         local text = server.TableToString(t)
         local back = server.StringToTable(text)
+        local looped = { 1 }
+        looped.self, looped.inner = looped, { up = looped, kept = true }
+        local cut = server.StringToTable(server.TableToString(looped))
         return type(text), same(t, back), same(server.StringToTable(server.TableToString({}, true)), {}),
-               type(pack_array_to_string), type(unpack_array_from_string)
+               type(pack_array_to_string), type(unpack_array_from_string),
+               same(cut, { 1, inner = { kept = true } })
     )lua";
-    EXPECT_EQ(Run(code), "string|true|true|function|function");
+    EXPECT_EQ(Run(code), "string|true|true|function|function|true");
     EXPECT_EQ(Run("return pcall(server.StringToTable, 't{s5:a')"), "false|Get_Str:Sym(3)");
     EXPECT_EQ(Run("return pcall(server.StringToTable, 't{s1:a')"), "false|Parse_Str:(7):UnSupported_TypeValue=");
     EXPECT_EQ(Run("return type(tabletoString)"), "nil");

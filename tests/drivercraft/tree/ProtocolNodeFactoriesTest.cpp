@@ -135,6 +135,32 @@ TEST_F(NodeFactories, RecordsFollowTheRecordOfTheirReferenceNode) {
                                         "StaticGroup", "Tag1", "Group1", "Tag2", "DynamicTags", "StaticGroup"}));
 }
 
+// A new subdevice's name is its identifier: no other subdevice of the
+// device has it as name or identifier, at whatever depth; other devices do
+// not count.
+TEST_F(NodeFactories, NewSubDevicesAreNamedFreeInTheWholeDevice) {
+    TreeNode* first = AddProtocolSubDeviceNode(tree, statics);
+    TreeNode* nested = AddProtocolSubDeviceNode(tree, first);
+    TreeNode* group = AddProtocolGroupNode(tree, statics);
+    TreeNode* inGroup = AddProtocolSubDeviceNode(tree, group);
+    TreeNode* second = AddProtocolSubDeviceNode(tree, statics);
+    struct Case {
+        const TreeNode* made;
+        const char* name;
+    };
+    for (const Case& c : {Case{first, "SubDevice1"}, Case{nested, "SubDevice2"}, Case{inGroup, "SubDevice3"},
+                          Case{second, "SubDevice4"}}) {
+        EXPECT_EQ(NodeNameInTree(c.made), c.name);
+        EXPECT_EQ(c.made->Properties().Value("SubDeviceID"), c.name);
+    }
+    first->Properties().SetValue("NameInTree", "Renamed");
+    EXPECT_EQ(NodeNameInTree(AddProtocolSubDeviceNode(tree, second)), "SubDevice5");  // the identifier still counts
+    first->Properties().SetValue("SubDeviceID", "Other");
+    EXPECT_EQ(NodeNameInTree(AddProtocolSubDeviceNode(tree, statics)), "SubDevice1");
+    TreeNode* otherDevice = AddProtocolDeviceNode(tree, protocol, services);
+    EXPECT_EQ(NodeNameInTree(AddProtocolSubDeviceNode(tree, otherDevice->LastChild())), "SubDevice1");
+}
+
 TEST_F(NodeFactories, DeletingADeviceRemovesEveryRecordBelowItButAProtocolStays) {
     TreeNode* sub = AddProtocolSubDeviceNode(tree, statics);
     AddProtocolTagNode(tree, AddProtocolGroupNode(tree, sub));

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -283,6 +289,51 @@ TEST_F(TransportTest, TheServerListNamesTheServersOfTheKeyStore) {
     EXPECT_EQ(clsid, DaClass);
     EXPECT_EQ(list->CLSIDFromProgID(u"Kavro.Nothing", &clsid), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(list->CLSIDFromProgID(u"", &clsid), REGDB_E_CLASSNOTREG);
+}
+
+// A raw connection to the class's socket, past the server's welcome.
+class TRawPeer {
+public:
+    explicit TRawPeer(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        uint8_t welcome[9] = {};
+        EXPECT_EQ(::recv(fd_, welcome, sizeof welcome, MSG_WAITALL), ssize_t(sizeof welcome));
+    }
+    ~TRawPeer() { ::close(fd_); }
+    TRawPeer(const TRawPeer&) = delete;
+    TRawPeer& operator=(const TRawPeer&) = delete;
+
+    void SendLength(uint32_t length) { EXPECT_EQ(::send(fd_, &length, 4, MSG_NOSIGNAL), 4); }
+    // True when the server closes the connection within the time.
+    bool ClosedWithin(int ms) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, ms) != 1) return false;
+        uint8_t byte = 0;
+        return ::recv(fd_, &byte, 1, 0) == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A frame length is refused as it arrives when it is 0 or beyond 64 MiB;
+// up to the limit the server waits for the body.
+TEST_F(TransportTest, AFrameLengthBeyondTheLimitEndsTheConnectionBeforeItsBody) {
+    StartHost();
+    const struct {
+        uint32_t Length;
+        bool Closed;
+    } cases[] = {{0, true}, {1, false}, {64u << 20, false}, {(64u << 20) + 1, true}, {0xFFFFFFFF, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Length);
+        TRawPeer peer(transport::SocketPath(DaClass));
+        peer.SendLength(c.Length);
+        EXPECT_EQ(peer.ClosedWithin(c.Closed ? 5000 : 300), c.Closed);
+    }
 }
 
 class TInProcessFactory final : public TComObject<IClassFactory> {

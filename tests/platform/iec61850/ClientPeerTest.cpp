@@ -46,6 +46,25 @@ TEST(MmsErrors, AnswersInsteadOfValuesHaveTheirCodes) {
     for (const auto& c : cases) EXPECT_EQ(c.code, c.expected);
 }
 
+// A peer that answers a continuation with the page it continues: the list
+// ends with that page's names, once, instead of asking for ever.
+TEST_F(ClientPeer, ANameListThatDoesNotMoveOnEnds) {
+    MmsTestPeer whole("import.json", {"--page", "1000"});
+    ASSERT_TRUE(whole.Ready());
+    const Strings all = Connected(whole)->GetLogicalNodeVariables(error, "LD0/LLN0");
+    for (const char* page : {"4", "2"}) {
+        MmsTestPeer peer("import.json", {"--page", page, "--repeat-page"});
+        ASSERT_TRUE(peer.Ready());
+        auto c = Connected(peer);
+        const Strings variables = c->GetLogicalNodeVariables(error, "LD0/LLN0");
+        EXPECT_EQ(error, IED_ERROR_OK);
+        ASSERT_FALSE(variables.empty()) << page;
+        ASSERT_LT(variables.size(), all.size()) << page;
+        EXPECT_EQ(variables, Strings(all.begin(), all.begin() + std::ptrdiff_t(variables.size()))) << page;
+        EXPECT_EQ(c->GetLogicalDeviceList(error), Strings{"LD0"}) << page;
+    }
+}
+
 TEST_F(ClientPeer, BrowsesTheModelThroughTheMapping) {
     MmsTestPeer peer("import.json", {"--page", "4"});
     ASSERT_TRUE(peer.Ready());

@@ -72,11 +72,55 @@ TEST(CellText, TargetsStayInsideThePackage) {
     EXPECT_FALSE(ResolvePartName("xl/", "/").has_value());
 }
 
-TEST(CellText, DeepNestingIsRefusedBeforeParsing) {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i) deep += "<a>";
-    EXPECT_EQ(ParseXmlPart(deep), nullptr);
-    EXPECT_NE(ParseXmlPart("<a><!-- <b><b><b> --><c x=\">\"/><![CDATA[<d><d>]]></a>"), nullptr);
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(CellText, DeepNestingIsRefusedByTheParser) {
+    const std::string deepest = "nests elements deeper than 64 levels";
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* fault;  // null: read
+    } cases[] = {
+        {"open elements", Repeated("<a>", 100000), deepest.c_str()},
+        {"64 levels", Repeated("<a>", 64) + Repeated("</a>", 64), nullptr},
+        {"65 levels", Repeated("<a>", 65) + Repeated("</a>", 65), deepest.c_str()},
+        {"63 levels under a root", "<r>" + Repeated("<a>", 63) + Repeated("</a>", 63) + "</r>", nullptr},
+        {"64 levels under a root", "<r>" + Repeated("<a>", 64) + Repeated("</a>", 64) + "</r>", deepest.c_str()},
+        {"siblings of 40 levels each",
+         "<r>" + Repeated(Repeated("<a>", 40) + Repeated("</a>", 40), 2) + "</r>", nullptr},
+        {"inside an unknown declaration", "<?x " + Repeated("<a>", 50000) + "?><worksheet/>", nullptr},
+        {"behind stray end tags", Repeated("</z>", 2000) + Repeated("<b>", 2000) + Repeated("</b>", 2000),
+         "not well-formed"},
+        {"behind a closed root", "<r/>" + Repeated("<b>", 2000) + Repeated("</b>", 2000), "not well-formed"},
+        {"markup in comments and sections", "<a><!-- <b><b><b> --><c x=\">\"/><![CDATA[<d><d>]]></a>", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string fault;
+        const auto document = ParseXmlPart(c.xml, fault);
+        if (!c.fault) {
+            EXPECT_NE(document, nullptr) << c.what << ": " << fault;
+        } else {
+            EXPECT_EQ(document, nullptr) << c.what;
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+        }
+    }
+}
+
+TEST(CellText, ThePartIsReadAsItsElementsAndTexts) {
+    std::string fault;
+    const auto document =
+        ParseXmlPart("<?xml version=\"1.0\"?><x:r a=\"1&amp;2\"><t> a &lt; <![CDATA[<b>]]></t><!--c--><u/></x:r>", fault);
+    ASSERT_NE(document, nullptr) << fault;
+    const TiXmlElement& root = *document->RootElement();
+    EXPECT_EQ(LocalName(root), "r");
+    EXPECT_STREQ(root.Attribute("a"), "1&2");
+    ASSERT_NE(FirstChild(root, "t"), nullptr);
+    EXPECT_EQ(ElementText(*FirstChild(root, "t")), " a < <b>");
+    EXPECT_NE(FirstChild(root, "u"), nullptr);
 }
 
 }  // namespace

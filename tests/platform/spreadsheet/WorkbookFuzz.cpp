@@ -1,15 +1,20 @@
 // Any bytes as a workbook: opened or refused, never a crash; every cell of
-// an opened one read.
+// an opened one read. The same bytes as the sheet part itself, so that the
+// XML reader meets markup the archive would hide behind its compression.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "spreadsheet/Workbook.h"
+#include "spreadsheet/Worksheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    spreadsheet::TWorkbook book;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string reason;
-    if (!book.OpenBytes(std::string(reinterpret_cast<const char*>(data), size), reason)) return 0;
+    spreadsheet::TWorksheet sheet;
+    (void)sheet.Parse(bytes, reason);
+    spreadsheet::TWorkbook book;
+    if (!book.OpenBytes(bytes, reason)) return 0;
     const int32_t rows = book.UsedRowCount() < 1000 ? book.UsedRowCount() : 1000;
     for (int32_t r = 1; r <= rows; ++r)
         for (int32_t c = 1; c <= 8; ++c) (void)book.CellText(r, c);

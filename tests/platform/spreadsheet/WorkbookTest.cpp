@@ -26,6 +26,12 @@ std::vector<std::string> Padded(std::vector<std::string> row, size_t columns) {
     return row;
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 class Workbook : public ::testing::Test {
 protected:
     TTempFolder dir_;
@@ -107,6 +113,16 @@ TEST_F(Workbook, AValueThatCannotBeReadIsReportedForItsCellOnly) {
     EXPECT_EQ(book_.CellText(1, 2), "1");
 }
 
+// Markup inside a processing instruction is its text, however much of it.
+TEST_F(Workbook, AnInstructionHoldingMarkupIsSkipped) {
+    auto parts = MinimalWorkbookParts("<row><c t=\"inlineStr\"><is><t>M1</t></is></c></row>");
+    for (auto& [name, content] : parts)
+        if (name == "xl/worksheets/sheet1.xml") content.insert(content.find("<worksheet"), "<?x " + Repeated("<a>", 50000) + "?>");
+    ASSERT_TRUE(WriteZipParts(path_, parts));
+    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    EXPECT_EQ(book_.CellText(1, 1), "M1");
+}
+
 TEST_F(Workbook, FilesThatAreNoWorkbookAreRefusedWithAReason) {
     ASSERT_TRUE(WriteXlsxWorkbook(path_, {{std::string("Name")}}, dir_.Path()));
     const std::string good = ReadWholeFile(path_);
@@ -143,6 +159,12 @@ TEST_F(Workbook, FilesThatAreNoWorkbookAreRefusedWithAReason) {
         {MinimalWorkbookParts("<row r=\"2\"><c r=\"A3\"/></row>"), "does not lie in row 2"},
         {MinimalWorkbookParts("<row r=\"0\"/>"), "row number 0"},
         {MinimalWorkbookParts("<row r=\"1048577\"/>"), "row number"},
+        {MinimalWorkbookParts(Repeated("<b>", 50000) + Repeated("</b>", 50000)), "deeper than 64 levels"},
+        {replaced("xl/worksheets/sheet1.xml", Repeated("</z>", 200000) + Repeated("<b>", 200000) +
+                                                  Repeated("</b>", 200000) + "<worksheet><sheetData/></worksheet>"),
+         "sheet1.xml: the sheet is not well-formed"},
+        {MinimalWorkbookParts("", "", Repeated("<r>", 70) + Repeated("</r>", 70)),
+         "xl/sharedStrings.xml nests elements deeper"},
     };
     for (const auto& [parts, reason] : archives) {
         ASSERT_TRUE(WriteZipParts(path_, parts));

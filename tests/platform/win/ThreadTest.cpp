@@ -123,22 +123,21 @@ TEST(Thread, PriorityRequestWithoutPrivilegeIsHarmless) {
 namespace {
 class Stubborn : public TThread {
 public:
-    std::atomic<bool>* release;
+    std::atomic<bool> release{false};
 protected:
     void Execute() override {
-        while (!release->load()) Sleep(5);  // ignores the terminate flag
+        while (!release.load()) Sleep(5);  // ignores the terminate flag
     }
 };
 }  // namespace
 
 TEST(Thread, AbandonLeavesAThreadThatWillNotEnd) {
-    static std::atomic<bool> release{false};
     auto t = std::make_unique<Stubborn>();
-    t->release = &release;
+    Stubborn* const kept = t.get();
     t->Resume();
     t->Terminate();
     EXPECT_FALSE(t->WaitForEnd(50));
     TThread::Abandon(std::move(t));
-    release = true;  // the abandoned thread ends on its own, its object intact
-    Sleep(30);
+    kept->release = true;  // the abandoned thread ends on its own, its object intact
+    EXPECT_TRUE(kept->WaitForEnd(2000));
 }

@@ -54,16 +54,16 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
         "n = 0\\nfunction OnInit() end\\nfunction OnBeforeReading() end\\n"
         "function OnAfterReading() n = n + 1 server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
         "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() end\\n";
-    return "click:Создать|click:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+    return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
            "|rpick:SCRIPT|menu:Добавить устройство"
            "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
            "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
-           "|pick:Редактирование кода скрипта|click:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+           "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
            "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300"
            "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot +
            // The save lets messages through while it ends: a click waits.
-           "|click:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+           "|start:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
 }
 
 class Journey : public ::testing::Test {
@@ -116,9 +116,9 @@ TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     ASSERT_TRUE(Start(FirstProjectSteps(port, Shot("journey-main-page.png")) +
                       // Run mode from the application menu; the run-time list
                       // shows the values changing.
-                      "|click:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
-                      "|file:" + read + "|click:☰|menu:Стоп|see:Конфигурирование|wait:300|shot:" +
-                      Shot("journey-first-end.png") + "|click:☰|menu:Выход"));
+                      "|start:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
+                      "|file:" + read + "|start:☰|menu:Стоп|see:Конфигурирование|wait:300|shot:" +
+                      Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
     // Read twice while it runs: the values go on.
     std::string first, second;
     for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && first.empty();)
@@ -140,16 +140,17 @@ TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
 // rename records no undo step, so the undo and redo go over an added tag.
 TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     ASSERT_TRUE(Start(FirstProjectSteps(qrvtest::FreeLoopbackPort(), Shot("journey-reopen-main-page.png")) +
-                      "|click:☰|menu:Выход"));
+                      "|start:☰|menu:Выход"));
     ASSERT_EQ(Finish(), 0);
     ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
-    ASSERT_TRUE(Start("cell:Tag1|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
+    // The window shown and its start over before the first right-click.
+    ASSERT_TRUE(Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
-                      "|pick:Tag1|click:Переименовать|type:Counter|click:Да|cell:Counter"
+                      "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // The open still finds the renamed element's page
                       // changed and asks to save it: saved once more.
-                      "|click:Сохранить|wait:1500|click:Загрузить|click:Да|type:first.qxp|click:&Open|wait:1500"
-                      "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|click:☰|menu:Выход"));
+                      "|click:Сохранить|wait:1500|start:Загрузить|click:Да|type:first.qxp|click:&Open|wait:1500"
+                      "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();
     for (const char* name : {"Tag", "Counter", "Tag2"})

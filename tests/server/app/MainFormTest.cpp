@@ -215,6 +215,17 @@ TEST_F(MainFormTest, MinimisingBeforeTheFirstTrayShowIsOrdinary) {
     EXPECT_FALSE(f.isVisible());
 }
 
+TEST_F(MainFormTest, WithoutANotificationAreaAMinimiseAfterATrayShowKeepsTheWindowMinimised) {
+    TMainForm& f = Form();
+    tray.available = false;
+    W().MinimizeToTray = true;
+    f.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(tray.operations, std::vector<int>{0});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isMinimized());
+}
+
 // Drags the handle between the splitter's two panes so that the first
 // would get `size` pixels.
 void DragSplitter(QSplitter& splitter, int size) {

@@ -1,6 +1,8 @@
 // The qrv program itself, started offscreen with its data below a
-// temporary PROGRAMDATA and its program folder a temporary copy.
+// temporary PROGRAMDATA, from the tree `cmake --install` makes in a
+// temporary prefix.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/start/DataFolders.h"
+#include "support/InstalledTree.h"
 #include "support/TempFolder.h"
 #include "win/InstanceLock.h"
 #include "win/Process.h"
@@ -35,10 +38,8 @@ std::set<std::string> Listing(const std::string& folder) {
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
+        EXPECT_EQ(program, qrvtest::InstallBuild(root / "installed")) << ReadWholeFile(root / "installed.log");
         fs::create_directories(program + "/locale");
-        fs::copy_file(QRV_PROGRAM, program + "/qrv");
-        for (const char* file : {"qrvplugin-script.spl", "qrvplugin-script.pcf"})
-            fs::copy_file(std::string(QRV_SCRIPT_PACKAGE_DIR) + "/" + file, program + "/" + file);
         fs::create_directories(root / "home");
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -66,7 +67,7 @@ protected:
     }
 
     TTempFolder root;
-    const std::string program = root / "program";
+    const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
     const std::string maker = root / "programdata/Kavro";
     const std::string data = maker + "/Plurex SDK Tandil Server";
 };
@@ -108,6 +109,30 @@ TEST_F(ProgramTest, AnotherMutexRunsBesideTheDefaultOne) {
     ASSERT_EQ(other.Acquire(maker, DefaultMutex), win::InstanceLockResult::Acquired);
     EXPECT_EQ(Run({"/REGSERVER"}), 0);
     EXPECT_TRUE(fs::is_directory(data + "/SERVERPLUGINS/INPOUT"));
+}
+
+TEST_F(ProgramTest, AnInstanceLockNameTooLongForAFileEndsWithALineAndExitCodeOne) {
+    // The identity file is in the Windows Cyrillic code page: 42 letters
+    // "Ж" (0xC6) are 84 bytes of UTF-8, escaped to a 257-byte file name.
+    std::string cyrillic, lineTen;
+    for (int i = 0; i < 42; ++i) {
+        cyrillic += "Ж";
+        lineTen += '\xC6';
+    }
+    WriteWholeFile(program + "/locale/REG.REG", "NONE\n\n\nNONE\n\n\n\nNONE\n\n" + lineTen + "\n");
+    const std::string errors = root / "stderr.txt";
+    const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    win::ProcessStart start = Start({});
+    start.stderrFd = errorsFd.Get();
+    win::TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    const auto exit = process.Wait(20000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 1);
+    EXPECT_EQ(ReadWholeFile(errors), "The instance lock " + maker + "/" + win::TInstanceLock::FileNameFor(cyrillic) +
+                                         " cannot be taken: File name too long\n");
+    EXPECT_FALSE(fs::exists(data));
 }
 
 TEST_F(ProgramTest, APluginFindsTheProgramsExports) {

@@ -84,8 +84,18 @@ TEST_F(ProgressWindowTest, TheOPCUABannerCoversThePictureUntilTheStageIsTwo) {
     dialogs::TInitForm form(Counters(), [] { return false; }, nullptr);
     form.Timer1->stop();
     form.show();
+    QWidget* const counters[] = {form.Label1, form.Label3, form.lblLoaded, form.Label4, form.lblInit};
+    std::vector<QRect> before;
+    for (QWidget* counter : counters) before.push_back(counter->geometry());
     form.Progress().Timer1Timer();
     ASSERT_NE(form.Banner(), nullptr);
+    QApplication::processEvents();
+    for (size_t i = 0; i < std::size(counters); ++i) {
+        const QString name = counters[i]->objectName();
+        EXPECT_TRUE(counters[i]->isVisible()) << name.toStdString();
+        EXPECT_EQ(counters[i]->geometry(), before[i]) << name.toStdString();
+        EXPECT_FALSE(counters[i]->geometry().intersects(form.Banner()->geometry())) << name.toStdString();
+    }
     EXPECT_EQ(form.Banner()->text(), "Подключение OPC UA Сервера в режиме разработки");
     EXPECT_EQ(form.Banner()->palette().color(QPalette::Window), QColor(169, 211, 198));
     EXPECT_EQ(form.Banner()->font().family(), "Arial");

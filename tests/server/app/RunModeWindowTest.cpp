@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QBrush>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
@@ -40,13 +43,22 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
+// Each read loops for two seconds of processor time, which a stop waits
+// for (an endless loop would outlive the test's run-time objects).
+constexpr const char* kLoopingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() local t = os.clock(); while os.clock() - t < 2 do end end\r\n"
+    "function OnClose() end\r\n";
+
 // The value written to Target, as its write script sees it, goes to Seen.
 constexpr const char* kWriteScript =
     "function OnInit() end\r\n"
     "function OnWrite() local v = server.ReadCurrentTag(); server.WriteTag('P.S.Seen', v) end\r\n";
 
 // `writeTags`: the device also has the tags Seen and Target.
-testing::TElement CountingProject(uint16_t modbusPort, bool writeTags = false) {
+testing::TElement CountingProject(uint16_t modbusPort, bool writeTags = false,
+                                  const char* script = kCountingScript) {
     const testing::TElement counter{
         {"Category=Teg", "NameInTree=Counter", "Level=3", "Enabled=true", "Type=int32", "Access=ReadWrite"}, {}};
     std::vector<testing::TElement> tags{counter};
@@ -61,7 +73,7 @@ testing::TElement CountingProject(uint16_t modbusPort, bool writeTags = false) {
     const testing::TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
                                     "SubTypeDevice=SCRIPT", "ReadingInterval=20", "TReadingInterval=ms",
                                     "EnableScript=true",
-                                    "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+                                    "SourceCodeScript=" + config::EncodeScriptText(script)},
                                    tags};
     const testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                  {device}};
@@ -96,11 +108,13 @@ protected:
         WritePointer("count.qxp");
         MakeForm();
     }
-    void MakeForm() {
+    void MakeForm() { MakeForm(boxes); }
+    void MakeForm(IMessageBoxes& shownBy) {
         form.reset();
+        sides.reset();  // one HDA serving object at a time
         sides = std::make_unique<TServerSides>(app);
         TMainFormServices services;
-        services.Boxes = &boxes;
+        services.Boxes = &shownBy;
         services.Dialogs = &dialogs;
         services.Tray = &tray;
         services.Serving = sides.get();
@@ -291,6 +305,56 @@ TEST_F(RunModeWindow, TheServiceBuildsStopQuestionWithAClientAndItsNo) {
     W().tmCheckRunTime.Tick();
     Stop();
     EXPECT_FALSE(W().ServerRunning);
+    form.reset();
+}
+
+// Yes to the close question while the stop waits for a looping script:
+// the window closes once the stop has ended, and nothing is freed before.
+TEST_F(RunModeWindow, YesToTheCloseQuestionWhileTheStopWaitsClosesTheWindowAfterTheStop) {
+    form.reset();
+    ASSERT_TRUE(testing::WriteProject(Cfg("loop.qxp"), CountingProject(peer.Port(), false, kLoopingScript)));
+    WritePointer("loop.qxp");
+    TQtMessageBoxes qtBoxes(owner, app.Core.Texts);
+    MakeForm(qtBoxes);
+    form->Controller().Ports.StopBudgetMs = 10000;
+    form->show();
+    QApplication::processEvents();
+    QAction* start = form->ActionOf(W().Actions.acStart);
+    ASSERT_TRUE(start && start->isEnabled());
+    start->trigger();
+    ASSERT_TRUE(W().ServerRunning);
+    // Time for the device's first read to begin its loop.
+    const uint64_t looping = win::GetTickCount64() + 500;
+    Until([&] { return win::GetTickCount64() > looping; });
+
+    QLabel* const clients = form->statusBar()->findChildren<QLabel*>().at(2);
+    const auto waiting = [&] { return clients->text().startsWith(QStringLiteral("Осталось")); };
+    QString asked;
+    bool waitingWhenAsked = false;
+    TUiSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box->text();
+        waitingWhenAsked = waiting();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "Да") return button->click();
+    });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!waiting()) return;
+        closer.stop();
+        form->close();
+    });
+    closer.start(20);
+    form->ActionOf(W().Actions.acStop)->trigger();
+    ASSERT_TRUE(Until([&] { return form->Closed(); })) << clients->text().toStdString();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(asked.toStdString(), "Вы в режиме RunTime.Вы уверены в выходе из  сервера?");
+    EXPECT_TRUE(waitingWhenAsked);
+    EXPECT_EQ(W().RunState().Phase(), TRunPhase::Closing);
+    const std::string log = ReadWholeFile(data.Path() + "/SERVERLOGS/Server.log");
+    const size_t ending = log.find("Завершение работы ");
+    ASSERT_NE(ending, std::string::npos) << log;
+    EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
     form.reset();
 }
 

@@ -57,6 +57,28 @@ TEST_F(TreeEditFormTest, ShiftDeleteDeletesAndCtrlZTakesItBack) {
     EXPECT_EQ(config::GetNodeName(device->Child(1)), "T3");
 }
 
+TEST_F(TreeEditFormTest, UnderTheEditLockTheKeysAndTheCommandsChangeNothingUntilItIsLifted) {
+    TMainForm& f = Form();
+    config::TreeNode* device = Device();
+    device->Child(1)->Properties().SetValue("en_del", "true");
+    W().Config.EditLock = {"secret", true, false, false};
+    W().ShowTreeNode(device->Child(1));
+    ASSERT_TRUE(W().Actions.acDelete.Enabled());
+    QApplication::processEvents();
+    f.MainTree->setFocus();
+    QTest::keyClick(f.MainTree, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(f.MainTree, Qt::Key_Up, Qt::ControlModifier);
+    f.ActionOf(W().Actions.acDelete)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(device->ChildCount(), 2u);
+    EXPECT_FALSE(W().Modified.IsConfigModified());
+
+    W().Config.EditLock.CfgEditEnabled = true;
+    QTest::keyClick(f.MainTree, Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(device->ChildCount(), 1u);
+}
+
 TEST_F(TreeEditFormTest, ARightClickOnADeviceOpensItsMenu) {
     TMainForm& f = Form();
     f.MainTree->expandAll();

@@ -95,7 +95,7 @@ TEST_F(ExportFiles, ReaderAcceptsBomAndAnyRootKey) {
     };
     const std::string body = R"({"device":{"Category":"Device","NameInTree":"Счётчик","SubTypeDevice":"IEC"}})";
     std::string utf16 = "\xFF\xFE";
-    for (char16_t c : std::u16string(u"{\"node\":{\"NameInTree\":\"Ж\"}}")) {
+    for (char16_t c : std::u16string(u"{\"node\":{\"Category\":\"Device\",\"NameInTree\":\"Ж\"}}")) {
         utf16 += char(c & 0xFF);
         utf16 += char(c >> 8);
     }
@@ -114,6 +114,42 @@ TEST_F(ExportFiles, ReaderAcceptsBomAndAnyRootKey) {
     }
     WriteWholeFile(folder / "p.sdv", "\xEF\xBB\xBF" + body);
     EXPECT_EQ(ReadDeviceFileProtocol(folder / "p.sdv"), "IEC");
+}
+
+TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
+    const std::string nodeFile = folder / "node.snd";
+    const std::string deviceFile = folder / "device.sdv";
+    const std::string serverFile = folder / "server.snd";
+    const std::string bareFile = folder / "bare.sdv";
+    ASSERT_TRUE(ExportNodeFile(nodeFile, node));
+    ASSERT_TRUE(ExportDeviceFile(deviceFile, device));
+    ASSERT_TRUE(ExportNodeFile(serverFile, root));
+    WriteWholeFile(bareFile, R"({"node":{"NameInTree":"D"}})");
+    const struct {
+        const std::string& file;
+        bool asNode;
+        bool imported;
+        std::optional<std::string> category;
+    } cases[] = {
+        {nodeFile, true, true, "Bus"},        {nodeFile, false, false, "Bus"},
+        {deviceFile, false, true, "Device"},  {deviceFile, true, false, "Device"},
+        {serverFile, true, false, "Main"},    {serverFile, false, false, "Main"},
+        {bareFile, true, false, ""},          {bareFile, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        TreeNode* target = c.asNode ? root : node;
+        const std::vector<std::string> before = Dump(tree);
+        PastePosition position;
+        const bool imported = c.asNode ? ImportNodeFile(c.file, tree, target, position)
+                                       : ImportDeviceFile(c.file, tree, target, position);
+        EXPECT_EQ(imported, c.imported) << c.file << " " << c.asNode;
+        EXPECT_EQ(ReadExportFileCategory(c.file), c.category) << c.file;
+        if (!c.imported) {
+            EXPECT_EQ(Dump(tree), before) << c.file << " " << c.asNode;
+            EXPECT_EQ(position.FirstPastedNode, nullptr);
+        }
+    }
+    EXPECT_EQ(ReadExportFileCategory(folder / "missing.snd"), std::nullopt);
 }
 
 TEST_F(ExportFiles, MalformedFilesChangeNothing) {

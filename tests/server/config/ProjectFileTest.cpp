@@ -139,6 +139,36 @@ TEST_F(ProjectFiles, ServerRootAloneIsNotSaved) {
     EXPECT_FALSE(root->Properties().Value("OPT1").empty());
 }
 
+TEST_F(ProjectFiles, ATreeDeeperThanTheFileHoldsIsRefusedAndTheFileKept) {
+    // A device holding groups down to the level of its tag.
+    const auto chain = [](int tagLevel) {
+        Element element = Tag("T");
+        for (int level = tagLevel - 1; level > 2; --level) element = Group("g", {element});
+        return Device("D", {element});
+    };
+    const auto deepest = [](const ObjectTree& tree) {
+        int level = 0;
+        for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) level = std::max(level, n->Level());
+        return level;
+    };
+    const std::string path = folder / "deep.qxp";
+    BuildProject({Node("N", {chain(kMaxTreeDepth - 1)})});
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, path));
+    EXPECT_EQ(deepest(loaded->MainTree), kMaxTreeDepth - 1);
+    EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
+
+    auto deeper = FreshContext();
+    AddElement(deeper->MainTree, nullptr, Server({Node("N", {chain(kMaxTreeDepth)})}));
+    EXPECT_FALSE(SaveConfigFile(*deeper, path));
+    EXPECT_EQ(window.messageBoxes,
+              std::vector<std::string>{"[Ошибка сохранения конфигурации] [дерево глубже] 128"});
+    auto kept = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*kept, path));
+    EXPECT_EQ(deepest(kept->MainTree), kMaxTreeDepth - 1);
+}
+
 TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {
     const std::string file1 = Utf8ToAnsi(R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N"}})");
     std::string corrupt = ZipBytes({{"File1", file1}, {"File2", "a"}, {"File3", "b"}});

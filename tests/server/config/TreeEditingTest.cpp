@@ -99,6 +99,9 @@ TEST(TreeEditing, TrailingNumbers) {
     for (const Case& c : cases) {
         EXPECT_EQ(StripTrailingNumber(c.name), c.stem) << c.name;
         EXPECT_EQ(TrailingNumber(c.name), c.number) << c.name;
+        const TTrailingDigits split = SplitTrailingDigits(c.name);
+        EXPECT_EQ(std::string(split.Stem) + std::string(split.Digits), c.name);
+        EXPECT_EQ(split.Stem, c.stem) << c.name;
     }
 }
 

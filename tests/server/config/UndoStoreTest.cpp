@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -132,6 +133,42 @@ TEST_F(Undo, StoreFileHasTheBlobsTable) {
     EXPECT_FALSE(store.CanRedo());
     store.CloseUndoStore();
     EXPECT_FALSE(std::filesystem::exists(store.DatabasePath()));
+}
+
+TEST_F(Undo, TheStoreFileIsTheOwnersAloneWhateverAnEarlierRunLeft) {
+    namespace fs = std::filesystem;
+    const std::string path = store.DatabasePath();
+    const std::string elsewhere = folder / "elsewhere";
+    const struct {
+        const char* left;
+        std::function<void()> leave;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a file of mode 0644", [&] { WriteWholeFile(path, "old"); fs::permissions(path, fs::perms(0644)); }},
+        {"a file of mode 0666", [&] { WriteWholeFile(path, "old"); fs::permissions(path, fs::perms(0666)); }},
+        {"a link to another file", [&] {
+             WriteWholeFile(elsewhere, "kept");
+             fs::permissions(elsewhere, fs::perms(0644));
+             fs::create_symlink(elsewhere, path);
+         }},
+    };
+    const mode_t savedMask = ::umask(0);
+    for (const auto& c : cases) {
+        store.CloseUndoStore();
+        fs::remove(path);
+        c.leave();
+        store.OpenUndoStore();
+        store.SaveUndoSnapshot(tree);
+        SnapshotEdit(std::string("X") + c.left);
+        struct stat made {};
+        ASSERT_EQ(::lstat(path.c_str(), &made), 0) << c.left;
+        EXPECT_TRUE(S_ISREG(made.st_mode)) << c.left;
+        EXPECT_EQ(made.st_mode & 07777, 0600u) << c.left;
+        EXPECT_EQ(Database(path).Text("SELECT count(*) FROM blobs"), "2") << c.left;
+    }
+    ::umask(savedMask);
+    EXPECT_EQ(ReadWholeFile(elsewhere), "kept");
+    EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms(0644));
 }
 
 TEST_F(Undo, SnapshotIsAZipWithOneEntry) {

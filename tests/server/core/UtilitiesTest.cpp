@@ -12,6 +12,7 @@
 #include "core/DateTimeWords.h"
 #include "core/KillDir.h"
 #include "core/SplitText.h"
+#include "core/TextTrim.h"
 #include "core/UninstallService.h"
 
 using namespace qrv;
@@ -22,6 +23,26 @@ namespace {
 void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
 }  // namespace
+
+TEST(TextTrim, EachTrimTakesItsOwnBlanks) {
+    struct Case {
+        std::string text, controls, leftControls, blanksAndTabs, whiteSpace;
+    };
+    const Case cases[] = {
+        {" \tA b \r\n", "A b", "A b \r\n", "A b \r\n", "A b"},
+        {"\x01x\x1f", "x", "x\x1f", "\x01x\x1f", "\x01x\x1f"},
+        {"\v\fy \t", "y", "y \t", "\v\fy", "y"},
+        {"  ", "", "", "", ""},
+        {"", "", "", "", ""},
+        {"Узел", "Узел", "Узел", "Узел", "Узел"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrimControls(c.text), c.controls) << c.text;
+        EXPECT_EQ(TrimLeftControls(c.text), c.leftControls) << c.text;
+        EXPECT_EQ(TrimBlanksAndTabs(c.text), c.blanksAndTabs) << c.text;
+        EXPECT_EQ(TrimWhiteSpace(c.text), c.whiteSpace) << c.text;
+    }
+}
 
 TEST(KillDir, DeletesTheTreeWithReadOnlyFilesAlsoWithATrailingSeparator) {
     TDataFolder folder;

@@ -13,6 +13,7 @@
 #include "editors/ScriptEditorForm.h"
 #include "server/dialogs/FakeDialogHost.h"
 #include "server/dialogs/core/BulkFixture.h"
+#include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -163,6 +164,7 @@ TEST_F(BulkDialog, ScreenshotOfTheIecModeWithItsPanel) {
     steps.OnModal<TfrmAddDelTegsFromWorkVST>([&](TfrmAddDelTegsFromWorkVST* form) {
         form->Grid->Fields().SetFieldValue(1, "По смещению");
         form->ReadSettingsPanel();
+        ExpectCaptionsWhole(*form->Grid);
         std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
         EXPECT_TRUE(form->grab().save(QString(QRV_SCREENSHOT_DIR) + "/frmAddDelTegsFromWorkVST-IEC104.png"));
         EXPECT_EQ(form->btnExec->text(), "[Применить]");

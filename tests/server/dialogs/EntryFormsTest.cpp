@@ -255,6 +255,8 @@ TEST_F(CopyManyFormTest, SelectAllThenEnterChoosesEveryRowAndF1InDeleteModeOpens
 TEST_F(EntryFormsTest, TheDuplicationCountComesFromTheSpinBoxAndEscapeChangesNothing) {
     OnForm<TDOUBLETEGFRM>(steps, [](TDOUBLETEGFRM* form) {
         EXPECT_EQ(form->focusWidget(), form->btNo);
+        EXPECT_EQ(form->size(), form->sizeHint()) << "the size its few controls need";
+        app::testing::SaveScreenshot(*form, "TDOUBLETEGFRM.png");
         EXPECT_EQ(form->cspeCountCopy->minimum(), 1);
         EXPECT_EQ(form->cspeCountCopy->maximum(), 999);
         form->cspeCountCopy->setValue(3);

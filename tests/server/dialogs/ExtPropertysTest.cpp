@@ -10,7 +10,9 @@
 #include <QTreeWidget>
 
 #include "config/FieldSetters.h"
+#include "server/app/ShellTestSupport.h"
 #include "server/dialogs/FakeDialogHost.h"
+#include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 
 namespace qrv::dialogs {
@@ -68,6 +70,7 @@ TEST_F(ExtPropertysDialog, TheTreeShowsTheElementAndItsEntriesWithTheLastSelecte
 
 TEST_F(ExtPropertysDialog, AGridEditSavedAtOnceIsKeptAsOneUndoStep) {
     auto form = Open();
+    ExpectCaptionsWhole(*form->Grid);
     form->Grid->Fields().SetFieldValue(0, "42");
     form->btnYes->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -109,6 +112,8 @@ TEST_F(ExtPropertysDialog, TheTypeQuestionReturnsTheChoiceOrMinusOneWithTheTexts
     TUiSteps steps;
     steps.OnModal<TfrmChooseTypeProperty>([](TfrmChooseTypeProperty* form) {
         EXPECT_EQ(form->windowTitle(), "[Выбор типа свойства]");
+        EXPECT_EQ(form->size(), form->sizeHint()) << "the size its controls need";
+        qrv::app::testing::SaveScreenshot(*form, "TfrmChooseTypeProperty.png");
         EXPECT_EQ(form->teNameProperty->text(), "Pump");
         EXPECT_EQ(form->ItemIndex(), 2);
         form->teNameProperty->setText("Valve");

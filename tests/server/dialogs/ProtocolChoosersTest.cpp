@@ -108,6 +108,7 @@ TEST_F(ProtocolChoosersTest, ProgramAndTcpIpAreOfferedWithProgramSelectedAndTcpI
         EXPECT_TRUE(form->rgrNode->isVisible());
         EXPECT_TRUE(form->rgrNode->isEnabled());
         label = form->lblNode->text();
+        EXPECT_GE(form->lblNode->width(), form->lblNode->sizeHint().width()) << "the whole text is shown";
         app::testing::SaveScreenshot(*form, "TAddNodeAndProtocol-program-tcpip.png");
         ClickItem(form->rgrNodeItems[2]);
         EXPECT_EQ(form->lblNode->text(), "[Узел, связанный с TCPIP стеком]");

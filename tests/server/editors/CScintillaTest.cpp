@@ -193,6 +193,25 @@ TEST_F(ControlTest, SavedFoldStatesComeBackAfterCollapsingExceptThatLineZeroCome
     EXPECT_FALSE(Visible(5));
 }
 
+TEST_F(ControlTest, FoldItemsBeyondTheTextAreSkipped) {
+    control_.ReplaceAllText(kTwoFunctions);
+    const int32_t lines = control_.LineCount();
+    const auto restored = [&](const std::vector<int32_t>& states) {
+        control_.CollapseAllFolds();
+        control_.RestoreFoldStates(states);
+        std::vector<bool> shown;
+        for (int line = 0; line < lines; ++line) {
+            shown.push_back(Expanded(line));
+            shown.push_back(Visible(line));
+        }
+        return shown;
+    };
+    const std::vector<bool> valid = restored({3});
+    ASSERT_TRUE(Expanded(3));
+    EXPECT_EQ(restored({INT32_MIN, INT32_MAX, lines, -lines, 3}), valid);
+    EXPECT_EQ(control_.LineCount(), lines);
+}
+
 TEST_F(ControlTest, AClosedHeaderThatStopsBeingOneShowsItsFormerChildren) {
     control_.ReplaceAllText("function f()\r\n  x = 1\r\nend\r\n");
     control_.CollapseAllFolds();

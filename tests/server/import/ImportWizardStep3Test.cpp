@@ -9,6 +9,9 @@
 
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
+#include "dialogs/core/DialogsContext.h"
+#include "server/dialogs/FakeDialogHost.h"
+#include "server/dialogs/core/ScriptedForms.h"
 #include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
 
@@ -55,18 +58,13 @@ protected:
         host.ShowServerMessage = [this](const std::string& text) { messages.push_back(text); };
         host.MainTree = &tree;
         host.CurrentTreeNode = [this] { return current ? current : device; };
-        host.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
+        host.Transfer.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
         host.FindPluginDeviceDescription = [this](std::string_view, std::string_view) -> const cJSON* {
             return description.get();
         };
-        host.AskName = [this](TNameQuestion question, const std::string& offered) -> std::optional<std::string> {
-            questions.push_back(int(question));
-            offers.push_back(offered);
-            if (names.empty()) return std::nullopt;
-            std::string name = names.front();
-            names.pop_front();
-            return name;
-        };
+        dialogs.Forms = &forms;
+        dialogHost.selectedDevice = device;
+        host.Dialogs = &dialogs;
     }
 
     qrv::config::JsonPtr description;
@@ -77,9 +75,11 @@ protected:
     TreeNode* current = nullptr;
     TImportContext context;
     std::vector<std::string> messages;
-    std::deque<std::string> names;
-    std::vector<int> questions;
-    std::vector<std::string> offers;
+    // The main window's name dialogs, their forms answered from a script.
+    qrv::dialogs::testing::TFakeDialogHost dialogHost;
+    qrv::dialogs::TDialogsContext dialogs{dialogHost, nullptr};
+    qrv::dialogs::testing::TScriptedForms forms;
+    std::deque<std::optional<std::string>>& names = forms.names;
 };
 
 TEST_F(ImportStep3, AnEmptyListEditsAndCommitsTheDevice) {
@@ -110,7 +110,7 @@ TEST_F(ImportStep3, AnEmptyListEditsAndCommitsTheDevice) {
         form->ImportTreeMouseDown(form->ImportDeviceNode, false);
         names = {"Grp", "New"};
         form->tbAddGroupClick();
-        EXPECT_EQ(messages, std::vector<std::string>{"Такое имя уже есть"});
+        EXPECT_EQ(dialogHost.serverMessages, std::vector<std::string>{"[Такое имя уже есть]"});
         EXPECT_EQ(form->CurrentImportCategory, "Group");
         EXPECT_EQ(form->CurrentImportNode->Properties().Value("NameInTree"), "New");
         EXPECT_EQ(form->CurrentImportNode->Properties().Value("SubTypeDevice"), "TESTPROTO")
@@ -118,7 +118,7 @@ TEST_F(ImportStep3, AnEmptyListEditsAndCommitsTheDevice) {
         EXPECT_EQ(Children(form->ImportDeviceNode), (std::vector<std::string>{"Group:Grp", "Group:New"}));
         names = {"Renamed"};
         form->tbRenameClick();
-        EXPECT_EQ(offers.back(), "New");
+        EXPECT_EQ(forms.nameShows.back().text, "New");
         EXPECT_EQ(form->CurrentImportNode->Properties().Value("NameInTree"), "Renamed");
         form->tbDeleteClick();
         EXPECT_EQ(form->CurrentImportNode->Properties().Value("NameInTree"), "Grp") << "the previous sibling";
@@ -184,6 +184,52 @@ TEST_F(ImportStep3, RowsDroppedOnAGroupAndBack) {
     EXPECT_EQ(bus->Child(0), device) << "Back commits nothing";
     EXPECT_EQ(Children(device->Child(0)), std::vector<std::string>{"Teg:T0"});
     EXPECT_EQ(rows.size(), 4u);
+}
+
+TEST_F(ImportStep3, NamesAreCheckedByTheRulesOfTheNameDialogs) {
+    bus->Properties().AddLine("ConnectOfSlave=true");
+    enum class Act { RenameTag, RenameGroup, AddGroup, AddSubDevice };
+    struct Case {
+        Act act;
+        std::optional<std::string> typed;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {Act::RenameTag, "a.b", "[В имени тега не должно быть точки]"},
+        {Act::RenameTag, "a\"b", "[В имени тега не должно быть кавычек]"},
+        {Act::RenameTag, "a&b", "[В имени тега не должно быть &]"},
+        {Act::RenameTag, " ", "[Нет имени тега]"},
+        {Act::RenameGroup, "G&", "[В имени группы не должно быть &]"},
+        {Act::AddGroup, "G.x&\"", "[В имени группы не должно быть точки]"},
+        {Act::AddGroup, "", "[Нет имени группы]"},
+        {Act::AddGroup, "Grp", "[Такое имя уже есть]"},
+        {Act::AddSubDevice, std::nullopt, "[В Slave подключении подустройства не поддерживаются]"},
+    };
+    TUiSteps steps;
+    steps.OnModal<TfrmImportFromCSVST3>([&](TfrmImportFromCSVST3* form) {
+        TreeNode* grp = ChildNamed(form->ImportDeviceNode, "Grp");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.refusal);
+            dialogHost.serverMessages.clear();
+            forms.captionedBoxes.clear();
+            // The refused name, then the form cancelled.
+            names = {c.typed, std::nullopt};
+            const Act act = c.act;
+            form->ImportTreeMouseDown(act == Act::RenameTag     ? grp->FirstChild()
+                                      : act == Act::RenameGroup ? grp
+                                                                : form->ImportDeviceNode,
+                                      false);
+            if (act == Act::RenameTag || act == Act::RenameGroup) form->tbRenameClick();
+            else if (act == Act::AddGroup) form->tbAddGroupClick();
+            else form->tbAddSubDeviceClick();
+            EXPECT_EQ(dialogHost.serverMessages, std::vector<std::string>{c.refusal});
+            EXPECT_EQ(Children(form->ImportDeviceNode), std::vector<std::string>{"Group:Grp"});
+            EXPECT_EQ(Children(grp), std::vector<std::string>{"Teg:T0"});
+        }
+        form->btnNo->click();
+    });
+    ShowImportStep3(context);
+    EXPECT_TRUE(steps.Done());
 }
 
 TEST_F(ImportStep3, OpensOnlyOnADevice) {

@@ -88,7 +88,7 @@ protected:
         host.SaveFileName = host.OpenFileName;
         host.MainTree = &tree;
         host.CurrentTreeNode = [this] { return device; };
-        host.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
+        host.Transfer.RemoveTreeNode = [this](TreeNode* node) { tree.DeleteNode(node); };
         host.FindPluginDeviceDescription = [this](std::string_view protocol, std::string_view type) -> const cJSON* {
             return protocol == "TESTPROTO" && type == "TestDevice" ? description.get() : nullptr;
         };

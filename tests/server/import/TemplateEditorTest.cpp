@@ -15,6 +15,7 @@
 #include "import/ImportWizard.h"
 #include "import/core/ImportTemplate.h"
 #include "server/import/core/ImportFixture.h"
+#include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -89,6 +90,7 @@ TEST_F(TemplateEditor, ANewTemplateSavedAsAUitFile) {
         EXPECT_EQ(rows[1], "Идентификатор/Использовать скрипт для преобразования=false");
         EXPECT_EQ(rows[2], "Тип данных/Использовать поле CSV файла=false");
         EXPECT_EQ(rows[3], "Тип данных/Использовать постоянное значение=int16");
+        ExpectCaptionsWhole(*editor->findChild<qrv::config::TVirtualPropertyTree*>());
         std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
         EXPECT_TRUE(editor->grab().save(QRV_SCREENSHOT_DIR "/TemplateEditor.png"));
         editor->btnSaveTemplate->click();  // no path yet: asks, and is cancelled

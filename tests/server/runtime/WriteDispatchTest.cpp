@@ -7,6 +7,7 @@
 #include "core/CommNode.h"
 #include "core/Commands.h"
 #include "core/Device.h"
+#include "core/SubDevice.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "RuntimeFixture.h"
@@ -25,8 +26,8 @@ protected:
         Core.Registries.CreateMQTTTopicRegistry(16);
     }
 
-    TTeg& MakeTag(const std::string& name) {
-        tags.push_back(std::make_unique<TTeg>(&node, device.get()));
+    TTeg& MakeTag(const std::string& name, TDevice* owner = nullptr) {
+        tags.push_back(std::make_unique<TTeg>(&node, owner ? owner : device.get()));
         TTeg& tag = *tags.back();
         tag.FullName = u"N.D." + std::u16string(name.begin(), name.end());
         tag.CreateRequestRecord();
@@ -91,6 +92,64 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFrom
         EXPECT_EQ(thread->IncomingWrites.Size(), c.queued ? 1u : 0u)
             << c.path << " script device " << c.scriptDevice;
     }
+}
+
+// Every side asks one rule and gets its answer: the tag, its device and the
+// device above it, its node and the node's thread.
+TEST_F(WriteDispatchTest, EverySideGetsTheRulesRefusal) {
+    struct Case {
+        const char* what;
+        void (*set)(TTeg& tag, TDevice& top, TCommNode& node);
+        TWriteRefusal refusal;
+    };
+    const Case cases[] = {
+        {"writable", [](TTeg&, TDevice&, TCommNode&) {}, TWriteRefusal::None},
+        {"read-only", [](TTeg& tag, TDevice&, TCommNode&) { tag.Access = TagAccess::ReadOnly; }, TWriteRefusal::Rights},
+        {"tag off", [](TTeg& tag, TDevice&, TCommNode&) { tag.Enabled = false; }, TWriteRefusal::Off},
+        {"device above off", [](TTeg&, TDevice& top, TCommNode&) { top.Enabled = false; }, TWriteRefusal::Off},
+        {"node off", [](TTeg&, TDevice&, TCommNode& node) { node.Enabled = false; }, TWriteRefusal::Off},
+        {"no node thread", [](TTeg&, TDevice&, TCommNode& node) { node.Thread = nullptr; }, TWriteRefusal::Off},
+    };
+    TSubDevice sub(Devices, &node, device.get());
+    for (const Case& c : cases) {
+        for (const std::string path : {"da", "iec104", "mqtt", "ua", "input"}) {
+            SCOPED_TRACE(std::string(c.what) + " from " + path);
+            tags.clear();
+            thread->IncomingWrites.Clear();
+            node.Enabled = true;
+            device->Enabled = true;
+            node.Thread = thread.get();
+            TTeg& tag = MakeTag("A", &sub);
+            c.set(tag, *device, node);
+            const bool taken = c.refusal == TWriteRefusal::None;
+            if (path == "da") {
+                win::CriticalSectionLock lock(Core.WriteTagsLock);
+                EXPECT_EQ(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, TDAWriteValue{}), c.refusal);
+            }
+            if (path == "iec104") {
+                EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "7"), c.refusal);
+            }
+            if (path == "mqtt") {
+                EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", "7"), c.refusal);
+            }
+            if (path == "ua") {
+                EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), taken);
+            }
+            if (path == "input") {
+                EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), taken);
+            }
+            EXPECT_EQ(thread->IncomingWrites.Size(), c.refusal == TWriteRefusal::None ? 1u : 0u);
+        }
+    }
+    node.Thread = thread.get();
+}
+
+TEST_F(WriteDispatchTest, UnknownTargetsAreOff) {
+    MakeTag("A");
+    EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.X", "1"), TWriteRefusal::Off);
+    EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/X", "1"), TWriteRefusal::Off);
+    win::CriticalSectionLock lock(Core.WriteTagsLock);
+    EXPECT_EQ(SetWriteTagsFromDA(nullptr, DAWriteCode::Signed, TDAWriteValue{}), TWriteRefusal::Off);
 }
 
 TEST_F(WriteDispatchTest, ScriptWrittenTagPassesADisabledDeviceAndNode) {
@@ -185,9 +244,9 @@ TEST_F(WriteDispatchTest, DAWriteOfAnUnknownCodeQueuesNothing) {
     TDAWriteValue value;
     value.Int32 = 9;
     win::CriticalSectionLock lock(Core.WriteTagsLock);
-    EXPECT_TRUE(SetWriteTagsFromDA(&tag, 8, value));
+    EXPECT_EQ(SetWriteTagsFromDA(&tag, 8, value), TWriteRefusal::Off);
     EXPECT_TRUE(thread->IncomingWrites.Empty());
-    EXPECT_TRUE(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value));
+    EXPECT_EQ(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value), TWriteRefusal::None);
     EXPECT_EQ(Queued(), (Texts{"A=9"}));
 }
 

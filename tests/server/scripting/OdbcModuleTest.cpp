@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScriptTestState.h"
+#include "support/TempFolder.h"
 
 // unixODBC's libodbcinst, which the driver manager loads and unloads again,
 // keeps the ini entries it read (a plain C client shows the same). It is
@@ -18,16 +19,13 @@ constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsql
 
 // A DSN "qrvtest" on a database in a temporary folder, through ini files of
 // that folder only. unixODBC reads the ini files once per process, so the
-// tests share the folder.
+// folder is made once and kept until the process ends; every test starts
+// with an empty database.
 class OdbcModule : public ScriptStateTest {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvodbc.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder_ = pattern;
-        std::ofstream(folder_ + "/odbcinst.ini") << "[QrvSQLite3]\nDriver=" << kSqliteOdbcDriver << "\n";
-        std::ofstream(folder_ + "/odbc.ini") << "[qrvtest]\nDriver=QrvSQLite3\nDatabase=" << folder_
-                                             << "/test.db\n";
+        folder_ = DsnFolder();
+        if (folder_.empty()) return;
         setenv("ODBCSYSINI", folder_.c_str(), 1);
         setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
         dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
@@ -35,15 +33,27 @@ protected:
     static void TearDownTestSuite() {
         unsetenv("ODBCSYSINI");
         unsetenv("ODBCINI");
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
     void SetUp() override {
         if (!std::filesystem::exists(kSqliteOdbcDriver)) GTEST_SKIP() << "no SQLite ODBC driver";
         ASSERT_FALSE(folder_.empty()) << "cannot make a temporary folder";
+        std::filesystem::remove(folder_ + "/test.db");
         ScriptStateTest::SetUp();
     }
     void TearDown() override {
         if (L) ScriptStateTest::TearDown();
+    }
+
+    static std::string DsnFolder() {
+        struct TDsnFolder : TTempFolder {
+            TDsnFolder() {
+                std::ofstream(*this / "odbcinst.ini") << "[QrvSQLite3]\nDriver=" << kSqliteOdbcDriver << "\n";
+                std::ofstream(*this / "odbc.ini") << "[qrvtest]\nDriver=QrvSQLite3\nDatabase=" << Path()
+                                                  << "/test.db\n";
+            }
+        };
+        static const TDsnFolder folder;
+        return folder.Path();
     }
 
     static inline std::string folder_;

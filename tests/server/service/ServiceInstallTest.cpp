@@ -1,5 +1,6 @@
 // The install script and InstallService against a temporary unit folder and
 // recording tools, and the removal of a service over systemctl.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "core/UninstallService.h"
 #include "service/ServiceInstall.h"
 #include "win/Process.h"
+#include "win/UniqueFd.h"
 
 namespace qrv::service {
 namespace {
@@ -19,6 +21,8 @@ class ServiceInstall : public ::testing::Test {
 protected:
     void SetUp() override {
         fake.Export();
+        // User qrv must reach the program through the test's own folder.
+        fs::permissions(fake.folder.Path(), fs::perms(0755));
         tools.InstallScript = QRV_INSTALL_SCRIPT;
         tools.Systemctl = fake.Path("systemctl");
         WriteWholeFile(program, "#!/bin/sh\n");
@@ -85,6 +89,67 @@ TEST_F(ServiceInstall, ANameThatIsNoUnitNameIsRefusedBeforeAnythingIsWritten) {
     // The longest name and every allowed character go through.
     EXPECT_EQ(Install(std::string(247, 'a')), std::string(247, 'a') + " is installed.\n");
     EXPECT_EQ(Install("Az09:_.-x"), "Az09:_.-x is installed.\n");
+}
+
+// The script run by itself: its exit status and what it told on stderr.
+std::pair<int, std::string> RunInstallScript(const std::string& folder, const std::string& programPath) {
+    const std::string errors = folder + "/install-errors.txt";
+    win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    win::ProcessStart start{"/bin/bash", {"bash", QRV_INSTALL_SCRIPT, "MySvc", "My Service", programPath}, "",
+                            std::nullopt};
+    start.stderrFd = errorsFd.Get();
+    win::TProcess script;
+    if (script.Start(start) != 0) return {-1, ""};
+    const auto exit = script.Wait(30000);
+    if (!exit) script.Terminate();
+    return {exit ? exit->code : -1, ReadWholeFile(errors)};
+}
+
+TEST_F(ServiceInstall, AProgramPathThatUserQrvOrSystemdCannotTakeIsRefusedBeforeAnythingIsWritten) {
+    const std::string open = fake.folder / "open";
+    fs::create_directories(open);
+    const auto made = [&](const std::string& folder, const std::string& name, int folderMode, int fileMode) {
+        fs::create_directories(folder);
+        WriteWholeFile(folder + "/" + name, "#!/bin/sh\n");
+        fs::permissions(folder + "/" + name, fs::perms(fileMode));
+        fs::permissions(folder, fs::perms(folderMode));
+        return folder + "/" + name;
+    };
+    const std::string plainPath = "systemd cannot start a program whose path holds";
+    const struct {
+        std::string path;
+        std::string told;
+    } cases[] = {
+        {made(open, "qrv$svc", 0755, 0755), plainPath},
+        {made(open, "qrv\"svc", 0755, 0755), plainPath},
+        {made(open, "qrv\\svc", 0755, 0755), plainPath},
+        {made(open, "qrv'svc", 0755, 0755), plainPath},
+        {made(open, "qrv\tsvc", 0755, 0755), plainPath},
+        {open + "//qrv$svc", plainPath},
+        {open + "/../open/qrv$svc", plainPath},
+        {made(fake.folder / "home", "qrvsvc", 0700, 0755),
+         "user qrv cannot execute " + fake.folder / "home" + "/qrvsvc: " + fake.folder / "home" + " (mode 700) is closed to it"},
+        {made(fake.folder / "group", "qrvsvc", 0750, 0755),
+         "user qrv cannot execute " + fake.folder / "group" + "/qrvsvc: " + fake.folder / "group" + " (mode 750) is closed to it"},
+        {made(open, "private", 0755, 0700),
+         "user qrv cannot execute " + open + "/private: " + open + "/private (mode 700) is closed to it"},
+        {open + "/missing", "the program " + open + "/missing does not exist"},
+    };
+    for (const auto& c : cases) {
+        const auto [code, told] = RunInstallScript(fake.folder.Path(), c.path);
+        EXPECT_EQ(code, 2) << c.path;
+        EXPECT_NE(told.find("install-service: " + c.told), std::string::npos) << c.path << "\n" << told;
+        const bool found = told.find("does not exist") != std::string::npos;
+        EXPECT_EQ(told.find("for example under /opt\n") != std::string::npos, !found) << c.path << "\n" << told;
+    }
+    EXPECT_TRUE(fs::is_empty(fake.Units()));
+    EXPECT_FALSE(fs::exists(fake.Path("systemctl.log")));
+    EXPECT_FALSE(fs::exists(fake.Path("useradd.log")));
+
+    // Search rights alone are enough on the way, and execute rights on the program.
+    const std::string searchable = made(fake.folder / "searchable", "qrvsvc", 0711, 0711);
+    EXPECT_EQ(RunInstallScript(fake.folder.Path(), searchable), std::make_pair(0, std::string()));
+    EXPECT_NE(Unit().find("ExecStart=\"" + searchable + "\" /RUN\n"), std::string::npos) << Unit();
 }
 
 TEST_F(ServiceInstall, AMissingUnitFolderIsNotPermitted) {

@@ -1,7 +1,9 @@
-// qrvsvc itself: a temporary copy of its program folder, PROGRAMDATA, HOME
-// and the service tools in a temporary folder, a notify socket of the test.
+// qrvsvc itself, as `cmake --install` places it into a temporary prefix;
+// PROGRAMDATA, HOME and the service tools in a temporary folder, a notify
+// socket of the test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,6 +16,9 @@
 
 #include "ServiceTools.h"
 #include "TestMaster.h"
+#include "platform/opcua/peer/PeerProcess.h"
+#include "support/CrashDumps.h"
+#include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
 #include "config/ScriptTextCodec.h"
@@ -34,8 +39,16 @@ constexpr const char* kCountingScript =
     "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n) end\r\n"
     "function OnClose() end\r\n";
 
+// A script that never returns from its read: the node thread outlives any stop budget.
+constexpr const char* kLoopingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() while true do end end\r\n"
+    "function OnClose() end\r\n";
+
 app::testing::TElement CountingProject(std::vector<std::string> main = {},
-                                       std::vector<std::string> counterLines = {}) {
+                                       std::vector<std::string> counterLines = {},
+                                       const char* script = kCountingScript) {
     std::vector<std::string> lines{"Category=Teg", "NameInTree=Counter", "Level=3",
                                    "Enabled=true", "Type=int32", "Access=ReadWrite"};
     lines.insert(lines.end(), counterLines.begin(), counterLines.end());
@@ -43,7 +56,7 @@ app::testing::TElement CountingProject(std::vector<std::string> main = {},
     const app::testing::TElement device{
         {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
          "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
-         "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+         "SourceCodeScript=" + config::EncodeScriptText(script)},
         {counter}};
     const app::testing::TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"},
                                       {device}};
@@ -53,21 +66,48 @@ app::testing::TElement CountingProject(std::vector<std::string> main = {},
     return {mainLines, {node}};
 }
 
+// A listener on every address of the port that takes one connection, closes
+// it and lets the port go: a server that does not answer, once.
+class TOneRefusal {
+public:
+    explicit TOneRefusal(int port) : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        held_ = bind(listener_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                listen(listener_.Get(), 4) == 0;
+        if (held_) thread_ = std::thread([this] { Refuse(); });
+    }
+    ~TOneRefusal() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Held() const { return held_; }
+    bool Refused() const { return refused_; }
+
+private:
+    void Refuse() {
+        pollfd p{listener_.Get(), POLLIN, 0};
+        if (poll(&p, 1, 60000) == 1) win::TUniqueFd(accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        refused_ = p.revents & POLLIN;
+        listener_.Reset(-1);
+    }
+
+    win::TUniqueFd listener_;
+    bool held_ = false;
+    std::atomic<bool> refused_{false};
+    std::thread thread_;
+};
+
 class ServiceProgram : public ::testing::Test {
 protected:
     ServiceProgram() {
+        EXPECT_EQ(program, qrvtest::InstallBuild(root / "installed")) << ReadWholeFile(root / "installed.log");
         fs::create_directories(program + "/locale");
-        for (const char* file :
-             {"qrvsvc", "qrvplugin-script.spl", "qrvplugin-script.pcf", "install-service.sh", "libQXOPCUA.so"})
-        {
-            // A link where it can be: the program is large.
-            const std::string from = std::string(QRV_SERVICE_PROGRAM_DIR) + "/" + file;
-            std::error_code error;
-            fs::create_hard_link(from, program + "/" + file, error);
-            if (error) fs::copy_file(from, program + "/" + file);
-        }
         for (const char* folder : {"home", "runtime", "programdata"}) fs::create_directories(root / folder);
         fs::permissions(root / "runtime", fs::perms::owner_all);
+        // The service user must reach the program to have it installed.
+        fs::permissions(root.Path(), fs::perms(0755));
     }
 
     void Identity(const std::vector<std::string>& lines) const {
@@ -107,6 +147,23 @@ protected:
     std::string Err() const { return ReadWholeFile(root / "err.txt"); }
     std::string ServerLog() const { return ReadWholeFile(data + "/SERVERLOGS/Server.log"); }
 
+    // The socket systemd would notify, bound at the path; -1 when not.
+    static win::TUniqueFd NotifySocket(const std::string& path) {
+        win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) listener.Reset(-1);
+        return listener;
+    }
+    // Starts the run as systemd would and waits until it is ready.
+    void StartNotified(win::TProcess& process, win::TUniqueFd& listener) {
+        const std::string socketPath = root / "notify";
+        listener = NotifySocket(socketPath);
+        ASSERT_GE(listener.Get(), 0);
+        ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
+        ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << notified << Err();
+    }
     // Waits for the text in what the notify socket got; all of it so far.
     bool ReceiveUntil(int fd, const std::string& text, std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -132,7 +189,7 @@ protected:
 
     TTempFolder root;
     testing::TFakeServiceTools tools;
-    const std::string program = root / "program";
+    const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
     const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
     const std::string serviceLogFolder = root / "programdata/Kavro/Tandil Brelvan Modbus Server/SERVERLOGS";
     win::TUniqueFd out;
@@ -177,6 +234,18 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
     EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
 }
 
+TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
+    Identity(kMySvc);
+    fs::permissions(root.Path(), fs::perms(0700));
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\nCreateService failed w/err 0x00000002\n");
+    EXPECT_EQ(Err(), "install-service: user qrv cannot execute " + program + "/qrvsvc: " + root.Path() +
+                         " (mode 700) is closed to it; put a copy of the program where qrv can run it, for example "
+                         "under /opt\n");
+    EXPECT_TRUE(fs::is_empty(tools.Units()));
+    EXPECT_FALSE(fs::exists(tools.Path("useradd.log")));
+}
+
 TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {
     Identity(kMySvc);
     EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
@@ -193,11 +262,8 @@ TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {
     StartConfiguration();
     fs::create_directories(serviceLogFolder);
     const std::string socketPath = root / "notify";
-    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TUniqueFd listener = NotifySocket(socketPath);
+    ASSERT_GE(listener.Get(), 0);
 
     win::TProcess process;
     ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
@@ -232,15 +298,9 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
          "MQTT_PORT=" + std::to_string(broker.Port()), "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"},
         {"IEC104_Connect=true", "IEC104_Address=1", "IEC104_Reason=true", "MQTT_Publish=true",
          "MQTT_PublishTopic=svc/counter"}));
-    const std::string socketPath = root / "notify";
-    win::TUniqueFd listener(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    win::TUniqueFd listener;
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"/RUN"}, socketPath)), 0);
-    ASSERT_TRUE(ReceiveUntil(listener.Get(), "READY=1\n", 20s)) << Err();
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
 
     EXPECT_TRUE(observer.WaitFor("svc/counter", 2)) << broker.Log() << Err();
     std::unique_ptr<iec104::test::TestMaster> master;
@@ -277,6 +337,38 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     EXPECT_EQ(exit->code, 0) << Err();
 }
 
+// The watchdog starts its probe from the program's own folder: the server
+// that could not answer the first check (another listener held its port)
+// is restarted, and a client reads values from it.
+TEST_F(ServiceProgram, TheWatchdogRestartsAnOPCUAServerThatDidNotAnswer) {
+    const std::string missing = PeerProcess::MissingNode();
+    ASSERT_TRUE(missing.empty()) << missing;
+    const int port = iec104::test::freeTcpPort();
+    TOneRefusal refusal(port);
+    ASSERT_TRUE(refusal.Held());
+    StartConfiguration(
+        CountingProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(port), "OPCUAWatchdog=true"}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+
+    const std::string restarted = "<<OPC UA SERVER>> : end start opc ua server";
+    EXPECT_TRUE(WaitFor([&] { return ServerLog().find(restarted) != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    EXPECT_TRUE(refusal.Refused());
+    EXPECT_EQ(ServerLog().find("uaprobe - Launch error"), std::string::npos) << ServerLog();
+    PeerProcess client;
+    ASSERT_TRUE(client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port),
+                                              R"({"reads":["ns=1;s=P.S.Counter"]})"}));
+    EXPECT_EQ(client.Finish(30000), 0);
+    EXPECT_NE(client.LineWith({"\"step\":\"read\"", "\"status\":0,"}), "") << ServerLog();
+
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(25000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+}
+
 TEST_F(ServiceProgram, WithoutTheServiceLogFolderNoneIsMadeAndTheRunGoesOn) {
     StartConfiguration();
     EXPECT_EQ(Run({"/RUN"}), 0) << Err();
@@ -303,6 +395,31 @@ TEST_F(ServiceProgram, WithoutAStartConfigurationTheJournalSaysSoAndTheExitCodeI
     EXPECT_NE(journal.find("<3>Не определена стартовая конфигурация\n"), std::string::npos) << journal;
     EXPECT_NE(journal.find("<3>Run mode was not started; the program ends with exit code 1\n"), std::string::npos)
         << journal;
+}
+
+TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsTheProgramNormallyAfterTheStop) {
+    StartConfiguration(CountingProject({}, {}, kLoopingScript));
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Start Configuration ") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(process.Signal(SIGINT));
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(90000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->signal, 0) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_TRUE(CrashDumpNames(data).empty());
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("ComputerNeedShutdown is true"), std::string::npos) << log;
+    EXPECT_NE(log.find("не завершился за отведенное время и оставлен"), std::string::npos) << log;
+    // One stop: its end is logged once.
+    const size_t ending = log.find("Завершение работы ");
+    ASSERT_NE(ending, std::string::npos) << log;
+    EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -147,15 +147,15 @@ TEST_F(DistributionTest, EachSideIsCalledOnlyWhileItIsSet) {
     EXPECT_EQ(TagOf("T0")->UAHandle, 7);
     Outputs.Take();
 
-    Serving.SetOPCUAOutputs(nullptr);
-    Serving.SetMQTTOutputs(nullptr);
+    Serving.SetOPCUASide(nullptr, nullptr);
+    Serving.SetMQTTSide(nullptr);
     Distribute({"T0"});
     Serving.CheckMQTTConnection();
     EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"IEC 3=12", "IEC flush"}));
     EXPECT_EQ(TagOf("T0")->UAHandle, -1);
 
-    Serving.SetIEC104Outputs(nullptr);
-    Serving.SetMQTTOutputs(&Outputs);
+    Serving.SetIEC104Side(nullptr, nullptr);
+    Serving.SetMQTTSide(&Outputs);
     Distribute({"T0"});
     Serving.CheckMQTTConnection();
     EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"MQTT 12 192", "MQTT check"}));

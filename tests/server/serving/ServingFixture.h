@@ -102,9 +102,9 @@ protected:
     }
     // Every side of a pass recorded by one fake.
     void SetOutputs(TRecordingOutputs& outputs) {
-        Serving.SetOPCUAOutputs(&outputs);
-        Serving.SetIEC104Outputs(&outputs);
-        Serving.SetMQTTOutputs(&outputs);
+        Serving.SetOPCUASide(nullptr, &outputs);
+        Serving.SetIEC104Side(nullptr, &outputs);
+        Serving.SetMQTTSide(&outputs);
     }
     void BuildDesign() {
         ASSERT_EQ(TDesignTimeModelBuilder(Runtime).BuildDesignTimeModel(config::CollectRunTimeItems(Tree)), "");

@@ -92,6 +92,21 @@ TEST_F(OpcDaBrowse, TheFullWalkGivesGroupsAndTagsWithTheirTypesAndAccess) {
     EXPECT_EQ(Shared.Reinit, 0);
 }
 
+// Item IDs of up to 499 UTF-16 units are taken ("N.D." and 495 letters,
+// also when each letter takes two bytes in UTF-8); one unit more is
+// dropped with a log line.
+TEST_F(OpcDaBrowse, ItemIdsOfAtMost499UnitsAreTaken) {
+    const std::string kept(495, 'k'), dropped(496, 'd');
+    std::string cyrillic;
+    for (int i = 0; i < 495; ++i) cyrillic += "ж";
+    Start({"da " + kept + " int32", "da " + dropped + " int32", "da " + cyrillic + " int32"});
+    TOPCBrowser browser(Records, Tree, Shared, Host_(), {}, Server.Get());
+    browser.BrowseServerTree(Root);
+    ASSERT_EQ(Names(Root), std::vector<std::string>{"N"});
+    EXPECT_EQ(Names(Root->Child(0)->Child(0)), (std::vector<std::string>{kept, cyrillic}));
+    EXPECT_GE(LineAt("Skip too long item ID N.D." + dropped), 0);
+}
+
 TEST_F(OpcDaBrowse, TheLimitWindowKeepsTheThirdAndFourthLeaves) {
     Start(kModel);
     TOPCBrowser browser(Records, Tree, Shared, Host_(), {true, 2, 3, false}, Server.Get());

@@ -35,11 +35,12 @@ using qrv::util::TImportNode;
 
 class TWindows : public IOpcDaWindows {
 public:
-    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages, qrv::util::TFormWait wait)
-        : context_(context), messages_(messages), wait_(std::move(wait)) {}
+    TWindows(const qrv::util::TUtilityContext& context, TMessages& messages, qrv::util::TFormWait wait,
+             std::optional<QRect>& bounds)
+        : context_(context), messages_(messages), wait_(std::move(wait)), bounds_(bounds) {}
     bool RunServerSelectDialog(std::string&) override { return false; }
     bool RunTagImport(const std::string& server, const std::string& csvFile) override {
-        return RunTagImportForm(server, csvFile, context_, shared_, wait_,
+        return RunTagImportForm(server, csvFile, context_, shared_, bounds_, wait_,
                                 [this](const std::string& text) { messages_.AddMessage(text); });
     }
 
@@ -48,6 +49,7 @@ private:
     TMessages& messages_;
     qrv::util::TFormWait wait_;
     TBrowseShared shared_;
+    std::optional<QRect>& bounds_;
 };
 
 class OpcDaImportForm : public ::testing::Test {
@@ -66,7 +68,7 @@ protected:
                                     "\",\"CSVFile\":\"" + Csv + "\"}},\"Properties\":{}}");
         TUiSteps steps;
         steps.OnModal<Topcclientfrmteg>(std::move(act));
-        TWindows windows(Context, Messages, Wait);
+        TWindows windows(Context, Messages, Wait, Bounds);
         EXPECT_EQ(qrv::util::RunCommandRoutine(OpcDaUtilityProfile(windows), {Command}, Context), 0);
         EXPECT_TRUE(steps.Done());
         Messages.Close();
@@ -102,6 +104,7 @@ protected:
     std::string Command = Data / "qrvparameters.prf";
     std::string Csv = Data / "qrvimport.csv";
     qrv::util::TFormWait Wait = [](int) {};  // the form's pauses
+    std::optional<QRect> Bounds;              // kept by the program between showings
     std::vector<std::string> Shown;
     qrv::util::TUtilityContext Context{"qrvopcservice", "", {}, [this](const std::string& s) { Shown.push_back(s); }};
 };
@@ -360,7 +363,7 @@ TEST_F(OpcDaImportForm, TheProgressPanelIsShownDuringThePausesUnderTheHourglassA
     });
 }
 
-// The form takes the bounds it had when it last closed in this process.
+// The form takes the bounds it had when it last closed; the program keeps them.
 TEST_F(OpcDaImportForm, TheFormComesBackWithTheBoundsItClosedWith) {
     const QRect moved(40, 50, 700, 480);
     Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {

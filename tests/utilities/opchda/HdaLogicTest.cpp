@@ -144,6 +144,26 @@ TEST_F(HdaTree, ATagContinuedByAnotherIdBecomesAGroup) {
     EXPECT_EQ(tags[0].itemId, "T.u");
 }
 
+// An item id of 200,000 dot segments nests as deep: built, collected and
+// freed without running out of stack.
+TEST_F(HdaTree, AnItemIdOfAnyDepthIsBuiltAndCollected) {
+    std::string id = "s";
+    for (int i = 1; i < 200000; ++i) id += ".s";
+    Build({id.c_str(), "t"});
+    const TImportNode* node = Browse.RootNode();
+    int depth = 0;
+    while (node->ChildCount() > 0) {
+        node = node->Child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200000);
+    EXPECT_EQ(NodeValue(node->Parent(), "Category"), "Group");
+    Browse.Tree().SetCheckState(const_cast<TImportNode*>(node), qrv::util::TCheckState::Checked);
+    const auto tags = CollectCheckedHdaTags(Browse.Tree());
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].name, id);
+}
+
 TEST_F(HdaTree, RowsOfTheTickedTagsAndTheirFile) {
     THdaElementList list;
     SetHdaItemAttributes(list.Elements()[list.AddItem("A.B.x")], {"Data Type=double", "Description=Pump; 1 "});

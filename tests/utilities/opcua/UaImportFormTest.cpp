@@ -113,6 +113,18 @@ protected:
         form.BrowseSession().Tree().SetCheckState(method, qrv::util::TCheckState::Checked);
     }
     std::string StatusText(TGetSerAndTag& form) const { return form.StatusBar1Text->text().toStdString(); }
+    // "Готово" clicked; the text of the message box it shows, closed with OK.
+    static std::string MessageOfYes(TGetSerAndTag& form) {
+        QString shown;
+        TUiSteps steps;
+        steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        form.btnYes->click();
+        EXPECT_TRUE(steps.Done());
+        return shown.toStdString();
+    }
 
     TTempFolder dir_;
     std::string csv_ = dir_ / "qrvimport.csv";
@@ -170,15 +182,41 @@ TEST_F(UaImportForm, NothingTickedIsShownAndTheFormStaysOpen) {
     ASSERT_TRUE(peer.Ready());
     auto form = Form(peer.Url());
     form->btnConnect->click();
-    QString shown;
-    TUiSteps steps;
-    steps.OnModal<QMessageBox>([&](QMessageBox* box) {
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    EXPECT_EQ(MessageOfYes(*form), "Не выбраны теги");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// LoopA organizes LoopB, which organizes LoopA again: the full walk lists
+// each once and ends.
+TEST_F(UaImportForm, AFullWalkOverAReferenceLoopListsEachNodeOnce) {
+    TUaImportPeer peer(dir_.Path(), {"--loop"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    EXPECT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+    TImportNode* b = Path(*form, {"Objects", "LoopA", "LoopB"});
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ChildCount(), 0);
+    EXPECT_EQ(Path(*form, {"Objects", "LoopA"})->ChildCount(), 1);
+    EXPECT_NE(Path(*form, {"Objects", "Boiler", "Pump", "Speed"}), nullptr);
+    TickFixture(*form);
     form->btnYes->click();
-    EXPECT_TRUE(steps.Done());
-    EXPECT_EQ(shown.toStdString(), "Не выбраны теги");
+    EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+}
+
+// ArrayDimensions of [2000000000] would make as many rows.
+TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
+    TUaImportPeer peer(dir_.Path(), {"--huge-array"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    Tick(*form, Path(*form, {"Objects", "Line1", "Speed"}));
+    Tick(*form, Path(*form, {"Objects", "Line1", "Huge"}));
+    EXPECT_EQ(MessageOfYes(*form),
+              "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }

@@ -219,6 +219,23 @@ TEST(UaImportRowsTest, IdsWindows1251CannotHoldAreLeftOutAndSeveralDimensionsAre
     EXPECT_EQ(*matrix.error, "'2,3' is not a valid integer value");
 }
 
+TEST(UaImportRowsTest, ArraysBeyondTheLimitAreRefusedByName) {
+    const std::string limit = std::to_string(kMaxUaArrayElements);
+    const std::string beyond = std::to_string(kMaxUaArrayElements + 1);
+    const auto atLimit = BuildUaImportRows({{"ns=1;s=A", "A", "", "int32[" + limit + "]", "", "HistoryNo"}});
+    EXPECT_FALSE(atLimit.tooLarge);
+    ASSERT_EQ(atLimit.rows.size(), size_t(kMaxUaArrayElements));
+    EXPECT_EQ(atLimit.rows.back()[0], "A." + limit);
+    for (const std::string& size : {beyond, std::string("2000000000")}) {
+        const auto rows = BuildUaImportRows({{"ns=1;s=T", "T", "", "double", "", "HistoryNo"},
+                                             {"ns=1;s=B", "Line.B", "", "int32[" + size + "]", "", "HistoryNo"}});
+        EXPECT_TRUE(rows.rows.empty()) << size;
+        ASSERT_TRUE(rows.tooLarge) << size;
+        EXPECT_EQ(rows.tooLarge->first, "Line.B");
+        EXPECT_EQ(std::to_string(rows.tooLarge->second), size);
+    }
+}
+
 TEST(UaImportRowsTest, WrittenWithTheOpcUaHeader) {
     TTempFolder dir;
     const auto rows = BuildUaImportRows({{"ns=2;s=Tank.Level", "Tank.Level", "", "double", "ReadWrite", "HistoryNo"}});

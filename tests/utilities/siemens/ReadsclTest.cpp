@@ -142,8 +142,9 @@ TEST_F(Readscl_, RefusedFilesAndTheirMessages) {
     EXPECT_FALSE(Parse("TYPE \"udt\"\r\nSTRUCT\r\n"));
     EXPECT_EQ(asker_.messages.back(), "Неправильный формат файла");
     EXPECT_EQ(lists_.Count(), before);
-    EXPECT_FALSE(Parse("  \r\n\r\n"));
-    EXPECT_EQ(asker_.messages.size(), 2u);
+    EXPECT_FALSE(Parse("  \r\n\r\n", "blank.db"));
+    ASSERT_EQ(asker_.messages.size(), 2u);
+    EXPECT_EQ(asker_.messages.back(), "Нет строк в файле " + (dir_ / "blank.db"));
     EXPECT_FALSE(parser_.ReadDataBlockSource(dir_ / "missing.db", lists_));
     EXPECT_EQ(asker_.messages.size(), 2u);
 }

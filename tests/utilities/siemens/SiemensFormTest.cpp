@@ -21,6 +21,7 @@
 #include "GetSerAndTag.h"
 #include "GetSizeType.h"
 #include "SiemensService.h"
+#include "SourceTree.h"
 #include "support/QtApplication.h"
 #include "support/XlsxFixture.h"
 
@@ -43,7 +44,7 @@ const char* const kGolden =
 TImportNode* Find(const qrv::util::TImportTree& tree, const std::string& fullName) {
     TImportNode* found = nullptr;
     tree.ForEach([&](TImportNode* n) {
-        if (NodeValue(n, "FullName") == fullName) found = n;
+        if (qrv::siemens::SourceFullName(n) == fullName) found = n;
     });
     return found;
 }
@@ -79,7 +80,12 @@ protected:
             QTimer::singleShot(0, form->btnConnect, &QPushButton::click);
         });
         steps_.OnModal<QFileDialog>([path](QFileDialog* dialog) {
-            dialog->selectFile(QString::fromStdString(path));
+            // Typed into the name field: a selection is not written there
+            // once the field has the focus, and the field may hold the
+            // missing start folder's name.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(path));
             static_cast<QDialog*>(dialog)->accept();
         });
         if (dbNumber)
@@ -245,6 +251,41 @@ TEST_F(SiemensForm, ClicksMenusButtonsAndUndoOfTheLoadedForm) {
         EXPECT_EQ(form->Trees().sourceRoot->ChildCount(), 0);
         EXPECT_TRUE(form->lblSelect0->isEnabled());
         EXPECT_EQ(shown_.size(), 0u);
+        form->btnNo->click();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(steps_.Done());
+}
+
+// The arrow keys move the export tree's focus without a mouse press: the
+// move goes only under a node that may hold tags.
+TEST_F(SiemensForm, TheMoveFollowsTheKeyboardFocusOnlyToAGroup) {
+    OpenFile(dir_ / "motor.db", "7");
+    WhenLoaded([](TGetSerAndTag* form) {
+        TSiemensTrees& trees = form->Trees();
+        Tick(form, "Motor.Struct.Run");
+        form->Timer1Timer();
+        form->btnMoveTB->click();
+        ASSERT_EQ(trees.exportRoot->ChildCount(), 1);
+        TImportNode* run = trees.exportRoot->Child(0);
+        Tick(form, "Motor.Struct.Fault");
+        form->vstImport->setFocus();
+        form->vstImport->expand(form->ExportModel().IndexOf(trees.exportRoot));
+        form->vstImport->setCurrentIndex(form->ExportModel().IndexOf(trees.exportRoot));
+        QTest::keyClick(form->vstImport, Qt::Key_Down);
+        ASSERT_EQ(trees.exportTree.Focused(), run);
+        form->Timer1Timer();
+        EXPECT_FALSE(form->btnMoveTB->isEnabled());
+        form->btnMoveTBClick();
+        EXPECT_EQ(run->ChildCount(), 0);
+        EXPECT_EQ(trees.exportRoot->ChildCount(), 1);
+        QTest::keyClick(form->vstImport, Qt::Key_Up);
+        ASSERT_EQ(trees.exportTree.Focused(), trees.exportRoot);
+        form->Timer1Timer();
+        ASSERT_TRUE(form->btnMoveTB->isEnabled());
+        form->btnMoveTB->click();
+        EXPECT_EQ(trees.exportRoot->ChildCount(), 2);
+        EXPECT_EQ(run->ChildCount(), 0);
         form->btnNo->click();
     });
     EXPECT_EQ(Run(), 0);

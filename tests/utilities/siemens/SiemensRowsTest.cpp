@@ -31,7 +31,7 @@ TXlsxRow Row(const char* name, const char* path, const char* type, const char* a
 TImportNode* Find(const qrv::util::TImportTree& tree, const std::string& fullName) {
     TImportNode* found = nullptr;
     tree.ForEach([&](TImportNode* n) {
-        if (NodeValue(n, "FullName") == fullName) found = n;
+        if (qrv::siemens::SourceFullName(n) == fullName) found = n;
     });
     return found;
 }
@@ -108,7 +108,39 @@ TEST_F(SiemensRows_, WrongCaptionsAndUnreadableFilesLeaveTheListsAsTheyWere) {
     EXPECT_FALSE(Read(truncated));
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_NE(shown_[1].find(truncated), std::string::npos) << shown_[1];
+    EXPECT_EQ(shown_[1].rfind("Не удалось открыть книгу " + truncated + ": ", 0), 0u) << shown_[1];
     EXPECT_EQ(lists_.Count(), before);
+}
+
+// Stray end tags before a sheet's markup drove the parser's nesting out of
+// bounds; a nesting too deep is refused the same way, naming the part.
+TEST_F(SiemensRows_, WorkbooksThatOverflowedTheParserAreRefusedWithAMessage) {
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const struct {
+        std::string sheet;
+        const char* reason;
+    } cases[] = {
+        {repeated("</z>", 200000) + repeated("<b>", 200000) + repeated("</b>", 200000) + "<worksheet/>",
+         "xl/worksheets/sheet1.xml: the sheet is not well-formed"},
+        {"<worksheet><sheetData>" + repeated("<row>", 50000) + "</sheetData></worksheet>",
+         "xl/worksheets/sheet1.xml: the sheet nests elements deeper than 64 levels"},
+    };
+    const std::string path = dir_ / "crafted.xlsx";
+    for (const auto& c : cases) {
+        auto parts = MinimalWorkbookParts("");
+        for (auto& [name, content] : parts)
+            if (name == "xl/worksheets/sheet1.xml") content = c.sheet;
+        ASSERT_TRUE(WriteZipParts(path, parts));
+        shown_.clear();
+        EXPECT_FALSE(Read(path));
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0].rfind("Не удалось открыть книгу " + path + ": " + c.reason, 0), 0u) << shown_[0];
+        EXPECT_EQ(lists_.Count(), 0);
+    }
 }
 
 TEST_F(SiemensRows_, ARowThatCannotBeReadKeepsTheRowsBefore) {

@@ -94,11 +94,14 @@ TEST_F(SiemensTrees_, SourceTreeFromTheElementLists) {
     EXPECT_EQ(Names(trees_.sourceRoot), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(Names(a), (std::vector<std::string>{"Motor", "Valve", "Timer"}));
     EXPECT_EQ(a->Record()->lines, (std::vector<std::string>{"Category=Group", "NameInTree=A", "TypeNode= ",
-                                                             "Description=", "FullName=A", "ImageIndex=26"}));
+                                                             "Description=", "ImageIndex=26"}));
     EXPECT_EQ(a->Child(0)->Record()->lines,
               (std::vector<std::string>{"Category=Tag", "NameInTree=Motor", "TypeNode=%MW1", "BrowseName=Motor",
-                                        "Description=c Motor", "DataType=int32", "s7DataType=INT", "FullName=A.Motor",
+                                        "Description=c Motor", "DataType=int32", "s7DataType=INT",
                                         "HmiVisible=True", "HmiAccess=True", "ImageIndex=20"}));
+    EXPECT_EQ(SourceFullName(a), "A");
+    EXPECT_EQ(SourceFullName(a->Child(0)), "A.Motor");
+    EXPECT_EQ(SourceFullName(trees_.sourceRoot), "");
     EXPECT_TRUE(a->Child(0)->HasCheckBox());
     EXPECT_EQ(a->Child(2)->Record()->imageIndex, 27);
     EXPECT_FALSE(a->Child(2)->HasCheckBox());

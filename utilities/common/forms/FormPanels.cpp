@@ -44,7 +44,7 @@ void TFormPanels::HideOverlay() {
 
 bool TFormPanels::ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
                                    const QString& no) {
-    if (waiting_) return false;
+    if (waiting_ || closed_) return false;
     waiting_ = true;
     constexpr int kFontSize = 12;
     QLabel* panel = MakePanel(text, kFontSize);
@@ -70,10 +70,17 @@ bool TFormPanels::ShowPanelMessage(const QString& text, bool twoButtons, const Q
         QPushButton* o = button(ok, true);
         o->move(panel->width() / 2 - o->width() / 2, top - o->height());
     }
+    wait_ = &loop;
     loop.exec();
+    wait_ = nullptr;
     delete panel;
     waiting_ = false;
-    return first;
+    return first && !closed_;
+}
+
+void TFormPanels::EndWaits() {
+    closed_ = true;
+    if (wait_) wait_->quit();
 }
 
 }  // namespace qrv::util

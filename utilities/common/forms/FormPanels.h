@@ -2,12 +2,15 @@
 // The in-form panels of the utilities' long operations and questions: a
 // busy overlay with a text, and a message panel whose buttons are waited
 // for in a local event loop, so the form keeps serving its events. While a
-// message panel waits, a second one is refused.
+// message panel waits, a second one is refused. The form ends a wait when it
+// closes: the panel then answers as "Нет" does, and so does every panel
+// until the form is shown again.
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
 
+class QEventLoop;
 class QWidget;
 
 namespace qrv::util {
@@ -36,12 +39,18 @@ public:
     // waits.
     bool ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
                           const QString& no);
+    // The form closes: a waiting panel answers false and goes.
+    void EndWaits();
+    // The form is shown: panels wait for their buttons again.
+    void Reopen() { closed_ = false; }
 
 private:
     QLabel* MakePanel(const QString& text, int fontSize);
     QWidget& form_;
     QPointer<QLabel> overlay_;
     bool waiting_ = false;
+    bool closed_ = false;
+    QEventLoop* wait_ = nullptr;
 };
 
 }  // namespace qrv::util

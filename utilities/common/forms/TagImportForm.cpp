@@ -24,8 +24,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TTagImportForm::TTagImportForm(const TUtilityContext& context, TFormWait wait, TTagImportFormLook look,
                                QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
-      look_(std::move(look)), panels_(*this) {
+    : TUtilityForm(parent, Qt::Window | Qt::WindowStaysOnTopHint), context_(context), wait_(std::move(wait)),
+      look_(std::move(look)) {
     setObjectName("GetSerAndTag");
     QFont font("Verdana");
     font.setPixelSize(13);
@@ -109,7 +109,9 @@ void TTagImportForm::ShowTree(TImportTree& tree) {
                                                       : QString();
         },
         look_.icon);
-    vstDesignTime->setModel(model_.get());
+    ShowImportTree(*vstDesignTime, tree, *model_, [this](TImportNode* node, const QMouseEvent& press) {
+        vstDesignTimeMouseDown(node, press.button() == Qt::RightButton);
+    });
     QFont font("Verdana", 10);
     vstDesignTime->setFont(font);
     vstDesignTime->header()->setFont(font);
@@ -118,19 +120,6 @@ void TTagImportForm::ShowTree(TImportTree& tree) {
     vstDesignTime->header()->setSectionResizeMode(QHeaderView::Interactive);
     for (size_t column = 0; column + 1 < look_.columns.size(); ++column)
         vstDesignTime->setColumnWidth(int(column), look_.columns[column].width);
-    vstDesignTime->viewport()->installEventFilter(this);
-    connect(vstDesignTime, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { tree_->SetExpanded(model_->NodeOf(i), true); });
-    connect(vstDesignTime, &QTreeView::collapsed, this,
-            [this](const QModelIndex& i) { tree_->SetExpanded(model_->NodeOf(i), false); });
-    connect(model_.get(), &TImportTreeItemModel::expansionChanged, this,
-            [this](const QModelIndex& i, bool expanded) { vstDesignTime->setExpanded(i, expanded); });
-    connect(model_.get(), &TImportTreeItemModel::focusChanged, this, [this](const QModelIndex& i) {
-        if (vstDesignTime->currentIndex() != i) vstDesignTime->setCurrentIndex(i);
-    });
-    connect(vstDesignTime->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        tree_->SetFocused(i.isValid() ? model_->NodeOf(i) : nullptr);
-    });
 }
 
 void TTagImportForm::SetCaptions() {
@@ -147,26 +136,17 @@ void TTagImportForm::SetCaptions() {
 }
 
 void TTagImportForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TUtilityForm::showEvent(event);
     if (shown_) return;
     shown_ = true;
     FirstShow();
 }
 
 void TTagImportForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TUtilityForm::resizeEvent(event);
     const int last = int(look_.columns.size()) - 1;
     const int left = vstDesignTime->header()->sectionPosition(last);
     vstDesignTime->setColumnWidth(last, std::max(width() - left, 0));
-}
-
-bool TTagImportForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == vstDesignTime->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = vstDesignTime->indexAt(mouse->position().toPoint());
-        vstDesignTimeMouseDown(index.isValid() ? model_->NodeOf(index) : nullptr, mouse->button() == Qt::RightButton);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TTagImportForm::btnYesClick() {

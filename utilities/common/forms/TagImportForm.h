@@ -3,17 +3,15 @@
 // server's tags. The operator connects, ticks tags and confirms with
 // "Готово"; the utility's own form says what connecting and writing the
 // ticked tags mean.
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "FormPanels.h"
 #include "FormWaits.h"
-#include "ImportTreeItemModel.h"
 #include "TagImportView.h"
 #include "UtilityContext.h"
+#include "UtilityForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -40,14 +38,13 @@ struct TTagImportFormLook {
     const char* panelNo;
 };
 
-class TTagImportForm : public QDialog, protected ITagImportView {
+class TTagImportForm : public TUtilityForm, protected ITagImportView {
     Q_OBJECT
 public:
     ~TTagImportForm() override;
 
     void SetCsvFile(const std::string& path) { csvFile_ = path; }
     TImportTreeItemModel& Model() { return *model_; }
-    TFormPanels& Panels() { return panels_; }
 
     QWidget* Panel1;
     QLabel* Label1;
@@ -89,7 +86,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString T(const char* literal) const;
     const TUtilityContext& context_;
@@ -114,7 +110,6 @@ private:
     TTagImportFormLook look_;
     TImportTree* tree_ = nullptr;
     std::unique_ptr<TImportTreeItemModel> model_;
-    TFormPanels panels_;
     TBusyCursor busyCursor_;
     bool shown_ = false;
 };

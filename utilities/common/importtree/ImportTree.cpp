@@ -7,30 +7,26 @@ namespace {
 
 // Records outlive their nodes; they must not point at a deleted one.
 void ForgetNodes(TImportNode* node) {
-    if (node->Record()) node->Record()->node = nullptr;
-    for (int i = 0; i < node->ChildCount(); ++i) ForgetNodes(node->Child(i));
-}
-
-void Walk(TImportNode* node, const std::function<void(TImportNode*)>& visit) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        visit(node->Child(i));
-        Walk(node->Child(i), visit);
-    }
+    ForEachInSubtree(node, [](TImportNode* n) {
+        if (n->Record()) n->Record()->node = nullptr;
+    });
 }
 
 }  // namespace
 
-int TImportNode::Index() const {
-    if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return int(i);
-    return -1;
+TImportNode::~TImportNode() {
+    std::vector<std::unique_ptr<TImportNode>> pending = std::move(children_);
+    while (!pending.empty()) {
+        std::unique_ptr<TImportNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children_) pending.push_back(std::move(child));
+        node->children_.clear();
+    }
 }
 
 TImportNode* TImportNode::NextSibling() const {
     if (!parent_) return nullptr;
-    const int next = Index() + 1;
+    const int next = index_ + 1;
     return next < parent_->ChildCount() ? parent_->Child(next) : nullptr;
 }
 
@@ -50,6 +46,7 @@ TImportNode* TImportTree::InsertChild(TImportNode* parent, int row, ImportNodeRe
     TImportNode* inserted = node.get();
     if (observer_) observer_->BeforeInsert(parent, row);
     parent->children_.insert(parent->children_.begin() + row, std::move(node));
+    Renumber(parent, row);
     if (observer_) observer_->AfterInsert();
     return inserted;
 }
@@ -68,6 +65,7 @@ void TImportTree::DeleteNode(TImportNode* node) {
     if (observer_) observer_->BeforeRemove(parent, row, row);
     ForgetNodes(node);
     parent->children_.erase(parent->children_.begin() + row);
+    Renumber(parent, row);
     if (observer_) observer_->AfterRemove();
 }
 
@@ -114,12 +112,21 @@ bool TImportTree::Check(TImportNode* node, TCheckState state) {
 }
 
 void TImportTree::CheckDown(TImportNode* node, TCheckState state) {
-    for (const auto& child : node->children_) {
-        if (!Allowed(child.get(), state)) continue;
-        Assign(child.get(), state);
-        if (child->checkType_ != TCheckType::TriState) continue;
-        CheckDown(child.get(), state);
-        UpdateFromChildren(child.get());
+    // Tri-state nodes whose children from that position are still due; a
+    // node's own state follows once all its children are done.
+    std::vector<std::pair<TImportNode*, size_t>> due{{node, 0}};
+    while (!due.empty()) {
+        auto& [parent, next] = due.back();
+        if (next == parent->children_.size()) {
+            TImportNode* done = parent;
+            due.pop_back();
+            if (!due.empty()) UpdateFromChildren(done);
+            continue;
+        }
+        TImportNode* child = parent->children_[next++].get();
+        if (!Allowed(child, state)) continue;
+        Assign(child, state);
+        if (child->checkType_ == TCheckType::TriState) due.emplace_back(child, 0);
     }
 }
 
@@ -178,15 +185,22 @@ void TImportTree::SetFocused(TImportNode* node) {
 void TImportTree::Sort(const std::function<bool(const TImportNode*, const TImportNode*)>& less, bool descending) {
     if (observer_) observer_->BeforeReorder();
     const auto order = [&](const auto& a, const auto& b) { return descending ? less(b.get(), a.get()) : less(a.get(), b.get()); };
-    std::function<void(TImportNode*)> sortBelow = [&](TImportNode* node) {
+    ForEachInSubtree(top_.get(), [&](TImportNode* node) {
         std::stable_sort(node->children_.begin(), node->children_.end(), order);
-        for (const auto& child : node->children_) sortBelow(child.get());
-    };
-    sortBelow(top_.get());
+        Renumber(node, 0);
+    });
     if (observer_) observer_->AfterReorder();
 }
 
-void TImportTree::ForEach(const std::function<void(TImportNode*)>& visit) const { Walk(top_.get(), visit); }
+void TImportTree::Renumber(TImportNode* parent, int from) {
+    for (size_t i = size_t(from); i < parent->children_.size(); ++i) parent->children_[i]->index_ = int(i);
+}
+
+void TImportTree::ForEach(const std::function<void(TImportNode*)>& visit) const {
+    ForEachInSubtree(top_.get(), [&](TImportNode* node) {
+        if (node != top_.get()) visit(node);
+    });
+}
 
 int TImportTree::TotalCount() const { return SubtreeSize(top_.get()) - 1; }
 
@@ -200,9 +214,26 @@ int TImportTree::AbsoluteIndex(const TImportNode* node) const {
 }
 
 int SubtreeSize(const TImportNode* node) {
-    int n = 1;
-    for (int i = 0; i < node->ChildCount(); ++i) n += SubtreeSize(node->Child(i));
+    int n = 0;
+    ForEachInSubtree(const_cast<TImportNode*>(node), [&n](TImportNode*) { ++n; });
     return n;
+}
+
+void ForEachInSubtree(TImportNode* node, const std::function<void(TImportNode*)>& visit) {
+    // Each entry: a node whose children from that position are still due.
+    std::vector<std::pair<TImportNode*, int>> due;
+    visit(node);
+    due.emplace_back(node, 0);
+    while (!due.empty()) {
+        auto& [parent, next] = due.back();
+        if (next == parent->ChildCount()) {
+            due.pop_back();
+            continue;
+        }
+        TImportNode* child = parent->Child(next++);
+        visit(child);
+        due.emplace_back(child, 0);
+    }
 }
 
 std::string NodeCategory(const TImportNode* node) { return NodeValue(node, "Category"); }

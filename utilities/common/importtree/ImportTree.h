@@ -23,12 +23,19 @@ enum class TCheckState { Unchecked, Checked, Mixed };
 
 class TImportNode {
 public:
+    TImportNode() = default;
+    // Takes its descendants apart without recursion: trees from outside
+    // input nest as deep as that input.
+    ~TImportNode();
+    TImportNode(const TImportNode&) = delete;
+    TImportNode& operator=(const TImportNode&) = delete;
+
     TImportNode* Parent() const { return parent_; }
     int ChildCount() const { return int(children_.size()); }
     TImportNode* Child(int i) const { return children_[size_t(i)].get(); }
     TImportNode* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
-    // Position among its siblings.
-    int Index() const;
+    // Position among its siblings (kept by the tree, so it costs nothing).
+    int Index() const { return index_; }
     TImportNode* NextSibling() const;
 
     ImportNodeRecord* Record() const { return record_; }
@@ -43,6 +50,7 @@ public:
 private:
     friend class TImportTree;
     TImportNode* parent_ = nullptr;
+    int index_ = 0;
     std::vector<std::unique_ptr<TImportNode>> children_;
     ImportNodeRecord* record_ = nullptr;
     TCheckType checkType_ = TCheckType::None;
@@ -110,7 +118,8 @@ public:
     // Orders the children of every node by less (reversed when descending).
     void Sort(const std::function<bool(const TImportNode*, const TImportNode*)>& less, bool descending);
 
-    // Every node below the top in pre-order, hidden ones included.
+    // Every node below the top in pre-order, hidden ones included; the walk
+    // keeps its own stack, so any depth is walked.
     void ForEach(const std::function<void(TImportNode*)>& visit) const;
     int TotalCount() const;
     // Pre-order position (0 = first top-level node), or -1.
@@ -119,6 +128,8 @@ public:
     void SetObserver(TImportTreeObserver* observer) { observer_ = observer; }
 
 private:
+    // Gives the children from the position on their positions.
+    static void Renumber(TImportNode* parent, int from);
     void CheckDown(TImportNode* node, TCheckState state);
     // A tri-state node's state from its children with a check box; false
     // when it is no tri-state node or has no such child.
@@ -135,6 +146,8 @@ private:
 
 // The node and everything below it.
 int SubtreeSize(const TImportNode* node);
+// The node and then everything below it in pre-order, without recursion.
+void ForEachInSubtree(TImportNode* node, const std::function<void(TImportNode*)>& visit);
 // The Category of the node's record; empty for null or a node without one.
 std::string NodeCategory(const TImportNode* node);
 // The record's value of the key; empty for null or a node without one.

@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <chrono>
 #include <thread>
@@ -22,7 +25,9 @@
 #include "DriversTestSupport.h"
 #include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
+#include "app/widgets/ProtocolTreeModel.h"
 #include "drivers/PluginCatalogue.h"
+#include "model/NodeNames.h"
 #include "dialogs/html/FormHtmlEdit.h"
 #include "nodeview/widgets/ChooseTypeProperty.h"
 #include "templates/widgets/TemplateEdit.h"
@@ -238,6 +243,121 @@ TEST_F(Program, AboutShowsTheVersionAndClosesOnItsLabel) {
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Ну чего ты тыкаешь сюда? Не видишь кода нету :)"});
     QApplication::sendEvent(about.NLabel, &release);
     EXPECT_FALSE(about.isVisible());
+}
+
+// At the designed size every toolbar command has its own visible button
+// inside the bar, none behind the overflow arrow; Undo and Redo work
+// through theirs.
+TEST_F(Program, EveryToolbarCommandIsReachableAtTheDesignedSize) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    w->ClickNode(c.ProtocolNode()->FirstChild()->FirstChild());
+    w->tbAddTag->trigger();  // a dynamic tag: the template command is shown too
+    QApplication::processEvents();
+    ASSERT_EQ(w->size(), QSize(981, 653));
+    auto* bar = w->findChild<QToolBar*>("ToolBar1");
+    ASSERT_NE(bar, nullptr);
+    for (QAction* command : {w->tbNewProtocol, w->tbOpenProtocol, w->tbSaveProtocol, w->tbSaveProtocolAs,
+                             w->tbAddDevice, w->tbAddSubDevice, w->tbAddGroup, w->tbAddTag, w->tbUndo, w->tbRedo,
+                             w->tbEditLicenze, w->tbEditDescriptionProtocol, w->tbEditDescriptionDriver,
+                             w->tbEditTemplateImport, w->tbCodeGeneration}) {
+        QWidget* button = bar->widgetForAction(command);
+        ASSERT_NE(button, nullptr) << command->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << command->objectName().toStdString();
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << command->objectName().toStdString();
+        EXPECT_EQ(button->toolTip(), command->text()) << command->objectName().toStdString();
+        EXPECT_FALSE(command->icon().isNull()) << command->objectName().toStdString();
+    }
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+        EXPECT_FALSE(arrow->isVisible());
+    EXPECT_EQ(w->lvProperties->headerItem()->text(0), "Название");
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-981x653.png"));
+
+    const size_t tags = c.ProtocolNode()->FirstChild()->FirstChild()->ChildCount();
+    w->Controller().Timer1Tick();
+    w->ShowView();
+    auto* undo = qobject_cast<QToolButton*>(bar->widgetForAction(w->tbUndo));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();
+    EXPECT_EQ(c.ProtocolNode()->FirstChild()->FirstChild()->ChildCount(), tags - 1);
+    w->Controller().Timer1Tick();
+    w->ShowView();
+    qobject_cast<QToolButton*>(bar->widgetForAction(w->tbRedo))->click();
+    EXPECT_EQ(c.ProtocolNode()->FirstChild()->FirstChild()->ChildCount(), tags);
+}
+
+// A group the author collapsed stays collapsed while the timers tick and
+// other commands run, rebuilding ones included; the scroll stays too.
+TEST_F(Program, TheTreeKeepsTheAuthorsExpansionAcrossTicksAndCommands) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddGroup->trigger();
+    TreeNode* group = c.CurrentNode();
+    for (int i = 0; i < 3; ++i) w->tbAddTag->trigger();
+    w->ClickNode(statics);
+    w->tbAddGroup->trigger();
+    TreeNode* other = c.CurrentNode();
+    w->ClickNode(group);
+    w->Tree()->setFocus();
+    const QModelIndex index = w->TreeModel()->IndexOf(group);
+    ASSERT_TRUE(w->Tree()->isExpanded(index));
+    Key(*w, Qt::Key_Left);  // the tree's own key: the current group closes
+    ASSERT_FALSE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(group)));
+
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1200)) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(group))) << "after two ticks of Timer1";
+    w->ClickNode(other);
+    w->tbAddTag->trigger();  // a command that changes the tree's shape elsewhere
+    Apply(*w, [](NodeEditBuffers& e) { e.Tag.Name = "Renamed"; });
+    EXPECT_EQ(NodeNameInTree(other->FirstChild()), "Renamed");
+    EXPECT_FALSE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(group)));
+    EXPECT_TRUE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(other)));
+    QApplication::processEvents();
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-collapsed-group.png"));
+}
+
+// A node that becomes current is scrolled into view, and the view stays
+// where the author left it while nothing changes.
+TEST_F(Program, TheCurrentNodeIsScrolledIntoView) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddGroup->trigger();
+    w->tbAddTag->trigger();
+    TreeNode* top = c.CurrentNode();
+    w->ClickNode(statics);
+    w->tbAddGroup->trigger();
+    TreeNode* group = c.CurrentNode();
+    w->Run([&] {
+        for (int i = 0; i < 2000; ++i) {
+            c.MouseDown(group, false);
+            c.AddObject(AddTag);
+        }
+    });
+    QApplication::processEvents();
+    const auto visible = [&](const TreeNode* node) {
+        return w->Tree()->viewport()->rect().intersects(w->Tree()->visualRect(w->TreeModel()->IndexOf(node)));
+    };
+    EXPECT_TRUE(visible(c.CurrentNode())) << "the last tag added";
+    EXPECT_FALSE(visible(top));
+    w->Run([&] { c.MouseDown(top, false); });
+    QApplication::processEvents();
+    EXPECT_EQ(c.CurrentNode(), top);
+    EXPECT_TRUE(visible(top));
+    const int scroll = w->Tree()->verticalScrollBar()->value();
+    w->Controller().Timer1Tick();
+    w->ShowView();
+    EXPECT_EQ(w->Tree()->verticalScrollBar()->value(), scroll);
 }
 
 int RunDrivercraft(const std::string& data, const std::vector<std::string>& args) {

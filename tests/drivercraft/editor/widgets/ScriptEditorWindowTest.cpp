@@ -326,6 +326,26 @@ TEST_F(ScriptEditor, TheStatusTimerFollowsTheControl) {
     EXPECT_EQ(window->lblMessage->text(), "Компиляция прошла успешно");
 }
 
+// At the designed size no toolbar caption is cut: the image buttons carry
+// theirs as tips, the compile button shows its whole caption.
+TEST_F(ScriptEditor, NoToolbarCaptionIsCut) {
+    Open("a = 1\r\n");
+    ASSERT_EQ(window->width(), 962);
+    for (QToolButton* button : {window->tbCopy, window->tbCat, window->tbPaste, window->tbUndo, window->tbRedo,
+                                window->tbSearch, window->tbReplace, window->tbExpand, window->tbFoldAll,
+                                window->tbCheckScript}) {
+        const std::string name = button->objectName().toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_TRUE(button->text().isEmpty()) << name;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+        EXPECT_LE(button->geometry().right(), window->width()) << name;
+    }
+    QToolButton* compile = window->tbCompile;
+    EXPECT_EQ(compile->text(), "Компилировать");
+    EXPECT_GE(compile->width(), compile->fontMetrics().horizontalAdvance(compile->text()));
+    EXPECT_LE(compile->geometry().right(), window->width());
+}
+
 TEST_F(ScriptEditor, F1SaysThatNoHelpCanBeShown) {
     Open("abc\r\n");
     Control()->setFocus();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,6 +29,8 @@ TEST(ShowCodeTest, ThreePagesTheHelpKeyAndTheRememberedPlace) {
             seen.push_back(form->PageControl1->tabText(i).toStdString());
         seen.push_back(std::to_string(form->PageControl1->currentIndex()));
         seen.push_back(form->tmInitCPP->toPlainText().toStdString());
+        for (const QPlainTextEdit* page : {form->tmCommonH, form->tmInitCPP, form->tmCloseCPP})
+            EXPECT_TRUE(QFontInfo(page->font()).fixedPitch()) << "C in a font of one width";
         form->tmInitCPP->setPlainText("typed");
         QTest::keyClick(form, Qt::Key_F1);
         form->move(40, 30);

@@ -55,6 +55,7 @@ TEST_F(TemplateEdit, CreatesWithTheUseWordReadExactly) {
         EXPECT_FALSE(form->chbUseTemplate->isChecked());
         EXPECT_EQ(form->tedNameTemplate->text(), "Tag1");
         EXPECT_FALSE(form->Grid()->Fields().empty());
+        EXPECT_TRUE(form->Grid()->isHeaderHidden()) << "no column titles \"1\" and \"2\"";
         std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
         EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/Ttemplateedit.png"));
         form->chbUseTemplate->setChecked(true);

@@ -104,6 +104,12 @@ TEST_F(NodeDialogs, GroupOperationsRenameOnDoneAndNothingOnCancel) {
         form->edRenameReplace->setText("Sensor");
         form->btnApply->click();
         EXPECT_EQ(top->child(0)->text(1).toStdString(), "Sensor1");
+        const QAbstractItemModel* rows = form->tvTags->model();
+        const QModelIndex full = rows->index(0, 0, rows->index(0, 0));
+        EXPECT_LT(form->tvTags->fontMetrics().horizontalAdvance(top->child(0)->text(0)),
+                  form->tvTags->visualRect(full).width())
+            << "the whole full name, the tag's own name at its end";
+        EXPECT_GE(form->tvTags->columnWidth(0), 300);
         std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
         EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/TfrmCopyGroup.png"));
         form->btnYes->click();

@@ -19,7 +19,7 @@ constexpr int kIdleMs = 100;
 PeerConnection::PeerConnection(opcua::net::Socket socket, const PeerModel& model, PeerOptions& options,
                                std::FILE* trace)
     : socket_(std::move(socket)), model_(model), options_(options), trace_(trace),
-      services_(model, options.pageSize) {}
+      services_(model, options.pageSize, options.repeatPage) {}
 
 void PeerConnection::Trace(char direction, std::span<const uint8_t> frame) {
     if (!trace_) return;

@@ -28,6 +28,8 @@ struct PeerOptions {
     // Confirmed requests answered before the rest get a malformed PDU; -1 never.
     int garbageAfter = -1;
     size_t pageSize = 50;
+    // A continuation of a name list gets the page it continues again.
+    bool repeatPage = false;
     std::string tracePath;
 };
 

@@ -4,7 +4,7 @@
 //
 //   iec61850_test_peer --model FILE [--port N] [--delay LD/item:COUNT:MS]...
 //                      [--refuse] [--drop-after N] [--garbage-after N]
-//                      [--page N] [--trace FILE]
+//                      [--page N] [--repeat-page] [--trace FILE]
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -30,6 +30,7 @@ PeerOptions ParseOptions(int argc, char** argv) {
         else if (a == "--drop-after") o.dropAfter = std::stoi(next());
         else if (a == "--garbage-after") o.garbageAfter = std::stoi(next());
         else if (a == "--page") o.pageSize = size_t(std::stoul(next()));
+        else if (a == "--repeat-page") o.repeatPage = true;
         else if (a == "--trace") o.tracePath = next();
         else if (a == "--delay") {
             const std::string d = next();

@@ -122,7 +122,10 @@ Bytes PeerServices::NameList(std::span<const uint8_t> request) const {
     if (after) {
         const std::string last = Text(after->content);
         while (first < names.size() && names[first] != last) ++first;
-        first = first < names.size() ? first + 1 : 0;
+        if (first == names.size())
+            first = 0;
+        else
+            first = repeatPage_ ? first / pageSize_ * pageSize_ : first + 1;
     }
     Bytes list;
     size_t i = first;

@@ -21,7 +21,9 @@ struct PeerAnswer {
 
 class PeerServices {
 public:
-    PeerServices(const PeerModel& model, size_t pageSize) : model_(model), pageSize_(pageSize) {}
+    // repeatPage: a continuation gets the page it continues once more.
+    PeerServices(const PeerModel& model, size_t pageSize, bool repeatPage)
+        : model_(model), pageSize_(pageSize), repeatPage_(repeatPage) {}
 
     static Bytes InitiateResponse();
     // Nothing when the PDU is no request the peer understands at all.
@@ -35,6 +37,7 @@ private:
 
     const PeerModel& model_;
     size_t pageSize_;
+    bool repeatPage_;
 };
 
 }  // namespace iec61850::peer

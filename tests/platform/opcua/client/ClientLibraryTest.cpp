@@ -180,7 +180,7 @@ TEST_F(ClientAgainstOurServer, FailedSearchLeavesAMessageAsItemZero) {
     EXPECT_EQ(api_.getEndpoints(nowhere.c_str(), nowhere.c_str(), &list), -1);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count, 1);
-    EXPECT_NE(std::string(list->Text(0)).find("not reached"), std::string::npos);
+    EXPECT_EQ(std::string(list->Text(0)), "Сервер " + nowhere + " недоступен (0x800D0000)");
 }
 
 }  // namespace

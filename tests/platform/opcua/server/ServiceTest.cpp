@@ -2,7 +2,10 @@
 // node-opcua tests do not reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "TestServer.h"
 #include "client/UaClient.h"
@@ -28,6 +31,14 @@ protected:
         item.requestedParameters.clientHandle = clientHandle;
         item.requestedParameters.queueSize = queueSize;
         return item;
+    }
+
+    // Publishing every 20 ms, for 100 cycles without a publish request.
+    StatusCode FastSubscription(CreateSubscriptionResponse& created) {
+        CreateSubscriptionRequest create;
+        create.requestedPublishingInterval = 20;
+        create.requestedLifetimeCount = 100;
+        return client_.Call(create, created);
     }
 
     TestServer server_;
@@ -249,6 +260,54 @@ TEST_F(ServiceTest, SubscriptionLifecycle) {
     EXPECT_EQ(client_.Call(publish, none), status::BadNoSubscription);
 }
 
+// Interval, keep-alive count and lifetime as asked and as revised, the same
+// for a new subscription and a modified one: the interval between the
+// server's minimum (10 ms) and an hour, the keep-alive count between 1 and
+// 10000, and the lifetime at least three keep-alive counts.
+TEST_F(ServiceTest, SubscriptionTimingIsRevisedIntoItsBounds) {
+    const struct {
+        double Interval;
+        uint32_t KeepAlive, Lifetime;
+        double RevisedInterval;
+        uint32_t RevisedKeepAlive, RevisedLifetime;
+    } cases[] = {
+        {20, 5, 14, 20, 5, 15},
+        {20, 5, 15, 20, 5, 15},
+        {20, 5, 16, 20, 5, 16},
+        {0, 0, 0, 10, 1, 3},
+        {9.5, 1, 3, 10, 1, 3},
+        {10, 1, 2, 10, 1, 3},
+        {std::nan(""), 10000, 29999, 10, 10000, 30000},
+        {3600000, 10001, 0xFFFFFFFF, 3600000, 10000, 0xFFFFFFFF},
+        {3600001, 7, 0, 3600000, 7, 21},
+    };
+    // The request with the case's timing; interval, keep-alive count and
+    // lifetime of the answer.
+    auto revised = [&](auto request, auto& response, const auto& c) {
+        request.requestedPublishingInterval = c.Interval;
+        request.requestedMaxKeepAliveCount = c.KeepAlive;
+        request.requestedLifetimeCount = c.Lifetime;
+        EXPECT_EQ(client_.Call(request, response), status::Good);
+        return std::make_tuple(response.revisedPublishingInterval, response.revisedMaxKeepAliveCount,
+                               response.revisedLifetimeCount);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Interval) + " " + std::to_string(c.KeepAlive) + " " + std::to_string(c.Lifetime));
+        const auto expected = std::make_tuple(c.RevisedInterval, c.RevisedKeepAlive, c.RevisedLifetime);
+        CreateSubscriptionResponse created;
+        EXPECT_EQ(revised(CreateSubscriptionRequest{}, created, c), expected);
+        ModifySubscriptionRequest modify;
+        modify.subscriptionId = created.subscriptionId;
+        ModifySubscriptionResponse modified;
+        EXPECT_EQ(revised(modify, modified, c), expected);
+
+        DeleteSubscriptionsRequest del;
+        del.subscriptionIds = {created.subscriptionId};
+        DeleteSubscriptionsResponse deleted;
+        ASSERT_EQ(client_.Call(del, deleted), status::Good);
+    }
+}
+
 // "handle:value" of each notification of a publish answer, joined by blanks.
 std::string Notified(const PublishResponse& answer) {
     std::string text;
@@ -265,11 +324,8 @@ std::string Notified(const PublishResponse& answer) {
 }
 
 TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
-    CreateSubscriptionRequest create;
-    create.requestedPublishingInterval = 20;
-    create.requestedLifetimeCount = 100;
     CreateSubscriptionResponse created;
-    ASSERT_EQ(client_.Call(create, created), status::Good);
+    ASSERT_EQ(FastSubscription(created), status::Good);
     CreateMonitoredItemsRequest items;
     items.subscriptionId = created.subscriptionId;
     MonitoredItemCreateRequest oldest = ValueOfT1(1, 2);
@@ -290,6 +346,42 @@ TEST_F(ServiceTest, AFullItemQueueDropsItsOldestOrNewestValue) {
     PublishResponse second;
     ASSERT_EQ(client_.Call(publish, second), status::Good);
     EXPECT_EQ(Notified(second), "1:3 1:4 2:2 2:4");
+}
+
+// A write of the same value and status is no data change unless the
+// item's trigger asks for time stamps; a status-only trigger ignores values.
+TEST_F(ServiceTest, OnlyWhatTheTriggerNamesIsADataChange) {
+    CreateSubscriptionResponse created;
+    ASSERT_EQ(FastSubscription(created), status::Good);
+    auto withTrigger = [](uint32_t handle, uint8_t trigger) {
+        MonitoredItemCreateRequest item = ValueOfT1(handle, 5);
+        item.requestedParameters.filter = ExtensionObject{
+            NodeId(0, 724), ExtensionObject::Encoding::Binary, {trigger, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+        return item;
+    };
+    CreateMonitoredItemsRequest items;
+    items.subscriptionId = created.subscriptionId;
+    items.itemsToCreate = {ValueOfT1(1, 5), withTrigger(2, 0), withTrigger(3, 2), withTrigger(4, 3)};
+    CreateMonitoredItemsResponse made;
+    ASSERT_EQ(client_.Call(items, made), status::Good);
+    ASSERT_EQ(made.results.size(), 4u);
+    EXPECT_EQ(made.results[3].statusCode, status::BadMonitoredItemFilterUnsupported);
+    PublishRequest publish;
+    PublishResponse first;
+    ASSERT_EQ(client_.Call(publish, first), status::Good);
+    EXPECT_EQ(Notified(first), "1:0 with a server time 2:0 with a server time 3:0 with a server time");
+
+    constexpr DateTime kSource = 133500000000000000;
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 0.0), 0, kSource);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 0.0), 0, kSource + 10000);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 5.0), 0, kSource + 10000);
+    server_.SetValue("T1", Variant::Scalar(VariantType::Double, 5.0), status::BadTypeMismatch, kSource + 10000);
+    publish.subscriptionAcknowledgements = {{created.subscriptionId, first.notificationMessage.sequenceNumber}};
+    PublishResponse second;
+    ASSERT_EQ(client_.Call(publish, second), status::Good);
+    std::string changes = Notified(second);
+    for (size_t at; (at = changes.find(" with a server time")) != std::string::npos;) changes.erase(at, 19);
+    EXPECT_EQ(changes, "3:0 3:0 3:5 3:5 1:5 1:5 2:5");
 }
 
 TEST_F(ServiceTest, SessionLimitIsASetting) {

@@ -81,6 +81,11 @@ protected:
         app.Core.Settings.SystemScanningKwant = 10;
         ASSERT_TRUE(WriteProject(Cfg("run.qxp"), FiveKindsProject()));
         WritePointer("run.qxp");
+        MakeWindow();
+    }
+    // A new window over the start configuration, the previous one gone.
+    void MakeWindow() {
+        window.reset();
         TMainWindowPorts ports = Ports();
         ports.NodeThreads = &drivers;
         ports.StopBudgetMs = 5000;

@@ -3,9 +3,11 @@
 // several-elements operations, the tag import's device check and the node
 // and device export and import.
 #include <filesystem>
+#include <functional>
 
 #include "TreeEditFixture.h"
 #include "config/ConfigMarkers.h"
+#include "config/ExportFile.h"
 
 namespace qrv::app::testing {
 namespace {
@@ -201,6 +203,51 @@ TEST_F(ContextMenu, ExportsProposeTheElementsNameAndChangeNothing) {
     EXPECT_EQ(Json(), before);
 }
 
+TEST_F(ContextMenu, AnImportOfAnotherKindOfElementNamesTheFileAndItsKindAndChangesNothing) {
+    TMainWindowController& w = Loaded(ServerElement({Bus("N1", "", {Device("Pump1", "", {Tag("T1")})})}));
+    const std::string device = data.Path() + "/SERVEREXPORT/Pump1.sdv";
+    const std::string node = data.Path() + "/SERVEREXPORT/N1.snd";
+    const std::string server = data.Path() + "/SERVEREXPORT/Server.snd";
+    Select("Pump1");
+    files.answers = {device};
+    w.pupmAllOperationRenDelClick(7);
+    Select("N1");
+    files.answers = {node};
+    w.pupmAllOperationRenDelClick(21);
+    // What an export of the server element holds; no menu offers it.
+    ASSERT_TRUE(config::ExportNodeFile(server, Tree().GetFirst()));
+    const std::string before = Json();
+    const struct {
+        const char* target;
+        int command;
+        const std::string& file;
+        const char* kind;
+        const char* expected;
+    } cases[] = {
+        {"Server", 20, device, "Device", "Bus"},
+        {"Server", 20, server, "Main", "Bus"},
+        {"N1", 6, node, "Bus", "Device"},
+        {"N1", 6, server, "Main", "Device"},
+    };
+    for (const auto& c : cases) {
+        boxes.messages.clear();
+        Select(c.target);
+        files.answers = {c.file};
+        w.pupmAllOperationRenDelClick(c.command);
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Файл " + c.file + " содержит элемент категории \"" +
+                                                           c.kind + "\", а не \"" + c.expected + "\""})
+            << c.file;
+        EXPECT_EQ(Json(), before) << c.file;
+        EXPECT_FALSE(w.Modified.IsConfigModified()) << c.file;
+        EXPECT_FALSE(w.TreeEditBusy);
+    }
+    // Each file of its own kind still goes in.
+    Select("Server");
+    files.answers = {node};
+    w.pupmAllOperationRenDelClick(20);
+    EXPECT_EQ(Children("Server"), (std::vector<std::string>{"N1", "N2"}));
+}
+
 TEST_F(ContextMenu, ANodeFileImportedTwiceGivesTwoNames) {
     TMainWindowController& w = Loaded();
     Select("N2");
@@ -229,6 +276,95 @@ TEST_F(ContextMenu, ImportsStopAtAThousandChildren) {
     EXPECT_TRUE(files.asked.empty());
 }
 
+
+TEST_F(ContextMenu, UnderTheEditLockEveryEditPathLeavesTheTreeAndTheFileUnchanged) {
+    TMainWindowController& w = Loaded();
+    // A copied element to paste and an edit to undo, both made before the lock.
+    CopyOf("T1");
+    PasteOn("G2");
+    w.tmDesignTimeTimerTimer();
+    ASSERT_TRUE(w.Actions.acUndo.Enabled());
+    const std::string project = Cfg("plant.qxp");
+    w.acSaveConfigExecute();
+    ASSERT_FALSE(w.Modified.IsConfigModified());
+    const std::string saved = ReadWholeFile(project);
+    w.Config.EditLock = {"secret", true, false, false};
+    ASSERT_TRUE(w.EditLockInForce());
+    const std::string before = Json();
+    using K = TMainWindowController::TTreeKey;
+    const auto key = [&](K k, bool ctrl) { return [&w, k, ctrl] { w.tvDesignTimeKeyDown(k, ctrl); }; };
+    const auto run = [](TUiCommand& command) {
+        return [&command] {
+            command.SetEnabled(true);
+            command.Execute();
+        };
+    };
+    TMainActions& a = w.Actions;
+    TWindowMenus& m = w.Menus;
+    const struct {
+        const char* path;
+        const char* on;
+        std::function<void()> edit;
+    } cases[] = {
+        {"Delete", "T2", key(K::Delete, false)},
+        {"F2", "T2", key(K::F2, false)},
+        {"Ctrl+Z", "T2", key(K::Z, true)},
+        {"Ctrl+V", "G1", key(K::V, true)},
+        {"Ctrl+Up", "T2", key(K::Up, true)},
+        {"Ctrl+Down", "T1", key(K::Down, true)},
+        {"acDelete", "T2", run(a.acDelete)},
+        {"acEditRename", "T2", run(a.acEditRename)},
+        {"acPaste", "G1", run(a.acPaste)},
+        {"acUndo", "T2", run(a.acUndo)},
+        {"acRedo", "T2", run(a.acRedo)},
+        {"acMoveUp", "T2", run(a.acMoveUp)},
+        {"acMoveDown", "T1", run(a.acMoveDown)},
+        {"acAddNode", "Server", run(a.acAddNode)},
+        {"acAddDevice", "N1", run(a.acAddDevice)},
+        {"acAddGroup", "G1", run(a.acAddGroup)},
+        {"pmiAllDelete", "T2", run(m.pmiAllDelete)},
+        {"pmiAllDeleteMany", "G1", run(m.pmiAllDeleteMany)},
+        {"pmiAllCat", "T2", run(m.pmiAllCat)},
+        {"pmiAllPaste", "G1", run(m.pmiAllPaste)},
+        {"pmiAllDouble", "T2", run(m.pmiAllDouble)},
+        {"pmiAllRename", "T2", run(m.pmiAllRename)},
+        {"pmiAllAddTag", "G1", run(m.pmiAllAddTag)},
+        {"pmiAllAddGroup", "G1", run(m.pmiAllAddGroup)},
+        {"pmiAllImportNode", "Server", run(m.pmiAllImportNode)},
+        {"pupmImportNode", "Server", run(m.pupmImportNode)},
+        {"pupmAddNodeAndProtocol", "Server", run(m.pupmAddNodeAndProtocol)},
+        {"acSaveConfig", "T2", run(a.acSaveConfig)},
+        {"acSaveConfigAs", "T2", run(a.acSaveConfigAs)},
+    };
+    for (const auto& c : cases) {
+        Select(c.on);
+        // A save would make the file again.
+        std::filesystem::remove(project);
+        files.asked.clear();
+        treeDialogs.calls.clear();
+        c.edit();
+        EXPECT_EQ(Json(), before) << c.path;
+        EXPECT_FALSE(w.Modified.IsConfigModified()) << c.path;
+        EXPECT_FALSE(std::filesystem::exists(project)) << c.path;
+        EXPECT_TRUE(files.asked.empty()) << c.path;
+        EXPECT_TRUE(treeDialogs.calls.empty()) << c.path;
+        WriteWholeFile(project, saved);
+    }
+    // A page shown under the lock stores nothing into its element.
+    Select("T2");
+    const std::vector<std::string> lines = Find("T2")->Properties().Lines();
+    grid->fields.Fields[0].Data = std::string("typed");
+    w.tmDesignTimeTimerTimer();
+    EXPECT_EQ(Find("T2")->Properties().Lines(), lines);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+
+    // Unlocked, the same key deletes.
+    w.Config.EditLock.CfgEditEnabled = true;
+    Select("T2");
+    a.acDelete.SetEnabled(true);
+    w.tvDesignTimeKeyDown(K::Delete, false);
+    EXPECT_NE(Json(), before);
+}
 
 TEST_F(ContextMenu, TheEditLockStatesGiveTheirMenus) {
     struct Case {

@@ -181,9 +181,11 @@ class FakeTray : public ITrayIcon {
 public:
     bool NotifyTray(int operation) override {
         operations.push_back(operation);
-        return true;
+        return available;
     }
     std::vector<int> operations;
+    // False: a desktop without a notification area.
+    bool available = true;
 };
 
 class FakeBoxes : public IMessageBoxes {

@@ -80,6 +80,16 @@ TEST_F(Showing, MinimisingGoesToTheTrayOnlyAfterTheWindowWasShownFromIt) {
     EXPECT_FALSE(w.ApplicationEvents1Minimize());
 }
 
+TEST_F(Showing, WithoutANotificationAreaAMinimisedWindowStaysMinimised) {
+    TMainWindowController& w = Constructed();
+    tray.available = false;
+    w.MinimizeToTray = true;
+    EXPECT_FALSE(w.ApplicationEvents1Minimize());
+    EXPECT_FALSE(w.ApplicationEvents2Minimize());
+    EXPECT_EQ(tray.operations, std::vector<int>{0});
+    EXPECT_FALSE(view.hidden);
+}
+
 TEST_F(Showing, BothMinimiseHandlersOfOneMinimiseAddTheIconOnce) {
     TMainWindowController& w = Constructed();
     for (const bool secondFirst : {false, true}) {

@@ -41,36 +41,43 @@ TEST_F(Timers, AutomaticStopFollowsTheStartParameters) {
                           {"-Embedding", 0, false, true},  {"/RUN", 0, false, true},
                           {"/RUN", 0, true, false},        {"Automation", 0, false, false}};
     for (const Case& c : cases) {
-        window->ServerRunning = true;
-        window->Actions.acStop.SetVisible(true);
-        window->CloseAfterStop = false;
-        window->RefuseNewClients = false;
-        window->StopTimer.SetEnabled(false);
-        window->tmCheckRunTime.SetEnabled(true);
+        MakeWindow();
+        Start();
+        ASSERT_TRUE(window->ServerRunning) << c.parameter;
         view.status[2] = "before";
         app.Settings.StartedWithParameters = 1;
         app.Settings.FirstParameter = c.parameter;
         window->ServiceRunning = c.service;
         serving.daClients = 1;
         serving.hdaClients = c.hda;
+        const int closes = runTime.closes;
         window->tmCheckRunTime.Tick();
-        EXPECT_EQ(window->CloseAfterStop, c.stops) << c.parameter << " " << c.hda << c.service;
+        EXPECT_EQ(window->RunState().ClosesAfterStop(), c.stops) << c.parameter << " " << c.hda << c.service;
         EXPECT_EQ(window->RefuseNewClients, c.stops) << c.parameter;
         EXPECT_EQ(window->StopTimer.Enabled(), c.stops) << c.parameter;
         EXPECT_EQ(window->tmCheckRunTime.Enabled(), !c.stops) << c.parameter;
         if (std::string(c.parameter) == "Automation") {
             EXPECT_EQ(view.status[2], "before");
         }
+        if (c.stops) {
+            // The stop's end closes the window.
+            window->StopTimer.Tick();
+            EXPECT_EQ(runTime.closes, closes + 1) << c.parameter;
+            EXPECT_TRUE(window->FormCloseQuery()) << c.parameter;
+        }
+        app.Settings.StartedWithParameters = 0;
+        if (!c.stops) Stop();
     }
     // Clients keep it running.
-    window->StopTimer.SetEnabled(false);
-    window->CloseAfterStop = false;
+    MakeWindow();
+    Start();
+    app.Settings.StartedWithParameters = 1;
     app.Settings.FirstParameter = "/RUN";
     serving.daClients = 2;
     window->tmCheckRunTime.Tick();
-    EXPECT_FALSE(window->CloseAfterStop);
+    EXPECT_FALSE(window->RunState().ClosesAfterStop());
+    EXPECT_FALSE(window->StopTimer.Enabled());
     app.Settings.StartedWithParameters = 0;
-    window->ServerRunning = false;
 }
 
 TEST_F(Timers, TheServiceFlagIsReadAtEachTickAndItsEndStopsTheUnattendedRun) {
@@ -86,7 +93,7 @@ TEST_F(Timers, TheServiceFlagIsReadAtEachTickAndItsEndStopsTheUnattendedRun) {
     serviceRunning = false;
     window->tmCheckRunTime.Tick();
     EXPECT_TRUE(window->StopTimer.Enabled());
-    EXPECT_TRUE(window->CloseAfterStop);
+    EXPECT_TRUE(window->RunState().ClosesAfterStop());
     app.Settings.StartedWithParameters = 0;
 }
 
@@ -113,7 +120,7 @@ TEST_F(Timers, TheServiceBuildAsksBeforeStoppingWithClientsAndNoKeepsRunModeAndB
     EXPECT_FALSE(window->FormCloseQuery());
     EXPECT_EQ(boxes.messages, (std::vector<std::string>{"У сервера есть клиенты.Вы уверены в выходе?", kStopQuestion}));
     EXPECT_TRUE(window->ServerRunning);
-    EXPECT_FALSE(window->CloseAfterStop);
+    EXPECT_FALSE(window->RunState().ClosesAfterStop());
 
     // Without clients at the last tick, or as the session ends, nothing is asked.
     serving.daClients = 1;
@@ -228,13 +235,18 @@ TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
     EXPECT_FALSE(runningAtClose);
 }
 
+// In run mode: a DA client, and No to the close question.
+void AnswerNoToTheCloseWithAClient(TMainWindowController& window, FakeServing& serving, FakeBoxes& boxes) {
+    serving.daClients = 2;
+    window.tmCheckRunTime.Tick();
+    boxes.answers = {false};
+    EXPECT_FALSE(window.FormCloseQuery());
+    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+}
+
 TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
     Start();
-    serving.daClients = 2;
-    window->tmCheckRunTime.Tick();
-    boxes.answers = {false};
-    EXPECT_FALSE(window->FormCloseQuery());
-    EXPECT_EQ(boxes.messages.back(), "У сервера есть клиенты.Вы уверены в выходе?");
+    AnswerNoToTheCloseWithAClient(*window, serving, boxes);
     EXPECT_EQ(tray.operations, (std::vector<int>{0, 1}));
     EXPECT_TRUE(view.hidden);
     EXPECT_TRUE(window->ServerRunning);
@@ -246,6 +258,29 @@ TEST_F(Closing, WithADAClientNoSendsTheWindowToTheTray) {
     const size_t asked = boxes.messages.size();
     EXPECT_TRUE(window->FormCloseQuery());
     EXPECT_EQ(boxes.messages.size(), asked);
+}
+
+TEST_F(Closing, WithoutANotificationAreaNoKeepsTheWindowShown) {
+    tray.available = false;
+    Start();
+    AnswerNoToTheCloseWithAClient(*window, serving, boxes);
+    EXPECT_FALSE(view.hidden);
+    EXPECT_TRUE(window->ServerRunning);
+}
+
+TEST_F(Timers, AStartWithParametersHidesTheWindowOnlyBehindATrayIcon) {
+    for (const bool available : {true, false}) {
+        tray.available = available;
+        view.hidden = false;
+        app.Settings.StartedWithParameters = 1;
+        app.Settings.FirstParameter = "NO";
+        Start();
+        ASSERT_TRUE(window->ServerRunning) << available;
+        EXPECT_EQ(view.hidden, available);
+        Stop();
+        ASSERT_FALSE(window->RunMode().Running()) << available;
+    }
+    app.Settings.StartedWithParameters = 0;
 }
 
 TEST_F(Closing, TheEndOfTheSessionStopsWithoutQuestions) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <sstream>
@@ -174,6 +176,40 @@ TEST_F(ProgramStartTest, AHeldInstanceLockEndsTheStartBeforeAnySwitch) {
     EXPECT_EQ(Run({"/REGSERVER"}), 0);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(fs::exists(dataFolder));
+}
+
+TEST_F(ProgramStartTest, AnInstanceLockThatCannotBeTakenIsToldOnStderrAndExitsNonZero) {
+    // The identity file is in the Windows Cyrillic code page: 42 letters
+    // "Ж" (0xC6) are 84 bytes of UTF-8, escaped to a 257-byte file name.
+    std::string cyrillic, lineTen;
+    for (int i = 0; i < 42; ++i) {
+        cyrillic += "Ж";
+        lineTen += '\xC6';
+    }
+    const struct {
+        const char* what;
+        std::string lineTen;
+        bool makerIsAFile;
+        std::string lockFile;
+        std::string error;
+    } cases[] = {
+        {"a name too long for a file", lineTen, false, makerFolder + "/" + win::TInstanceLock::FileNameFor(cyrillic),
+         std::strerror(ENAMETOOLONG)},
+        {"a maker folder that is a file", "OtherMutex", true, makerFolder + "/OtherMutex.lock", std::strerror(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "programdata");
+        fs::create_directories(root / "programdata");
+        if (c.makerIsAFile) WriteWholeFile(makerFolder, "");
+        WriteWholeFile(programFolder + "/locale/REG.REG", "NONE\n\n\nNONE\n\n\n\nNONE\n\n" + c.lineTen + "\n");
+        calls.clear();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({"/REGSERVER"}), 1) << c.what;
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, "The instance lock " + c.lockFile + " cannot be taken: " + c.error + "\n") << c.what;
+        EXPECT_TRUE(calls.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(dataFolder)) << c.what;
+    }
 }
 
 TEST_F(ProgramStartTest, LineTenOfTheIdentityFileNamesTheMutex) {

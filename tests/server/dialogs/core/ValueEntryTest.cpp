@@ -118,6 +118,13 @@ TEST(ScaleText, TwoRangesGiveTheFactorAndOffsetWithFiveDecimals) {
     };
     for (const Case& c : cases) EXPECT_EQ(ComputeScaleText(c.fields).value_or("none"), c.text) << c.text;
     for (const char* bad : {"", "-", ".", "1,5", "x"}) EXPECT_FALSE(ComputeScaleText({"0", "1", "0", bad})) << bad;
+    // Ranges whose factor or offset overflows give no scale; the largest
+    // that do not still give one.
+    const std::vector<std::array<std::string, 4>> overflowing = {
+        {"0", "1", "-1e308", "1e308"}, {"0", "1e-308", "0", "1e308"}, {"1e308", "1.7e308", "-1e308", "0"}};
+    for (const auto& fields : overflowing) EXPECT_FALSE(ComputeScaleText(fields)) << fields[2] << " " << fields[3];
+    EXPECT_TRUE(ComputeScaleText({"0", "1", "0", "1e308"}));
+    EXPECT_TRUE(ComputeScaleText({"0", "1", "-1e307", "1e307"}));
 }
 
 TEST(ScaleText, AFactorThatFiveDecimalsWouldMisstateGetsTheDigitsItNeeds) {

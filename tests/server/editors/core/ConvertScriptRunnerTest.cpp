@@ -47,6 +47,19 @@ TEST_F(ConvertScript, EveryOtherOutcomeLeavesTheContent) {
     for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
 }
 
+TEST_F(ConvertScript, AScriptThatNeverEndsIsStoppedAndFails) {
+    const char* scripts[] = {
+        "while true do end function ConvertContent(c) return false, c..'x' end",
+        "function ConvertContent(c) while true do end end",
+        "function ConvertContent(c) local n = 0 repeat n = n + 1 until n < 0 end",
+    };
+    for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
+    // A long but finite conversion is not stopped.
+    EXPECT_EQ(RunText("function ConvertContent(c) local n = 0 for i = 1, 1000000 do n = n + i end "
+                      "return false, tostring(n) end"),
+              std::make_pair(0, std::string("500000500000")));
+}
+
 TEST_F(ConvertScript, APrecompiledChunkIsRefused) {
     EXPECT_EQ(RunText(Bytecode("function ConvertContent(c) return false, c..'x' end")),
               std::make_pair(1, std::string("ab")));

@@ -58,6 +58,16 @@ protected:
         return node;
     }
 
+    // The tree written as a project and read again; null when either failed.
+    std::unique_ptr<qrv::config::ConfigContext> SavedAndOpened() {
+        qrv::config::ConfigContext saved(plain, window);
+        saved.MainTree.Swap(tree);
+        if (!qrv::config::SaveConfigFile(saved, folder / "p.qxp")) return nullptr;
+        auto loaded = std::make_unique<qrv::config::ConfigContext>(plain, window);
+        if (!qrv::config::LoadConfigFile(*loaded, folder / "p.qxp")) return nullptr;
+        return loaded;
+    }
+
     static TImportRows Rows(std::vector<std::string> captions) {
         TImportRows rows;
         for (auto& caption : captions) rows.push_back(TImportRow{{caption, "int16", "ReadWrite", "c", "40001", ""}});
@@ -73,6 +83,9 @@ protected:
     std::vector<qrv::config::TTreeNodeData*> records;
     std::vector<std::string> messages;
     TPlacementContext context;
+    TPlainTranslator plain;
+    TRecordingWindow window;
+    TTempFolder folder;
 };
 
 TEST_F(TagPlacement, StepTwoNamesSubdevicesAndGroups) {
@@ -237,22 +250,64 @@ TEST_F(TagPlacement, TheStagingDeviceReplacesTheDevice) {
         EXPECT_EQ(n->Properties().IndexOfName("NodeId"), -1) << n->Properties().Value("NameInTree");
 
     // The project written and read again holds them.
-    struct : qrv::config::TextTranslator {
-        std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
-    } translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext saved(translator, window);
-    saved.MainTree.Swap(tree);
-    TTempFolder folder;
-    ASSERT_TRUE(qrv::config::SaveConfigFile(saved, folder / "p.qxp"));
-    qrv::config::ConfigContext loaded(translator, window);
-    ASSERT_TRUE(qrv::config::LoadConfigFile(loaded, folder / "p.qxp"));
-    TreeNode* node = loaded.MainTree.GetFirst()->FirstChild();
+    std::unique_ptr<qrv::config::ConfigContext> loaded = SavedAndOpened();
+    ASSERT_TRUE(loaded);
+    TreeNode* node = loaded->MainTree.GetFirst()->FirstChild();
     ASSERT_EQ(node->ChildCount(), 2u);
     TreeNode* back = node->LastChild();
     EXPECT_EQ(back->Properties().Value("NameInTree"), "Dev1");
     EXPECT_EQ(Children(back->Child(0)->Child(0)), (std::vector<std::string>{"Teg:Temp", "Teg:Press"}));
     EXPECT_EQ(back->Child(0)->Child(0)->Child(1)->Properties().Value("Type"), "int16");
+}
+
+TEST_F(TagPlacement, TheTransferIsOneEditBracketedByItsUndoCalls) {
+    ObjectTree staging;
+    TreeNode* copy = BuildStagingTree(staging, device);
+    std::vector<std::string> calls;
+    const auto devices = [&] { return Children(bus)[0] + "," + Children(bus).back(); };
+    TTransferCalls transfer;
+    transfer.SaveImportUndo = [&] { calls.push_back("before " + devices()); };
+    transfer.RemoveTreeNode = [&](TreeNode* node) {
+        calls.push_back("remove");
+        tree.DeleteNode(node);
+    };
+    transfer.RefreshTreeAfterImport = [&](TreeNode*) { calls.push_back("refresh"); };
+    transfer.SaveImportUndoAfter = [&] { calls.push_back("after " + devices()); };
+    ASSERT_TRUE(TransferStagingDevice(tree, device, copy, transfer));
+    EXPECT_EQ(calls, (std::vector<std::string>{"before Device:Dev1,Device:Dev2", "remove", "refresh",
+                                               "after Device:Dev2,Device:Dev1"}));
+}
+
+// A caption of `groups` nested groups "g" and the tag "T".
+std::string Path(int groups) {
+    std::string caption;
+    for (int i = 0; i < groups; ++i) caption += "g.";
+    return caption + "T";
+}
+
+int DeepestLevel(const ObjectTree& tree) {
+    int deepest = 0;
+    for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) deepest = std::max(deepest, n->Level());
+    return deepest;
+}
+
+TEST_F(TagPlacement, APathDeeperThanAProjectHoldsIsRefusedWithItsRow) {
+    // The device stands at level 2: its tags may go down to the project's
+    // last level, with or without a subdevice.
+    const int last = qrv::config::kMaxTreeDepth - 1;
+    const int groups = last - device->Level() - 1;
+    context.Policy = TPlacementPolicy::StepTwo();
+    PlaceTagRows(context, Rows({Path(groups), Path(groups + 1), "S{s}" + Path(groups - 1), "S{s}" + Path(groups)}),
+                 device);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Слишком глубокий путь имени тега, строка 2",
+                                                  "Слишком глубокий путь имени тега, строка 4"}));
+    EXPECT_EQ(Children(device), (std::vector<std::string>{"SubDevice:S", "Group:g"}));
+    EXPECT_EQ(DeepestLevel(tree), last);
+
+    // Saved and opened again, whole.
+    std::unique_ptr<qrv::config::ConfigContext> loaded = SavedAndOpened();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(DeepestLevel(loaded->MainTree), last);
 }
 
 TEST(TagPlacementText, CutsAndNumbers) {

@@ -140,6 +140,52 @@ TEST_F(ImportTreeTest, SortOrdersEveryLevel) {
     EXPECT_EQ(PreOrder(), (std::vector<std::string>{"Root", "b", "y", "x", "a"}));
 }
 
+// Positions among siblings follow inserts, deletes and sorting.
+TEST_F(ImportTreeTest, IndexesAndNextSiblingsFollowEveryChange) {
+    TImportNode* root = Add(nullptr, "Root");
+    for (const char* name : {"c", "d"}) Add(root, name);
+    tree_.InsertChild(root, 0, records_.Add({"NameInTree=a"}, 0));
+    tree_.InsertChild(root, 1, records_.Add({"NameInTree=b"}, 0));
+    const auto positions = [root] {
+        std::string text;
+        for (TImportNode* n = root->FirstChild(); n; n = n->NextSibling())
+            text += NodeValue(n, "NameInTree") + std::to_string(n->Index());
+        return text;
+    };
+    EXPECT_EQ(positions(), "a0b1c2d3");
+    tree_.DeleteNode(root->Child(1));
+    EXPECT_EQ(positions(), "a0c1d2");
+    tree_.Sort([](const TImportNode* l, const TImportNode* r) { return NodeValue(l, "NameInTree") < NodeValue(r, "NameInTree"); },
+               true);
+    EXPECT_EQ(positions(), "d0c1a2");
+    EXPECT_EQ(root->Index(), 0);
+    EXPECT_EQ(root->NextSibling(), nullptr);
+}
+
+// A chain as deep as outside input may nest is walked, counted, ticked,
+// cleared and freed without running out of stack.
+TEST_F(ImportTreeTest, AChainOfAnyDepthIsWalkedAndFreed) {
+    constexpr int kDepth = 300000;
+    TImportNode* node = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        node = tree_.AddChild(node, records_.Add({"NameInTree=n"}, 0));
+        tree_.SetCheckType(node, i + 1 < kDepth ? TCheckType::TriState : TCheckType::CheckBox);
+    }
+    int walked = 0;
+    tree_.ForEach([&walked](TImportNode*) { ++walked; });
+    EXPECT_EQ(walked, kDepth);
+    EXPECT_EQ(tree_.TotalCount(), kDepth);
+    EXPECT_EQ(tree_.AbsoluteIndex(node), kDepth - 1);
+    EXPECT_TRUE(tree_.Check(tree_.FirstTopLevel(), TCheckState::Checked));
+    EXPECT_EQ(node->CheckState(), TCheckState::Checked);
+    EXPECT_TRUE(tree_.Check(node, TCheckState::Unchecked));
+    EXPECT_EQ(tree_.FirstTopLevel()->CheckState(), TCheckState::Unchecked);
+    ImportNodeRecord* deepest = node->Record();
+    tree_.Clear();
+    EXPECT_EQ(deepest->node, nullptr);
+    for (int i = 0; i < kDepth; ++i) node = tree_.AddChild(i == 0 ? nullptr : node, records_.Add({"NameInTree=m"}, 0));
+}
+
 TEST_F(ImportTreeTest, SnapshotHoldsLinesThenChildrenAndRestoresThem) {
     TImportNode* root = Add(nullptr, "Root");
     TImportNode* pump = Add(root, "\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC");  // non-1251 text kept

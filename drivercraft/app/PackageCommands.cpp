@@ -1,0 +1,159 @@
+// New, open, reopen and the three saves of a protocol package.
+#include <filesystem>
+#include <system_error>
+
+#include "app/DriverConstructor.h"
+#include "drivers/TextFold.h"
+#include "model/NewProtocolTree.h"
+#include "model/NodeKinds.h"
+#include "package/ProtocolPackage.h"
+#include "package/TemplatePackage.h"
+#include "package/TranslationFile.h"
+#include "tree/ProtocolNodeFactories.h"
+
+namespace qrv::drivercraft {
+namespace {
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void DriverConstructor::ResetForNewTree() {
+    document_.ConnectionDefaults.ResetConnectionDefaults();
+    clipboard_.Reset();
+    pasteVisible_ = false;
+    topNodesDisabled_ = false;
+}
+
+void DriverConstructor::NewProtocol() {
+    nodeSetText_ = "1";
+    ResetForNewTree();
+    ClearProtocolTree(document_.Tree);
+    BuildNewProtocolTree(document_.Tree, services());
+    ResetDescriptionPages(document_.Pages);
+    document_.Undo.InitProtocolUndo(kUndoPlaces);
+    RefreshNodeImages(document_.Tree);
+    RecordUndo();
+    TreeNode* focused = document_.Tree.Tree.FocusedNode();
+    SelectAsCurrent(focused);
+    ShowNodeProperties(focused);
+}
+
+void DriverConstructor::OpenProtocol() {
+    if (!dialogs_) return;
+    const std::string path = dialogs_->ChooseProtocolFile(folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF");
+    if (!path.empty()) OpenProtocolFile(path);
+}
+
+void DriverConstructor::OpenProtocolFile(const std::string& path) {
+    if (!FileExists(path)) return;
+    ResetForNewTree();
+    bool loaded = false;
+    try {
+        document_.Undo.InitProtocolUndo(kUndoPlaces);
+        reopen_.AddToReopenList(path);
+        ResetDescriptionPages(document_.Pages);
+        document_.Pages[NodeSetText] = {nodeSetText_};
+        loaded = LoadProtocolFile(document_, path);
+        if (loaded) {
+            const PageLines& nodeSet = document_.Pages[NodeSetText];
+            nodeSetText_ = nodeSet.empty() ? std::string() : nodeSet.front();
+            RefreshNodeImages(document_.Tree);
+            RecordUndo();
+            TreeNode* protocol = ProtocolNode();
+            SelectAsCurrent(protocol);
+            ShowNodeProperties(protocol);
+            for (TreeNode* n = document_.Tree.Tree.GetFirst(); n; n = document_.Tree.Tree.GetNext(n))
+                document_.Tree.Tree.SetExpanded(n, true);
+        }
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded) NewProtocol();
+    Timer1Tick();
+}
+
+void DriverConstructor::ReopenItemChosen(size_t index) {
+    if (index >= ReopenList::kItems) return;
+    const std::string path = reopen_.PathOf(index);
+    if (FileExists(path)) OpenProtocolFile(path);
+}
+
+bool DriverConstructor::PackageName(std::string& name) const {
+    const TPropertyList* protocol = nullptr;
+    for (const ProtocolNodeRecord* record : document_.Tree.Records)
+        if (record->PropertyList.Value("Category") == CategoryProtocol) {
+            protocol = &record->PropertyList;
+            break;
+        }
+    if (!protocol) return false;
+    name = protocol->Value("Name");
+    bool usable = !name.empty();
+    for (const char c : name)
+        if (c == '/' || c == '\\' || c == '.' || uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) usable = false;
+    if (!usable) services().ShowProgramMessage(Tr("Недопустимое имя протокола: ") + "<<" + name + ">>");
+    return usable;
+}
+
+void DriverConstructor::PreparePagesForSave() {
+    document_.Pages[NodeSetText] = {nodeSetText_};
+    TreeNode* protocol = ProtocolNode();
+    document_.Pages[ShortDescriptionText] = {protocol ? protocol->Properties().Value("Help") : std::string()};
+}
+
+void DriverConstructor::SaveProtocol() {
+    view_.SaveEnabled = false;
+    std::string name;
+    if (PackageName(name)) {
+        const std::string folder = folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/";
+        const std::string lower = drivers::ToLowerText(name);
+        PreparePagesForSave();
+        if (SaveProtocolFile(document_, folder + "qrvplugin-" + lower + ".pcf")) {
+            document_.Undo.InitProtocolUndo(kUndoPlaces);
+            RecordUndo();
+            const std::string templates = folder + "qrvplugin-" + name + ".tim";
+            std::error_code ignored;
+            std::filesystem::remove(templates, ignored);
+            SaveDynamicTagTemplates(document_, templates);
+            // Where the server looks for the package's language file.
+            SaveTranslationFile(document_.Tree, folders_.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-" + lower + "-" +
+                                                    services().Language() + ".loc");
+        }
+    }
+    Timer1Tick();
+    view_.SaveEnabled = true;
+}
+
+void DriverConstructor::SaveIntoWorkFolder(const std::string& folder, const char* question, bool deleteTemplates) {
+    view_.SaveAsEnabled = false;
+    std::string name;
+    if (services().ConfirmMessage(Tr(question)) && PackageName(name)) {
+        PreparePagesForSave();
+        if (SaveProtocolFile(document_, folder + "qrvplugin-" + name + ".pcf")) {
+            document_.Undo.InitProtocolUndo(kUndoPlaces);
+            RecordUndo();
+            const std::string templates = folder + "qrvplugin-" + name + ".tim";
+            if (deleteTemplates) {
+                std::error_code ignored;
+                std::filesystem::remove(templates, ignored);
+            }
+            SaveDynamicTagTemplates(document_, templates);
+        }
+    }
+    Timer1Tick();
+    view_.SaveAsEnabled = true;
+}
+
+void DriverConstructor::SaveProtocolToWorkFolder() {
+    SaveIntoWorkFolder(folders_.DataDir + "/SERVERPLUGINS/INPOUT/", "Сохранение в рабочую папку. Вы уверены?", false);
+}
+
+void DriverConstructor::SaveToServerWorkFolder() {
+    SaveIntoWorkFolder(folders_.ServerDataDir + "/SERVERPLUGINS/INPOUT/",
+                       "Сохранение в рабочую папку OPC сервера. Вы уверены?", true);
+}
+
+}  // namespace qrv::drivercraft

@@ -1,0 +1,82 @@
+// The undo ring's snapshot form: the tree rebuilt from it node for node,
+// with its records in pre-order and the focus by index.
+#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "package/TreeSnapshot.h"
+
+namespace qrv::drivercraft::testing {
+namespace {
+
+TreeNode* AddWithLines(ProtocolTree& tree, TreeNode* parent, std::vector<std::string> lines) {
+    TreeNode* node = AppendNodeWithRecord(tree, parent);
+    node->Properties() = TPropertyList(std::move(lines));
+    return node;
+}
+
+TEST(TreeSnapshot, RebuildsNodesAndRecordsInPreOrderAndFocusesByIndex) {
+    ProtocolTree source;
+    ResetTreeToMain(source);
+    // Lines as they stand: without "=", repeated, empty, with a line break.
+    TreeNode* protocol = AddWithLines(source, source.Tree.GetFirst(),
+                                      {"Category=Protocol", "NameInTree=P", "Count=", "Bare", "Count=2", "Help=a\r\nb"});
+    TreeNode* device = AddWithLines(source, protocol, {"Category=Device", "NameInTree=D"});
+    AddWithLines(source, device, {"NameInTree=Inner", ""});
+    AddWithLines(source, protocol, {"Category=Device", "NameInTree=E"});
+    const PackedText snapshot = PackTreeSnapshot(source);
+
+    ProtocolTree tree;
+    ResetTreeToMain(tree);
+    tree.Tree.GetFirst()->Properties().AddLine("Stale=1");
+    BuildTreeFromSnapshot(tree, 3, snapshot);
+    EXPECT_EQ(TreeNames(tree), (std::vector<std::string>{"Server", "P", "D", "Inner", "E"}));
+    EXPECT_EQ(RecordNames(tree), TreeNames(tree));
+    EXPECT_EQ(tree.Tree.GetFirst()->Properties().Lines(),
+              (std::vector<std::string>{"Category=Main", "NameInTree=Server"}));
+    for (TreeNode *from = source.Tree.GetFirst(), *to = tree.Tree.GetFirst(); from || to;
+         from = source.Tree.GetNext(from), to = tree.Tree.GetNext(to)) {
+        ASSERT_TRUE(from && to);
+        EXPECT_EQ(to->Properties().Lines(), from->Properties().Lines());
+        EXPECT_EQ(to->ChildCount(), from->ChildCount());
+    }
+    ASSERT_NE(tree.CurrentNode, nullptr);
+    EXPECT_EQ(tree.CurrentNode->Properties().Value("NameInTree"), "Inner");
+    EXPECT_EQ(tree.Tree.FocusedNode(), tree.CurrentNode);
+
+    ResetTreeToMain(tree);
+    BuildTreeFromSnapshot(tree, 99, snapshot);
+    EXPECT_EQ(tree.CurrentNode, nullptr);
+    EXPECT_EQ(tree.Tree.TotalCount(), 5);
+
+    ProtocolTree empty;
+    EXPECT_EQ(PackTreeSnapshot(empty).TextSize, 0u);
+    ResetTreeToMain(tree);
+    BuildTreeFromSnapshot(tree, 0, PackTreeSnapshot(empty));
+    EXPECT_EQ(TreeNames(tree), std::vector<std::string>{"Server"});
+}
+
+// A snapshot that does not read to its end (cut or not inflating) keeps
+// what was read and never reads past its bytes.
+TEST(TreeSnapshot, ADamagedSnapshotStopsWhereItEnds) {
+    ProtocolTree source;
+    ResetTreeToMain(source);
+    AddWithLines(source, AddWithLines(source, source.Tree.GetFirst(), {"NameInTree=P"}), {"NameInTree=D"});
+    PackedText cut = PackTreeSnapshot(source);
+    std::string bytes = *UnpackText(cut);
+    bytes.resize(bytes.size() - 6);
+    cut = PackText(bytes);
+    ProtocolTree tree;
+    ResetTreeToMain(tree);
+    BuildTreeFromSnapshot(tree, 2, cut);
+    EXPECT_EQ(TreeNames(tree), (std::vector<std::string>{"Server", "P"}));
+    EXPECT_EQ(RecordNames(tree), TreeNames(tree));
+
+    PackedText garbled = PackTreeSnapshot(source);
+    garbled.Bytes[garbled.Bytes.size() / 2] ^= 0x5A;
+    ResetTreeToMain(tree);
+    BuildTreeFromSnapshot(tree, 0, garbled);
+    EXPECT_EQ(tree.Tree.TotalCount(), 1);
+}
+
+}  // namespace
+}  // namespace qrv::drivercraft::testing

@@ -122,6 +122,11 @@ void SetChangePasswordField(FieldSet& grid, size_t index, std::string_view categ
     SetTextValue(grid, index, category, name, dtChangePassword, value);
 }
 
+void SetPasswordField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                      std::string_view value) {
+    SetTextValue(grid, index, category, name, dtPassword, value);
+}
+
 void SetCalcScaleField(FieldSet& grid, size_t index, std::string_view category,
                        std::string_view name, std::string_view scale) {
     SetTextValue(grid, index, category, name, dtCalcScale, scale);

@@ -46,6 +46,9 @@ inline void SetPluginPasswordField(FieldSet& grid, size_t index, std::string_vie
                                    std::string_view name, std::string_view value) {
     SetChangePasswordField(grid, index, category, name, value);
 }
+// Shown masked; its button asks for the text twice.
+void SetPasswordField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                      std::string_view value);
 void SetCalcScaleField(FieldSet& grid, size_t index, std::string_view category,
                        std::string_view name, std::string_view scale);
 // Param1 to Param4 take the first four texts (missing ones are empty).

@@ -57,8 +57,10 @@ void TDesignTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& it
         const std::string_view kind = KindOf(list);
         if (kind == "Main") {
             ReadMainSettings(list, context_.Core.Settings, context_.Server, nullptr);
-            context_.Services.IEC104Enabled = false;
-            context_.Services.MQTTEnabled = false;
+            // The tag pages show the fields of the services the project
+            // switches on; only a run starts them.
+            context_.Services.IEC104Enabled = ReadBoolKeyOrDefault("IEC104Enable", list, false);
+            context_.Services.MQTTEnabled = ReadBoolKeyOrDefault("MQTTEnable", list, false);
             context_.Core.Settings.MQTTClientEnabled = false;
         } else if (kind == "Bus") {
             ++nodeIndex_;

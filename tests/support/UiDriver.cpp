@@ -8,32 +8,49 @@
 //              modal loop, a message panel)
 //   uncheck:T  clears the visible check box whose text is T
 //   pick:T     presses the tree or list item shown as T with the left
-//              button (its parents expanded, scrolled into view)
+//              button (its parents expanded, scrolled into view); T#n
+//              the n-th item shown as T
+//   rpick:T    the same with the right button (a context menu)
+//   clickon:N  clicks the middle of the visible widget of class or object
+//              name N (a text editor's page)
+//   menu:T     clicks the enabled entry T of an open menu
+//   choose:T   picks the item T of the focused (else the first) visible
+//              combo box that has it
+//   key:K      presses the keys K ("Return", "Ctrl+S", "Esc") on the focused
+//              widget of the active window, else on the window itself
+//   text:T     types T into the focused widget key by key ("\n" an Enter)
+//   cell:T     waits until a visible view shows an item T
+//   wait:N     waits N milliseconds
+//   file:F     waits until the file F exists (the test's signal)
+//   close:T    closes the visible window titled T as its close box does
+//   shot:F     saves the active window (else the main one) as the PNG F
 //   type:T     types T into the focused visible line edit (else the first
 //              visible one), replacing its text, key by key
 //   see:T      waits until a visible label shows T, or one was shown with
 //              T since the step before (a panel the program shows during
 //              a pause of its own and takes away again)
-//   close:T    closes the visible window titled T as its close box does
-//   key:T      presses the key named T (as QKeySequence names it, e.g.
-//              Esc) on the focused widget of the active window, else on
-//              the window itself
-// A step not possible within 20 s ends the program with code 97, and
+// A step not possible within 60 s ends the program with code 97, and
 // every step done is told on standard error.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -95,6 +112,8 @@ TAction Type(const QString& text) {
     if (!edit) return {};
     return [e = QPointer<QLineEdit>(edit), text] {
         if (!e) return;
+        // Keys reach the focus of the active window only.
+        e->activateWindow();
         e->setFocus();
         e->selectAll();
         for (const QChar c : text) {
@@ -106,6 +125,119 @@ TAction Type(const QString& text) {
     };
 }
 
+// Presses and releases the button at the widget's point.
+void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button) {
+    QPointer<QWidget> w(widget);
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    if (!w) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QString Plain(QString text) { return text.remove('&').trimmed(); }
+
+TAction Menu(const QString& text) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(top);
+        if (!menu || !menu->isVisible()) continue;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && Plain(action->text()) == Plain(text))
+                return [m = QPointer<QMenu>(menu), action] {
+                    if (m) ClickAt(m, m->actionGeometry(action).center(), Qt::LeftButton);
+                };
+    }
+    return {};
+}
+
+TAction ClickOn(const QString& name) {
+    for (QWidget* w : Visible<QWidget>())
+        if (w->objectName() == name || QString(w->metaObject()->className()) == name) {
+            QWidget* target = w;
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
+            return [t = QPointer<QWidget>(target)] {
+                if (!t) return;
+                t->activateWindow();
+                t->setFocus(Qt::MouseFocusReason);
+                ClickAt(t, t->rect().center(), Qt::LeftButton);
+            };
+        }
+    return {};
+}
+
+TAction Choose(const QString& text) {
+    QList<QComboBox*> combos = Visible<QComboBox>();
+    std::stable_partition(combos.begin(), combos.end(), [](QComboBox* c) { return c->hasFocus(); });
+    for (QComboBox* combo : combos) {
+        const int index = combo->findText(text);
+        if (!combo->isEnabled() || index < 0) continue;
+        return [c = QPointer<QComboBox>(combo), index] {
+            if (!c) return;
+            c->setFocus();
+            c->setCurrentIndex(index);
+            emit c->activated(index);
+        };
+    }
+    return {};
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QPointer<QWidget> w(target);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!w) return;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The focused widget, else the active window, else the main window.
+QWidget* Focused() {
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow")) return top;
+    return nullptr;
+}
+
+TAction Text(const QString& text) {
+    QWidget* target = Focused();
+    if (!target) return {};
+    return [t = QPointer<QWidget>(target), typed = QString(text).replace("\\n", "\n")] {
+        for (const QChar c : typed) {
+            if (!t) return;
+            if (c == '\n')
+                SendKey(t, Qt::Key_Return, Qt::NoModifier, "\r");
+            else
+                SendKey(t, 0, Qt::NoModifier, QString(c));
+        }
+    };
+}
+
+TAction Cell(const QString& text) {
+    for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model) continue;
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (!model->match(model->index(0, column), Qt::DisplayRole, text, 1,
+                              Qt::MatchExactly | Qt::MatchRecursive)
+                     .isEmpty())
+                return [] {};
+    }
+    return {};
+}
+
+TAction Shot(const QString& file) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) window = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!window && top->isVisible() && top->inherits("QMainWindow")) window = top;
+    if (!window) return {};
+    return [w = QPointer<QWidget>(window), file] {
+        if (w && !w->grab().save(file)) std::fprintf(stderr, "ui driver: %s not saved\n", qPrintable(file));
+    };
+}
+
 TAction See(const QString& text) {
     bool shown = ShownTexts().contains(text);
     for (QLabel* l : Visible<QLabel>()) shown = shown || l->text() == text;
@@ -113,14 +245,18 @@ TAction See(const QString& text) {
     return [] {};
 }
 
-TAction Pick(const QString& text) {
+TAction Pick(const QString& step, Qt::MouseButton button) {
+    const qsizetype hash = step.lastIndexOf('#');
+    bool numbered = false;
+    const int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 1;
+    const QString text = numbered ? step.left(hash) : step;
     for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
-        const auto hits = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+        const auto hits = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, -1,
                                                Qt::MatchExactly | Qt::MatchRecursive);
-        if (hits.isEmpty()) continue;
+        if (hits.size() < (numbered ? nth : 1)) continue;
         QPointer<QAbstractItemView> v(view);
-        QPersistentModelIndex index(hits.first());
-        return [v, index] {
+        QPersistentModelIndex index(hits.at(numbered ? nth - 1 : 0));
+        return [v, index, button] {
             if (!v || !index.isValid()) return;
             if (auto* tree = qobject_cast<QTreeView*>(v.data()))
                 for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree->expand(p);
@@ -131,19 +267,17 @@ TAction Pick(const QString& text) {
                 emit v->pressed(index);  // as a mouse press on it
                 return;
             }
-            // A left button press and release on the item's middle.
-            const QPoint at = rect.center();
-            const QPointF global = v->viewport()->mapToGlobal(QPointF(at));
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(v->viewport(), &press);
-            if (!v) return;
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(v->viewport(), &release);
+            // A press and release on the item's middle.
+            ClickAt(v->viewport(), rect.center(), button);
         };
     }
     return {};
+}
+
+// Since the last step was taken.
+QElapsedTimer& SinceStep() {
+    static QElapsedTimer timer;
+    return timer;
 }
 
 TAction Click(const QString& text) {
@@ -183,6 +317,8 @@ TAction Key(const QString& name) {
 
 // The step's action once it is possible; none while it is not yet.
 TAction Find(const TStep& step) {
+    if (step.word == "file") return QFileInfo::exists(step.text) ? TAction([] {}) : TAction();
+    if (step.word == "wait") return SinceStep().elapsed() >= step.text.toInt() ? TAction([] {}) : TAction();
     if (step.word == "click") return Click(step.text);
     if (step.word == "start") {
         TAction click = Click(step.text);
@@ -197,7 +333,14 @@ TAction Find(const TStep& step) {
                 };
         return {};
     }
-    if (step.word == "pick") return Pick(step.text);
+    if (step.word == "pick") return Pick(step.text, Qt::LeftButton);
+    if (step.word == "rpick") return Pick(step.text, Qt::RightButton);
+    if (step.word == "menu") return Menu(step.text);
+    if (step.word == "clickon") return ClickOn(step.text);
+    if (step.word == "choose") return Choose(step.text);
+    if (step.word == "text") return Text(step.text);
+    if (step.word == "cell") return Cell(step.text);
+    if (step.word == "shot") return Shot(step.text);
     if (step.word == "type") return Type(step.text);
     if (step.word == "see") return See(step.text);
     if (step.word == "close") return Close(step.text);
@@ -208,6 +351,7 @@ TAction Find(const TStep& step) {
 
 void StartDriver() {
     QCoreApplication::instance()->installEventFilter(new TShowWatch(QCoreApplication::instance()));
+    SinceStep().start();
     auto* timer = new QTimer(QCoreApplication::instance());
     auto steps = std::make_shared<QList<TStep>>(ReadSteps());
     auto waited = std::make_shared<int>(0);
@@ -219,17 +363,30 @@ void StartDriver() {
             // the next step is due.
             steps->pop_front();
             ShownTexts().clear();
+            SinceStep().start();
             *waited = 0;
             if (steps->isEmpty()) timer->stop();
             std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));
             act();
-        } else if ((*waited += 20) > 20000) {
+        } else if ((*waited += 20) > 60000) {
             std::fprintf(stderr, "ui driver: %s:%s never possible\n", qPrintable(step.word), qPrintable(step.text));
             for (QAbstractButton* b : Visible<QAbstractButton>())
                 std::fprintf(stderr, "ui driver: there is \"%s\" \"%s\"%s\n", qPrintable(b->text()),
                              qPrintable(b->toolTip()), b->isEnabled() ? "" : " (disabled)");
             for (QLabel* l : Visible<QLabel>())
                 if (!l->text().isEmpty()) std::fprintf(stderr, "ui driver: shows \"%s\"\n", qPrintable(l->text()));
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    std::fprintf(stderr, "ui driver: window %s \"%s\"\n", top->metaObject()->className(),
+                                 qPrintable(top->windowTitle()));
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
+                    for (QAction* action : menu->actions())
+                        if (action->isVisible())
+                            std::fprintf(stderr, "ui driver: menu entry \"%s\"%s\n", qPrintable(action->text()),
+                                         action->isEnabled() ? "" : " (disabled)");
+            if (QWidget* focus = QApplication::focusWidget())
+                std::fprintf(stderr, "ui driver: focus on %s\n", focus->metaObject()->className());
             std::_Exit(97);
         }
     });

@@ -61,17 +61,22 @@ void TMainWindowController::ShowTreeNode(config::TreeNode* node) {
     // A node focused already raises no change event, which would clear the
     // flag; left set, the next keyboard move would skip showing its node.
     ShowingNode = false;
-    CurrentCategory = config::GetNodeCategory(node);
     GridPropertyList = &node->Properties();
+    if (!ApplySelectionCommands(node)) return;
+    Ports.View->RepaintRibbon();
+    TakeSnapshot(node);
+}
+
+bool TMainWindowController::ApplySelectionCommands(config::TreeNode* node) {
+    CurrentCategory = config::GetNodeCategory(node);
     UpdatePasteCommand();
     SetEnabled({&Actions.acCopy, &Actions.acDelete, &Actions.acEditRename, &Actions.acAddNode, &Actions.acAddDevice,
                 &Actions.acAddGroup},
                false);
     if (!(Actions.acAddTeg.Enabled() && Actions.acAddTeg.Bound())) Actions.acAddTeg.SetEnabled(false);
-    if (CurrentCategory == "Device" && !ApplyDeviceRule(node)) return;
+    if (CurrentCategory == "Device" && !ApplyDeviceRule(node)) return false;
     ApplyCategoryCommands(node, CurrentCategory);
-    Ports.View->RepaintRibbon();
-    TakeSnapshot(node);
+    return true;
 }
 
 // The commands of a device come from its protocol's description entry;

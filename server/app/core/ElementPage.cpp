@@ -210,7 +210,7 @@ void TMainWindowController::RefreshEditActions() {
     ShowNodeProperties(SelectedTreeNode);
     if (SelectedTreeNode && Hooks.PrepareTreeContextMenu) Hooks.PrepareTreeContextMenu(SelectedTreeNode, false);
     // The commands of the element shown, as a selection of it sets them.
-    if (SelectedTreeNode) ShowTreeNode(SelectedTreeNode);
+    if (SelectedTreeNode) ApplySelectionCommands(SelectedTreeNode);
 }
 
 std::string TMainWindowController::AfterDialog(std::string text) {

@@ -24,6 +24,12 @@ bool TMainPageHost::IEC104Enabled() const { return window_.App.Runtime.Services.
 
 bool TMainPageHost::MQTTEnabled() const { return window_.App.Runtime.Services.MQTTEnabled; }
 
+void TMainPageHost::SetServiceSwitches(bool iec104, bool mqtt) {
+    TServiceSettings& services = window_.App.Runtime.Services;
+    services.IEC104Enabled = iec104;
+    services.MQTTEnabled = mqtt;
+}
+
 config::JsonPtr TMainPageHost::LoadPluginLocalization() {
     const config::TreeNode* device = window_.FindSelectedDevice();
     if (!device) return nullptr;

@@ -25,6 +25,7 @@ public:
     void SetServerLogEnabled(bool on) override;
     bool IEC104Enabled() const override;
     bool MQTTEnabled() const override;
+    void SetServiceSwitches(bool iec104, bool mqtt) override;
     config::JsonPtr LoadPluginLocalization() override;
     void NoteNeedReadArchive(std::string_view name, std::string_view value) override;
     void ApplyNeedReadArchive(std::string_view name, std::string_view value) override;

@@ -612,6 +612,9 @@ private:
     void ResetProtocolMenus();
     void ShowPageOfCategory(config::TPropertyList& list);
     void ShowDeviceEntryOfProtocol(const std::string& protocol);
+    // The commands the element enables (ShowTreeNode's rule); false when a
+    // device without a description leaves them all off.
+    bool ApplySelectionCommands(config::TreeNode* node);
     void BuildProtocolTagMenu(const std::string& protocol);
     std::string AfterDialog(std::string text);
 

@@ -49,7 +49,6 @@ void TMainWindowController::SetContextMenuItems(config::TreeNode* node, bool pre
          false);
     if (prepare) Show({&m.pmiAllDeleteMany, &m.pmiAllCatMany, &m.pmiAllCopyMany}, false);
     m.pmiAllAdd.SetVisible(true);
-    Actions.acAddDevice.SetEnabled(false);
     m.pmiAllTagsIEC104.SetVisible(App.Runtime.Services.IEC104Enabled);
     m.pmiAllTagsMQTT.SetVisible(App.Runtime.Services.MQTTEnabled);
 

@@ -3,6 +3,7 @@
 #include "config/ConfigMarkers.h"
 #include "config/FieldSetters.h"
 #include "config/ScriptTextCodec.h"
+#include "config/pages/MainServiceRows.h"
 #include "config/pages/PageFields.h"
 #include "config/pages/PropertyPages.h"
 #include "runtime/KeyReaders.h"
@@ -161,6 +162,7 @@ void ShowMainProperties(TPageContext& context, TPropertyList& list, FieldSet& gr
     ShowGeneral(context, list, grid, i);
     ShowLog(context, list, grid, i);
     ShowOpcDa(context, list, grid, i);
+    ShowServiceRows(context, list, grid, i);
     ReplaceRZ9(list);
 }
 
@@ -175,6 +177,7 @@ void StoreMainProperties(TPageContext& context, TPropertyList& list, FieldSet& g
         if (StoreLog(context, list, grid, i)) return;
         list.SetValue("ConversionOPCDAInt64", FieldItem(grid, i++));
         list.SetValue("OPCDANotActiveTags", FieldItem(grid, i++));
+        StoreServiceRows(context, list, grid, i);
     } catch (const std::exception&) {
         // The list keeps what was written before the failure.
     }

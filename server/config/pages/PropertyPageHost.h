@@ -38,6 +38,8 @@ public:
     // The run's IEC 104 and MQTT switches.
     virtual bool IEC104Enabled() const = 0;
     virtual bool MQTTEnabled() const = 0;
+    // Design mode: the switches as the Main page stores them.
+    virtual void SetServiceSwitches(bool iec104, bool mqtt) = 0;
 
     // The parsed translation table of the selected element's protocol, or
     // null; its texts are UTF-8.

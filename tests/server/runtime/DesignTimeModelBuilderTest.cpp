@@ -48,7 +48,9 @@ TEST_F(DesignTimeModelBuilderTest, VisibleTagsBecomeItemsNamedAsInRunMode) {
     EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
 }
 
-TEST_F(DesignTimeModelBuilderTest, ReleasesTheRunTimeModelAndSwitchesServicesOff) {
+// The tag pages show the fields of the services the project switches on;
+// only a run starts the MQTT client.
+TEST_F(DesignTimeModelBuilderTest, ReleasesTheRunTimeModelAndTheSwitchesFollowTheMainKeys) {
     Add(Project({"IEC104Enable=true", "MQTTEnable=true"}),
         {"Category=Teg", "NameInTree=T", "Level=3"});
     ASSERT_EQ(Build(), "");
@@ -57,10 +59,15 @@ TEST_F(DesignTimeModelBuilderTest, ReleasesTheRunTimeModelAndSwitchesServicesOff
     ASSERT_EQ(BuildDesign(), "");
     EXPECT_EQ(Runtime.Model, nullptr);
     EXPECT_TRUE(Runtime.Lists.RunTimeTagList.empty());
-    EXPECT_FALSE(Runtime.Services.IEC104Enabled);
-    EXPECT_FALSE(Runtime.Services.MQTTEnabled);
+    EXPECT_TRUE(Runtime.Services.IEC104Enabled);
+    EXPECT_TRUE(Runtime.Services.MQTTEnabled);
     EXPECT_FALSE(Core.Settings.MQTTClientEnabled);
     EXPECT_EQ(ItemNames(), std::vector<std::string>{"N.D.T"});
+    Tree.Clear();
+    Add(Project({"IEC104Enable=false"}), {"Category=Teg", "NameInTree=T", "Level=3"});
+    ASSERT_EQ(BuildDesign(), "");
+    EXPECT_FALSE(Runtime.Services.IEC104Enabled);
+    EXPECT_FALSE(Runtime.Services.MQTTEnabled);
 }
 
 TEST_F(DesignTimeModelBuilderTest, ASecondTreeLeavesNoItemOfTheFirst) {

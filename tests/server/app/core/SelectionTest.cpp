@@ -121,6 +121,49 @@ TEST_F(Selection, TheDesignTickKeepsTheCommandsOfTheShownElement) {
     EXPECT_EQ(ticked(), server) << "after an open";
 }
 
+// A node's device entry is the one whose caption is its protocol; the
+// captions are upper-cased from the package's file name, whatever its case.
+TEST_F(Selection, ANodeFindsTheDeviceEntryOfItsProtocolWhateverCaseItsPackageFileHas) {
+    plugins.loaded = true;
+    TMainWindowController& w = Loaded(ServerElement(
+        {Element({"Category=Bus", "NameInTree=Scripts", "Level=1", "TypeNode=PROGRAM", "TypePlugin=SCRIPT"}),
+         Element({"Category=Bus", "NameInTree=Others", "Level=1", "TypeNode=TCPIP", "TypePlugin=OTHER"})}));
+    for (const char* file : {"qrvplugin-script.spl", "qrvplugin-SCRIPT.spl", "qrvplugin-Script.spl"}) {
+        w.BuildPluginMenus({{"qrvplugin-modbus.spl", 0x04}, {file, 0x01 | 0x04}});
+        w.DesignTreeMouseDown(false, Find("Others"));
+        EXPECT_EQ(w.PluginDeviceIndex, -1) << file;
+        w.DesignTreeMouseDown(false, Find("Scripts"));
+        EXPECT_EQ(w.PluginDeviceIndex, 1) << file;
+        EXPECT_EQ(w.PluginDeviceProtocol, "SCRIPT") << file;
+        EXPECT_TRUE(w.Menus.pmiAddPluginDevice.Visible()) << file;
+        EXPECT_FALSE(w.Menus.pmiAllAdd.Visible()) << file;
+        EXPECT_TRUE(w.Actions.acAddDevice.Enabled()) << file;
+    }
+}
+
+// In design mode a tag's page shows the IEC 104 and MQTT fields of the
+// services the project's Main keys switch on, and only those.
+TEST_F(Selection, ATagPageShowsTheFieldsOfTheServicesTheProjectSwitchesOn) {
+    const auto categories = [&] {
+        std::set<std::string> names;
+        for (const config::TField& field : grid->fields.Fields) names.insert(field.Category);
+        return names;
+    };
+    for (const bool on : {true, false}) {
+        TElement project = FixtureProject();
+        const std::string flag = on ? "true" : "false";
+        project.lines.push_back("IEC104Enable=" + flag);
+        project.lines.push_back("MQTTEnable=" + flag);
+        window.reset();
+        TMainWindowController& w = Loaded(project);
+        EXPECT_FALSE(w.ServerRunning);
+        w.DesignTreeMouseDown(false, Find("T3"));
+        EXPECT_EQ(categories().count("IEC104 Сервер"), on ? 1u : 0u) << flag;
+        EXPECT_EQ(categories().count("MQTT Клиент"), on ? 1u : 0u) << flag;
+        EXPECT_EQ(w.Menus.pmiAllTagsIEC104.Visible(), on) << flag;
+    }
+}
+
 TEST_F(Selection, ADeviceWithoutDescriptionKeepsItsCommandsOffAndTheRibbonAsItWas) {
     Loaded(EveryKind());
     window->ShowTreeNode(Find("Node"));

@@ -17,6 +17,10 @@ public:
     void SetServerLogEnabled(bool on) override { serverLog = on; }
     bool IEC104Enabled() const override { return iec104; }
     bool MQTTEnabled() const override { return mqtt; }
+    void SetServiceSwitches(bool iec104On, bool mqttOn) override {
+        iec104 = iec104On;
+        mqtt = mqttOn;
+    }
     JsonPtr LoadPluginLocalization() override {
         ++localizationLoads;
         if (localizationFails) throw std::runtime_error("unreadable translation");

@@ -1,6 +1,7 @@
 #include "PageTestSupport.h"
 #include "config/ConfigMarkers.h"
 #include "config/ScriptTextCodec.h"
+#include "runtime/ServiceSettings.h"
 
 namespace qrv::config::testing {
 namespace {
@@ -26,9 +27,23 @@ TEST_F(MainPageTest, FieldsInOrderWithCategories) {
             "Разрешение записи", "Mаксимальный размер (кб)", "Запись информационных сообщений",
             "Запись ошибок", "Запись командных запросов", "Запись команды WRITE",
             "Запись cообщений от скриптов", "Копировать при перезапуске после падения",
-            "Конверсия типа Int64 (UInt64)", "Отключение опроса при отсутствии активных тегов"}));
-    EXPECT_EQ(Categories(),
-              (std::vector<std::string>{"Общие настройки", "Журнал", "OPCDA Сервер"}));
+            "Конверсия типа Int64 (UInt64)", "Отключение опроса при отсутствии активных тегов",
+            // OPC UA
+            "Разрешение работы", "Порт", "Вход по имени и паролю", "Имя пользователя", "Пароль пользователя",
+            "Сторожевой таймер", "Период сторожевого таймера (мс)",
+            // IEC 104
+            "Разрешение работы", "Порт", "Общий адрес ASDU", "Параметр k", "Параметр w", "Таймаут t0 (с)",
+            "Таймаут t1 (с)", "Таймаут t2 (с)", "Таймаут t3 (с)", "Тип аналоговых значений",
+            "Тип дискретных значений",
+            // MQTT
+            "Разрешение работы", "Адрес брокера", "Порт", "Период проверки связи (с)", "Идентификатор клиента",
+            "Чистая сессия", "Имя пользователя", "Пароль пользователя", "QoS публикации", "QoS подписки",
+            "Сохранение сообщений брокером", "Тема завещания", "Текст завещания",
+            "Сохранение завещания брокером", "QoS завещания", "Пауза переподключения (с)", "Соединение TLS",
+            "Без проверки сертификата брокера", "Сертификат клиента", "Файл сертификата центра",
+            "Файл сертификата клиента", "Файл ключа клиента", "Версия протокола", "Версия TLS"}));
+    EXPECT_EQ(Categories(), (std::vector<std::string>{"Общие настройки", "Журнал", "OPCDA Сервер", "OPC UA Сервер",
+                                                      "IEC104 Сервер", "MQTT Клиент"}));
     EXPECT_EQ(Shown("Парольный доступ к редактированию"), "true");
     EXPECT_EQ(Field("Mаксимальный размер (кб)").MaxIntValue, 10000);
     EXPECT_TRUE(host.serverLog);
@@ -167,6 +182,96 @@ TEST_F(MainPageTest, GroupCommentShownAndStoredWithPlainQuotes) {
     EXPECT_EQ(Shown("Комментарий"), "\"x\"");
     Store(group);
     EXPECT_EQ(group.Value("Comment"), "\"x\"");
+}
+
+// The rows of one service, by their captions, from the first row of its
+// category.
+class ServiceRowsTest : public MainPageTest {
+protected:
+    size_t Row(const std::string& category, const std::string& caption) const {
+        for (size_t i = 0; i < grid.Fields.size(); ++i)
+            if (grid.Fields[i].Category == category && grid.Fields[i].Name == caption) return i;
+        ADD_FAILURE() << category << " / " << caption;
+        return 0;
+    }
+    void Set(const std::string& category, const std::string& caption, const std::string& text) {
+        grid.SetFieldValue(Row(category, caption), text);
+    }
+};
+
+TEST_F(ServiceRowsTest, AMainWithoutTheKeysGetsTheBuildersDefaults) {
+    TPropertyList main({"Category=Main", "CreateLogFile=false"});
+    Show(main);
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"OPCUAEnable", "false"}, {"OPCUAPort", "55000"},       {"OPCUAWatchdogPeriod", "5000"},
+        {"IEC104Enable", "false"}, {"IEC104_PORT", "2404"},     {"IEC104_CAP", "M_ME_NC_1"},
+        {"MQTTEnable", "false"},  {"MQTT_HOST", "127.0.0.1"},  {"MQTT_PORT", "1883"},
+        {"MQTTTrustServerCertificate", "false"}, {"MQTTVersionTLS", "tlsv1.2"}};
+    for (const auto& [key, value] : keys) EXPECT_EQ(main.Value(key), value) << key;
+    // No line: the files of the server's certificate folder.
+    EXPECT_EQ(main.IndexOfName("MQTTCaFile"), -1);
+    EXPECT_EQ(main.IndexOfName("OPCUAPassword"), -1);
+    // A show and a store change no line.
+    const std::vector<std::string> shown = main.Lines();
+    Store(main);
+    EXPECT_EQ(main.Lines(), shown);
+    EXPECT_EQ(Shown("Пароль пользователя"), "Ввод пароля...");
+}
+
+TEST_F(ServiceRowsTest, WhatIsSetIsStoredAsTheRunTimeBuilderReadsIt) {
+    TPropertyList main({"Category=Main"});
+    Show(main);
+    const std::string ua = "OPC UA Сервер", iec = "IEC104 Сервер", mqtt = "MQTT Клиент";
+    Set(ua, "Разрешение работы", "true");
+    Set(ua, "Порт", "4840");
+    Set(ua, "Вход по имени и паролю", "true");
+    Set(ua, "Имя пользователя", "op");
+    Set(ua, "Пароль пользователя", "секрет 1");
+    Set(ua, "Период сторожевого таймера (мс)", "2500");
+    Set(iec, "Разрешение работы", "true");
+    Set(iec, "Порт", "2405");
+    Set(iec, "Параметр k", "6");
+    Set(mqtt, "Разрешение работы", "true");
+    Set(mqtt, "Порт", "1884");
+    Set(mqtt, "Пароль пользователя", "pw");
+    Set(mqtt, "QoS публикации", "2");
+    Set(mqtt, "Файл сертификата центра", "/etc/ca.crt");
+    Store(main);
+    const TServiceSettings read = ReadServiceSettings(main, "/certificates");
+    EXPECT_TRUE(read.OPCUA.Enabled);
+    EXPECT_EQ(read.OPCUA.Port, 4840);
+    EXPECT_TRUE(read.OPCUA.Authentication);
+    EXPECT_EQ(read.OPCUA.UserName, "op");
+    EXPECT_EQ(read.OPCUA.Password, "секрет 1");
+    EXPECT_EQ(main.Value("OPCUAPassword").find("секрет"), std::string::npos);
+    EXPECT_EQ(read.OPCUA.WatchdogPeriod, 2500u);
+    EXPECT_TRUE(read.IEC104Enabled);
+    EXPECT_EQ(read.IEC104.Port, 2405);
+    EXPECT_EQ(read.IEC104.K, 6);
+    EXPECT_TRUE(read.MQTTEnabled);
+    EXPECT_EQ(read.MQTT.Port, 1884);
+    EXPECT_EQ(read.MQTT.Password, "pw");
+    EXPECT_EQ(read.MQTT.Qos, 2);
+    EXPECT_EQ(read.MQTT.CaFile, "/etc/ca.crt");
+    EXPECT_EQ(read.MQTT.CertFile, "/certificates/client.crt");
+    // The design-time switches follow, both ways.
+    EXPECT_TRUE(host.iec104);
+    EXPECT_TRUE(host.mqtt);
+    Show(main);
+    EXPECT_EQ(Shown("Пароль пользователя"), "Ввод пароля...");
+    Set(iec, "Разрешение работы", "false");
+    Store(main);
+    EXPECT_FALSE(host.iec104);
+    EXPECT_TRUE(host.mqtt);
+}
+
+// A number the builder would not read shows, and then stores, its default.
+TEST_F(ServiceRowsTest, ABadNumberShowsTheDefault) {
+    for (const char* stored : {"x", "0", "70000"}) {
+        TPropertyList main({"Category=Main", std::string("OPCUAPort=") + stored});
+        Show(main);
+        EXPECT_EQ(Shown("Порт"), "55000") << stored;
+    }
 }
 
 }  // namespace

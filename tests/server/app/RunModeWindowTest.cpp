@@ -34,7 +34,7 @@
 namespace qrv::app {
 namespace {
 
-using drivers::testing::kModbusPollScript;
+using drivers::testing::ModbusPollScript;
 
 constexpr const char* kCountingScript =
     "n = 0\r\n"
@@ -86,7 +86,7 @@ testing::TElement CountingProject(uint16_t modbusPort, bool writeTags = false,
     const testing::TElement poller{{"Category=Device", "NameInTree=Dev", "Level=2", "Enabled=true",
                                     "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT", "ReadingInterval=50",
                                     "TReadingInterval=ms", "AnswerTimeOut=300", "EnableScript=true",
-                                    "SourceCodeScript=" + config::EncodeScriptText(kModbusPollScript)},
+                                    "SourceCodeScript=" + config::EncodeScriptText(ModbusPollScript())},
                                    registers};
     const testing::TElement tcp{{"Category=Bus", "NameInTree=N", "Level=1", "TypeNode=TCPIP", "Enabled=true",
                                  "IPAddress=127.0.0.1", "IPPort=" + std::to_string(modbusPort)},

@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(run.Installed());
         TCommNode& node = run.AddNode("N", "TCPIP");
         node.IPPort = port;
-        device = &run.AddScriptDevice(node, "Dev", kModbusPollScript, {"R0", "R1", "R2"});
+        device = &run.AddScriptDevice(node, "Dev", ModbusPollScript(), {"R0", "R1", "R2"});
         device->ReadingInterval = 50;
         device->AnswerTimeOut = 300;
     }

@@ -31,66 +31,52 @@ using namespace std::chrono_literals;
 constexpr uint32_t kJourneyMs = 240000;
 
 // The property lines of every element of the saved project, one text.
-std::string ProjectLines(const std::string &path) {
-  qrv::config::testing::IdentityTranslator translator;
-  TRecordingWindow window;
-  qrv::config::ConfigContext project(translator, window);
-  if (!qrv::config::LoadConfigFile(project, path))
-    return {};
-  std::string lines;
-  qrv::config::ObjectTree &tree = project.MainTree;
-  for (qrv::config::TreeNode *n = tree.GetFirst(); n; n = tree.GetNext(n))
-    for (const std::string &line : n->Properties().Lines())
-      lines += line + "\n";
-  return lines;
+std::string ProjectLines(const std::string& path) {
+    qrv::config::testing::IdentityTranslator translator;
+    TRecordingWindow window;
+    qrv::config::ConfigContext project(translator, window);
+    if (!qrv::config::LoadConfigFile(project, path)) return {};
+    std::string lines;
+    qrv::config::ObjectTree& tree = project.MainTree;
+    for (qrv::config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        for (const std::string& line : n->Properties().Lines()) lines += line + "\n";
+    return lines;
 }
 
-std::string Shot(const std::string &name) {
-  fs::create_directories(QRV_SCREENSHOT_DIR);
-  return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
+std::string Shot(const std::string& name) {
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
 }
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
 // protocol tags from the device's, and the device's script written in the
 // script editor.
-std::string ScriptDeviceSteps(const std::string &kind,
-                              const std::string &nodePage,
-                              const std::string &script) {
-  return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind +
-         "|click:Да" + nodePage +
-         "|rpick:SCRIPT|menu:Добавить устройство"
-         "|rpick:SCRIPT#2|menu:Добавить|menu:Тег "
-         "протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
-         "|pick:SCRIPT#2|pick:Выполнение "
-         "скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
-         "|pick:Редактирование кода "
-         "скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
-         "|text:" +
-         script + "|click:Компилировать|close:Редактор скрипта|wait:300";
+std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePage, const std::string& script) {
+    return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind + "|click:Да" + nodePage +
+           "|rpick:SCRIPT|menu:Добавить устройство"
+           "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+           "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
+           "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+           "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300";
 }
 
 // Saved as first.qxp and made the start configuration. The save lets
 // messages through while it ends: a click waits.
-constexpr const char *kSaveAsStartSteps =
-    "|start:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать "
-    "стартовым|wait:500";
+constexpr const char* kSaveAsStartSteps =
+    "|start:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
 // saved and made the start configuration.
-std::string FirstProjectSteps(int port, const std::string &mainPageShot) {
-  const std::string script =
-      "n = 0\\nfunction OnInit() end\\nfunction OnBeforeReading() end\\n"
-      "function OnAfterReading() n = n + 1 "
-      "server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
-      "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() "
-      "end\\n";
-  return ScriptDeviceSteps("PROGRAM", "", script) +
-         "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" +
-         std::to_string(port) +
-         "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot +
-         kSaveAsStartSteps;
+std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
+    const std::string script =
+        "n = 0\\nfunction OnInit() end\\nfunction OnBeforeReading() end\\n"
+        "function OnAfterReading() n = n + 1 server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
+        "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() end\\n";
+    return ScriptDeviceSteps("PROGRAM", "", script) +
+           "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
+           "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
 // The first project on a TCP/IP node at 127.0.0.1:`port`, the address and
@@ -98,126 +84,103 @@ std::string FirstProjectSteps(int port, const std::string &mainPageShot) {
 // registers of a Modbus peer into its tags; saved and made the start
 // configuration.
 std::string TcpIpProjectSteps(int port) {
-  const std::string nodePage =
-      "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
-      std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
-  const std::string script = qrv::drivers::testing::ModbusPollScript(
-      {"SCRIPT.SCRIPT.Tag", "SCRIPT.SCRIPT.Tag1"});
-  return ScriptDeviceSteps("TCP/IP", nodePage, script) + kSaveAsStartSteps;
+    const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
+                                 std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
+    const std::string script =
+        qrv::drivers::testing::ModbusPollScript({"SCRIPT.SCRIPT.Tag", "SCRIPT.SCRIPT.Tag1"});
+    return ScriptDeviceSteps("TCP/IP", nodePage, script) + kSaveAsStartSteps;
 }
 
 class Journey : public ::testing::Test {
 protected:
-  Journey() {
-    fs::create_directories(root / "home");
-    fs::permissions(root / "home", fs::perms::owner_all);
-  }
+    Journey() {
+        fs::create_directories(root / "home");
+        fs::permissions(root / "home", fs::perms::owner_all);
+    }
 
-  bool Start(const std::string &steps) {
-    win::ProcessStart start{
-        QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
-    *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                          {"HOME", root / "home"},
-                          {"XDG_RUNTIME_DIR", root / "home"},
-                          {"XDG_CONFIG_HOME", root / "home/.config"},
-                          {"QT_QPA_PLATFORM", "offscreen"},
-                          {"PATH", "/usr/bin:/bin"},
-                          {"LD_PRELOAD", QRV_UI_DRIVER},
-                          {"QRV_UI_STEPS", steps}};
-    return program.Start(start) == 0;
-  }
-  // The exit code; -1 when the program had to be stopped.
-  int Finish() {
-    const auto exit = program.Wait(kJourneyMs);
-    if (!exit)
-      program.Terminate();
-    return exit ? exit->code : -1;
-  }
-  std::string Project() const {
-    return ProjectLines(data + "/SERVERCFG/first.qxp");
-  }
-  // The value the OPC UA client reads of the tag, empty on a failure.
-  std::string ReadOverOpcUa(int port, const std::string &tag) {
-    PeerProcess client(root.Path());
-    if (!client.Start("ua-client.js",
-                      {"opc.tcp://127.0.0.1:" + std::to_string(port),
-                       R"({"read":"ns=1;s=)" + tag + R"("})"}))
-      return {};
-    if (client.Finish(60000) != 0)
-      return {};
-    const std::string line = client.LineWith({"\"value\":\""});
-    const size_t at = line.find("\"value\":\"");
-    return at == std::string::npos
-               ? std::string()
-               : line.substr(at + 9, line.find('"', at + 9) - at - 9);
-  }
+    bool Start(const std::string& steps) {
+        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
+        *start.environment = {{"PROGRAMDATA", root / "programdata"},
+                              {"HOME", root / "home"},
+                              {"XDG_RUNTIME_DIR", root / "home"},
+                              {"XDG_CONFIG_HOME", root / "home/.config"},
+                              {"QT_QPA_PLATFORM", "offscreen"},
+                              {"PATH", "/usr/bin:/bin"},
+                              {"LD_PRELOAD", QRV_UI_DRIVER},
+                              {"QRV_UI_STEPS", steps}};
+        return program.Start(start) == 0;
+    }
+    // The exit code; -1 when the program had to be stopped.
+    int Finish() {
+        const auto exit = program.Wait(kJourneyMs);
+        if (!exit) program.Terminate();
+        return exit ? exit->code : -1;
+    }
+    std::string Project() const { return ProjectLines(data + "/SERVERCFG/first.qxp"); }
+    // The value the OPC UA client reads of the tag, empty on a failure.
+    std::string ReadOverOpcUa(int port, const std::string& tag) {
+        PeerProcess client(root.Path());
+        if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port),
+                                            R"({"read":"ns=1;s=)" + tag + R"("})"}))
+            return {};
+        if (client.Finish(60000) != 0) return {};
+        const std::string line = client.LineWith({"\"value\":\""});
+        const size_t at = line.find("\"value\":\"");
+        return at == std::string::npos ? std::string() : line.substr(at + 9, line.find('"', at + 9) - at - 9);
+    }
 
-  TTempFolder root;
-  const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
-  win::TProcess program;
+    TTempFolder root;
+    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
+    win::TProcess program;
 };
 
 TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
-  if (const std::string missing = PeerProcess::MissingNode(); !missing.empty())
-    GTEST_SKIP() << missing;
-  const int port = qrvtest::FreeLoopbackPort();
-  const std::string read = root / "read";
-  ASSERT_TRUE(Start(FirstProjectSteps(port, Shot("journey-main-page.png")) +
-                    // Run mode from the application menu; the run-time list
-                    // shows the values changing.
-                    "|start:☰|menu:Старт|cell:2|cell:10|shot:" +
-                    Shot("journey-first-run.png") + "|file:" + read +
-                    "|start:☰|menu:Стоп|see:Конфигурирование|wait:300|shot:" +
-                    Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
-  // Read twice while it runs: the values go on.
-  std::string first, second;
-  for (auto end = std::chrono::steady_clock::now() + 120s;
-       std::chrono::steady_clock::now() < end && first.empty();)
-    if ((first = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1")).empty())
-      std::this_thread::sleep_for(500ms);
-  second = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1");
-  std::ofstream(read) << "read\n";
-  EXPECT_EQ(Finish(), 0);
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
-  EXPECT_GT(std::stod(second), std::stod(first));
-  EXPECT_EQ(std::stoi(first) % 2, 0) << first;
-  const std::string project = Project();
-  EXPECT_NE(project.find("OPCUAEnable=true"), std::string::npos);
-  EXPECT_NE(project.find("OPCUAPort=" + std::to_string(port)),
-            std::string::npos);
-  EXPECT_NE(
-      ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"),
-      std::string::npos);
+    if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
+    const int port = qrvtest::FreeLoopbackPort();
+    const std::string read = root / "read";
+    ASSERT_TRUE(Start(FirstProjectSteps(port, Shot("journey-main-page.png")) +
+                      // Run mode from the application menu; the run-time list
+                      // shows the values changing.
+                      "|start:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
+                      "|file:" + read + "|start:☰|menu:Стоп|see:Конфигурирование|wait:300|shot:" +
+                      Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
+    // Read twice while it runs: the values go on.
+    std::string first, second;
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && first.empty();)
+        if ((first = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1")).empty()) std::this_thread::sleep_for(500ms);
+    second = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1");
+    std::ofstream(read) << "read\n";
+    EXPECT_EQ(Finish(), 0);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(std::stod(second), std::stod(first));
+    EXPECT_EQ(std::stoi(first) % 2, 0) << first;
+    const std::string project = Project();
+    EXPECT_NE(project.find("OPCUAEnable=true"), std::string::npos);
+    EXPECT_NE(project.find("OPCUAPort=" + std::to_string(port)), std::string::npos);
+    EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
 }
 
 // The project made before is the start configuration the program opens. A
 // rename records no undo step, so the undo and redo go over an added tag.
 TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
-  ASSERT_TRUE(Start(FirstProjectSteps(qrvtest::FreeLoopbackPort(),
-                                      Shot("journey-reopen-main-page.png")) +
-                    "|start:☰|menu:Выход"));
-  ASSERT_EQ(Finish(), 0);
-  ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
-  // The window shown and its start over before the first right-click.
-  ASSERT_TRUE(
-      Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег "
-            "протокола|cell:Tag2"
-            "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
-            "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
-            // The open still finds the renamed element's page
-            // changed and asks to save it: saved once more.
-            "|click:Сохранить|wait:1500|start:Загрузить|click:Да|type:first."
-            "qxp|click:&Open|wait:1500"
-            "|pick:Counter|pick:Tag2|shot:" +
-            Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
-  EXPECT_EQ(Finish(), 0);
-  const std::string project = Project();
-  for (const char *name : {"Tag", "Counter", "Tag2"})
-    EXPECT_NE(project.find(std::string("NameInTree=") + name + "\n"),
-              std::string::npos)
-        << name;
-  EXPECT_EQ(project.find("NameInTree=Tag1"), std::string::npos);
+    ASSERT_TRUE(Start(FirstProjectSteps(qrvtest::FreeLoopbackPort(), Shot("journey-reopen-main-page.png")) +
+                      "|start:☰|menu:Выход"));
+    ASSERT_EQ(Finish(), 0);
+    ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
+    // The window shown and its start over before the first right-click.
+    ASSERT_TRUE(Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
+                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
+                      "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
+                      // The open still finds the renamed element's page
+                      // changed and asks to save it: saved once more.
+                      "|click:Сохранить|wait:1500|start:Загрузить|click:Да|type:first.qxp|click:&Open|wait:1500"
+                      "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = Project();
+    for (const char* name : {"Tag", "Counter", "Tag2"})
+        EXPECT_NE(project.find(std::string("NameInTree=") + name + "\n"), std::string::npos) << name;
+    EXPECT_EQ(project.find("NameInTree=Tag1"), std::string::npos);
 }
 
 // The registers the list shows; the second changes once the run showed it
@@ -225,32 +188,27 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
 // with the Server selected: stopped on the device, the window finds the
 // project changed and asks on closing.
 TEST_F(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
-  qrv::drivers::testing::TModbusTcpServer peer;
-  peer.SetRegister(0, 1234);
-  peer.SetRegister(1, 4321);
-  const std::string running = Shot("journey-tcpip-run.png");
-  fs::remove(running);
-  const std::string changed = root / "changed";
-  ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port()) +
-                    "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234|"
-                    "cell:4321|shot:" +
-                    running + "|file:" + changed +
-                    "|cell:5678|pick:Server|start:☰|menu:Стоп|see:"
-                    "Конфигурирование|wait:300|shot:" +
-                    Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
-  for (auto end = std::chrono::steady_clock::now() + 200s;
-       std::chrono::steady_clock::now() < end && !fs::exists(running);)
-    std::this_thread::sleep_for(100ms);
-  peer.SetRegister(1, 5678);
-  std::ofstream(changed) << "changed\n";
-  EXPECT_EQ(Finish(), 0);
-  EXPECT_TRUE(fs::exists(running));
-  EXPECT_GT(peer.Requests(), 1);
-  const std::string project = Project();
-  for (const std::string &line :
-       std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1",
-                                "IPPort=" + std::to_string(peer.Port())})
-    EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
+    qrv::drivers::testing::TModbusTcpServer peer;
+    peer.SetRegister(0, 1234);
+    peer.SetRegister(1, 4321);
+    const std::string running = Shot("journey-tcpip-run.png");
+    fs::remove(running);
+    const std::string changed = root / "changed";
+    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port()) + "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234" +
+                      "|cell:4321|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
+                      "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
+    for (auto end = std::chrono::steady_clock::now() + 200s;
+         std::chrono::steady_clock::now() < end && !fs::exists(running);)
+        std::this_thread::sleep_for(100ms);
+    peer.SetRegister(1, 5678);
+    std::ofstream(changed) << "changed\n";
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_GT(peer.Requests(), 1);
+    const std::string project = Project();
+    for (const std::string& line :
+         std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port())})
+        EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
 }
 
-} // namespace
+}  // namespace

@@ -10,12 +10,10 @@ namespace qrv::drivers::testing {
 // names, in order) in one transaction of exactly 9 + 2n answer bytes and
 // writes them into those tags. Every event function is present: a missing
 // one stops the device's script for the run.
-inline std::string ModbusPollScript(const std::vector<std::string> &tags) {
-  std::string names;
-  for (const std::string &tag : tags)
-    names += (names.empty() ? "'" : ", '") + tag + "'";
-  return "\nlocal tid = 0\nlocal tags = {" + names + "}\n" +
-         R"(function OnInit() end
+inline std::string ModbusPollScript(const std::vector<std::string>& tags) {
+    std::string names;
+    for (const std::string& tag : tags) names += (names.empty() ? "'" : ", '") + tag + "'";
+    return "\nlocal tid = 0\nlocal tags = {" + names + "}\n" + R"(function OnInit() end
 function OnAfterReading() end
 function OnBeforeReading()
   local n = #tags
@@ -33,8 +31,6 @@ end
 
 // The poll of three registers into the tags R0.. of the device "Dev" of the
 // node "N".
-inline std::string ModbusPollScript() {
-  return ModbusPollScript({"N.Dev.R0", "N.Dev.R1", "N.Dev.R2"});
-}
+inline std::string ModbusPollScript() { return ModbusPollScript({"N.Dev.R0", "N.Dev.R1", "N.Dev.R2"}); }
 
-} // namespace qrv::drivers::testing
+}  // namespace qrv::drivers::testing

@@ -63,7 +63,7 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
            "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot +
            // The save lets messages through while it ends: a click waits.
-           "|start:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+           "|start:Сохранить|see:Files of type:|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
 }
 
 class Journey : public ::testing::Test {
@@ -148,7 +148,7 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|type:first.qxp|click:&Open|wait:1500"
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Files of type:|type:first.qxp|click:&Open|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();

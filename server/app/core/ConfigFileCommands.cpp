@@ -89,6 +89,9 @@ void TMainWindowController::SaveConfig() {
         ClipboardCategory.clear();
         Actions.acPaste.SetEnabled(false);
         Modified.ResetModifiedState();
+        // What the shown element holds now is saved: a rename or an edit
+        // made while it was shown no longer counts as a change.
+        if (ShownNode) ShownNodeSnapshot = ShownNode->Properties().Lines();
         if (!FormClosing) RebuildDesignTimeModel(true);
         SetEnabled({&Actions.acStart}, true);
         SetEnabled({&Actions.acStop}, false);

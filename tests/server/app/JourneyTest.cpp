@@ -64,7 +64,7 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
 // Saved as first.qxp and made the start configuration. The save lets
 // messages through while it ends: a click waits.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Files of type:|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -172,9 +172,8 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     ASSERT_TRUE(Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
-                      // The open still finds the renamed element's page
-                      // changed and asks to save it: saved once more.
-                      "|click:Сохранить|wait:1500|start:Загрузить|click:Да|type:first.qxp|click:&Open|wait:1500"
+                      // Saved, so the open asks nothing.
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Files of type:|type:first.qxp|click:&Open|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();

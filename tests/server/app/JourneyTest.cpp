@@ -183,21 +183,22 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
 }
 
 // The registers the list shows; the second changes once the run showed it
-// (the shot of the run-time list is the program's signal). The run stops
-// with the Server selected: stopped on the device, the window finds the
-// project changed and asks on closing.
+// (a shot of the run-time list into the test's folder is the program's
+// signal). The run stops with the Server selected: stopped on the device,
+// the window finds the project changed and asks on closing.
 TEST_F(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
     qrv::drivers::testing::TModbusTcpServer peer;
     peer.SetRegister(0, 1234);
     peer.SetRegister(1, 4321);
     const std::string running = Shot("journey-tcpip-run.png");
-    fs::remove(running);
+    const std::string shown = root / "shown.png";
     const std::string changed = root / "changed";
     ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port()) + "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234" +
-                      "|cell:4321|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
+                      "|cell:4321|shot:" + shown + "|shot:" + running + "|file:" + changed +
+                      "|cell:5678|pick:Server|start:☰|menu:Стоп" +
                       "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
     for (auto end = std::chrono::steady_clock::now() + 200s;
-         std::chrono::steady_clock::now() < end && !fs::exists(running);)
+         std::chrono::steady_clock::now() < end && !fs::exists(shown);)
         std::this_thread::sleep_for(100ms);
     peer.SetRegister(1, 5678);
     std::ofstream(changed) << "changed\n";

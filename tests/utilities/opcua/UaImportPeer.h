@@ -3,6 +3,7 @@
 // 127.0.0.1, in the test's temporary folder.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,23 +12,29 @@
 
 class TUaImportPeer {
 public:
-    explicit TUaImportPeer(const std::string& stateParent, const std::vector<std::string>& extra = {})
-        : peer_(stateParent), port_(FreePort()) {
+    explicit TUaImportPeer(const std::string& stateParent, const std::vector<std::string>& extra = {}) {
         const std::string missing = PeerProcess::MissingNode();
         if (!missing.empty()) {
             ADD_FAILURE() << missing;
             return;
         }
-        std::vector<std::string> args = {std::to_string(port_)};
-        args.insert(args.end(), extra.begin(), extra.end());
-        if (!peer_.Start("ua-import-server.js", args)) {
-            ADD_FAILURE() << "the peer does not start";
-            return;
-        }
+        // A port found free can be taken by a test running beside this one
+        // before the peer listens on it: then another port.
         std::string line;
-        while (peer_.ReadLine(line, 60000) && line.find("\"ready\"") == std::string::npos) {
+        for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
+            peer_ = std::make_unique<PeerProcess>(stateParent);
+            port_ = FreePort();
+            std::vector<std::string> args = {std::to_string(port_)};
+            args.insert(args.end(), extra.begin(), extra.end());
+            if (!peer_->Start("ua-import-server.js", args)) {
+                ADD_FAILURE() << "the peer does not start";
+                return;
+            }
+            while (peer_->ReadLine(line, 60000) && line.find("\"ready\"") == std::string::npos) {
+            }
+            ready_ = line.find("\"ready\":true") != std::string::npos;
+            if (line.find("EADDRINUSE") == std::string::npos) break;
         }
-        ready_ = line.find("\"ready\":true") != std::string::npos;
         EXPECT_TRUE(ready_) << line;
     }
 
@@ -36,9 +43,10 @@ public:
     std::string Url() const { return "opc.tcp://127.0.0.1:" + std::to_string(port_); }
     // {"sessions":n,"created":m} of the peer.
     std::pair<int, int> Sessions() {
-        peer_.WriteLine("sessions");
+        if (!peer_) return {-1, -1};
+        peer_->WriteLine("sessions");
         std::string line;
-        while (peer_.ReadLine(line, 10000))
+        while (peer_->ReadLine(line, 10000))
             if (line.find("\"sessions\"") != std::string::npos) break;
         int open = -1, created = -1;
         std::sscanf(line.c_str(), "{\"sessions\":%d,\"created\":%d}", &open, &created);
@@ -46,7 +54,7 @@ public:
     }
 
 private:
-    PeerProcess peer_;
-    int port_;
+    std::unique_ptr<PeerProcess> peer_;
+    int port_ = 0;
     bool ready_ = false;
 };

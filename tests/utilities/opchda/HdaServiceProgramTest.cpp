@@ -1,6 +1,7 @@
 // qrvopchdaservice in a process of its own, started with a command file as
 // the server's import launcher starts it, against the HDA server of the COM
-// test host's process; a preloaded driver clicks its windows offscreen.
+// test host's process; a preloaded driver clicks its windows, offscreen and on an X
+// server with a window manager.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace {
 
-class HdaServiceProgram : public ::testing::Test {
+class HdaServiceProgram : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(),
@@ -20,7 +21,7 @@ protected:
     }
     int Run(const std::string& command, const std::string& steps) {
         WriteWholeFile(Command, command);
-        return RunDrivenProgram(Data.Path(), QRV_OPCHDASERVICE_PATH, Command, QRV_UI_DRIVER, steps);
+        return RunDrivenProgram(Data.Path(), QRV_OPCHDASERVICE_PATH, Command, QRV_UI_DRIVER, steps, GetParam());
     }
 
     TProgramDataFolder Data;
@@ -29,7 +30,9 @@ protected:
     std::string Csv = Data / "qrvimport.csv";
 };
 
-TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
+INSTANTIATE_TEST_SUITE_P(Desktops, HdaServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
     EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":\"Kavro.TestHistory.HDA\","
                   "\"CSVFile\":\"" + Csv + "\"}}}",
                   "click:Соединить|click:Выбрать все теги|click:Готово"),
@@ -40,7 +43,7 @@ TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) 
               "A.c;float;ReadOnly;;A.c;\r\n");
 }
 
-TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {
+TEST_P(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {
     const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";
     EXPECT_EQ(Run(command, "pick:Kavro.TestHistory.HDA|click:Готово"), 0);
     EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"Kavro.TestHistory.HDA\""), std::string::npos)
@@ -49,7 +52,7 @@ TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) 
     EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"old\""), std::string::npos) << ReadWholeFile(Command);
 }
 
-TEST_F(HdaServiceProgram, AnUnknownProgIdIsNotFoundAndNothingIsWritten) {
+TEST_P(HdaServiceProgram, AnUnknownProgIdIsNotFoundAndNothingIsWritten) {
     WriteWholeFile(Csv, "old");
     // A server that is not there, picked and written back by the selection...
     const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";

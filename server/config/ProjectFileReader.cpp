@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/BusPlacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
@@ -34,6 +35,7 @@ private:
     bool ReadCheckCopy(const std::string& text, uint64_t position);
     bool ReadNodeEntry(const std::string& text);
     void ApplyEditLock();
+    void ReportMisplacedBus();
 
     ConfigContext& context_;
     ObjectTree loaded_;
@@ -132,7 +134,16 @@ bool ProjectLoad::Run(std::string bytes) {
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();
     ApplyEditLock();
+    ReportMisplacedBus();
     return true;
+}
+
+// Loaded as it is, so the user can move the node or delete it; the writer
+// refuses the tree until then.
+void ProjectLoad::ReportMisplacedBus() {
+    if (const TreeNode* misplaced = FindMisplacedBus(context_.MainTree))
+        context_.Window.ShowMessageBox(context_.Translator.TranslateText("Конфигурация загружена с ошибкой") + ": " +
+                                       MisplacedBusText(context_.Translator, misplaced));
 }
 
 }  // namespace

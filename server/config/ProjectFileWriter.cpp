@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/BusPlacement.h"
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
@@ -67,6 +68,8 @@ bool ProjectSave::Run(const std::string& path) {
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
     if (DeeperThanFileHolds(context_.MainTree))
         return Fail(" " + context_.Translator.TranslateText("дерево глубже") + " " + std::to_string(kMaxTreeDepth));
+    if (const TreeNode* misplaced = FindMisplacedBus(context_.MainTree))
+        return Fail(": " + MisplacedBusText(context_.Translator, misplaced));
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
     serverRoot->Properties().SetValue("OPT1", stamp);
     serverRoot->Properties().SetValue("OPT2", password);

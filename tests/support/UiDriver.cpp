@@ -20,7 +20,8 @@
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
-//   nomenu:T   an open menu shows no entry T: fails at once when one does
+//   seemenu:T  waits until an open menu shows an entry T
+//   nomenu:T   no open menu shows an entry T: fails at once when one does
 //   choose:T   opens the combo box that offers T (the focused one first)
 //              and clicks T in its list
 //   key:K      presses the keys K ("Return", "Ctrl+S", "Esc", "F1") in the
@@ -328,13 +329,23 @@ TAttempt Menu(const QString& text) {
     return reasons.Attempt();
 }
 
+bool ShownInAMenu(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->isVisible() && Plain(action->text()) == Plain(text)) return true;
+    return false;
+}
+
+TAttempt SeeMenu(const QString& text) {
+    for (QMenu* menu : OpenMenus())
+        if (ShownInAMenu(*menu, text)) return Nothing();
+    return NotYet("no open menu shows an entry " + Quoted(text));
+}
+
 TAttempt NoMenu(const QString& text) {
     const QList<QMenu*> menus = OpenMenus();
     if (menus.isEmpty()) return NotYet("no menu is open");
     for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
-            if (action->isVisible() && Plain(action->text()) == Plain(text))
-                return Failed("the open menu " + Describe(menu) + " has an entry " + Quoted(text));
+        if (ShownInAMenu(*menu, text)) return Failed("the open menu " + Describe(menu) + " has an entry " + Quoted(text));
     return Nothing();
 }
 
@@ -508,6 +519,7 @@ TAttempt Find(const TStep& step) {
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
     if (step.word == "menu") return Menu(t);
+    if (step.word == "seemenu") return SeeMenu(t);
     if (step.word == "nomenu") return NoMenu(t);
     if (step.word == "clickon") return ClickOn(t);
     if (step.word == "choose") return Choose(t);
@@ -564,7 +576,7 @@ enum class TAwait { Nothing, Arrival, Return };
 
 TAwait AwaitOf(const QString& word) {
     if (word == "start") return TAwait::Arrival;
-    for (const char* passive : {"file", "wait", "cell", "see", "shot", "nomenu", "close"})
+    for (const char* passive : {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "close"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

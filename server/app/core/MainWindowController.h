@@ -612,6 +612,9 @@ private:
     void ResetProtocolMenus();
     void ShowPageOfCategory(config::TPropertyList& list);
     void ShowDeviceEntryOfProtocol(const std::string& protocol);
+    // The add submenu's protocol entries with their node kinds: offered for
+    // the server's nodes only, never inside a node.
+    void ShowPluginNodeEntries(bool visible);
     // The commands the element enables (ShowTreeNode's rule); false when a
     // device without a description leaves them all off.
     bool ApplySelectionCommands(config::TreeNode* node);

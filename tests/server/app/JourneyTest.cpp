@@ -56,12 +56,12 @@ constexpr const char* kIntoCellEditor = "|clickon:TVTPropertyEdit";
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
-// protocol tags from the device's, and the device's script written in the
-// script editor.
+// protocol tags from the device's (whose add menu offers no node), and the
+// device's script written in the script editor.
 std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePage, const std::string& script) {
     return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind + "|click:Да" + nodePage +
-           "|rpick:SCRIPT|menu:Добавить устройство"
-           "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+           "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|seemenu:Тег протокола"
+           "|nomenu:SCRIPT|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
            "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
            "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
            "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300";

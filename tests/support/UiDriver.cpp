@@ -13,6 +13,8 @@
 //              next steps are taken while what the click opened waits (a
 //              modal loop, a message panel)
 //   uncheck:T  clicks the check box T when it is checked
+//   enabled:T  the shown button T is enabled: fails at once when it is not
+//   disabled:T the shown button T is disabled: fails at once when it is not
 //   pick:T     clicks the item shown as T in a tree, list or table (T#n the
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
@@ -198,6 +200,16 @@ TAttempt Click(const QString& text) {
         }
     }
     return reasons.Attempt();
+}
+
+// A button's state as a user sees it, once the button is shown.
+TAttempt ButtonState(const QString& text, bool enabled) {
+    for (QAbstractButton* b : All<QAbstractButton>()) {
+        if ((b->text() != text && b->toolTip() != text) || !b->isVisible()) continue;
+        if (b->isEnabled() == enabled) return Nothing();
+        return Failed(Quoted(text) + " (" + Describe(b) + ") is " + (enabled ? "disabled" : "enabled"));
+    }
+    return NotYet("no shown button " + Quoted(text));
 }
 
 TAttempt Uncheck(const QString& text) {
@@ -516,6 +528,7 @@ TAttempt Find(const TStep& step) {
     if (step.word == "wait") return SinceStep().elapsed() >= t.toInt() ? Nothing() : NotYet("waiting");
     if (step.word == "click" || step.word == "start") return Click(t);
     if (step.word == "uncheck") return Uncheck(t);
+    if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
     if (step.word == "menu") return Menu(t);
@@ -576,7 +589,8 @@ enum class TAwait { Nothing, Arrival, Return };
 
 TAwait AwaitOf(const QString& word) {
     if (word == "start") return TAwait::Arrival;
-    for (const char* passive : {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "close"})
+    for (const char* passive :
+         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

@@ -200,6 +200,24 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     EXPECT_EQ(project.find("NameInTree=Tag1"), std::string::npos);
 }
 
+// The ribbon's editing commands of the server, all others off, checked
+// once the window's timers have run.
+constexpr const char* kServerCommands =
+    "|wait:500|enabled:Добавить протокол|disabled:Переименовать|disabled:Копировать|disabled:Удалить"
+    "|disabled:Встввить|disabled:Добавить группу|disabled:Переместить вверх|disabled:Переместить вниз";
+
+// The commands follow the element shown: after an open and after New the
+// server is shown, whatever element was selected before.
+TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelected) {
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Files of type:|type:select.qxp"
+                      "|click:&Save|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
+                      "|start:Загрузить|see:Files of type:|pick:select.qxp|click:&Open|wait:1500" +
+                      std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
+                      kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
 // The registers the list shows; the second changes once the run showed it
 // (a shot of the run-time list into the test's folder is the program's
 // signal). The run stops with the Server selected: stopped on the device,

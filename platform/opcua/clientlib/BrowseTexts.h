@@ -26,8 +26,13 @@ std::string PolicyName(const std::string& uri);
 std::string ModeName(MessageSecurityMode mode);
 // Bit 0 anonymous, bit 1 user name, bit 2 certificate.
 int32_t TokenMask(const std::vector<UserTokenPolicy>& policies);
-// Splits "URL - [policy,mode,Binary]" into the URL and the policy name
-// (None when there is no policy part).
-void SplitEndpointText(const std::string& text, std::string& url, std::string& policy);
+// What "URL - [policy,mode,Binary]" names; policy and mode are "None"
+// when the text has no policy part.
+struct EndpointText {
+    std::string url;
+    std::string policy = "None";
+    std::string mode = "None";
+};
+EndpointText ParseEndpointText(const std::string& text);
 
 }  // namespace opcua

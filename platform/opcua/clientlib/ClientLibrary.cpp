@@ -2,6 +2,7 @@
 
 #include "clientlib/BrowseTexts.h"
 #include "clientlib/ChildBrowser.h"
+#include "clientlib/EndpointSession.h"
 
 namespace opcua {
 namespace {
@@ -70,16 +71,27 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     return endpoints_.count / 3;
 }
 
+void ClientLibrary::KeepMessages(std::vector<std::string> messages) {
+    std::lock_guard lock(mutex_);
+    lastMessages_ = std::move(messages);
+}
+
+int ClientLibrary::Messages(TPStringList** list) {
+    std::lock_guard lock(mutex_);
+    messages_.Clear();
+    for (const auto& m : lastMessages_) messages_.Add(m.c_str(), 0);
+    if (list) *list = &messages_;
+    return messages_.count;
+}
+
 int ClientLibrary::TestConnection(const std::string& endpoint, int identity, const char* user, const char* password) {
-    std::string url, policy;
-    SplitEndpointText(endpoint, url, policy);
-    if (policy != "None") return int(status::BadSecurityPolicyRejected);
     if (identity != 0 && identity != 1) return int(status::BadIdentityTokenInvalid);
+    std::vector<std::string> messages;
     UaClient c(kDefaultTimeoutMs);
-    StatusCode sc = c.Connect(url);
+    StatusCode sc = OpenEndpointSession(c, endpoint, identity == 1 ? (user ? user : "") : nullptr, password,
+                                        ClientPki::OfDataFolder(), messages);
+    KeepMessages(std::move(messages));
     if (sc == kNotReached || sc == status::BadTcpEndpointUrlInvalid) return kServerNotFound;
-    if (status::IsBad(sc)) return int(sc);
-    sc = c.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
     return status::IsBad(sc) ? int(sc) : 0;
 }
 
@@ -92,17 +104,13 @@ uint32_t ClientLibrary::Open(const std::string& server, int32_t* status, int rea
         set(-1);
         return 0;
     }
-    std::string url, policy;
-    SplitEndpointText(server, url, policy);
-    if (policy != "None") {
-        set(int32_t(status::BadSecurityPolicyRejected));
-        return 0;
-    }
     auto s = std::make_unique<ClientSession>(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
     s->readGroup = readGroup > 0 ? uint32_t(readGroup) : 100;
     s->referencesPerBrowse = referencesPerBrowse > 0 ? uint32_t(referencesPerBrowse) : 0;
-    StatusCode sc = s->client.Connect(url);
-    if (!status::IsBad(sc)) sc = s->client.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
+    std::vector<std::string> messages;
+    StatusCode sc = OpenEndpointSession(s->client, server, identity == 1 ? (user ? user : "") : nullptr, password,
+                                        ClientPki::OfDataFolder(), messages);
+    KeepMessages(std::move(messages));
     set(int32_t(sc));
     if (status::IsBad(sc)) return 0;
     std::lock_guard lock(mutex_);

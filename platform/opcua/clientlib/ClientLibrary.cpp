@@ -1,5 +1,7 @@
 #include "clientlib/ClientLibrary.h"
 
+#include <openssl/crypto.h>
+
 #include "clientlib/BrowseTexts.h"
 #include "clientlib/ChildBrowser.h"
 #include "clientlib/EndpointSession.h"
@@ -19,6 +21,10 @@ std::string StatusText(StatusCode sc) {
 }  // namespace
 
 ClientLibrary& ClientLibrary::Instance() {
+    // OpenSSL cleans up at exit. Started before the instance, it does so
+    // after the instance has closed the secured channels left open.
+    [[maybe_unused]] static const bool crypto =
+        OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr) == 1;
     static ClientLibrary instance;
     return instance;
 }
@@ -71,17 +77,22 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     return endpoints_.count / 3;
 }
 
-void ClientLibrary::KeepMessages(std::vector<std::string> messages) {
-    std::lock_guard lock(mutex_);
-    lastMessages_ = std::move(messages);
-}
+namespace {
+
+// Per thread: a session opened on a worker thread and a connection test on
+// the user-interface thread never read each other's.
+thread_local std::vector<std::string> lastMessages;
+thread_local TPStringList shownMessages;
+
+}  // namespace
+
+void ClientLibrary::KeepMessages(std::vector<std::string> messages) { lastMessages = std::move(messages); }
 
 int ClientLibrary::Messages(TPStringList** list) {
-    std::lock_guard lock(mutex_);
-    messages_.Clear();
-    for (const auto& m : lastMessages_) messages_.Add(m.c_str(), 0);
-    if (list) *list = &messages_;
-    return messages_.count;
+    shownMessages.Clear();
+    for (const auto& m : lastMessages) shownMessages.Add(m.c_str(), 0);
+    if (list) *list = &shownMessages;
+    return shownMessages.count;
 }
 
 int ClientLibrary::TestConnection(const std::string& endpoint, int identity, const char* user, const char* password) {

@@ -34,22 +34,20 @@ public:
     int Browse(uint32_t handle, int32_t* status, const std::string& nodeId, TPStringList** references,
                TPStringList** attributes, TPStringList** descriptions);
     void Close(uint32_t handle);
-    // The messages of the last connection test or session: why it failed,
-    // or a server certificate trusted on first use.
+    // The messages of the calling thread's last connection test or session:
+    // why it failed, or a server certificate trusted on first use.
     int Messages(TPStringList** list);
 
 private:
     ClientLibrary() = default;
     int Fail(TPStringList& list, const std::string& message);
     bool AddEndpoints(UaClient& client, TPStringList& list, StatusCode& sc);
-    void KeepMessages(std::vector<std::string> messages);
+    static void KeepMessages(std::vector<std::string> messages);
 
-    std::mutex mutex_;  // guards sessions_, lastHandle_, lastMessages_ and messages_
+    std::mutex mutex_;  // guards sessions_ and lastHandle_
     std::map<uint32_t, std::unique_ptr<ClientSession>> sessions_;
     uint32_t lastHandle_ = 0;
     TPStringList endpoints_;
-    std::vector<std::string> lastMessages_;
-    TPStringList messages_;
 };
 
 }  // namespace opcua

@@ -58,11 +58,11 @@ __attribute__((visibility("default"))) int BrowseServerNode(uint32_t session, in
                                                             TPStringList** references, TPStringList** attributes,
                                                             TPStringList** descriptions);
 
-// The messages of the last InitUAClient3 or CreateClientSession, for the
-// operator: why it failed (a certificate refused, a policy not offered, a
-// server not trusted, a signature wrong), or that a server certificate was
-// trusted on first use. Returns their count; *list keeps them until the
-// next call.
+// The messages of the calling thread's last InitUAClient3 or
+// CreateClientSession, for the operator: why it failed (a certificate
+// refused, a policy not offered, a server not trusted, a signature wrong),
+// or that a server certificate was trusted on first use. Returns their
+// count; *list keeps them until the thread's next call.
 __attribute__((visibility("default"))) int GetClientMessages(TPStringList** list);
 
 // Closes the session and its connection; returns 0.

@@ -110,33 +110,28 @@ void ChannelSecurity::Reset() {
     lastSequenceNumber_.reset();
 }
 
-ChannelSecurity::Protection ChannelSecurity::Sending(bool open) const {
+ChannelSecurity::Protection ChannelSecurity::Asymmetric(EVP_PKEY* encryptFor, EVP_PKEY* signWith) const {
     Protection p;
-    if (open) {
-        EVP_PKEY* server = server_->PublicKey();
-        p.encrypt = true;
-        p.plainBlock = crypto::RsaPlainBlockSize(server, policy_->asymmetricEncryption);
-        p.cipherBlock = crypto::RsaKeyBytes(server);
-        p.signatureSize = crypto::RsaKeyBytes(own_->PrivateKey());
-        p.extraPadding = p.cipherBlock > kLargestSingleBytePaddingKey;
-        return p;
-    }
+    p.encrypt = true;
+    p.plainBlock = crypto::RsaPlainBlockSize(encryptFor, policy_->asymmetricEncryption);
+    p.cipherBlock = crypto::RsaKeyBytes(encryptFor);
+    p.signatureSize = crypto::RsaKeyBytes(signWith);
+    p.extraPadding = p.cipherBlock > kLargestSingleBytePaddingKey;
+    return p;
+}
+
+ChannelSecurity::Protection ChannelSecurity::Sending(bool open) const {
+    if (open) return Asymmetric(server_->PublicKey(), own_->PrivateKey());
+    Protection p;
     p.encrypt = mode_ == MessageSecurityMode::SignAndEncrypt;
     p.plainBlock = p.cipherBlock = p.encrypt ? crypto::kAesBlockSize : 1;
     p.signatureSize = crypto::DigestSize(policy_->symmetricSignature);
     return p;
 }
 
+// Both directions protect the other messages alike, each with its own keys.
 ChannelSecurity::Protection ChannelSecurity::Receiving(bool open) const {
-    if (!open) return Sending(false);
-    Protection p;
-    EVP_PKEY* own = own_->PrivateKey();
-    p.encrypt = true;
-    p.plainBlock = crypto::RsaPlainBlockSize(own, policy_->asymmetricEncryption);
-    p.cipherBlock = crypto::RsaKeyBytes(own);
-    p.signatureSize = crypto::RsaKeyBytes(server_->PublicKey());
-    p.extraPadding = p.cipherBlock > kLargestSingleBytePaddingKey;
-    return p;
+    return open ? Asymmetric(own_->PrivateKey(), server_->PublicKey()) : Sending(false);
 }
 
 std::vector<std::vector<uint8_t>> ChannelSecurity::Encode(const SecureChunk& header, std::span<const uint8_t> body,

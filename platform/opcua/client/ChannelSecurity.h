@@ -65,6 +65,8 @@ private:
         bool extraPadding = false;
     };
 
+    // An open message: encrypted for one key, signed with the other.
+    Protection Asymmetric(EVP_PKEY* encryptFor, EVP_PKEY* signWith) const;
     Protection Sending(bool open) const;
     Protection Receiving(bool open) const;
     Keys Derive(const ByteString& secret, const ByteString& seed) const;

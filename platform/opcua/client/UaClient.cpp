@@ -7,9 +7,9 @@
 #include <random>
 
 #include "client/PasswordEncryption.h"
-#include "crypto/Certificate.h"
 #include "core/SecureChunk.h"
 #include "core/TransportMessages.h"
+#include "crypto/Certificate.h"
 #include "win/Time.h"
 
 namespace opcua {

@@ -1,5 +1,7 @@
 #include "clientlib/BrowseTexts.h"
 
+#include <cstdio>
+
 namespace opcua {
 
 std::string NodeClassName(NodeClass c) {
@@ -57,6 +59,12 @@ std::string ModeName(MessageSecurityMode mode) {
     case MessageSecurityMode::SignAndEncrypt: return "Sign & Encrypt";
     default: return "Invalid";
     }
+}
+
+std::string StatusText(StatusCode code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", code);
+    return buf;
 }
 
 int32_t TokenMask(const std::vector<UserTokenPolicy>& policies) {

@@ -24,6 +24,8 @@ std::string HistorizingText(bool historizing);
 // "None", "Basic256", ... from a security policy URI.
 std::string PolicyName(const std::string& uri);
 std::string ModeName(MessageSecurityMode mode);
+// "0x" and eight upper-case hexadecimal digits, for messages.
+std::string StatusText(StatusCode code);
 // Bit 0 anonymous, bit 1 user name, bit 2 certificate.
 int32_t TokenMask(const std::vector<UserTokenPolicy>& policies);
 // What "URL - [policy,mode,Binary]" names; policy and mode are "None"

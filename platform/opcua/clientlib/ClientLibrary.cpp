@@ -12,12 +12,6 @@ namespace {
 constexpr int kDefaultTimeoutMs = 10000;
 constexpr int kServerNotFound = -1;
 
-std::string StatusText(StatusCode sc) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", sc);
-    return buf;
-}
-
 }  // namespace
 
 ClientLibrary& ClientLibrary::Instance() {

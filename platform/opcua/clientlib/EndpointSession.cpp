@@ -9,12 +9,6 @@
 namespace opcua {
 namespace {
 
-std::string Hex(StatusCode sc) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", sc);
-    return buf;
-}
-
 MessageSecurityMode ModeOfName(const std::string& name) {
     if (name == "Sign") return MessageSecurityMode::Sign;
     if (name == "Sign & Encrypt") return MessageSecurityMode::SignAndEncrypt;
@@ -27,8 +21,8 @@ MessageSecurityMode ModeOfName(const std::string& name) {
 // which file to trust.
 std::string ChannelRefusal(const std::string& url, const ClientFailure& f, const ClientPki& pki) {
     if (!f.byServer)
-        return f.detail.empty() ? std::string() : "Ответ сервера " + url + " отклонён (" + Hex(f.code) + "): " + f.detail;
-    return "Сервер " + url + " отказал в защищённом канале (" + Hex(f.code) + (f.detail.empty() ? "" : ": ") +
+        return f.detail.empty() ? std::string() : "Ответ сервера " + url + " отклонён (" + StatusText(f.code) + "): " + f.detail;
+    return "Сервер " + url + " отказал в защищённом канале (" + StatusText(f.code) + (f.detail.empty() ? "" : ": ") +
            f.detail + "); если сервер не доверяет клиенту, сделайте на сервере доверенным сертификат " +
            pki.CertificatePath();
 }
@@ -38,7 +32,7 @@ std::string ChannelRefusal(const std::string& url, const ClientFailure& f, const
 void NoteOwnFailure(const UaClient& client, const std::string& url, StatusCode sc, std::vector<std::string>& messages) {
     const ClientFailure& f = client.LastFailure();
     if (f.code == sc && !f.byServer && !f.detail.empty())
-        messages.push_back("Сессия с сервером " + url + " не открыта (" + Hex(f.code) + "): " + f.detail);
+        messages.push_back("Сессия с сервером " + url + " не открыта (" + StatusText(f.code) + "): " + f.detail);
 }
 
 StatusCode Refuse(StatusCode sc, std::string message, std::vector<std::string>& messages) {

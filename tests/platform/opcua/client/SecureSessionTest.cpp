@@ -3,7 +3,9 @@
 // offers no endpoint without security.
 #include <gtest/gtest.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "client/UaClient.h"
 #include "crypto/Certificate.h"
 #include "crypto/Primitives.h"
+#include "net/Socket.h"
 #include "support/DrivenProgram.h"
 #include "support/TempFolder.h"
 #include "utilities/opcua/UaImportPeer.h"
@@ -221,6 +224,80 @@ TEST_F(SecuredSessions, TheTokenIsRenewedBeforeItsLifetimeEnds) {
     EXPECT_NE(tokens[1], tokens[0]);
     EXPECT_NE(tokens[2], tokens[1]);
     EXPECT_EQ(client.CloseSession(), status::Good);
+}
+
+// A relay to the server, one connection after the other, that changes the
+// last byte (in the signature) of the first message the server sends on a
+// secured channel.
+class TTamperingRelay {
+public:
+    explicit TTamperingRelay(int serverPort) : serverPort_(uint16_t(serverPort)) {
+        listener_ = net::Listen("127.0.0.1", 0);
+        thread_ = std::thread([this] {
+            while (!stop_) Relay();
+        });
+    }
+    ~TTamperingRelay() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string Url() const { return "opc.tcp://127.0.0.1:" + std::to_string(net::LocalPort(listener_)); }
+
+private:
+    void Relay() {
+        net::Socket client, server;
+        if (net::Accept(listener_, 100, client) != net::IoResult::Ok) return;
+        if (net::Connect("127.0.0.1", serverPort_, 5000, server) != net::IoResult::Ok) return;
+        bool secured = false, changed = false;
+        std::vector<uint8_t> pending[2];
+        while (!stop_) {
+            pollfd fds[2] = {{client.Fd(), POLLIN, 0}, {server.Fd(), POLLIN, 0}};
+            if (::poll(fds, 2, 100) <= 0) continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                uint8_t buf[65536];
+                const ssize_t n = ::recv((i == 0 ? client : server).Fd(), buf, sizeof buf, 0);
+                if (n <= 0) return;
+                std::vector<uint8_t>& frames = pending[i];
+                frames.insert(frames.end(), buf, buf + n);
+                while (frames.size() >= 8) {
+                    const size_t size = size_t(frames[4]) | size_t(frames[5]) << 8 | size_t(frames[6]) << 16 |
+                                        size_t(frames[7]) << 24;
+                    if (frames.size() < size) break;
+                    std::vector<uint8_t> frame(frames.begin(), frames.begin() + long(size));
+                    frames.erase(frames.begin(), frames.begin() + long(size));
+                    const std::string type(frame.begin(), frame.begin() + 3);
+                    const std::string none = "SecurityPolicy#None";
+                    if (i == 0 && type == "OPN")
+                        secured = std::search(frame.begin(), frame.end(), none.begin(), none.end()) == frame.end();
+                    if (i == 1 && type == "MSG" && secured && !changed) {
+                        frame.back() ^= 0x01;
+                        changed = true;
+                    }
+                    if (net::WriteAll(i == 0 ? server : client, frame, 5000) != net::IoResult::Ok) return;
+                }
+            }
+        }
+    }
+
+    uint16_t serverPort_;
+    net::Socket listener_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(SecuredSessions, AChangedSignatureIsRefusedAndNamed) {
+    auto peer = Server("server");
+    TTamperingRelay relay(peer->Port());
+    for (const char* mode : {"Sign", "Sign & Encrypt"}) {
+        const std::string endpoint = relay.Url() + " - [Basic256Sha256," + mode + ",Binary]";
+        EXPECT_EQ(uint32_t(api_.initClient3(endpoint.c_str(), 0, nullptr, nullptr)), 0x80130000u) << mode;
+        const std::string messages = Joined(Messages(api_));
+        EXPECT_NE(messages.find("Сессия с сервером " + relay.Url() +
+                                " не открыта (0x80130000): подпись сообщения неверна\n"),
+                  std::string::npos)
+            << mode << "\n" << messages;
+    }
 }
 
 // tshark on the loopback interface, its capture filter on one port.

@@ -267,6 +267,7 @@ TEST_F(UaImportForm, ASecuredServerIsImportedOnEachModeAndRefusalsSayWhy) {
     }(), port);
     ASSERT_TRUE(peer->Ready());
     auto changed = Form(encrypted);
+    const int width = changed->width();
     changed->btnConnect->click();
     const std::string entry = dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" +
                                       std::to_string(port) + ".der");
@@ -275,6 +276,8 @@ TEST_F(UaImportForm, ASecuredServerIsImportedOnEachModeAndRefusalsSayWhy) {
                             " и подключитесь снова";
     EXPECT_EQ(StatusText(*changed), "Нет с" "oe" "динения (0x801A0000): " + why);
     EXPECT_TRUE(changed->btnConnect->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_LE(changed->minimumSizeHint().width(), width) << "the long reason wraps";
     const std::string log = ReadWholeFile(dir_ / "programdata/Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcuaservice.log");
     EXPECT_NE(log.find("Inf : " + encrypted + ": нет соединения (0x801A0000)\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Inf : " + encrypted + ": " + why + "\n"), std::string::npos) << log;

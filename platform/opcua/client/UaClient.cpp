@@ -7,9 +7,9 @@
 #include <random>
 
 #include "client/PasswordEncryption.h"
+#include "client/SessionSignatures.h"
 #include "core/SecureChunk.h"
 #include "core/TransportMessages.h"
-#include "crypto/Certificate.h"
 #include "win/Time.h"
 
 namespace opcua {
@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kMaxMessageSize = 64u << 20;
 constexpr uint32_t kMaxChunks = 4096;
 constexpr uint32_t kServiceFaultId = 397;
-constexpr size_t kMinSessionNonce = 32;
 
 DateTime Now() { return DateTime(win::FileTimeToUInt64(win::GetSystemTimeAsFileTime())); }
 
@@ -290,33 +289,6 @@ StatusCode UaClient::OpenSession(const char* user, const char* password) {
     return OpenSession(*none, user, password);
 }
 
-// The server proves that it holds its certificate's key by signing the
-// client's certificate and nonce.
-StatusCode UaClient::CheckSessionAnswer(const CreateSessionRequest& create, const CreateSessionResponse& created) {
-    if (created.serverNonce.size() < kMinSessionNonce)
-        return Fail(status::BadNonceInvalid, false, "nonce сервера слишком короткий");
-    auto server = crypto::Certificate::FromDer(created.serverCertificate);
-    if (!server || server->Der() != security_.Server()->Der())
-        return Fail(status::BadCertificateInvalid, false, "сессия названа другим сертификатом сервера");
-    const SecurityPolicy& policy = *security_.Policy();
-    ByteString signedData = create.clientCertificate;
-    signedData.insert(signedData.end(), create.clientNonce.begin(), create.clientNonce.end());
-    if (created.serverSignature.algorithm != policy.asymmetricSignatureUri ||
-        !crypto::RsaVerify(server->PublicKey(), policy.asymmetricSignature, signedData,
-                           created.serverSignature.signature))
-        return Fail(status::BadApplicationSignatureInvalid, false, "подпись сессии сервером неверна");
-    return status::Good;
-}
-
-SignatureData UaClient::ClientSignature(const CreateSessionResponse& created) const {
-    const SecurityPolicy& policy = *security_.Policy();
-    ByteString signedData = created.serverCertificate;
-    signedData.insert(signedData.end(), created.serverNonce.begin(), created.serverNonce.end());
-    auto signature = crypto::RsaSign(security_.Own()->PrivateKey(), policy.asymmetricSignature, signedData);
-    if (!signature) return {};
-    return {std::string(policy.asymmetricSignatureUri), std::move(*signature)};
-}
-
 StatusCode UaClient::OpenSession(const EndpointDescription& chosen, const char* user, const char* password) {
     EndpointDescription endpoint = chosen;
     CreateSessionRequest create;
@@ -333,14 +305,16 @@ StatusCode UaClient::OpenSession(const EndpointDescription& chosen, const char* 
     StatusCode sc = Call(create, created);
     if (status::IsBad(sc)) return sc;
     authenticationToken_ = created.authenticationToken;
+    ActivateSessionRequest activate;
     if (security_.Secured()) {
-        sc = CheckSessionAnswer(create, created);
-        if (status::IsBad(sc)) return sc;
+        std::string why;
+        sc = CheckServerSignature(*security_.Policy(), *security_.Server(), create, created, why);
+        if (status::IsBad(sc)) return Fail(sc, false, why);
+        auto signature = ClientSignature(*security_.Policy(), security_.Own()->PrivateKey(), created);
+        if (!signature) return Fail(status::BadInternalError, false, "подпись клиента не создаётся");
+        activate.clientSignature = std::move(*signature);
     }
     if (endpoint.serverCertificate.empty()) endpoint.serverCertificate = created.serverCertificate;
-
-    ActivateSessionRequest activate;
-    if (security_.Secured()) activate.clientSignature = ClientSignature(created);
     activate.userIdentityToken = IdentityToken(endpoint, user, password, created.serverNonce, sc);
     if (status::IsBad(sc)) return sc;
     ActivateSessionResponse activated;

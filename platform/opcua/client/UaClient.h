@@ -100,8 +100,6 @@ private:
     StatusCode RenewIfDue();
     ExtensionObject IdentityToken(const EndpointDescription& e, const char* user, const char* password,
                                   const ByteString& nonce, StatusCode& sc);
-    StatusCode CheckSessionAnswer(const CreateSessionRequest& create, const CreateSessionResponse& created);
-    SignatureData ClientSignature(const CreateSessionResponse& created) const;
     // The failure an ERR frame of the server names.
     StatusCode ServerError(std::span<const uint8_t> frame);
     // Keeps the failure and returns its code.

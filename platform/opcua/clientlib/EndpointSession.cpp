@@ -48,6 +48,43 @@ const EndpointDescription* Offered(const std::vector<EndpointDescription>& endpo
     return e == endpoints.end() ? nullptr : &*e;
 }
 
+// The endpoint of the policy and mode, its server's certificate passed, on
+// a channel of its own.
+StatusCode OpenSecured(UaClient& client, const EndpointText& text, const SecurityPolicy& policy,
+                       MessageSecurityMode mode, const char* user, const char* password, const ClientPki& pki,
+                       std::vector<std::string>& messages) {
+    std::vector<EndpointDescription> endpoints;
+    StatusCode sc = client.GetEndpoints(endpoints);
+    if (status::IsBad(sc)) return sc;
+    const EndpointDescription* offered = Offered(endpoints, policy, mode);
+    if (!offered)
+        return Refuse(status::BadSecurityPolicyRejected,
+                      "Сервер " + text.url + " не предлагает точку подключения [" + text.policy + "," + text.mode + "]",
+                      messages);
+    const EndpointDescription endpoint = *offered;
+    crypto::Certificate server;
+    std::string trust;
+    sc = ServerTrust(pki.TrustedFolder()).Check(text.url, endpoint, server, trust);
+    if (!trust.empty()) messages.push_back(trust);
+    if (status::IsBad(sc)) return sc;
+    std::shared_ptr<const crypto::ApplicationKeyPair> own;
+    try {
+        own = pki.OwnKeyPair();
+    } catch (const std::exception& e) {
+        return Refuse(status::BadConfigurationError, std::string("Сертификат клиента не создан: ") + e.what(), messages);
+    }
+    sc = client.Connect(text.url, ChannelSecurity(policy, mode, own, server));
+    if (status::IsBad(sc)) {
+        const std::string why =
+            client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
+        if (!why.empty()) messages.push_back(why);
+        return sc;
+    }
+    sc = client.OpenSession(endpoint, user, password);
+    if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
+    return sc;
+}
+
 }  // namespace
 
 StatusCode OpenEndpointSession(UaClient& client, const std::string& endpointText, const char* user,
@@ -61,41 +98,11 @@ StatusCode OpenEndpointSession(UaClient& client, const std::string& endpointText
     if (policy && mode == MessageSecurityMode::Invalid)
         return Refuse(status::BadSecurityModeRejected, "Режим безопасности " + text.mode + " не поддерживается",
                       messages);
+    // The server's endpoints come over a channel without security.
     StatusCode sc = client.Connect(text.url);
     if (status::IsBad(sc)) return sc;
-    if (!policy) {
-        sc = client.OpenSession(user, password);
-        if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
-        return sc;
-    }
-    std::vector<EndpointDescription> endpoints;
-    sc = client.GetEndpoints(endpoints);
-    if (status::IsBad(sc)) return sc;
-    const EndpointDescription* endpoint = Offered(endpoints, *policy, mode);
-    if (!endpoint)
-        return Refuse(status::BadSecurityPolicyRejected,
-                      "Сервер " + text.url + " не предлагает точку подключения [" + text.policy + "," + text.mode + "]",
-                      messages);
-    crypto::Certificate server;
-    std::string trust;
-    sc = ServerTrust(pki.TrustedFolder()).Check(text.url, *endpoint, server, trust);
-    if (!trust.empty()) messages.push_back(trust);
-    if (status::IsBad(sc)) return sc;
-    std::shared_ptr<const crypto::ApplicationKeyPair> own;
-    try {
-        own = pki.OwnKeyPair();
-    } catch (const std::exception& e) {
-        return Refuse(status::BadConfigurationError, std::string("Сертификат клиента не создан: ") + e.what(), messages);
-    }
-    const EndpointDescription chosen = *endpoint;
-    sc = client.Connect(text.url, ChannelSecurity(*policy, mode, own, server));
-    if (status::IsBad(sc)) {
-        const std::string why =
-            client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
-        if (!why.empty()) messages.push_back(why);
-        return sc;
-    }
-    sc = client.OpenSession(chosen, user, password);
+    if (policy) return OpenSecured(client, text, *policy, mode, user, password, pki, messages);
+    sc = client.OpenSession(user, password);
     if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
     return sc;
 }

@@ -7,6 +7,7 @@
 #include "client/ChannelSecurity.h"
 #include "client/UaClient.h"
 #include "core/CodecError.h"
+#include "crypto/Primitives.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -137,6 +138,47 @@ TEST_F(ChannelSecurityTest, TheServerTakingUpARenewedTokenEndsTheOldOne) {
     EXPECT_EQ(Refusal(client, mirror.Encode(header, body, 65536, sequence).front()), status::Good);
     EXPECT_EQ(Refusal(client, old), status::BadSecureChannelTokenUnknown);
     EXPECT_THROW(client.AddToken(10, clientNonce, ByteString(5, 1)), CodecError) << "server nonce of 5 bytes";
+}
+
+// A key over 2048 bits pads with a second padding-size byte: the server
+// takes the client's open message, and the client the server's.
+TEST_F(ChannelSecurityTest, AServerKeyOver2048BitsTakesTheSecondPaddingByte) {
+    TTempFolder dir;
+    const std::string make = "openssl req -x509 -newkey rsa:4096 -nodes -subj /CN=large -days 2 -keyout '" +
+                             (dir / "k.pem") + "' -outform DER -out '" + (dir / "c.der") + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    auto large = crypto::ApplicationKeyPair::LoadOrCreate(dir / "c.der", dir / "k.pem", "urn:test:large", "large");
+    ASSERT_EQ(crypto::RsaKeyBytes(large->PrivateKey()), 512u) << "the key made here, not a new one";
+    const SecurityPolicy& policy = *PolicyByName("Basic256Sha256");
+    ChannelSecurity toLarge(policy, MessageSecurityMode::SignAndEncrypt, client_, *CertificateOf(*large));
+    ChannelSecurity largeServer(policy, MessageSecurityMode::SignAndEncrypt, large, *CertificateOf(*client_));
+    const size_t plainBlock = crypto::RsaPlainBlockSize(large->PrivateKey(), policy.asymmetricEncryption);
+    for (size_t size : {0, 1, 300, 1000}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> message(size, 0x42);
+        SecureChunk header;
+        header.type = MessageType::Open;
+        header.requestId = 2;
+        header.asymmetric = toLarge.OpenHeader();
+        uint32_t sequence = 1;
+        const auto frames = toLarge.Encode(header, message, 65536, sequence);
+        ASSERT_EQ(frames.size(), 1u);
+        largeServer.Reset();
+        EXPECT_EQ(largeServer.Decode(frames.front()).body, message);
+
+        // Sequence header, body, padding bytes of the low size byte, the high
+        // byte, the client's 256-byte signature: whole plain blocks.
+        SecureChunk parsed;
+        const size_t at = DecodeSecurityHeaders(frames.front(), parsed);
+        const auto plain = crypto::RsaDecrypt(large->PrivateKey(), policy.asymmetricEncryption,
+                                              std::span(frames.front()).subspan(at));
+        ASSERT_TRUE(plain);
+        ASSERT_EQ(plain->size() % plainBlock, 0u);
+        const size_t end = plain->size() - 256;
+        const size_t pad = size_t((*plain)[end - 1]) << 8 | (*plain)[end - 2];
+        ASSERT_EQ(8 + size + pad + 2, end);
+        for (size_t i = 8 + size; i < end - 1; ++i) EXPECT_EQ((*plain)[i], pad & 0xFF) << i;
+    }
 }
 
 TEST_F(ChannelSecurityTest, AMessageLargerThanAChunkIsSplitAndEachPartIsProtected) {

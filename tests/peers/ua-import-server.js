@@ -8,11 +8,13 @@
 //     (LocalizedText)
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
-// whose ArrayDimensions say [2000000000] (its value holds one element).
+// whose ArrayDimensions say [2000000000] (its value holds one element);
+// with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
+// organizing the next.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array]
+//                            [--loop] [--huge-array] [--chain <n>]
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
@@ -27,6 +29,7 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
   }
   return o;
 }
@@ -103,6 +106,9 @@ function fill(addressSpace, o) {
     const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
     b.addReference({ referenceType: "Organizes", nodeId: a });
   }
+  let parent = objects;
+  for (let level = 1; level <= (o.chain || 0); level++)
+    parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
 }
 
 async function main() {

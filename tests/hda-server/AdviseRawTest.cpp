@@ -55,12 +55,7 @@ public:
     }
 
     // The stamps of every value delivered, in the order they came.
-    std::vector<uint64_t> Delivered() const {
-        std::vector<uint64_t> stamps;
-        for (const auto& event : Sink->Events())
-            for (const auto& value : event.Items[0].Values) stamps.push_back(value.Time);
-        return stamps;
-    }
+    std::vector<uint64_t> Delivered() const { return Sink->DeliveredStamps(); }
 
     uint64_t Now = 0;
     uint64_t First = 0;
@@ -185,19 +180,13 @@ TEST_F(ClockSetBack, DeliversNoValueTwice) {
         ASSERT_EQ(reads->AdviseRaw(1, &from, Time(kSecond), 1, &handle, &cancel, &errors), S_OK);
         CoTaskMemFree(errors);
 
-        const auto delivered = [&] {
-            std::vector<uint64_t> times;
-            for (const auto& event : sink->Events())
-                for (const auto& value : event.Items[0].Values) times.push_back(value.Time);
-            return times;
-        };
         const std::vector<uint64_t> toFive(stamps.begin(), stamps.begin() + 6);
         server->ServeRequests(Time(start + 5 * kSecond + kSecond / 2));
-        EXPECT_EQ(delivered(), toFive);
+        EXPECT_EQ(sink->DeliveredStamps(), toFive);
         server->ServeRequests(Time(start + 3 * kSecond + kSecond / 2));
-        EXPECT_EQ(delivered(), toFive) << "the clock set back two seconds";
+        EXPECT_EQ(sink->DeliveredStamps(), toFive) << "the clock set back two seconds";
         server->ServeRequests(Time(start + 8 * kSecond + kSecond / 2));
-        EXPECT_EQ(delivered(), stamps);
+        EXPECT_EQ(sink->DeliveredStamps(), stamps);
         EXPECT_EQ(sink->Events().size(), 2u);
         EXPECT_EQ(point->Unadvise(cookie), S_OK);
     }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "ServedModel.h"
 #include "config/ScriptTextCodec.h"
 #include "core/Commands.h"
@@ -182,8 +183,6 @@ BENCHMARK(BM_PublicationsFromTheReadPath)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(qrvbench::Iterations(20));
 
 }  // namespace
-
-BENCHMARK_MAIN();

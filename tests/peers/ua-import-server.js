@@ -8,11 +8,14 @@
 //     (LocalizedText)
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
-// whose ArrayDimensions say [2000000000] (its value holds one element).
+// whose ArrayDimensions say [2000000000] (its value holds one element);
+// with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
+// organizing the next.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array] [--secure] [--pki <folder>] [--distrust]
+//                            [--loop] [--huge-array] [--chain <n>]
+//                            [--secure] [--pki <folder>] [--distrust]
 // --secure offers only signed and signed-and-encrypted endpoints (every
 // policy node-opcua has), trusting every client certificate unless
 // --distrust is given; --pki keeps the server's certificates in the folder
@@ -32,6 +35,7 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
     else if (argv[i] === "--secure") o.secure = true;
     else if (argv[i] === "--pki") o.pki = argv[++i];
     else if (argv[i] === "--distrust") o.distrust = true;
@@ -111,6 +115,9 @@ function fill(addressSpace, o) {
     const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
     b.addReference({ referenceType: "Organizes", nodeId: a });
   }
+  let parent = objects;
+  for (let level = 1; level <= (o.chain || 0); level++)
+    parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
 }
 
 function security(o) {

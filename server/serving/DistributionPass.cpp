@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CoreContext.h"
+#include "core/ShownText.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/RuntimeContext.h"
@@ -117,7 +118,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
             record->TimeText = timeTexts.Of(record->TimeStamp, true);
             if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
                 lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
-                    record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+                    record->TagFullName + "=" + ShownText(text) + "," + word + "," + record->TimeText;
             continue;
         }
         lightopc::loTagValue* cacheRow = nullptr;
@@ -140,7 +141,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
         if (empty) text = "VT_EMPTY";
         if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
             lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
-                record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+                record->TagFullName + "=" + ShownText(text) + "," + word + "," + record->TimeText;
         if (ua)
             Outside(context_.ValueLock, [&] {
                 tag->UAHandle = ua->WriteTagToOPCUA(tag->UAHandle, binding.NodeIdText, text, record->Quality,

@@ -37,6 +37,7 @@ HRESULT ItemError(TWriteRefusal refusal) {
         case TWriteRefusal::None: return S_OK;
         case TWriteRefusal::Rights: return OPC_E_BADRIGHTS;
         case TWriteRefusal::Off: return E_FAIL;
+        case TWriteRefusal::Range: return OPC_E_RANGE;
     }
     return E_FAIL;
 }
@@ -89,7 +90,7 @@ int OPCTHR::WriteTags(TDAServerContext& context, const loCaller*, unsigned count
         TTeg* tag = TagOf(context, *item);
         int code = 0;
         TDAWriteValue value;
-        HRESULT error = ItemError(tag ? WriteRefusal(*tag) : TWriteRefusal::Off);
+        HRESULT error = tag ? S_OK : E_FAIL;
         if (error == S_OK && !WriteValueOf(values[k], code, value)) error = OPC_E_BADTYPE;
         if (error == S_OK) error = ItemError(SetWriteTagsFromDA(tag, code, value));
         if (error != S_OK) {

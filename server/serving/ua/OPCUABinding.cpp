@@ -173,6 +173,8 @@ bool TOPCUABinding::CallServerStart() {
         return true;
     }
     LogServerMessage("сatch serverstart", Level::Info, kServer);
+    if (const std::string reason = library_->StartError(); !reason.empty())
+        LogServerMessage("OPC UA server not started: " + reason, Level::Error, kServer);
     debugLog.WriteDebugServerLog("Error OPC UA Server connection");
     debugLog.CloseDebugServerLog();
     return false;

@@ -110,6 +110,9 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
         TTeg* tag = record ? record->Tag : nullptr;
         if (!tag || tag->ViewIndex < 0 || size_t(tag->ViewIndex) >= lists.Bindings.size()) continue;
         const TTagBinding& binding = lists.Bindings[size_t(tag->ViewIndex)];
+        // A value that a failed script can no longer renew is never good.
+        if (!outOfService && record->Quality != kQualityNeverRead && tag->FedByFailedScript())
+            record->Quality = kQualityConfigError;
         const std::string word = QualityWord(record->Quality);
         const int row = binding.DARow;
         if (!binding.Served) {

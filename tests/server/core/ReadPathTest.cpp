@@ -298,6 +298,26 @@ TEST_F(ReadPathTest, ScriptFailuresAreLoggedAndTheReadGoesOn) {
     ASSERT_EQ(f.distribution.publications.size(), 1u);
 }
 
+// The failed script is not run again, so its tags are served as bad from
+// the failure on, and the system messages say so once.
+TEST_F(ReadPathTest, AFailedDeviceScriptServesItsTagsAsBadAndTellsTheSystemMessagesOnce) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    f.Start();
+    f.driver->HandlePluginDevice(device);
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    ASSERT_EQ(f.distribution.publications[0].Records.at(0).Quality, 192);
+
+    f.scripts.errors = {{"device D1 2", "after"}};
+    f.driver->HandlePluginDevice(device);
+    ASSERT_EQ(f.distribution.publications.size(), 3u);
+    EXPECT_EQ(f.distribution.publications[2].Records.at(0).Quality, kQualityConfigError);
+    EXPECT_TRUE(device.ScriptFailed);
+    EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
+    f.driver->HandlePluginDevice(device);
+    EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
+}
+
 TEST_F(ReadPathTest, AnEscapedExceptionRemovesTheReadEntryButRunsTheAfterReadScript) {
     f.AddTag(device, "T1", OPCQX_TYPE_INT32);
     device.EnableScript = true;

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <thread>
 
@@ -420,6 +422,327 @@ TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsThePro
     const size_t ending = log.find("Завершение работы ");
     ASSERT_NE(ending, std::string::npos) << log;
     EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
+}
+
+// What clients are served and what they may write.
+
+using app::testing::TElement;
+using iec104::test::TestMaster;
+using iec104::test::Bytes;
+
+// Counts three cycles, then fails at run time.
+constexpr const char* kFailingScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n);"
+    " if n >= 3 then local t = nil; t.x = 1 end end\r\n"
+    "function OnClose() end\r\n";
+
+TElement Tag(const std::string& name, const std::string& type, std::vector<std::string> extra = {},
+             const std::string& access = "ReadWrite") {
+    std::vector<std::string> lines{"Category=Teg", "NameInTree=" + name, "Level=3", "Enabled=true",
+                                   "Type=" + type, "Access=" + access};
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    return {lines, {}};
+}
+
+// Counter is written by the script every 100 ms and kept in history;
+// Setpoint, U16, Fixed (read-only) and Text take writes.
+TElement ValuesProject(std::vector<std::string> main, const char* script = kCountingScript) {
+    std::vector<TElement> tags{
+        Tag("Counter", "int32", {"IsHDA=true", "HDACountRecords=1000", "HDASaveAutomatic=true", "IEC104_Connect=true", "IEC104_Address=1"}),
+        Tag("Setpoint", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true"}),
+        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16"}),
+        Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
+                               "MQTT_SubscribeTopic=svc/fixed"}, "ReadOnly"),
+        Tag("Text", "string", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/text"}),
+    };
+    const TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
+                           "SubTypeDevice=SCRIPT", "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
+                           "SourceCodeScript=" + config::EncodeScriptText(script)},
+                          tags};
+    const TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"}, {device}};
+    std::vector<std::string> mainLines{"Category=Main",  "NameInTree=Server", "Level=0",     "CreateLogFile=true",
+                                       "LogInfo=true",   "LogError=true",     "LogScript=true", "LogWrite=true"};
+    mainLines.insert(mainLines.end(), main.begin(), main.end());
+    return {mainLines, {node}};
+}
+
+Bytes FloatElement(float value) {
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    bytes.push_back(0);
+    return bytes;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Resident memory of the process, kB.
+long ResidentKB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// User and system time of the process's main thread, in clock ticks.
+long MainThreadTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+class ServedValuesProgram : public ServiceProgram {
+protected:
+    std::string UaUrl() const { return "opc.tcp://127.0.0.1:" + std::to_string(uaPort); }
+    // One client run; its output lines.
+    std::vector<std::string> Ua(const std::string& json, int expectedExit = 0) {
+        PeerProcess client(root.Path());
+        EXPECT_TRUE(client.Start("ua-client.js", {UaUrl(), json}));
+        EXPECT_EQ(client.Finish(60000), expectedExit) << ::testing::PrintToString(client.Lines());
+        return client.Lines();
+    }
+    static std::string LineWith(const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos) return line;
+        return {};
+    }
+    void StopRun(win::TProcess& process) {
+        ASSERT_TRUE(process.Signal(SIGTERM));
+        const auto exit = process.Wait(30000);
+        ASSERT_TRUE(exit.has_value()) << Err();
+        EXPECT_EQ(exit->code, 0) << Err();
+    }
+
+    const int uaPort = iec104::test::freeTcpPort();
+};
+
+TEST_F(ServedValuesProgram, AScriptThatFailsInOnAfterReadingIsServedAsBadAndNamedInTheSystemMessages) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, kFailingScript));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("attempt to index") != std::string::npos; }, 30s))
+        << ServerLog();
+    std::this_thread::sleep_for(1s);
+    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Counter"]})");
+    const std::string read = LineWith(lines, "\"step\":\"read\"");
+    // Bad, configuration error; the last value the script wrote.
+    EXPECT_NE(read.find("\"status\":2156462080"), std::string::npos) << read;
+    EXPECT_NE(read.find("\"value\":\"3\""), std::string::npos) << read;
+    // The system messages (level Error) name the device and the error; the
+    // script messages keep their line.
+    const std::string log = ServerLog();
+    size_t systemLines = 0, scriptLines = 0;
+    std::istringstream text(log);
+    for (std::string line; std::getline(text, line);) {
+        if (line.find("<<P.S>> : S >> ") == std::string::npos || line.find("attempt to index") == std::string::npos)
+            continue;
+        if (line.find("Error") != std::string::npos) ++systemLines;
+        if (line.find("SCRIPT") != std::string::npos) ++scriptLines;
+    }
+    EXPECT_EQ(systemLines, 1u) << log;
+    EXPECT_EQ(scriptLines, 1u) << log;
+    StopRun(process);
+}
+
+TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreConfirmed) {
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    const int iecPort = iec104::test::freeTcpPort();
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "IEC104Enable=true",
+                                      "IEC104_PORT=" + std::to_string(iecPort), "MQTTEnable=true",
+                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
+                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(broker.WaitForLog("svc/u16 (QoS 0)")) << broker.Log();
+    // The node thread runs: it takes writes.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
+
+    std::unique_ptr<TestMaster> master;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            master = std::make_unique<TestMaster>(iecPort);
+        } catch (...) {
+            return false;
+        }
+        return master->connected();
+    }, 20s));
+    master->acknowledgeEvery(1);
+    master->sendU(iec104::UFunction::StartDtAct);
+    ASSERT_TRUE(master->receiveUntil(
+        [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    // Answers to one set point command, the spontaneous values left out.
+    auto answers = [&](int address, float value, size_t count) {
+        master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, address, FloatElement(value)));
+        std::string causes;
+        for (size_t got = 0; got < count;) {
+            const auto frame = master->receive(3s);
+            if (!frame) break;
+            if (frame->format != iec104::FrameFormat::I || frame->asdu.typeId != C_SE_NC_1) continue;
+            causes += (causes.empty() ? "" : " ") + std::to_string(frame->asdu.cot) + (frame->asdu.isNegative ? "-" : "");
+            ++got;
+        }
+        return causes;
+    };
+    EXPECT_EQ(answers(2, 7, 2), "7 10");
+    // Mirrored negatively, without termination: the next answer is the
+    // next command's.
+    EXPECT_EQ(answers(2, 1e10f, 1), "47-");
+    EXPECT_EQ(answers(3, 5, 1), "47-") << "a read-only tag of a SCRIPT device";
+    EXPECT_EQ(answers(2, -2147483648.0f, 2), "7 10");
+    EXPECT_EQ(answers(2, 8, 2), "7 10");
+
+    for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
+    observer.Publish("svc/fixed", "5");
+    observer.Publish("svc/u16", "12");
+    std::this_thread::sleep_for(1500ms);
+    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Setpoint","ns=1;s=P.S.U16","ns=1;s=P.S.Fixed"]})");
+    EXPECT_NE(LineWith(lines, "P.S.Setpoint").find("\"value\":\"8\""), std::string::npos) << lines[2];
+    EXPECT_NE(LineWith(lines, "P.S.U16").find("\"value\":\"12\""), std::string::npos);
+    EXPECT_EQ(LineWith(lines, "P.S.Fixed").find("\"value\":\"5\""), std::string::npos);
+    const std::string log = ServerLog();
+    EXPECT_EQ(Occurrences(log, "Write of \"70000\" to P.S.U16 from topic \"svc/u16\" refused: the value does not fit"),
+              1u) << log;
+    EXPECT_EQ(Occurrences(log, "refused writes from topic \"svc/u16\": 2 more in a row"), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "Write of \"5\" to P.S.Fixed from topic \"svc/fixed\" refused: the tag is read-only"),
+              1u) << log;
+    EXPECT_EQ(log.find("значения 2147483647"), std::string::npos) << log;
+    StopRun(process);
+}
+
+// A megabyte string written ten times over OPC UA and ten times over MQTT:
+// the process holds the value, not every text ever made of it, and its main
+// thread stays idle.
+TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheMainThreadAlone) {
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "MQTTEnable=true",
+                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
+                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(broker.WaitForLog("svc/text (QoS 0)")) << broker.Log();
+    // The first megabyte sets the tag's value; what is measured is the rest.
+    Ua(R"({"writes":[{"nodeId":"ns=1;s=P.S.Text","dataType":"String","value":{"repeat":"a","times":1000000}}]})");
+    std::this_thread::sleep_for(2s);
+    const long before = ResidentKB(process.Pid());
+    ASSERT_GT(before, 0);
+
+    std::string writes;
+    for (int i = 0; i < 10; ++i)
+        writes += std::string(i ? "," : "") + R"({"nodeId":"ns=1;s=P.S.Text","dataType":"String","value":{"repeat":")" +
+                  std::string(1, char('b' + i)) + R"(","times":1000000}})";
+    const auto lines = Ua(R"({"writes":[)" + writes + "]}");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("\"status\":0}") != std::string::npos; }),
+              10) << lines.size();
+    for (int i = 0; i < 10; ++i) {
+        observer.Publish("svc/text", std::string(1000000, char('m' + i)));
+        std::this_thread::sleep_for(200ms);
+    }
+    std::this_thread::sleep_for(3s);
+    const long after = ResidentKB(process.Pid());
+    const long ticks = MainThreadTicks(process.Pid());
+    std::this_thread::sleep_for(2s);
+    const long idle = MainThreadTicks(process.Pid()) - ticks;
+    RecordProperty("ResidentBeforeKB", std::to_string(before));
+    RecordProperty("ResidentAfterKB", std::to_string(after));
+    // Twenty more values of a megabyte each: a few megabytes at most (the
+    // allocator's arenas of the writing threads), never the values' texts.
+    EXPECT_LT(after - before, 16 * 1024) << before << " kB before, " << after << " kB after";
+    // At most a fifth of the two seconds (100 ticks a second).
+    EXPECT_LT(idle, 40) << "main thread ticks in 2 s";
+    const std::string log = ServerLog();
+    // The write lines carry the value cut, with the whole line's length.
+    EXPECT_NE(log.find(std::string(4000, 'm' + 9) + std::string(40, 'm' + 9)), std::string::npos);
+    EXPECT_NE(log.find(std::string(10, 'm' + 9) + "… (1000"), std::string::npos);
+    EXPECT_LT(fs::file_size(data + "/SERVERLOGS/Server.log"), uintmax_t(2 * 1024 * 1024));
+    StopRun(process);
+}
+
+// Clients that connect and send nothing the server can read, twenty
+// thousand times: the library's log stays under its cap.
+TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibraryLogUnderItsCap) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const std::string logPath = data + "/SERVERUACFG/qxopcua.log";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(logPath); }, 20s));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(uaPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const char junk[] = "JUNKJUNKJUNKJUNK";
+    for (int i = 0; i < 20000; ++i) {
+        win::TUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) continue;
+        (void)!write(fd.Get(), junk, sizeof junk - 1);
+        char byte;
+        (void)!read(fd.Get(), &byte, 1);
+    }
+    std::this_thread::sleep_for(1s);
+    // The lines went somewhere (more than the cap would hold when rotated),
+    // and each file stays capped.
+    const uintmax_t rotated = fs::exists(logPath + ".1") ? fs::file_size(logPath + ".1") : 0;
+    EXPECT_GT(fs::file_size(logPath) + rotated, uintmax_t(512 * 1024));
+    EXPECT_LE(fs::file_size(logPath), uintmax_t(1024 * 1024));
+    EXPECT_LE(rotated, uintmax_t(1024 * 1024));
+    // The server still serves.
+    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Counter"]})");
+    EXPECT_NE(LineWith(lines, "\"step\":\"read\"").find("\"status\":0,"), std::string::npos);
+    StopRun(process);
+}
+
+TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecordPerCycle) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    std::this_thread::sleep_for(4s);
+    const auto lines =
+        Ua(R"({"history":{"nodeId":"ns=1;s=P.S.Counter","start":"2000-01-01T00:00:00Z","end":"2100-01-01T00:00:00Z","perCall":1000}})");
+    const std::string history = LineWith(lines, "\"step\":\"history\"");
+    std::vector<std::string> values;
+    for (size_t at = history.find("\"value\":\""); at != std::string::npos; at = history.find("\"value\":\"", at + 1)) {
+        const size_t start = at + 9;
+        values.push_back(history.substr(start, history.find('"', start) - start));
+    }
+    ASSERT_GE(values.size(), 10u) << history;
+    const std::set<std::string> distinct(values.begin(), values.end());
+    EXPECT_EQ(distinct.size(), values.size()) << history;
+    StopRun(process);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ async function read(session, nodeId) {
 }
 
 async function write(session, w) {
-  const value = w.value && w.value.repeat !== undefined ? w.value.repeat.repeat(w.value.times) : w.value;
+  const repeated = w.value !== null && typeof w.value === "object" && typeof w.value.repeat === "string";
+  const value = repeated ? w.value.repeat.repeat(w.value.times) : w.value;
   const sc = await session.write({ nodeId: w.nodeId, attributeId: opcua.AttributeIds.Value,
     value: { value: { dataType: opcua.DataType[w.dataType], value } } });
   return { status: sc.value >>> 0 };

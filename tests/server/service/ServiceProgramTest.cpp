@@ -510,6 +510,25 @@ long MainThreadTicks(pid_t pid) {
     return utime + stime;
 }
 
+// The information object addresses of one station interrogation's answer.
+std::set<int> InterrogatedAddresses(TestMaster& master) {
+    master.sendI(iec104::test::asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, Bytes{IEC60870_QOI_STATION}));
+    std::set<int> addresses;
+    while (const auto frame = master.receive(2s)) {
+        if (frame->format != iec104::FrameFormat::I) continue;
+        sCS101_ASDU asdu = frame->asdu;
+        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
+        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
+        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
+            InformationObject io = CS101_ASDU_getElement(&asdu, i);
+            if (!io) continue;
+            addresses.insert(io->objectAddress);
+            InformationObject_destroy(io);
+        }
+    }
+    return addresses;
+}
+
 class ServedValuesProgram : public ServiceProgram {
 protected:
     std::string UaUrl() const { return "opc.tcp://127.0.0.1:" + std::to_string(uaPort); }
@@ -596,6 +615,12 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     master->sendU(iec104::UFunction::StartDtAct);
     ASSERT_TRUE(master->receiveUntil(
         [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    // A point takes commands once the server has served its value; the
+    // master interrogates until it has been served both set points.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::set<int> served = InterrogatedAddresses(*master);
+        return served.count(2) == 1 && served.count(3) == 1;
+    }, 20s));
     // Answers to one set point command, the spontaneous values left out.
     auto answers = [&](int address, float value, size_t count) {
         master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, address, FloatElement(value)));
@@ -620,7 +645,9 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
     observer.Publish("svc/fixed", "5");
     observer.Publish("svc/u16", "12");
-    std::this_thread::sleep_for(1500ms);
+    // The good write ends the run of refused ones and reaches the device.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.U16 значения 12") != std::string::npos; }, 20s))
+        << ServerLog();
     const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Setpoint","ns=1;s=P.S.U16","ns=1;s=P.S.Fixed"]})");
     EXPECT_NE(LineWith(lines, "P.S.Setpoint").find("\"value\":\"8\""), std::string::npos) << lines[2];
     EXPECT_NE(LineWith(lines, "P.S.U16").find("\"value\":\"12\""), std::string::npos);
@@ -703,19 +730,26 @@ TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibrary
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(uaPort));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const char junk[] = "JUNKJUNKJUNKJUNK";
-    for (int i = 0; i < 20000; ++i) {
+    auto connected = [&] {
         win::TUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) continue;
+        if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        const char junk[] = "JUNKJUNKJUNKJUNK";
         (void)!write(fd.Get(), junk, sizeof junk - 1);
         char byte;
         (void)!read(fd.Get(), &byte, 1);
-    }
+        return true;
+    };
+    // The library's log is begun before the server listens.
+    ASSERT_TRUE(WaitFor(connected, 20s));
+    int refused = 0;
+    for (int i = 1; i < 20000; ++i) refused += connected() ? 0 : 1;
+    EXPECT_EQ(refused, 0);
     std::this_thread::sleep_for(1s);
-    // The lines went somewhere (more than the cap would hold when rotated),
-    // and each file stays capped.
-    const uintmax_t rotated = fs::exists(logPath + ".1") ? fs::file_size(logPath + ".1") : 0;
-    EXPECT_GT(fs::file_size(logPath) + rotated, uintmax_t(512 * 1024));
+    // The lines were more than the cap holds, so the file was rotated, and
+    // each file stays capped.
+    ASSERT_TRUE(fs::exists(logPath + ".1"));
+    const uintmax_t rotated = fs::file_size(logPath + ".1");
+    EXPECT_GT(fs::file_size(logPath) + rotated, uintmax_t(1024 * 1024));
     EXPECT_LE(fs::file_size(logPath), uintmax_t(1024 * 1024));
     EXPECT_LE(rotated, uintmax_t(1024 * 1024));
     // The server still serves.

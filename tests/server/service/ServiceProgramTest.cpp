@@ -449,9 +449,12 @@ TElement Tag(const std::string& name, const std::string& type, std::vector<std::
 
 // Counter is written by the script every 100 ms and kept in history;
 // Setpoint, U16, Fixed (read-only) and Text take writes.
-TElement ValuesProject(std::vector<std::string> main, const char* script = kCountingScript) {
+TElement ValuesProject(std::vector<std::string> main, const char* script = kCountingScript,
+                       std::vector<std::string> counterLines = {}) {
+    counterLines.insert(counterLines.end(), {"IsHDA=true", "HDACountRecords=1000", "HDASaveAutomatic=true",
+                                             "IEC104_Connect=true", "IEC104_Address=1"});
     std::vector<TElement> tags{
-        Tag("Counter", "int32", {"IsHDA=true", "HDACountRecords=1000", "HDASaveAutomatic=true", "IEC104_Connect=true", "IEC104_Address=1"}),
+        Tag("Counter", "int32", counterLines),
         Tag("Setpoint", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true"}),
         Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16"}),
         Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
@@ -758,13 +761,23 @@ TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibrary
     StopRun(process);
 }
 
-TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecordPerCycle) {
+// The script writes a new count each cycle; the read that follows each write
+// finds the value the write sent out and sends it no second time.
+TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecordAndOnePublicationPerCycle) {
     ASSERT_EQ(PeerProcess::MissingNode(), "");
-    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "svc/counter");
+    ASSERT_TRUE(observer.Subscribed());
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "MQTTEnable=true",
+                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
+                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"},
+                                     kCountingScript, {"MQTT_Publish=true", "MQTT_PublishTopic=svc/counter"}));
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
-    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(observer.WaitFor("svc/counter", 30, 20s)) << broker.Log();
     const auto lines =
         Ua(R"({"history":{"nodeId":"ns=1;s=P.S.Counter","start":"2000-01-01T00:00:00Z","end":"2100-01-01T00:00:00Z","perCall":1000}})");
     const std::string history = LineWith(lines, "\"step\":\"history\"");
@@ -776,6 +789,13 @@ TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecor
     ASSERT_GE(values.size(), 10u) << history;
     const std::set<std::string> distinct(values.begin(), values.end());
     EXPECT_EQ(distinct.size(), values.size()) << history;
+    // The tag is not published on change only, so every distribution of it
+    // is a message: one per count.
+    std::vector<std::string> published;
+    for (const auto& message : observer.On("svc/counter")) published.push_back(message.Payload.c_str());
+    ASSERT_GE(published.size(), 30u);
+    const std::set<std::string> counts(published.begin(), published.end());
+    EXPECT_EQ(counts.size(), published.size()) << ::testing::PrintToString(published);
     StopRun(process);
 }
 

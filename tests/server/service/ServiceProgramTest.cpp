@@ -9,6 +9,7 @@
 #include <sys/un.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -460,6 +461,8 @@ TElement ValuesProject(std::vector<std::string> main, const char* script = kCoun
         Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
                                "MQTT_SubscribeTopic=svc/fixed"}, "ReadOnly"),
         Tag("Text", "string", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/text"}),
+        Tag("Real", "double", {"IEC104_Connect=true", "IEC104_Address=4", "IEC104_Write=true"}),
+        Tag("Single", "float", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/single"}),
     };
     const TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
                            "SubTypeDevice=SCRIPT", "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
@@ -622,7 +625,7 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     // master interrogates until it has been served both set points.
     ASSERT_TRUE(WaitFor([&] {
         const std::set<int> served = InterrogatedAddresses(*master);
-        return served.count(2) == 1 && served.count(3) == 1;
+        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1;
     }, 20s));
     // Answers to one set point command, the spontaneous values left out.
     auto answers = [&](int address, float value, size_t count) {
@@ -644,14 +647,24 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     EXPECT_EQ(answers(3, 5, 1), "47-") << "a read-only tag of a SCRIPT device";
     EXPECT_EQ(answers(2, -2147483648.0f, 2), "7 10");
     EXPECT_EQ(answers(2, 8, 2), "7 10");
+    // A real tag holds what it is given, not-a-number too.
+    EXPECT_EQ(answers(4, std::nanf(""), 2), "7 10");
 
     for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
     observer.Publish("svc/fixed", "5");
+    observer.Publish("svc/single", "-inf");
     observer.Publish("svc/u16", "12");
     // The good write ends the run of refused ones and reaches the device.
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.U16 значения 12") != std::string::npos; }, 20s))
         << ServerLog();
-    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Setpoint","ns=1;s=P.S.U16","ns=1;s=P.S.Fixed"]})");
+    const auto lines = Ua(
+        R"({"reads":["ns=1;s=P.S.Setpoint","ns=1;s=P.S.U16","ns=1;s=P.S.Fixed","ns=1;s=P.S.Real","ns=1;s=P.S.Single"]})");
+    // Served as the values they are, with their quality.
+    EXPECT_NE(LineWith(lines, "P.S.Real").find(R"("value":"NaN","dataType":"Double","status":0,)"), std::string::npos)
+        << LineWith(lines, "P.S.Real");
+    EXPECT_NE(LineWith(lines, "P.S.Single").find(R"("value":"-Infinity","dataType":"Float","status":0,)"),
+              std::string::npos)
+        << LineWith(lines, "P.S.Single");
     EXPECT_NE(LineWith(lines, "P.S.Setpoint").find("\"value\":\"8\""), std::string::npos) << lines[2];
     EXPECT_NE(LineWith(lines, "P.S.U16").find("\"value\":\"12\""), std::string::npos);
     EXPECT_EQ(LineWith(lines, "P.S.Fixed").find("\"value\":\"5\""), std::string::npos);

@@ -138,24 +138,13 @@ void OnDAActivateTags(const loCaller* caller, int count, loTagPair* pairs) {
         if (!tag || !tag->Node) continue;
         std::lock_guard lock(context->ActivationMutex);
         if (activation) {
-            if (publish && context->ActiveDAItemCount == 0) PublishDAActivationState(*context, 0);
+            if (publish && context->ActiveDAItemCount == 0) PublishDAActivationState(context->Distribution, 0);
             tag->Node->AddActiveTag(tag);
             ++context->ActiveDAItemCount;
         } else {
             tag->Node->RemoveActiveTag(tag);
-            if (--context->ActiveDAItemCount == 0 && publish) PublishDAActivationState(*context, 4);
+            if (--context->ActiveDAItemCount == 0 && publish) PublishDAActivationState(context->Distribution, 4);
         }
-    }
-}
-
-void PublishDAActivationState(TDAServerContext& context, int32_t state) {
-    win::CriticalSectionLock lock(context.DistributionLock);
-    if (!context.UAOutputs) return;
-    try {
-        const win::FILETIME now = win::GetSystemTimeAsFileTime();
-        context.UAOutputs->WriteTagToOPCUA(-1, "i=2259", std::to_string(state), 192, now.dwLowDateTime,
-                                         now.dwHighDateTime);
-    } catch (...) {
     }
 }
 

@@ -734,6 +734,80 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
 
 // Clients that connect and send nothing the server can read, twenty
 // thousand times: the library's log stays under its cap.
+// The port is taken by another program: the run goes on without OPC UA and
+// Server.log says why.
+TEST_F(ServedValuesProgram, AnOPCUAPortTakenNamesTheReasonInTheServerLog) {
+    win::TUniqueFd taken(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(uaPort));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(taken.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken.Get(), 1), 0);
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const std::string reason =
+        "OPC UA server not started: bind to port " + std::to_string(uaPort) + ": Address already in use";
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(reason) != std::string::npos; }, 20s)) << ServerLog();
+    // The polling goes on.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
+    StopRun(process);
+    EXPECT_EQ(Occurrences(ServerLog(), reason), 1u);
+}
+
+// Writes a new count to Counter and to V1 .. V160 each cycle.
+constexpr const char* kManyPointsScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n);"
+    " for i = 1, 160 do server.WriteTag('P.S.V' .. i, n) end end\r\n"
+    "function OnClose() end\r\n";
+
+// A master that takes the start of data transfer and then reads nothing:
+// the spontaneous queue overflows again and again, and the log gets one
+// line for it, and the count of the others when the run ends.
+TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
+    const int iecPort = iec104::test::freeTcpPort();
+    TElement project = ValuesProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)}, kManyPointsScript);
+    // Ten ASDUs of values each cycle: the queue is full within seconds.
+    for (int i = 1; i <= 160; ++i)
+        project.children.at(0).children.at(0).children.push_back(Tag(
+            "V" + std::to_string(i), "int32",
+            {"IEC104_Connect=true", "IEC104_Address=" + std::to_string(100 + i), "IEC104_Reason=true"}));
+    std::erase(project.lines, "LogWrite=true");
+    StartConfiguration(project);
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    std::unique_ptr<TestMaster> master;
+    EXPECT_TRUE(WaitFor([&] {
+        try {
+            master = std::make_unique<TestMaster>(iecPort);
+        } catch (...) {
+            return false;
+        }
+        return master->connected();
+    }, 20s));
+    const std::string dropped = "spontaneous queue full";
+    if (master) {
+        master->sendU(iec104::UFunction::StartDtAct);
+        EXPECT_TRUE(WaitFor([&] { return ServerLog().find(dropped) != std::string::npos; }, 20s));
+        std::this_thread::sleep_for(2s);
+    }
+    StopRun(process);
+    const std::string log = ServerLog();
+    EXPECT_EQ(Occurrences(log, dropped), 2u) << log;
+    EXPECT_EQ(Occurrences(log, " oldest ASDUs dropped"), 1u) << log;
+    const std::string countLine = dropped + " from 127.0.0.1: ";
+    const size_t count = log.find(countLine);
+    ASSERT_NE(count, std::string::npos) << log;
+    // Two seconds more of a flood: many more overflows.
+    EXPECT_GE(std::stol(log.substr(count + countLine.size())), 10) << log.substr(count, 80);
+}
+
 TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibraryLogUnderItsCap) {
     ASSERT_EQ(PeerProcess::MissingNode(), "");
     StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));

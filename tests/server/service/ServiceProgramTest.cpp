@@ -24,6 +24,7 @@
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
+#include "support/ProcessStats.h"
 #include "config/ScriptTextCodec.h"
 #include "server/app/core/ProjectFixture.h"
 #include "win/Process.h"
@@ -488,33 +489,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Resident memory of the process, kB.
-long ResidentKB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
-// User and system time of the process's main thread, in clock ticks.
-long MainThreadTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t end = text.rfind(')');
-    if (end == std::string::npos) return -1;
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) {
-            stime = std::stol(field);
-            break;
-        }
-    }
-    return utime + stime;
-}
+using qrvtest::MainThreadTicks;
+using qrvtest::ResidentKB;
 
 // The information object addresses of one station interrogation's answer.
 std::set<int> InterrogatedAddresses(TestMaster& master) {

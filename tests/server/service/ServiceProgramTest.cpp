@@ -483,6 +483,13 @@ Bytes FloatElement(float value) {
     return bytes;
 }
 
+// The Main lines of a run that speaks to the broker as user "qrv".
+std::vector<std::string> WithBroker(std::vector<std::string> main, int brokerPort) {
+    main.insert(main.end(), {"MQTTEnable=true", "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(brokerPort),
+                             "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"});
+    return main;
+}
+
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -573,10 +580,9 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
     ASSERT_TRUE(observer.Subscribed());
     const int iecPort = iec104::test::freeTcpPort();
-    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "IEC104Enable=true",
-                                      "IEC104_PORT=" + std::to_string(iecPort), "MQTTEnable=true",
-                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
-                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"}));
+    StartConfiguration(ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort),
+                                                 "IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                                broker.Port())));
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
@@ -663,9 +669,8 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     ASSERT_TRUE(broker.Running()) << broker.Log();
     qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
     ASSERT_TRUE(observer.Subscribed());
-    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "MQTTEnable=true",
-                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
-                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"}));
+    StartConfiguration(
+        ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port())));
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
@@ -833,9 +838,7 @@ TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecor
     ASSERT_TRUE(broker.Running()) << broker.Log();
     qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "svc/counter");
     ASSERT_TRUE(observer.Subscribed());
-    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort), "MQTTEnable=true",
-                                      "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(broker.Port()),
-                                      "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"},
+    StartConfiguration(ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port()),
                                      kCountingScript, {"MQTT_Publish=true", "MQTT_PublishTopic=svc/counter"}));
     win::TUniqueFd listener;
     win::TProcess process;

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <array>
 #include <map>
@@ -122,7 +123,10 @@ public:
     void BringToFront() override;
     TWindowPlacement Placement() const override;
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(this); }
-    void SetRibbonEnabled(bool enabled) override { Ribbon1->setEnabled(enabled); }
+    void SetRibbonEnabled(bool enabled) override {
+        Ribbon1->setEnabled(enabled);
+        applicationMenu_->setEnabled(enabled);
+    }
     void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
     int Width() const override { return width(); }
     void SetWidth(int width) override { resize(width, height()); }
@@ -171,7 +175,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildRibbon();
+    QLayout* BuildRibbon();
+    QToolButton* BuildApplicationMenu();
     QWidget* BuildDesignPage();
     QWidget* BuildRunTimePage();
     void BuildStatusBar();
@@ -239,6 +244,8 @@ private:
     config::TreeNode* pendingFocus_ = nullptr;
     int lastPropertyPage_ = 0;
     QLabel* runTimeBanner_ = nullptr;
+    // The ribbon's application menu, beside its tabs.
+    QToolButton* applicationMenu_ = nullptr;
 };
 
 }  // namespace qrv::app

@@ -8,11 +8,15 @@
 //     (LocalizedText)
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
-// whose ArrayDimensions say [2000000000] (its value holds one element).
+// whose ArrayDimensions say [2000000000] (its value holds one element);
+// with --lattice N also the folder Lattice with two folders per level down
+// to level N (L1a, L1b, ...), each folder organizing both of the next
+// level, the two of level N each holding the variable Value (Double): 2^N
+// paths over 2N folders.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array]
+//                            [--loop] [--huge-array] [--lattice N]
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
@@ -27,6 +31,7 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--lattice") o.lattice = Number(argv[++i]);
   }
   return o;
 }
@@ -105,6 +110,23 @@ function fill(addressSpace, o) {
   }
 }
 
+function addLattice(ns, objects, levels) {
+  let above = [ns.addFolder(objects, { browseName: "Lattice", nodeId: "s=Lattice" })];
+  for (let k = 1; k <= levels; k++) {
+    const pair = ["a", "b"].map((side) =>
+      ns.addFolder(above[0], { browseName: `L${k}${side}`, nodeId: `s=L${k}${side}` }));
+    for (const parent of above.slice(1))
+      for (const folder of pair) parent.addReference({ referenceType: "Organizes", nodeId: folder });
+    above = pair;
+  }
+  for (const folder of above) {
+    ns.addVariable({
+      organizedBy: folder, browseName: "Value", nodeId: `s=${folder.browseName.name}.Value`, dataType: "Double",
+      value: { dataType: opcua.DataType.Double, value: 1 },
+    });
+  }
+}
+
 async function main() {
   const o = options(process.argv);
   const [name, password] = o.user ? o.user.split(":") : [];
@@ -122,6 +144,8 @@ async function main() {
   });
   await server.initialize();
   fill(server.engine.addressSpace, o);
+  if (o.lattice) addLattice(server.engine.addressSpace.getOwnNamespace(), server.engine.addressSpace.rootFolder.objects,
+                            o.lattice);
   await server.start();
   if (o.proxy) delayingProxy(o.proxy.port, o.port, o.proxy.delay);
   readline.createInterface({ input: process.stdin }).on("line", (line) => {

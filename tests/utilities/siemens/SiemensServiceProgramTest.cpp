@@ -9,6 +9,7 @@
 #include "support/DrivenProgram.h"
 #include "support/InstalledTree.h"
 #include "support/ProgramDataFolder.h"
+#include "support/XlsxFixture.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ protected:
                                     "\",\"Property\":\"x\"}},\"Properties\":{},\"NodeProperties\":{}}");
         return RunDrivenProgram(Data.Path(), programFolder_ + "/qrvsiemensservice", Command, QRV_UI_DRIVER, steps);
     }
-    // The file dialog of "Открыть" given the path, then the data block's
-    // number asked by the parser.
+    // The file dialog of "Открыть" given the path.
     static std::string OpenSteps(const std::string& path) {
-        return "start:Открыть|see:Files of type:|type:" + path + "|click:&Open|type:1|click:Готово";
+        return "start:Открыть|see:Files of type:|type:" + path + "|click:&Open";
     }
+    // The same for a data block, whose number the parser asks.
+    static std::string OpenDataBlockSteps(const std::string& path) { return OpenSteps(path) + "|type:1|click:Готово"; }
 
     TTempFolder Installed;
     std::string programFolder_;
@@ -49,8 +51,16 @@ TEST_F(SiemensServiceProgram, ADataBlockNested50000StructsDeepIsRead) {
     const std::string source = Data / "deep.db";
     WriteWholeFile(source, text);
     ASSERT_GT(text.size(), 1000000u);
-    EXPECT_EQ(Run(OpenSteps(source) + "|see:Дерево тегов сформировано|cell:Deep|click:Отмена"), 0);
+    EXPECT_EQ(Run(OpenDataBlockSteps(source) + "|see:Дерево тегов сформировано|cell:Deep|click:Отмена"), 0);
     EXPECT_FALSE(std::filesystem::exists(Csv));
+}
+
+// A tag table whose 1,000 rows each end in 15,000 cells without a value,
+// about 120 KB zipped: read, its tags shown.
+TEST_F(SiemensServiceProgram, ATagTableOfMillionsOfEmptyCellsIsRead) {
+    const std::string table = Data / "sparse.xlsx";
+    ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1000, 15000))));
+    EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1000|click:Отмена"), 0);
 }
 
 }  // namespace

@@ -303,11 +303,17 @@ bool TOpcDaImport::btnYesClick(const std::string& csvFile) {
         view_.HideProgress();
         return false;
     }
-    if (WriteOpcDaImportCsv(csvFile, rows.rows, context_) == util::TResultWrite::Written) {
+    const util::TResultWrite written = WriteOpcDaImportCsv(csvFile, rows.rows, context_);
+    if (written == util::TResultWrite::Written) {
         Progress("Запись тегов", int(rows.rows.size()));
         view_.Wait(kPauseMs);
     }
     view_.HideProgress();
+    // A file that could not be written keeps the form and its ticks.
+    if (written == util::TResultWrite::NotWritten) {
+        for (auto c : {TDaControl::Connect, TDaControl::Yes, TDaControl::No}) view_.SetEnabled(c, true);
+        return false;
+    }
     return true;
 }
 

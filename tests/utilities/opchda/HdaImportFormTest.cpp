@@ -92,6 +92,24 @@ TEST_F(HdaImport, GroupsFollowTheOrderOfTheItems) {
                                       "A.y;float;ReadOnly;;A.y;\r\nT.u;float;ReadOnly;;T.u;\r\n");
 }
 
+// The operator's ticks are kept when the file cannot be written: he is told
+// why, and "Готово" and "Отмена" are there again.
+TEST_F(HdaImport, AResultFileThatCannotBeWrittenKeepsTheFormOpen) {
+    Serve({"hda A.x", "hda A.y"});
+    auto form = Form("Kavro.TestHistory.HDA");
+    const std::string unwritable = Data / "missing/qrvimport.csv";
+    form->SetCsvFile(unwritable);
+    form->btnConnectClick();
+    form->tbAddAllClick();
+    form->btnYesClick();
+    EXPECT_EQ(Shown, Strings{"Не удвлось сохранить в " + unwritable});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->btnYes->isEnabled());
+    EXPECT_TRUE(form->btnNo->isEnabled());
+    EXPECT_EQ(form->Browse().RootNode()->Child(0)->Child(0)->CheckState(), qrv::util::TCheckState::Checked);
+}
+
 TEST_F(HdaImport, UnknownServersAndNothingTicked) {
     Serve({"hda A"});
     for (const char* server : {"Kavro.Nothing.HDA", "otherhost\\Kavro.TestHistory.HDA", ""}) {

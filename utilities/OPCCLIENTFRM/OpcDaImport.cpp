@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OpcDaConnect.h"
+#include "ServerNotFound.h"
 #include "com/Guid.h"
 #include "win/TextCodec.h"
 
@@ -202,7 +203,7 @@ void TOpcDaImport::btnConnectClick() {
                 view_.SetBusyCursor(false);
                 view_.HideConnectPanel();
                 view_.SetConnectCaption(T("Соединить"));
-                view_.SetStatusText(T("Сервер не найден"));
+                view_.SetStatusText(ServerNotFoundText(context_));
                 for (auto c : {TDaControl::Yes, TDaControl::AddAll, TDaControl::DelAll, TDaControl::Select1,
                                TDaControl::Select2})
                     view_.SetEnabled(c, false);

@@ -559,6 +559,7 @@ bool Tdriverconstructor::eventFilter(QObject* watched, QEvent* event) {
 
 void Tdriverconstructor::FillPropertyList() {
     const PropertyRowList& rows = controller_->PropertyRows();
+    shownRows_ = rows.Rows;
     lvProperties->blockSignals(true);
     lvProperties->clear();
     for (const PropertyRow& row : rows.Rows) {
@@ -617,9 +618,9 @@ void Tdriverconstructor::ShowView() {
         mmReopenItems[i]->setText(Q(reopen.Item(i).Caption));
         mmReopenItems[i]->setVisible(reopen.Item(i).Visible);
     }
-    if (lvProperties->topLevelItemCount() != int(controller_->PropertyRows().Rows.size()) ||
-        lvProperties->topLevelItemCount() == 0)
-        FillPropertyList();
+    // The rows of the shown node, whenever they differ from what the list
+    // shows: another node's list of as many rows is no list of this one.
+    if (controller_->PropertyRows().Rows != shownRows_) FillPropertyList();
     SyncTreeSelection();
 }
 

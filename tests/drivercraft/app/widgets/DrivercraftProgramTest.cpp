@@ -195,6 +195,46 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     EXPECT_NE(catalogue.FindPluginDeviceDescription("myproto", "Device1"), nullptr);
 }
 
+// Two tags with one property each: the list shows the row of the tag shown,
+// and "Удалить" deletes that one.
+TEST_F(Program, ThePropertyListShowsTheRowsOfTheShownNode) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    TreeNode* first = c.CurrentNode();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    TreeNode* second = c.CurrentNode();
+    w->ClickNode(first);
+    TUiSteps steps;
+    steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) { form->btnYes->click(); });
+    w->btnAddOptionProperty->click();
+    ASSERT_TRUE(steps.Done());
+    std::string other = first->Properties().Value("Properties");
+    ASSERT_NE(other.find("\"Property1\""), std::string::npos) << other;
+    other.replace(other.find("\"Property1\""), 11, "\"Other\"");
+    second->Properties().SetValue("Properties", other);
+    const auto shown = [&] {
+        w->ShowView();
+        return w->lvProperties->topLevelItemCount() == 1 ? w->lvProperties->topLevelItem(0)->text(0).toStdString()
+                                                         : std::string("<rows>");
+    };
+    w->ClickNode(first);
+    EXPECT_EQ(shown(), "Property1");
+    w->ClickNode(second);
+    EXPECT_EQ(shown(), "Other");
+    w->lvProperties->setCurrentItem(w->lvProperties->topLevelItem(0));
+    w->Controller().Timer1Tick();
+    w->ShowView();
+    ASSERT_TRUE(w->btnDelete->isEnabled());
+    w->btnDelete->click();
+    EXPECT_EQ(w->lvProperties->topLevelItemCount(), 0);
+    EXPECT_EQ(second->Properties().Value("Properties").find("Other"), std::string::npos);
+    EXPECT_NE(first->Properties().Value("Properties").find("Property1"), std::string::npos);
+}
+
 TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
     auto w = Open();
     w->ClickNode(w->Controller().ProtocolNode()->FirstChild());

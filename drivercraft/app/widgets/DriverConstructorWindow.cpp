@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/widgets/ProtocolTreeModel.h"
 #include "dialogs/html/EditHtmlText.h"
@@ -381,6 +382,10 @@ void Tdriverconstructor::BuildLayout() {
                                "Минимум/Выбор", "Максимум/Тип"})
         headers << Q(services_.TranslateText(header));
     lvProperties->setHeaderLabels(headers);
+    // Each column at least as wide as its heading.
+    for (int column = 0; column < lvProperties->columnCount(); ++column)
+        lvProperties->header()->resizeSection(
+            column, std::max(lvProperties->header()->sectionSize(column), lvProperties->header()->sectionSizeHint(column)));
     connect(lvProperties, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         controller_->PropertyRows().Selected = item ? lvProperties->indexOfTopLevelItem(item) : -1;
     });

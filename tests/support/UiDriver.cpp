@@ -14,6 +14,8 @@
 //   clickon:N  clicks the middle of the visible widget of class or object
 //              name N (a text editor's page)
 //   menu:T     clicks the enabled entry T of an open menu
+//   startmenu:T  the same, taken as start:T takes a click (for an entry
+//              that opens a modal window)
 //   choose:T   picks the item T of the focused (else the first) visible
 //              combo box that has it
 //   key:K      presses the keys K ("Return", "Ctrl+S", "Esc") on the focused
@@ -315,6 +317,12 @@ TAction Key(const QString& name) {
     };
 }
 
+// The action, run once the step is over, so that what it opens may wait.
+TAction Later(TAction act) {
+    if (!act) return {};
+    return [act] { QMetaObject::invokeMethod(QCoreApplication::instance(), act, Qt::QueuedConnection); };
+}
+
 // The step's action once it is possible; none while it is not yet.
 TAction Find(const TStep& step) {
     if (step.word == "file") return QFileInfo::exists(step.text) ? TAction([] {}) : TAction();
@@ -336,6 +344,7 @@ TAction Find(const TStep& step) {
     if (step.word == "pick") return Pick(step.text, Qt::LeftButton);
     if (step.word == "rpick") return Pick(step.text, Qt::RightButton);
     if (step.word == "menu") return Menu(step.text);
+    if (step.word == "startmenu") return Later(Menu(step.text));
     if (step.word == "clickon") return ClickOn(step.text);
     if (step.word == "choose") return Choose(step.text);
     if (step.word == "text") return Text(step.text);

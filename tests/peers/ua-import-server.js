@@ -16,11 +16,16 @@
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array] [--lattice N]
+//                            [--loop] [--huge-array] [--lattice N] [--secure] [--pki <folder>] [--distrust]
+// --secure offers only signed and signed-and-encrypted endpoints (every
+// policy node-opcua has), trusting every client certificate unless
+// --distrust is given; --pki keeps the server's certificates in the folder
+// (made when missing), so a test decides when the server has a new one.
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
 const net = require("net");
+const path = require("path");
 const readline = require("readline");
 const opcua = require("node-opcua");
 
@@ -32,6 +37,9 @@ function options(argv) {
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
     else if (argv[i] === "--lattice") o.lattice = Number(argv[++i]);
+    else if (argv[i] === "--secure") o.secure = true;
+    else if (argv[i] === "--pki") o.pki = argv[++i];
+    else if (argv[i] === "--distrust") o.distrust = true;
   }
   return o;
 }
@@ -127,17 +135,39 @@ function addLattice(ns, objects, levels) {
   }
 }
 
+function security(o) {
+  if (o.secure) {
+    return {
+      securityModes: [opcua.MessageSecurityMode.Sign, opcua.MessageSecurityMode.SignAndEncrypt],
+      securityPolicies: [opcua.SecurityPolicy.Basic128Rsa15, opcua.SecurityPolicy.Basic256,
+                         opcua.SecurityPolicy.Basic256Sha256, opcua.SecurityPolicy.Aes128_Sha256_RsaOaep],
+    };
+  }
+  // Basic256Sha256 only for the user name token: its password travels
+  // encrypted; the channel stays without security.
+  return {
+    securityModes: [opcua.MessageSecurityMode.None],
+    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
+                             : [opcua.SecurityPolicy.None],
+  };
+}
+
+function certificateManagers(o) {
+  if (!o.pki) return {};
+  const manager = (folder) => new opcua.OPCUACertificateManager({
+    rootFolder: path.join(o.pki, folder), automaticallyAcceptUnknownCertificate: !o.distrust,
+  });
+  return { serverCertificateManager: manager("server"), userCertificateManager: manager("user") };
+}
+
 async function main() {
   const o = options(process.argv);
   const [name, password] = o.user ? o.user.split(":") : [];
   const server = new opcua.OPCUAServer({
     port: o.port,
     hostname: "127.0.0.1",
-    securityModes: [opcua.MessageSecurityMode.None],
-    // Basic256Sha256 only for the user name token: its password travels
-    // encrypted; the channel stays without security.
-    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
-                             : [opcua.SecurityPolicy.None],
+    ...security(o),
+    ...certificateManagers(o),
     allowAnonymous: true,
     userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
     buildInfo: { productName: "qrv-import-peer" },

@@ -20,6 +20,7 @@
 #include "GetSerAndTag.h"
 #include "UaImportPeer.h"
 #include "UaImportRows.h"
+#include "support/DrivenProgram.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -80,12 +81,15 @@ protected:
         while (TUaSessionAttempt::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous") {
+    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous",
+                                        const std::string& login = {}, const std::string& password = {}) {
         auto form = std::make_unique<TGetSerAndTag>(context_, client_, memory_);
         TUaImportArgs args;
         args.server = server;
         args.csvFile = csv_;
         args.typeConnection = typeConnection;
+        args.login = login;
+        args.password = password;
         form->SetCommand(args);
         form->show();
         return form;
@@ -282,6 +286,65 @@ TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
               "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// A server with signed and signed-and-encrypted endpoints only: imported
+// on each mode, anonymously and by user name; a wrong password, and the
+// same address with another certificate, refused in the status line and
+// the log with the library's reasons.
+TEST_F(UaImportForm, ASecuredServerIsImportedOnEachModeAndRefusalsSayWhy) {
+    TChildEnvironment env;
+    env.Set("PROGRAMDATA", dir_ / "programdata");
+    const std::string password = "boiler-room-4711";
+    const std::vector<std::string> secure = {"--secure", "--user", "op:" + password, "--pki"};
+    auto peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "first");
+        return args;
+    }());
+    ASSERT_TRUE(peer->Ready());
+    const std::string url = peer->Url();
+    // Each mode and each identity once (the library's tests take every pair).
+    for (const auto& [mode, type] : {std::pair{"Sign", "Anonymous"}, std::pair{"Sign & Encrypt", "Password"}}) {
+        SCOPED_TRACE(std::string(mode) + " " + type);
+        auto form = Form(url + " - [Basic256Sha256," + mode + ",Binary]", type, "op", password);
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        ASSERT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+        TickFixture(*form);
+        form->btnYes->click();
+        EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+        std::filesystem::remove(csv_);
+    }
+    const std::string encrypted = url + " - [Basic256Sha256,Sign & Encrypt,Binary]";
+    auto wrong = Form(encrypted, "Password", "op", "wrong");
+    wrong->btnConnect->click();
+    EXPECT_EQ(StatusText(*wrong), "Нет с" "oe" "динения (OpcUa_BadUserAccessDenied)");
+
+    const int port = peer->Port();
+    peer.reset();
+    peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "second");
+        return args;
+    }(), port);
+    ASSERT_TRUE(peer->Ready());
+    auto changed = Form(encrypted);
+    const int width = changed->width();
+    changed->btnConnect->click();
+    const std::string entry = dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" +
+                                      std::to_string(port) + ".der");
+    const std::string why = "Сервер " + url + " не доверен: его сертификат не тот, что принят при первом " +
+                            "подключении. Если сертификат сервера заменён законно, удалите файл " + entry +
+                            " и подключитесь снова";
+    EXPECT_EQ(StatusText(*changed), "Нет с" "oe" "динения (0x801A0000): " + why);
+    EXPECT_TRUE(changed->btnConnect->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_LE(changed->minimumSizeHint().width(), width) << "the long reason wraps";
+    const std::string log = ReadWholeFile(dir_ / "programdata/Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcuaservice.log");
+    EXPECT_NE(log.find("Inf : " + encrypted + ": нет соединения (0x801A0000)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Inf : " + encrypted + ": " + why + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(encrypted + ": нет соединения (OpcUa_BadUserAccessDenied)"), std::string::npos) << log;
 }
 
 TEST_F(UaImportForm, StatusTextsOfAStoppedServerAndOfCertificates) {

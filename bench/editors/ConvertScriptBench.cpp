@@ -15,12 +15,20 @@
 
 namespace {
 
-void BM_RunConvertScript(benchmark::State& state) {
+// The script context of an installed server.
+struct TBenchContext {
+    TBenchContext() {
+        core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
+        core.Shell.ProgramFolder = "/opt/qrv";
+        context.SetModuleSearchEnvironment();
+    }
     qrv::TCoreContext core;
-    core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
-    core.Shell.ProgramFolder = "/opt/qrv";
-    qrv::TScriptContext context(core);
-    context.SetModuleSearchEnvironment();
+    qrv::TScriptContext context{core};
+};
+
+void BM_RunConvertScript(benchmark::State& state) {
+    TBenchContext bench;
+    qrv::TScriptContext& context = bench.context;
     const std::string script = qrv::config::EncodeScriptText(
         "-- convert the field of CSV File \r\n"
         "function ConvertContent(Content) \r\n"
@@ -35,11 +43,8 @@ void BM_RunConvertScript(benchmark::State& state) {
 BENCHMARK(BM_RunConvertScript)->Unit(benchmark::kMicrosecond);
 
 void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
-    qrv::TCoreContext core;
-    core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
-    core.Shell.ProgramFolder = "/opt/qrv";
-    qrv::TScriptContext context(core);
-    context.SetModuleSearchEnvironment();
+    TBenchContext bench;
+    qrv::TScriptContext& context = bench.context;
     const char* const bodies[] = {
         "while true do pcall(function() while true do end end) end",
         "return false, tostring(Content:rep(10):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x'))",

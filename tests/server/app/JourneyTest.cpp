@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "QrvJourneyStart.h"
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
 #include "platform/opcua/peer/PeerProcess.h"
@@ -99,15 +100,7 @@ protected:
     }
 
     bool Start(const std::string& steps) {
-        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
-        *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                              {"HOME", root / "home"},
-                              {"XDG_RUNTIME_DIR", root / "home"},
-                              {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"QT_QPA_PLATFORM", "offscreen"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LD_PRELOAD", QRV_UI_DRIVER},
-                              {"QRV_UI_STEPS", steps}};
+        const win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, QRV_UI_DRIVER, steps);
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.

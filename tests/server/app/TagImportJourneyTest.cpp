@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FieldTestSupport.h"
+#include "QrvJourneyStart.h"
 #include "app/ConstructorFixture.h"
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
@@ -87,15 +88,7 @@ protected:
         MakePackage(root / "programdata");
     }
     int Run(const std::string& steps) {
-        win::ProcessStart start{program_ + "/qrv", {"qrv"}, root.Path(), win::Environment{}};
-        *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                              {"HOME", root / "home"},
-                              {"XDG_RUNTIME_DIR", root / "home"},
-                              {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"QT_QPA_PLATFORM", "offscreen"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LD_PRELOAD", QRV_UI_DRIVER},
-                              {"QRV_UI_STEPS", steps}};
+        const win::ProcessStart start = QrvJourneyStart(program_ + "/qrv", root, QRV_UI_DRIVER, steps);
         win::TProcess qrv;
         if (qrv.Start(start) != 0) return -1;
         const auto exit = qrv.Wait(kJourneyMs);

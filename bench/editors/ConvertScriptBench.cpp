@@ -60,5 +60,3 @@ void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
 BENCHMARK(BM_ConvertScriptPastItsBudget)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -2,7 +2,8 @@
 // each end in 15,000 cells without a value (15 million cells in about
 // 120 KB zipped): the time to open it, the peak of the process's resident
 // memory while it is opened (peak_MB; the unpacked sheet part of some
-// 60 MB is one of it) and the heap it holds once open (held_MB).
+// 60 MB is one of it) and the heap it holds once open (held_MB). Its short
+// form has 10 rows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <minizip/zip.h>
@@ -10,14 +11,16 @@
 
 #include <string>
 
+#include "BenchRun.h"
 #include "spreadsheet/Workbook.h"
 #include "support/BenchFolder.h"
 #include "support/XlsxFixture.h"
 
 namespace {
 
-constexpr int kRows = 1000;
 constexpr int kEmptyCells = 15000;
+
+int Rows() { return qrvbench::Short() ? 10 : 1000; }
 
 double PeakMegabytes() {
     rusage usage{};
@@ -45,7 +48,7 @@ bool WriteSparseWorkbook(const std::string& path) {
             write(content.substr(0, mark) + "<sheetData>" + SparseTagTableRows(0, 0));
             const std::string empty = SparseTagTableRows(1, kEmptyCells);
             const std::string row = empty.substr(empty.find("</row>") + 6);
-            for (int r = 0; r < kRows; ++r) write(row);
+            for (int r = 0; r < Rows(); ++r) write(row);
             write(content.substr(mark + 12));
         }
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
@@ -68,7 +71,7 @@ void BM_OpenSparseTagTable(benchmark::State& state) {
         if (!book.Open(path, fault)) return state.SkipWithError("the workbook was refused");
         peak = PeakMegabytes() - peakBefore;
         held = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
-        if (book.UsedRowCount() != kRows + 1) return state.SkipWithError("rows missing");
+        if (book.UsedRowCount() != Rows() + 1) return state.SkipWithError("rows missing");
     }
     state.counters["peak_MB"] = peak;
     state.counters["held_MB"] = held;
@@ -76,5 +79,3 @@ void BM_OpenSparseTagTable(benchmark::State& state) {
 BENCHMARK(BM_OpenSparseTagTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

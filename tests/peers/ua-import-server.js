@@ -9,14 +9,16 @@
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
 // whose ArrayDimensions say [2000000000] (its value holds one element);
-// with --lattice N also the folder Lattice with two folders per level down
-// to level N (L1a, L1b, ...), each folder organizing both of the next
-// level, the two of level N each holding the variable Value (Double): 2^N
-// paths over 2N folders.
+// with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
+// organizing the next; with --lattice N also the folder Lattice with two
+// folders per level down to level N (L1a, L1b, ...), each folder organizing
+// both of the next level, the two of level N each holding the variable Value
+// (Double): 2^N paths over 2N folders.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array] [--lattice N] [--secure] [--pki <folder>] [--distrust]
+//                            [--loop] [--huge-array] [--chain <n>] [--lattice N]
+//                            [--secure] [--pki <folder>] [--distrust]
 // --secure offers only signed and signed-and-encrypted endpoints (every
 // policy node-opcua has), trusting every client certificate unless
 // --distrust is given; --pki keeps the server's certificates in the folder
@@ -36,6 +38,7 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
     else if (argv[i] === "--lattice") o.lattice = Number(argv[++i]);
     else if (argv[i] === "--secure") o.secure = true;
     else if (argv[i] === "--pki") o.pki = argv[++i];
@@ -116,6 +119,9 @@ function fill(addressSpace, o) {
     const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
     b.addReference({ referenceType: "Organizes", nodeId: a });
   }
+  let parent = objects;
+  for (let level = 1; level <= (o.chain || 0); level++)
+    parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
 }
 
 function addLattice(ns, objects, levels) {

@@ -273,6 +273,27 @@ TEST_F(UaImportForm, CancelDuringAFullWalkStopsItAndEndsTheForm) {
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
+// A chain of objects deeper than the walk goes: it reads 64 levels (Root,
+// Objects, Level1 .. Level62), so Level63 is listed without its children,
+// and it says so.
+TEST_F(UaImportForm, AFullWalkReadsSixtyFourLevelsOfADeeperChain) {
+    TUaImportPeer peer(dir_.Path(), {"--chain", "64"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    TImportNode* deepest = Path(*form, {"Objects"});
+    int level = 0;
+    while (TImportNode* next = Child(deepest, "Level" + std::to_string(level + 1))) {
+        deepest = next;
+        ++level;
+    }
+    EXPECT_EQ(level, 63);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->ChildCount(), 0);
+    EXPECT_EQ(StatusText(*form), "Дерево сервера глубже 64 уровней: узлы ниже не прочитаны");
+}
+
 // ArrayDimensions of [2000000000] would make as many rows.
 TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
     TUaImportPeer peer(dir_.Path(), {"--huge-array"});

@@ -81,7 +81,7 @@ std::string Shot(const std::string& name) {
 class TagImportJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        program_ = qrvtest::InstallBuild(root / "installed");
+        program_ = qrvtest::InstalledProgramFolder(root / "installed");
         ASSERT_FALSE(program_.empty()) << ReadWholeFile(root / "installed.log");
         fs::create_directories(root / "home");
         fs::permissions(root / "home", fs::perms::owner_all);

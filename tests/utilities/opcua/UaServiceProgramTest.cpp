@@ -112,7 +112,7 @@ TEST_F(UaServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
 class UaImportProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        program_ = qrvtest::InstallBuild(dir_ / "installed");
+        program_ = qrvtest::InstalledProgramFolder(dir_ / "installed");
         ASSERT_FALSE(program_.empty()) << ReadWholeFile(dir_ / "installed.log");
         program_ += "/qrvopcuaservice";
     }

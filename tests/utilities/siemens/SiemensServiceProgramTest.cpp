@@ -16,7 +16,7 @@ namespace {
 class SiemensServiceProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        programFolder_ = qrvtest::InstallBuild(Installed / "tree");
+        programFolder_ = qrvtest::InstalledProgramFolder(Installed / "tree");
         ASSERT_FALSE(programFolder_.empty()) << ReadWholeFile(Installed / "tree.log");
     }
     int Run(const std::string& steps) {

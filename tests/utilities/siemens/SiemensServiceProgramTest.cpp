@@ -24,9 +24,10 @@ protected:
                                     "\",\"Property\":\"x\"}},\"Properties\":{},\"NodeProperties\":{}}");
         return RunDrivenProgram(Data.Path(), programFolder_ + "/qrvsiemensservice", Command, QRV_UI_DRIVER, steps, GetParam());
     }
-    // The file dialog of "Открыть" given the path.
+    // The file dialog of "Открыть" given the path, taken by Enter (the
+    // completer's list lies over the dialog's buttons while a path is typed).
     static std::string OpenSteps(const std::string& path) {
-        return "start:Открыть|see:Files of type:|type:" + path + "|click:&Open";
+        return "start:Открыть|see:Files of type:|type:" + path + "|key:Return";
     }
     // The same for a data block, whose number the parser asks.
     static std::string OpenDataBlockSteps(const std::string& path) { return OpenSteps(path) + "|type:1|click:Готово"; }

@@ -15,6 +15,8 @@ packages=(
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mosquitto mosquitto-clients openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
+  # the named time zones of the time tests
+  tzdata
   # the journeys through our windows: an X server with a window manager,
   # and its test extension for the UI driver's pointer and keys
   xvfb openbox libx11-dev libxtst-dev

@@ -9,6 +9,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "config/ZipReader.h"
 #include "win/Files.h"
 
@@ -35,7 +36,8 @@ private:
     bool ReadCheckCopy(const std::string& text, uint64_t position);
     bool ReadNodeEntry(const std::string& text);
     void ApplyEditLock();
-    void ReportMisplacedBus();
+    bool ReportMisplacedBus();
+    void ReportLevels();
 
     ConfigContext& context_;
     ObjectTree loaded_;
@@ -119,6 +121,15 @@ void ProjectLoad::ApplyEditLock() {
         context_.Window.ShowEditControls();
 }
 
+// A file of another tool may hold elements deeper than the server builds:
+// it opens, so that they can be moved, and the first of them is named.
+void ProjectLoad::ReportLevels() {
+    const TreeNode* beyond = FirstElementBeyondLevels(context_.MainTree);
+    if (!beyond) return;
+    context_.Window.ShowMessageBox(LevelRefusal(context_.Translator, GetNodeCategory(beyond), beyond->Level()) +
+                                   ": " + GetNodeName(beyond));
+}
+
 bool ProjectLoad::Run(std::string bytes) {
     std::unique_ptr<ZipReader> zip = ZipReader::Open(std::move(bytes));
     if (!zip) return Fail(" 2");
@@ -134,16 +145,19 @@ bool ProjectLoad::Run(std::string bytes) {
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();
     ApplyEditLock();
-    ReportMisplacedBus();
+    // A node out of place is named once, as a node, not again by the levels.
+    if (!ReportMisplacedBus()) ReportLevels();
     return true;
 }
 
 // Loaded as it is, so the user can move the node or delete it; the writer
 // refuses the tree until then.
-void ProjectLoad::ReportMisplacedBus() {
-    if (const TreeNode* misplaced = FindMisplacedBus(context_.MainTree))
-        context_.Window.ShowMessageBox(context_.Translator.TranslateText("Конфигурация загружена с ошибкой") + ": " +
-                                       MisplacedBusText(context_.Translator, misplaced));
+bool ProjectLoad::ReportMisplacedBus() {
+    const TreeNode* misplaced = FindMisplacedBus(context_.MainTree);
+    if (!misplaced) return false;
+    context_.Window.ShowMessageBox(context_.Translator.TranslateText("Конфигурация загружена с ошибкой") + ": " +
+                                   MisplacedBusText(context_.Translator, misplaced));
+    return true;
 }
 
 }  // namespace

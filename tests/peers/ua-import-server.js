@@ -8,15 +8,26 @@
 //     (LocalizedText)
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
-// whose ArrayDimensions say [2000000000] (its value holds one element).
+// whose ArrayDimensions say [2000000000] (its value holds one element);
+// with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
+// organizing the next; with --lattice N also the folder Lattice with two
+// folders per level down to level N (L1a, L1b, ...), each folder organizing
+// both of the next level, the two of level N each holding the variable Value
+// (Double): 2^N paths over 2N folders.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array]
+//                            [--loop] [--huge-array] [--chain <n>] [--lattice N]
+//                            [--secure] [--pki <folder>] [--distrust]
+// --secure offers only signed and signed-and-encrypted endpoints (every
+// policy node-opcua has), trusting every client certificate unless
+// --distrust is given; --pki keeps the server's certificates in the folder
+// (made when missing), so a test decides when the server has a new one.
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
 const net = require("net");
+const path = require("path");
 const readline = require("readline");
 const opcua = require("node-opcua");
 
@@ -27,6 +38,11 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
+    else if (argv[i] === "--lattice") o.lattice = Number(argv[++i]);
+    else if (argv[i] === "--secure") o.secure = true;
+    else if (argv[i] === "--pki") o.pki = argv[++i];
+    else if (argv[i] === "--distrust") o.distrust = true;
   }
   return o;
 }
@@ -103,6 +119,51 @@ function fill(addressSpace, o) {
     const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
     b.addReference({ referenceType: "Organizes", nodeId: a });
   }
+  let parent = objects;
+  for (let level = 1; level <= (o.chain || 0); level++)
+    parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
+}
+
+function addLattice(ns, objects, levels) {
+  let above = [ns.addFolder(objects, { browseName: "Lattice", nodeId: "s=Lattice" })];
+  for (let k = 1; k <= levels; k++) {
+    const pair = ["a", "b"].map((side) =>
+      ns.addFolder(above[0], { browseName: `L${k}${side}`, nodeId: `s=L${k}${side}` }));
+    for (const parent of above.slice(1))
+      for (const folder of pair) parent.addReference({ referenceType: "Organizes", nodeId: folder });
+    above = pair;
+  }
+  for (const folder of above) {
+    ns.addVariable({
+      organizedBy: folder, browseName: "Value", nodeId: `s=${folder.browseName.name}.Value`, dataType: "Double",
+      value: { dataType: opcua.DataType.Double, value: 1 },
+    });
+  }
+}
+
+function security(o) {
+  if (o.secure) {
+    return {
+      securityModes: [opcua.MessageSecurityMode.Sign, opcua.MessageSecurityMode.SignAndEncrypt],
+      securityPolicies: [opcua.SecurityPolicy.Basic128Rsa15, opcua.SecurityPolicy.Basic256,
+                         opcua.SecurityPolicy.Basic256Sha256, opcua.SecurityPolicy.Aes128_Sha256_RsaOaep],
+    };
+  }
+  // Basic256Sha256 only for the user name token: its password travels
+  // encrypted; the channel stays without security.
+  return {
+    securityModes: [opcua.MessageSecurityMode.None],
+    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
+                             : [opcua.SecurityPolicy.None],
+  };
+}
+
+function certificateManagers(o) {
+  if (!o.pki) return {};
+  const manager = (folder) => new opcua.OPCUACertificateManager({
+    rootFolder: path.join(o.pki, folder), automaticallyAcceptUnknownCertificate: !o.distrust,
+  });
+  return { serverCertificateManager: manager("server"), userCertificateManager: manager("user") };
 }
 
 async function main() {
@@ -111,17 +172,16 @@ async function main() {
   const server = new opcua.OPCUAServer({
     port: o.port,
     hostname: "127.0.0.1",
-    securityModes: [opcua.MessageSecurityMode.None],
-    // Basic256Sha256 only for the user name token: its password travels
-    // encrypted; the channel stays without security.
-    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
-                             : [opcua.SecurityPolicy.None],
+    ...security(o),
+    ...certificateManagers(o),
     allowAnonymous: true,
     userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
     buildInfo: { productName: "qrv-import-peer" },
   });
   await server.initialize();
   fill(server.engine.addressSpace, o);
+  if (o.lattice) addLattice(server.engine.addressSpace.getOwnNamespace(), server.engine.addressSpace.rootFolder.objects,
+                            o.lattice);
   await server.start();
   if (o.proxy) delayingProxy(o.proxy.port, o.port, o.proxy.delay);
   readline.createInterface({ input: process.stdin }).on("line", (line) => {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "QrvJourneyStart.h"
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
 #include "platform/opcua/peer/PeerProcess.h"
@@ -108,15 +109,7 @@ protected:
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
     bool Start(const std::string& steps) {
-        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
-        *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                              {"HOME", root / "home"},
-                              {"XDG_RUNTIME_DIR", root / "home"},
-                              {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LD_PRELOAD", QRV_UI_DRIVER},
-                              {"QRV_UI_STEPS", steps}};
-        desktop.SetFor(*start.environment);
+        const win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.

@@ -10,13 +10,17 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QToolButton>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "GetSerAndTag.h"
 #include "UaImportPeer.h"
 #include "UaImportRows.h"
+#include "support/DrivenProgram.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -43,13 +47,17 @@ TImportNode* Child(TImportNode* node, const std::string& name) {
     return nullptr;
 }
 
-// The real library, refusing the browse of one node.
+// The real library, refusing the browse of one node; it counts the browses
+// of each node and runs `onBrowse` after each.
 class RefusingClient : public TUaClientLibrary {
 public:
     explicit RefusingClient(std::string refused) : refused_(std::move(refused)) {}
     int Browse(uint32_t session, int32_t& status, const std::string& nodeId, TUaBrowseLists& lists) override {
+        ++browsed[nodeId];
         if (nodeId == refused_) return 800;
-        return TUaClientLibrary::Browse(session, status, nodeId, lists);
+        const int result = TUaClientLibrary::Browse(session, status, nodeId, lists);
+        if (onBrowse) onBrowse(nodeId);
+        return result;
     }
     uint32_t CreateSession(const std::string& server, int32_t& status, int groupSize, int identity, const char* user,
                            const char* password, int timeoutMs, int references) override {
@@ -58,6 +66,8 @@ public:
                                                references);
     }
     std::atomic<int> sessions{0};
+    std::map<std::string, int> browsed;
+    std::function<void(const std::string&)> onBrowse;
 
 private:
     std::string refused_;
@@ -71,12 +81,15 @@ protected:
         while (TUaSessionAttempt::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous") {
+    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous",
+                                        const std::string& login = {}, const std::string& password = {}) {
         auto form = std::make_unique<TGetSerAndTag>(context_, client_, memory_);
         TUaImportArgs args;
         args.server = server;
         args.csvFile = csv_;
         args.typeConnection = typeConnection;
+        args.login = login;
+        args.password = password;
         form->SetCommand(args);
         form->show();
         return form;
@@ -206,6 +219,81 @@ TEST_F(UaImportForm, AFullWalkOverAReferenceLoopListsEachNodeOnce) {
     EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
 }
 
+// Two folders per level, each organizing both of the next: a node met
+// along another path is listed there but read once, so the walk makes a
+// browse per node and not per path.
+TEST_F(UaImportForm, AFullWalkOverALatticeReadsEachNodeOnce) {
+    constexpr int kLevels = 20;
+    TUaImportPeer peer(dir_.Path(), {"--lattice", std::to_string(kLevels)});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    EXPECT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+    for (const auto& [id, count] : client_.browsed) EXPECT_EQ(count, 1) << id;
+    for (int k = 1; k <= kLevels; ++k)
+        for (const char* side : {"a", "b"})
+            EXPECT_EQ(client_.browsed.count("ns=1;s=L" + std::to_string(k) + side), 1u) << k << side;
+    // The first path goes down through every "a" folder; the later ones
+    // show the folders they meet again without reading them.
+    TImportNode* node = Path(*form, {"Objects", "Lattice"});
+    for (int k = 1; k <= kLevels; ++k) node = Child(node, "L" + std::to_string(k) + "a");
+    ASSERT_NE(node, nullptr);
+    Tick(*form, Child(node, "Value"));
+    TImportNode* again = Path(*form, {"Objects", "Lattice", "L1b", "L2a"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ChildCount(), 0);
+    EXPECT_TRUE(again->ShowsExpandButton());
+    EXPECT_FALSE(again->HasCheckBox());
+    form->btnYes->click();
+    const std::string written = ReadWholeFile(csv_);
+    EXPECT_NE(written.find(".L20a.Value;double;"), std::string::npos) << written;
+}
+
+// "Отмена" pressed while the full walk reads: the walk stops at once, the
+// session is closed and the form ends without a file.
+TEST_F(UaImportForm, CancelDuringAFullWalkStopsItAndEndsTheForm) {
+    TUaImportPeer peer(dir_.Path(), {"--lattice", "20"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    bool enabledDuringWalk = false;
+    client_.onBrowse = [&](const std::string& id) {
+        if (id != "ns=1;s=L5a") return;
+        enabledDuringWalk = form->btnNo->isEnabled();
+        // As the operator's click, taken while the walk serves messages.
+        QTimer::singleShot(0, form->btnNo, &QPushButton::click);
+    };
+    form->btnConnect->click();
+    EXPECT_TRUE(enabledDuringWalk);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(form->BrowseSession().Session(), 0u);
+    EXPECT_EQ(client_.browsed.count("ns=1;s=L6a"), 0u) << "read on after the cancel";
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// A chain of objects deeper than the walk goes: it reads 64 levels (Root,
+// Objects, Level1 .. Level62), so Level63 is listed without its children,
+// and it says so.
+TEST_F(UaImportForm, AFullWalkReadsSixtyFourLevelsOfADeeperChain) {
+    TUaImportPeer peer(dir_.Path(), {"--chain", "64"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    TImportNode* deepest = Path(*form, {"Objects"});
+    int level = 0;
+    while (TImportNode* next = Child(deepest, "Level" + std::to_string(level + 1))) {
+        deepest = next;
+        ++level;
+    }
+    EXPECT_EQ(level, 63);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->ChildCount(), 0);
+    EXPECT_EQ(StatusText(*form), "Дерево сервера глубже 64 уровней: узлы ниже не прочитаны");
+}
+
 // ArrayDimensions of [2000000000] would make as many rows.
 TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
     TUaImportPeer peer(dir_.Path(), {"--huge-array"});
@@ -219,6 +307,65 @@ TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
               "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// A server with signed and signed-and-encrypted endpoints only: imported
+// on each mode, anonymously and by user name; a wrong password, and the
+// same address with another certificate, refused in the status line and
+// the log with the library's reasons.
+TEST_F(UaImportForm, ASecuredServerIsImportedOnEachModeAndRefusalsSayWhy) {
+    TChildEnvironment env;
+    env.Set("PROGRAMDATA", dir_ / "programdata");
+    const std::string password = "boiler-room-4711";
+    const std::vector<std::string> secure = {"--secure", "--user", "op:" + password, "--pki"};
+    auto peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "first");
+        return args;
+    }());
+    ASSERT_TRUE(peer->Ready());
+    const std::string url = peer->Url();
+    // Each mode and each identity once (the library's tests take every pair).
+    for (const auto& [mode, type] : {std::pair{"Sign", "Anonymous"}, std::pair{"Sign & Encrypt", "Password"}}) {
+        SCOPED_TRACE(std::string(mode) + " " + type);
+        auto form = Form(url + " - [Basic256Sha256," + mode + ",Binary]", type, "op", password);
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        ASSERT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+        TickFixture(*form);
+        form->btnYes->click();
+        EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+        std::filesystem::remove(csv_);
+    }
+    const std::string encrypted = url + " - [Basic256Sha256,Sign & Encrypt,Binary]";
+    auto wrong = Form(encrypted, "Password", "op", "wrong");
+    wrong->btnConnect->click();
+    EXPECT_EQ(StatusText(*wrong), "Нет с" "oe" "динения (OpcUa_BadUserAccessDenied)");
+
+    const int port = peer->Port();
+    peer.reset();
+    peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "second");
+        return args;
+    }(), port);
+    ASSERT_TRUE(peer->Ready());
+    auto changed = Form(encrypted);
+    const int width = changed->width();
+    changed->btnConnect->click();
+    const std::string entry = dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" +
+                                      std::to_string(port) + ".der");
+    const std::string why = "Сервер " + url + " не доверен: его сертификат не тот, что принят при первом " +
+                            "подключении. Если сертификат сервера заменён законно, удалите файл " + entry +
+                            " и подключитесь снова";
+    EXPECT_EQ(StatusText(*changed), "Нет с" "oe" "динения (0x801A0000): " + why);
+    EXPECT_TRUE(changed->btnConnect->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_LE(changed->minimumSizeHint().width(), width) << "the long reason wraps";
+    const std::string log = ReadWholeFile(dir_ / "programdata/Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcuaservice.log");
+    EXPECT_NE(log.find("Inf : " + encrypted + ": нет соединения (0x801A0000)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Inf : " + encrypted + ": " + why + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(encrypted + ": нет соединения (OpcUa_BadUserAccessDenied)"), std::string::npos) << log;
 }
 
 TEST_F(UaImportForm, StatusTextsOfAStoppedServerAndOfCertificates) {

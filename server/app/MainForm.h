@@ -177,6 +177,7 @@ protected:
 private:
     QLayout* BuildRibbon();
     QToolButton* BuildApplicationMenu();
+    void BuildHelpKey();
     QWidget* BuildDesignPage();
     QWidget* BuildRunTimePage();
     void BuildStatusBar();

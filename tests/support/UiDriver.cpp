@@ -19,6 +19,7 @@
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
+//   tab:T      clicks the tab T of a shown tab bar
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
@@ -67,6 +68,7 @@
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -75,6 +77,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "support/UiInput.h"
@@ -148,10 +151,27 @@ QList<T*> All() {
     return found;
 }
 
+// Whether the window has kept its place and size for a moment: a user does
+// not click into a window that the window manager is still placing.
+bool StandsStill(QWidget* window) {
+    struct TPlace {
+        QRect frame;
+        QElapsedTimer since;
+    };
+    static std::map<const QWidget*, TPlace> places;
+    TPlace& place = places[window];
+    if (!place.since.isValid() || place.frame != window->frameGeometry()) {
+        place.frame = window->frameGeometry();
+        place.since.start();
+    }
+    return place.since.elapsed() >= 150;
+}
+
 // A press of the widget's point when a user can make it.
 TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QString& what) {
     const QString why = WhyUnreachable(widget, local);
     if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
+    if (!StandsStill(widget->window())) return NotYet(what + " lies in a window that is still moving");
     if (TooSoonForAClickAt(widget->mapToGlobal(local)))
         return NotYet("a moment passes before " + what + " is clicked where the last click was");
     return Ready([w = QPointer<QWidget>(widget), local, button] {
@@ -297,6 +317,25 @@ TAttempt Pick(const QString& step, Qt::MouseButton button) {
         if (attempt.act) return attempt;
         reasons.Offer(kShown, attempt.why);
     }
+    return reasons.Attempt();
+}
+
+TAttempt Tab(const QString& text) {
+    TReasons reasons("no tab " + Quoted(text));
+    for (QTabBar* bar : All<QTabBar>())
+        for (int i = 0; i < bar->count(); ++i) {
+            if (Plain(bar->tabText(i)) != Plain(text)) continue;
+            const QString what = "the tab " + Quoted(text);
+            if (!bar->isVisible() || !bar->isTabVisible(i)) {
+                reasons.Offer(kHidden, what + " (" + Describe(bar) + ") is hidden");
+            } else if (!bar->isTabEnabled(i)) {
+                reasons.Offer(kDisabled, what + " (" + Describe(bar) + ") is disabled");
+            } else {
+                TAttempt attempt = Press(bar, bar->tabRect(i).center(), Qt::LeftButton, what);
+                if (attempt.act) return attempt;
+                reasons.Offer(kShown, attempt.why);
+            }
+        }
     return reasons.Attempt();
 }
 
@@ -536,6 +575,7 @@ TAttempt Find(const TStep& step) {
     if (step.word == "menu" || step.word == "startmenu") return Menu(t);
     if (step.word == "seemenu") return SeeMenu(t);
     if (step.word == "nomenu") return NoMenu(t);
+    if (step.word == "tab") return Tab(t);
     if (step.word == "clickon") return ClickOn(t);
     if (step.word == "choose") return Choose(t);
     if (step.word == "text") return Text(t);

@@ -231,6 +231,8 @@ public:
     void SetRibbonEnabled(bool enabled) { Ports.View->SetRibbonEnabled(enabled); }
     // Wider by one pixel and back: the window lays itself out anew.
     void NudgeMainFormWidth();
+    // The property grid's font: kept as the setting and put on the grid.
+    void SetPropertyTreeFont(const config::FontSetting& font);
     IMainView* GetMainForm() const { return Ports.View; }
     // None for none or a node at level 0 or 1 of the tree; the node itself
     // at level 2; else its ancestor at level 2.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
 #include "platform/opcua/peer/PeerProcess.h"
+#include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
@@ -108,8 +110,11 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
-    bool Start(const std::string& steps) {
-        const win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
+    // The program of the build's folder, or the one at `path`; the folder
+    // `programs` comes first on its PATH.
+    bool Start(const std::string& steps, const std::string& path = QRV_PROGRAM, const std::string& programs = "") {
+        win::ProcessStart start = QrvJourneyStart(path, root, desktop, QRV_UI_DRIVER, steps);
+        if (!programs.empty()) (*start.environment)["PATH"] = programs + ":" + (*start.environment)["PATH"];
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
@@ -209,6 +214,61 @@ TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelecte
                       std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
                       kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
+}
+
+// "Шрифты" on the page of the general settings opens the fonts dialog.
+TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|wait:300|shot:" +
+                      Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A help viewer that notes what it was to open: each file's path as a line
+// of a file named like it in `notes`.
+void WriteRecordingViewer(const std::string& path, const std::string& notes) {
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_directories(notes);
+    WriteWholeFile(path, "#!/bin/sh\necho \"$1\" >> \"" + notes + "/$(basename \"$1\")\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// The lines noted for the file, once there are `count` of them.
+std::vector<std::string> Noted(const std::string& file, size_t count) {
+    std::vector<std::string> lines;
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        std::istringstream text(ReadWholeFile(file));
+        lines.clear();
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        if (lines.size() >= count) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    return lines;
+}
+
+// F1 on an element of a protocol with a help file (in the tree and in the
+// grid) opens that file, on the server the window's help file, and the
+// ribbon's "?" its own help file, each in the help viewer the window finds
+// on the PATH (a recording one here), from the HELP folder of an installed
+// program folder.
+TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
+    const std::string programs = qrvtest::InstalledProgramFolder(root / "installed");
+    ASSERT_FALSE(programs.empty()) << ReadWholeFile(root / "installed.log");
+    fs::create_directories(programs + "/HELP");
+    WriteWholeFile(programs + "/HELP/qrvplugin-SCRIPT.chm", "the SCRIPT protocol");
+    const std::string notes = root / "viewed";
+    WriteRecordingViewer(root / "viewer/xchm", notes);
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+                      "|pick:Tag|key:F1|file:" + notes + "/qrvplugin-SCRIPT.chm|pick:HDA доступ|key:F1"
+                      "|pick:Server|key:F1|file:" + notes + "/plurexopcserver.chm|click:?|file:" + notes +
+                      "/brelvanopcserver.chm|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?|click:Нет",
+                      programs + "/qrv", root / "viewer"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string help = programs + "/HELP/";
+    EXPECT_EQ(Noted(notes + "/qrvplugin-SCRIPT.chm", 2),
+              (std::vector<std::string>{help + "qrvplugin-SCRIPT.chm", help + "qrvplugin-SCRIPT.chm"}));
+    EXPECT_EQ(Noted(notes + "/plurexopcserver.chm", 1), std::vector<std::string>{help + "plurexopcserver.chm"});
+    EXPECT_EQ(Noted(notes + "/brelvanopcserver.chm", 1), std::vector<std::string>{help + "brelvanopcserver.chm"});
 }
 
 // The registers the list shows; the second changes once the run showed it

@@ -20,12 +20,12 @@
 #include "platform/opcua/peer/PeerProcess.h"
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
+#include "support/MqttObserver.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
 // Last: libmodbus defines names the other headers use.
-#include "../drivers/ModbusPollScript.h"
 #include "../drivers/ModbusTcpServer.h"
 
 namespace {
@@ -89,17 +89,46 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
+// The device script of the README's first project: holding registers 0
+// and 1 of unit 1 of a Modbus TCP device into the two tags, the request
+// and the answer described by masks.
+constexpr const char* kModbusMaskScript = R"(local tid = 0
+function OnInit() end
+function OnBeforeReading()
+tid = (tid + 1) % 65536
+local n, v = server.SendAndReceiveDataByMask(0, 7,
+{'uint16', 'uint16', 'uint16', 'byte', 'byte', 'uint16', 'uint16'},
+{tid, 0, 6, 1, 3, 0, 2},
+{'uint16:3', 'byte:3', 'int16:2'}, 13)
+if n ~= 13 or v[1] ~= tid or v[5] ~= 3 then return end
+server.WriteTag('SCRIPT.SCRIPT.Tag', v[7])
+server.WriteTag('SCRIPT.SCRIPT.Tag1', v[8])
+end
+function OnAfterReading() end
+function OnClose() end
+)";
+
 // The first project on a TCP/IP node at 127.0.0.1:`port`, the address and
 // port typed on the node's page, whose device's script polls two holding
-// registers of a Modbus peer into its tags; saved and made the start
-// configuration.
-std::string TcpIpProjectSteps(int port) {
+// registers of a Modbus peer into its tags; OPC UA on at `uaPort` and MQTT
+// on to the broker at `brokerPort` (user "qrv", password "secret") on the
+// Main page, each tag published to first/<its name>; saved and made the
+// start configuration.
+std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort) {
     const std::string nodePage = std::string("|pick:IP адрес") + kIntoCellEditor +
                                  "|type:127.0.0.1|key:Return|pick:IP порт" + kIntoCellEditor + "|type:" +
                                  std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
-    const std::string script =
-        qrv::drivers::testing::ModbusPollScript({"SCRIPT.SCRIPT.Tag", "SCRIPT.SCRIPT.Tag1"});
-    return ScriptDeviceSteps("TCP/IP", nodePage, script) + kSaveAsStartSteps;
+    const std::string mainPage =
+        std::string("|pick:Server|pick:Разрешение работы|choose:true|pick:Порт") + kIntoCellEditor + "|type:" +
+        std::to_string(uaPort) + "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3" + kIntoCellEditor +
+        "|type:" + std::to_string(brokerPort) + "|key:Return|pick:Имя пользователя#2" + kIntoCellEditor +
+        "|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
+        "|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+    std::string tags;
+    for (const char* tag : {"Tag", "Tag1"})
+        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic" +
+                kIntoCellEditor + "|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
+    return ScriptDeviceSteps("TCP/IP", nodePage, kModbusMaskScript) + mainPage + tags + kSaveAsStartSteps;
 }
 
 class Journey : public ::testing::TestWithParam<std::string> {
@@ -271,32 +300,48 @@ TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
     EXPECT_EQ(Noted(notes + "/brelvanopcserver.chm", 1), std::vector<std::string>{help + "brelvanopcserver.chm"});
 }
 
-// The registers the list shows; the second changes once the run showed it
-// (a shot of the run-time list into the test's folder is the program's
-// signal). The run stops with the Server selected: stopped on the device,
-// the window finds the project changed and asks on closing.
-TEST_P(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
+// The README's first project: the registers of a Modbus peer in the
+// run-time list, over OPC UA and over MQTT; the second changes once the run
+// showed it (a shot of the run-time list into the test's folder is the
+// program's signal). The run stops with the Server selected: stopped on the
+// device, the window finds the project changed and asks on closing.
+TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOpcUaAndMqtt) {
+    if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
     qrv::drivers::testing::TModbusTcpServer peer;
     peer.SetRegister(0, 1234);
     peer.SetRegister(1, 4321);
+    fs::create_directories(root / "broker");
+    qrvtest::TMosquittoBroker broker(root / "broker", {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "first/#");
+    ASSERT_TRUE(observer.Subscribed());
+    const int uaPort = qrvtest::FreeLoopbackPort();
     const std::string running = Shot("journey-tcpip-run.png");
     const std::string shown = root / "shown.png";
     const std::string changed = root / "changed";
-    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port()) + "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234" +
-                      "|cell:4321|shot:" + shown + "|shot:" + running + "|file:" + changed +
-                      "|cell:5678|pick:Server|start:☰|menu:Стоп" +
+    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port()) +
+                      "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234|cell:4321|shot:" + shown +
+                      "|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
                       "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
+    // Until the list shows the registers, or the program ended on a failed step.
     for (auto end = std::chrono::steady_clock::now() + 200s;
-         std::chrono::steady_clock::now() < end && !fs::exists(shown);)
+         std::chrono::steady_clock::now() < end && !fs::exists(shown) && !program.Wait(0);)
         std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "4321");
+    // The value's text with its zero byte, as the server always sends it.
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag", std::string("1234", 5))) << broker.Log();
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag1", std::string("4321", 5))) << broker.Log();
     peer.SetRegister(1, 5678);
     std::ofstream(changed) << "changed\n";
     EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag1", std::string("5678", 5)));
     EXPECT_TRUE(fs::exists(running));
     EXPECT_GT(peer.Requests(), 1);
     const std::string project = Project();
     for (const std::string& line :
-         std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port())})
+         std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port()),
+                                  "OPCUAEnable=true", "MQTTEnable=true", "MQTT_USERNAME=qrv",
+                                  "MQTT_PublishTopic=first/Tag1"})
         EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
 }
 

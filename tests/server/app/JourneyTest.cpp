@@ -89,24 +89,17 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
-// The device script of the README's first project: holding registers 0
-// and 1 of unit 1 of a Modbus TCP device into the two tags, the request
-// and the answer described by masks.
-constexpr const char* kModbusMaskScript = R"(local tid = 0
-function OnInit() end
-function OnBeforeReading()
-tid = (tid + 1) % 65536
-local n, v = server.SendAndReceiveDataByMask(0, 7,
-{'uint16', 'uint16', 'uint16', 'byte', 'byte', 'uint16', 'uint16'},
-{tid, 0, 6, 1, 3, 0, 2},
-{'uint16:3', 'byte:3', 'int16:2'}, 13)
-if n ~= 13 or v[1] ~= tid or v[5] ~= 3 then return end
-server.WriteTag('SCRIPT.SCRIPT.Tag', v[7])
-server.WriteTag('SCRIPT.SCRIPT.Tag1', v[8])
-end
-function OnAfterReading() end
-function OnClose() end
-)";
+// The device script of the README's first project, its lua block, so the
+// journey runs what the README shows; empty when it has none.
+std::string ReadmeDeviceScript() {
+    const std::string readme = ReadWholeFile(QRV_README);
+    const std::string open = "```lua\n";
+    const size_t start = readme.find(open);
+    if (start == std::string::npos) return {};
+    const size_t end = readme.find("```", start + open.size());
+    if (end == std::string::npos) return {};
+    return readme.substr(start + open.size(), end - start - open.size());
+}
 
 // The first project on a TCP/IP node at 127.0.0.1:`port`, the address and
 // port typed on the node's page, whose device's script polls two holding
@@ -114,7 +107,7 @@ function OnClose() end
 // on to the broker at `brokerPort` (user "qrv", password "secret") on the
 // Main page, each tag published to first/<its name>; saved and made the
 // start configuration.
-std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort) {
+std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
     const std::string nodePage = std::string("|pick:IP адрес") + kIntoCellEditor +
                                  "|type:127.0.0.1|key:Return|pick:IP порт" + kIntoCellEditor + "|type:" +
                                  std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
@@ -128,7 +121,7 @@ std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort) {
     for (const char* tag : {"Tag", "Tag1"})
         tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic" +
                 kIntoCellEditor + "|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
-    return ScriptDeviceSteps("TCP/IP", nodePage, kModbusMaskScript) + mainPage + tags + kSaveAsStartSteps;
+    return ScriptDeviceSteps("TCP/IP", nodePage, script) + mainPage + tags + kSaveAsStartSteps;
 }
 
 class Journey : public ::testing::TestWithParam<std::string> {
@@ -307,6 +300,8 @@ TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
 // device, the window finds the project changed and asks on closing.
 TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOpcUaAndMqtt) {
     if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
+    const std::string script = ReadmeDeviceScript();
+    ASSERT_NE(script.find("SendAndReceiveDataByMask"), std::string::npos) << QRV_README;
     qrv::drivers::testing::TModbusTcpServer peer;
     peer.SetRegister(0, 1234);
     peer.SetRegister(1, 4321);
@@ -319,7 +314,7 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
     const std::string running = Shot("journey-tcpip-run.png");
     const std::string shown = root / "shown.png";
     const std::string changed = root / "changed";
-    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port()) +
+    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port(), script) +
                       "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234|cell:4321|shot:" + shown +
                       "|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
                       "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));

@@ -18,6 +18,7 @@
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
 #include "platform/opcua/peer/PeerProcess.h"
+#include "support/CrashDumps.h"
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
@@ -143,6 +144,9 @@ protected:
     int Finish() {
         const auto exit = program.Wait(kJourneyMs);
         if (!exit) program.Terminate();
+        // A crash's report lies in the data folder, which goes with the test.
+        for (const std::string& name : CrashDumpNames(data))
+            ADD_FAILURE() << ReadWholeFile(CrashDumpFolder(data) + "/" + name);
         return exit ? exit->code : -1;
     }
     std::string Project() const { return ProjectLines(data + "/SERVERCFG/first.qxp"); }
@@ -268,10 +272,10 @@ std::vector<std::string> Noted(const std::string& file, size_t count) {
 }
 
 // F1 on an element of a protocol with a help file (in the tree and in the
-// grid) opens that file, on the server the window's help file, and the
-// ribbon's "?" its own help file, each in the help viewer the window finds
-// on the PATH (a recording one here), from the HELP folder of an installed
-// program folder.
+// grid) opens that file, on the server the window's help file, the ribbon's
+// "?" its own help file and "Справка" the window's again, each in the help
+// viewer the window finds on the PATH (a recording one here), from the HELP
+// folder of an installed program folder.
 TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
     const std::string programs = qrvtest::InstalledProgramFolder(root / "installed");
     ASSERT_FALSE(programs.empty()) << ReadWholeFile(root / "installed.log");
@@ -283,13 +287,15 @@ TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
                       "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
                       "|pick:Tag|key:F1|file:" + notes + "/qrvplugin-SCRIPT.chm|pick:HDA доступ|key:F1"
                       "|pick:Server|key:F1|file:" + notes + "/plurexopcserver.chm|click:?|file:" + notes +
-                      "/brelvanopcserver.chm|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?|click:Нет",
+                      "/brelvanopcserver.chm|tab:Помощь|click:Справка|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?"
+                      "|click:Нет",
                       programs + "/qrv", root / "viewer"));
     EXPECT_EQ(Finish(), 0);
     const std::string help = programs + "/HELP/";
     EXPECT_EQ(Noted(notes + "/qrvplugin-SCRIPT.chm", 2),
               (std::vector<std::string>{help + "qrvplugin-SCRIPT.chm", help + "qrvplugin-SCRIPT.chm"}));
-    EXPECT_EQ(Noted(notes + "/plurexopcserver.chm", 1), std::vector<std::string>{help + "plurexopcserver.chm"});
+    EXPECT_EQ(Noted(notes + "/plurexopcserver.chm", 2),
+              (std::vector<std::string>{help + "plurexopcserver.chm", help + "plurexopcserver.chm"}));
     EXPECT_EQ(Noted(notes + "/brelvanopcserver.chm", 1), std::vector<std::string>{help + "brelvanopcserver.chm"});
 }
 

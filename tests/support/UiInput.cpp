@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
@@ -28,6 +29,11 @@ namespace {
 bool ThroughX() { return QGuiApplication::platformName() == "xcb" && x::Available(); }
 
 bool WithoutWindowManager() { return QGuiApplication::platformName() == "offscreen"; }
+
+// The server has made what the program asked of it so far.
+void SyncWithServer() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) x::Sync(x11->display());
+}
 
 // Counts the buttons and keys of a step's input coming up in the program's
 // windows, and knows while the program is still at work on any of them: it
@@ -216,6 +222,34 @@ bool TooSoonForAClickAt(QPoint global) {
     const TLastClick& last = LastClick();
     return last.since.isValid() && (global - last.global).manhattanLength() <= 10 &&
            last.since.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+}
+
+bool WindowSystemShowsAt(QWidget* widget, QPoint global) {
+    if (!ThroughX()) return true;
+    const QWindow* window = widget->window()->windowHandle();
+    if (!window) return false;
+    SyncWithServer();
+    return x::ShowsAt(window->winId(), global.x(), global.y());
+}
+
+bool FocusAtRest() {
+    static QPointer<QWindow> last;
+    static QElapsedTimer since;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != last || !since.isValid()) {
+        last = focus;
+        since.start();
+    }
+    if (!focus) return false;
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !window->isExposed() && window->type() != Qt::ToolTip &&
+            !(window->windowStates() & Qt::WindowMinimized))
+            return false;
+    if (ThroughX() && !QApplication::activePopupWidget()) {
+        SyncWithServer();
+        if (!x::HasFocus(focus->winId())) return false;
+    }
+    return since.elapsed() >= 150;
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {

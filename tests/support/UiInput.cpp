@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "support/UiXInput.h"
 
@@ -63,15 +65,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!IsInput(watched, *event)) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (press) forgone_.erase(KeyOf(*event));
+        if (event->type() == QEvent::KeyRelease && forgone_.erase(KeyOf(*event))) return Deliver(watched, event);
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) --outstanding_;
         const int step = step_;
+        const QList<QPointer<QWindow>> shown = press ? ShownWindows() : QList<QPointer<QWindow>>{};
         ++atWork_;
         watched->event(event);
         if (step == step_) --atWork_;
+        // A key whose press closed a window is released where the focus
+        // went then, maybe in another program: its release is not waited
+        // for, and one that still comes counts for nothing.
+        const auto closed = [](const QPointer<QWindow>& window) { return !window || !window->isVisible(); };
+        if (press && std::any_of(shown.begin(), shown.end(), closed)) {
+            forgone_.insert(KeyOf(*event));
+            --outstanding_;
+        }
         return true;
     }
 
 private:
+    static int KeyOf(const QEvent& event) { return static_cast<const QKeyEvent&>(event).key(); }
+    static bool Deliver(QObject* watched, QEvent* event) {
+        watched->event(event);
+        return true;
+    }
+    static QList<QPointer<QWindow>> ShownWindows() {
+        QList<QPointer<QWindow>> shown;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible()) shown.push_back(window);
+        return shown;
+    }
+
     // A button or key at a window, or the shortcut a key stands for.
     static bool IsInput(QObject* watched, const QEvent& event) {
         switch (event.type()) {
@@ -91,6 +117,7 @@ private:
     int step_ = 0;
     int outstanding_ = 0;
     int atWork_ = 0;
+    std::set<int> forgone_;
 };
 
 // Event times of the toolkit's entry go on with the clock; after a release

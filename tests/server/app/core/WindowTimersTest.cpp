@@ -235,6 +235,28 @@ TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
     EXPECT_FALSE(runningAtClose);
 }
 
+// Run mode is ending already: a close then, whether a close or a Stop
+// began the stop, only waits for its end.
+TEST_F(Closing, DuringAStopACloseAsksNothingAndClosesAfterIt) {
+    for (const bool stoppedByClose : {true, false}) {
+        MakeWindow();
+        runTime.closes = 0;
+        Start();
+        boxes.messages.clear();
+        if (stoppedByClose)
+            EXPECT_FALSE(window->FormCloseQuery());
+        else
+            window->Actions.acStop.Execute();
+        const size_t asked = boxes.messages.size();
+        ASSERT_TRUE(window->RunState().InStop());
+        EXPECT_FALSE(window->FormCloseQuery());
+        EXPECT_EQ(boxes.messages.size(), asked) << stoppedByClose;
+        EXPECT_EQ(runTime.closes, 0);
+        window->StopTimer.Tick();
+        EXPECT_EQ(runTime.closes, 1) << stoppedByClose;
+    }
+}
+
 // In run mode: a DA client, and No to the close question.
 void AnswerNoToTheCloseWithAClient(TMainWindowController& window, FakeServing& serving, FakeBoxes& boxes) {
     serving.daClients = 2;

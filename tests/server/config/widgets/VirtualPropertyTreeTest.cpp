@@ -158,6 +158,25 @@ TEST_F(GridTest, IntegerEditorStoresRefusesAndRestores) {
     EXPECT_EQ(IntegerOf(0), 7);
 }
 
+// Keys go where the focus is: a click on a field's caption or value hands
+// the keyboard to its editor, so typed digits become the value.
+TEST_F(GridTest, AClickOnAFieldGivesItsEditorTheKeyboard) {
+    SetIntegerField(grid->Fields(), 0, "c", "n", 1, 100, 5);
+    SetIntegerField(grid->Fields(), 1, "c", "m", 1, 100, 6);
+    grid->RefreshFields();
+    for (const int column : {0, 1}) {
+        other->setFocus();
+        const QModelIndex node = grid->FieldNode(size_t(column)).siblingAtColumn(column);
+        const QRect cell = grid->visualRect(node);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(grid->EditEditor()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid->EditEditor()) << column;
+        QTest::keyClicks(QApplication::focusWidget(), "42");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(IntegerOf(size_t(column)), 42) << column;
+    }
+}
+
 TEST_F(GridTest, ThePageMayBeShownAgainWhileARefusalIsOnScreen) {
     SetIntegerField(grid->Fields(), 0, "c", "n", 1, 10, 5);
     grid->RefreshFields();

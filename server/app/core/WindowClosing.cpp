@@ -7,12 +7,9 @@ namespace qrv::app {
 bool TMainWindowController::FormCloseQuery() {
     // The close the answers allowed, coming back once the stop is done.
     if (runState_.Phase() == TRunPhase::Closing) return true;
-    // Run mode is already ending: the window closes once the stop is done,
-    // without asking about a run that no longer goes on.
-    if (runState_.InStop()) {
-        runState_.CloseAfterStop();
-        return false;
-    }
+    // A close already waits for the stop under way: the window closes once
+    // the stop is done, and a further close asks nothing again.
+    if (runState_.InStop() && runState_.ClosesAfterStop()) return false;
     // Outside design mode the window closes once the second stop stage is
     // done, never while a node thread may still use what closing frees; a
     // close during a stop only marks it.

@@ -235,9 +235,9 @@ TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
     EXPECT_FALSE(runningAtClose);
 }
 
-// Run mode is ending already: a close then, whether a close or a Stop
-// began the stop, only waits for its end.
-TEST_F(Closing, DuringAStopACloseAsksNothingAndClosesAfterIt) {
+// A close that already waits for the stop is not asked again; a close
+// during a stop the Stop command began still asks.
+TEST_F(Closing, DuringAStopACloseWaitingForItIsNotAskedAgain) {
     for (const bool stoppedByClose : {true, false}) {
         MakeWindow();
         runTime.closes = 0;
@@ -247,10 +247,10 @@ TEST_F(Closing, DuringAStopACloseAsksNothingAndClosesAfterIt) {
             EXPECT_FALSE(window->FormCloseQuery());
         else
             window->Actions.acStop.Execute();
-        const size_t asked = boxes.messages.size();
         ASSERT_TRUE(window->RunState().InStop());
+        const size_t asked = boxes.messages.size();
         EXPECT_FALSE(window->FormCloseQuery());
-        EXPECT_EQ(boxes.messages.size(), asked) << stoppedByClose;
+        EXPECT_EQ(boxes.messages.size(), asked + (stoppedByClose ? 0 : 1)) << stoppedByClose;
         EXPECT_EQ(runTime.closes, 0);
         window->StopTimer.Tick();
         EXPECT_EQ(runTime.closes, 1) << stoppedByClose;

@@ -64,7 +64,7 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
 // Saved as first.qxp and made the start configuration. The save lets
 // messages through while it ends: a click waits.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Files of type:|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -173,7 +173,7 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Files of type:|type:first.qxp|click:&Open|wait:1500"
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|type:first.qxp|click:&Открыть|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ColumnFitter.h"
 #include "app/PrepareFormOnCreate.h"
 #include "app/SplitterGuard.h"
 #include "app/RibbonGroup.h"
@@ -22,6 +23,9 @@
 namespace qrv::app {
 
 namespace {
+
+// A time of the run-time lists as wide as any: its column shows times whole.
+const QString RunTimeListTimeSample = QStringLiteral("0000-00-00 00:00:00.0000");
 
 // The buttons' own captions, until their actions' texts change.
 const std::map<std::string, const char*> RibbonButtonCaptions = {
@@ -302,6 +306,7 @@ QWidget* TMainForm::BuildDesignPage() {
     lvTegs->horizontalHeader()->setSectionsClickable(false);
     for (const auto& [column, width] : {std::pair{0, 200}, {1, 100}, {2, 80}, {3, 120}, {4, 80}})
         lvTegs->setColumnWidth(column, width);
+    new TColumnFitter(*lvTegs);
     lvTegs->setContextMenuPolicy(Qt::CustomContextMenu);
     Filled(box, lvTegs);
     splitter->addWidget(pcPCProp);
@@ -345,6 +350,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     runTimeModel_ = new TRunTimeRowsModel([this](size_t row, size_t) { return controller_->lvRunTimeData(row); },
                                           runTimeColumns, this);
     lvRunTime = table("lvRunTime", runTimeModel_, lists);
+    new TColumnFitter(*lvRunTime, {{}, {}, {}, {}, {}, RunTimeListTimeSample});
     lists->addWidget(lvRunTime);
     auto* pcMessage = Named(new QTabWidget(lists), "pcMessage");
     const std::vector<std::tuple<const char*, const char*, const char*>> messagePages = {
@@ -373,6 +379,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     lvHDA->setColumnWidth(1, 100);
     lvHDA->setColumnWidth(2, 80);
     lvHDA->setColumnWidth(3, 120);
+    new TColumnFitter(*lvHDA, {{}, {}, {}, RunTimeListTimeSample});
     connect(lvHDA, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { MessagePopup(kHistoryView, lvHDA, position); });
     Filled(hda, lvHDA);

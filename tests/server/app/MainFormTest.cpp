@@ -27,6 +27,7 @@
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
 #include "editors/ScriptEditorForm.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 
 namespace qrv::app {
@@ -140,6 +141,7 @@ TEST_F(MainFormTest, TheTagTableFillsWhenItsPageOpens) {
     EXPECT_EQ(f.lvTegs->model()->headerData(0, Qt::Horizontal).toString(), "Имя");
     EXPECT_EQ(f.lvTegs->model()->index(0, 0).data().toString(), "N1.D1.G1.T1");
     EXPECT_EQ(f.lvTegs->model()->index(0, 1).data().toString(), "Holding");
+    ExpectColumnsWhole(*f.lvTegs);
     testing::SaveScreenshot(f, "MainForm-tags.png");
 
     f.lvTegs->selectAll();
@@ -279,6 +281,24 @@ TEST_F(MainFormTest, AStartWithParametersMakesTheWindowBelowTheScreenAndShowFrom
     EXPECT_EQ(W().RememberedWindowTop, -1);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isMinimized());
+}
+
+// The application menu's heading reads whole above its three entries.
+TEST_F(MainFormTest, TheApplicationMenuShowsItsHeadingWhole) {
+    TMainForm& f = Form();
+    auto* heading = f.findChild<QAction*>("SeparatorMode");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text().trimmed(), "Режимы работы");
+    QMenu* menu = nullptr;
+    for (QObject* owner : heading->associatedObjects())
+        if (auto* shown = qobject_cast<QMenu*>(owner)) menu = shown;
+    ASSERT_NE(menu, nullptr);
+    menu->popup({40, 40});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_GE(menu->actionGeometry(heading).width(),
+              menu->fontMetrics().horizontalAdvance(heading->text().trimmed()) + 8);
+    testing::SaveScreenshot(*menu, "ApplicationMenu.png");
+    menu->hide();
 }
 
 TEST_F(MainFormTest, ExitFromTheApplicationMenuClosesTheWindowInDesignMode) {

@@ -18,6 +18,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "app/QtMessageBoxes.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
@@ -183,6 +184,10 @@ TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
         peer.SetRegister(0, 17);
         QTableView* messages = form->MessageLists[kMessagesView];
         ASSERT_TRUE(Until([&] { return messages->model()->rowCount() > 0; }));
+        // Titles, names and times whole once the values are shown.
+        ASSERT_TRUE(Until([&] { return !Cell(list, 3, 5).isEmpty(); }));
+        QApplication::processEvents();
+        ExpectColumnsWhole(*list);
         if (start == 0) testing::SaveScreenshot(*form, "MainForm-runtime.png");
         Stop();
         EXPECT_FALSE(W().ServerRunning);

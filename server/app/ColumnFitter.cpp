@@ -1,0 +1,48 @@
+#include "app/ColumnFitter.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+
+namespace qrv::app {
+
+TColumnFitter::TColumnFitter(QTableView& view, std::vector<QString> samples)
+    : QObject(&view), view_(view), samples_(std::move(samples)) {
+    QHeaderView* header = view.horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (!fitting_) sizedByUser_.insert(column);
+    });
+    QAbstractItemModel* model = view.model();
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { Fit(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { Fit(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { Fit(); });
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { Fit(); });
+    Fit();
+}
+
+int TColumnFitter::NeededWidth(int column) const {
+    int needed = view_.horizontalHeader()->sectionSizeHint(column);
+    // The visible rows, as the view measures them.
+    needed = std::max(needed, static_cast<const QAbstractItemView&>(view_).sizeHintForColumn(column));
+    if (size_t(column) < samples_.size() && !samples_[size_t(column)].isEmpty()) {
+        // The item's text margins on both sides and the grid line.
+        const int margin = view_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view_) + 1;
+        needed = std::max(needed, view_.fontMetrics().horizontalAdvance(samples_[size_t(column)]) + 2 * margin + 1);
+    }
+    return needed;
+}
+
+void TColumnFitter::Fit() {
+    const int columns = view_.model()->columnCount();
+    QHeaderView* header = view_.horizontalHeader();
+    fitting_ = true;
+    for (int column = 0; column < columns; ++column) {
+        if (sizedByUser_.count(column) || (header->stretchLastSection() && column == columns - 1)) continue;
+        const int needed = NeededWidth(column);
+        if (view_.columnWidth(column) < needed) view_.setColumnWidth(column, needed);
+    }
+    fitting_ = false;
+}
+
+}  // namespace qrv::app

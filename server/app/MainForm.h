@@ -90,6 +90,7 @@ public:
     // Also the top the controller gives the window.
     void SetTop(int top) override { move(x(), top); }
     void PlaceOnScreen() override;
+    bool PlacedByWindowSystem() const override;
     void StartMainForm() override;
 
     // IMainView
@@ -192,6 +193,7 @@ private:
     void MessagePopup(int view, QTableView* list, const QPoint& position);
     // SIGTERM and SIGINT end the session like the desktop's log-off.
     void WatchSessionEnd();
+    void EndSession();
 
     // A message view as the router fills it.
     class TMessageViewPort : public IMessageView {

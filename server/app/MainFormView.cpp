@@ -191,6 +191,14 @@ void TMainForm::PlaceOnScreen() {
     move(std::max(frame.left(), area.left() + room), std::max(frame.top(), area.top() + room));
 }
 
+// Only where no window system shows the window (offscreen) is its place
+// the program's own; elsewhere the window manager places it, or, without
+// one, the display shows it at its corner.
+bool TMainForm::PlacedByWindowSystem() const {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
 int TMainForm::ScreenHeight() const {
     const QScreen* shown = screen();
     return shown ? shown->geometry().height() : 0;

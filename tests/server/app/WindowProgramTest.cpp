@@ -1,0 +1,111 @@
+// The real qrv from its build folder on a saved start configuration,
+// driven by the UI driver: how it ends, on its close, on a signal with a
+// dialog open, after a copy of its project. Its data lies below a
+// temporary PROGRAMDATA.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "server/app/core/ProjectFixture.h"
+#include "support/TempFolder.h"
+#include "win/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// What a stop may take at most; a signal in design mode ends well before.
+constexpr auto kStopBudget = 20000ms;
+
+class WindowProgram : public ::testing::Test {
+protected:
+    WindowProgram() {
+        fs::create_directories(root / "home");
+        fs::permissions(root / "home", fs::perms::owner_all);
+        fs::create_directories(data + "/SERVERCFG");
+        EXPECT_TRUE(qrv::app::testing::WriteProject(data + "/SERVERCFG/plant.qxp",
+                                                    qrv::app::testing::FixtureProject()));
+        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "plant.qxp\r\n");
+    }
+
+    // The driver tells each step on standard error, which goes to `said`.
+    bool Start(const std::string& steps) {
+        errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
+        *start.environment = {{"PROGRAMDATA", root / "programdata"},
+                              {"HOME", root / "home"},
+                              {"XDG_RUNTIME_DIR", root / "home"},
+                              {"XDG_CONFIG_HOME", root / "home/.config"},
+                              {"QT_QPA_PLATFORM", "offscreen"},
+                              {"PATH", "/usr/bin:/bin"},
+                              {"LD_PRELOAD", QRV_UI_DRIVER},
+                              {"QRV_UI_STEPS", steps}};
+        start.stderrFd = errors_.Get();
+        return program.Start(start) == 0;
+    }
+    // True once the driver has taken the step.
+    bool Took(const std::string& step, std::chrono::milliseconds within = 120s) {
+        for (const auto end = Clock::now() + within; Clock::now() < end; std::this_thread::sleep_for(50ms))
+            if (ReadWholeFile(said).find("ui driver: " + step + "\n") != std::string::npos) return true;
+        return false;
+    }
+    // The exit code; -1 when the program did not end in time and had to be stopped.
+    int Finish(std::chrono::milliseconds within) {
+        const auto exit = program.Wait(uint32_t(within.count()));
+        if (!exit) program.Terminate();
+        if (!exit) program.Wait(10000);
+        return exit ? exit->code : -1;
+    }
+
+    TTempFolder root;
+    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
+    const std::string said = root / "stderr.txt";
+    win::TProcess program;
+
+private:
+    win::TUniqueFd errors_;
+};
+
+// A copy written elsewhere leaves the project as loaded: closing asks
+// nothing, so the program ends by itself.
+TEST_F(WindowProgram, CopyAsThenCloseAsksNothing) {
+    const std::string copy = root / "copy.qxp";
+    ASSERT_TRUE(Start("cell:T1|wait:1500|start:Копировать как ...|see:Типы файлов:|type:" + copy +
+                      "|click:&Сохранить|wait:3500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_TRUE(fs::exists(copy));
+}
+
+// SIGTERM while a dialog holds the program in its loop: the dialog is
+// answered No and the program ends within the stop's budget, as without a
+// dialog. The menu entry's click is still under way while its dialog is
+// open, which the driver said as it took it.
+TEST_F(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
+    const struct {
+        const char* steps;
+        const char* opening;
+    } cases[] = {
+        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе"},
+        // Changed, the open first asks "Файл изменен! Сохранить?".
+        {"cell:T1|wait:1500|pick:Server|pick:Комментарий|type:changed|key:Return|pick:Точность|wait:500|click:Загрузить",
+         "click:Загрузить"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.steps)) << c.opening;
+        ASSERT_TRUE(Took(c.opening)) << ReadWholeFile(said);
+        std::this_thread::sleep_for(1500ms);
+        const auto signalled = Clock::now();
+        ASSERT_TRUE(program.Signal(SIGTERM));
+        EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << "\n" << ReadWholeFile(said);
+        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening;
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <set>
 
 #include "config/FieldSetters.h"
 #include "config/widgets/PropertyButtonEditors.h"
@@ -235,6 +236,24 @@ TEST_F(GridTest, ComboCommitsAPickedItemAtOnce) {
     EXPECT_EQ(IntegerOf(0), 1);
     EXPECT_EQ(globals.WasPropertyChange, 1);
     EXPECT_EQ(grid->model()->index(0, 1, grid->model()->index(0, 0, {})).data().toString(), "true");
+}
+
+// The cell's own text must not show through the button editor beside its
+// inner edit ("ВыВызов редактора скрипта..."): the strip left of the edit
+// is one colour.
+TEST_F(GridTest, AButtonEditorCoversTheCellTextUnderIt) {
+    SetEditScriptField(grid->Fields(), 0, "c", "script", "encoded");
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyButtonEdit* script = grid->ButtonEditor(dtEditScript);
+    ASSERT_TRUE(script->isVisible());
+    QApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    const QRect strip(script->x() + 1, script->y() + 2, TVTPropertyButtonFrame::kEditLeft - 2, script->height() - 4);
+    std::set<QRgb> colours;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x) colours.insert(shown.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1u);
 }
 
 TEST_F(GridTest, ButtonEditorsRunTheirCallbacks) {

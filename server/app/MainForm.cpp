@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <ranges>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -326,10 +327,15 @@ QWidget* TMainForm::BuildRunTimePage() {
     auto* right = new QWidget(splitter);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* nodePages = Named(new QTabWidget(right), "pcRunTimeNodeDevGroup");
-    Page(*nodePages, "tsRunTimeNode", "Узел");
-    nodePages->hide();
-    column->addWidget(nodePages);
+    // The selected element's kind with its protocol or comment, a line above
+    // its tags: as a tab it stood over an empty page.
+    auto* nodeLine = Named(new QFrame(right), "pcRunTimeNodeDevGroup");
+    nodeLine->setFrameShape(QFrame::StyledPanel);
+    auto* nodeCaption = Named(new QLabel(QStringLiteral("Узел"), nodeLine), "tsRunTimeNode");
+    nodeCaption->setContentsMargins(4, 2, 4, 2);
+    Filled(nodeLine, nodeCaption);
+    nodeLine->hide();
+    column->addWidget(nodeLine);
     auto* pcTags = Named(new QTabWidget(right), "pcTags");
     QWidget* tshTegs = Page(*pcTags, "tshTegs", "Теги");
     auto* lists = new QSplitter(Qt::Vertical, tshTegs);

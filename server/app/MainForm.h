@@ -188,6 +188,7 @@ private:
     void RestoreTreeView();
     void Header1Sized();
     QWidget* FindControl(const std::string& name) const;
+    void FitRibbonToItsTabs();
     void pupmlvTegsPopup(const QPoint& position);
     void BuildMessagePopup();
     void MessagePopup(int view, QTableView* list, const QPoint& position);

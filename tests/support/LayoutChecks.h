@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 
 inline void ExpectColumnsWhole(const QTableView& view) {
     const QAbstractItemModel* model = view.model();
@@ -29,6 +30,20 @@ inline void ExpectColumnsWhole(const QTableView& view) {
             EXPECT_GE(view.columnWidth(column), cells.horizontalAdvance(text) + 2 * cellMargin)
                 << view.objectName().toStdString() << " " << title.toStdString() << " " << text.toStdString();
         }
+    }
+}
+
+// Each column title of a tree whole (the last one fills the rest).
+inline void ExpectColumnTitlesWhole(const QTreeView& view) {
+    const QHeaderView* header = view.header();
+    const QFontMetrics titles(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int columns = header->count();
+    for (int column = 0; column < columns; ++column) {
+        if (column == columns - 1 && header->stretchLastSection()) continue;
+        const QString title = view.model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(view.columnWidth(column), titles.horizontalAdvance(title) + 2 * margin)
+            << view.objectName().toStdString() << " title " << title.toStdString();
     }
 }
 

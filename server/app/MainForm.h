@@ -6,6 +6,7 @@
 // and the timers. What it shows and which commands it offers come from its
 // controller; its handlers hand the events over to it.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -242,6 +243,8 @@ private:
     config::TreeNode* pendingFocus_ = nullptr;
     int lastPropertyPage_ = 0;
     QLabel* runTimeBanner_ = nullptr;
+    // Since the session began to end (a signal, the desktop's log-off).
+    QElapsedTimer sessionEnding_;
 };
 
 }  // namespace qrv::app

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -119,14 +120,17 @@ void TMainForm::WatchSessionEnd() {
 // until someone answers it: it is answered "No" (its loop ends), and the
 // close runs once the window's own loop is back, as it does without one.
 // A progress window closes itself when its build is done; a tree command
-// under way is let finish; so is a menu's loop, which is closed.
+// under way is let finish; so is a menu's loop, which is closed. What still
+// holds the window after the stop's budget no longer delays the close.
 void TMainForm::EndSession() {
     controller_->SessionEnding();
+    if (!sessionEnding_.isValid()) sessionEnding_.start();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && !qobject_cast<dialogs::TInitForm*>(modal)) AnswerNo(*modal);
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || controller_->TreeEditBusy ||
-        QThread::currentThread()->loopLevel() > 1) {
+    const bool held = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                      controller_->TreeEditBusy || QThread::currentThread()->loopLevel() > 1;
+    if (held && sessionEnding_.elapsed() < controller_->Ports.StopBudgetMs) {
         QTimer::singleShot(kSessionEndRetryMs, this, [this] { EndSession(); });
         return;
     }

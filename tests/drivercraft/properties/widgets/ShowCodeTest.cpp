@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +14,16 @@
 
 namespace qrv::drivercraft::testing {
 namespace {
+
+// Asks the shown glyphs rather than the font's spacing property, which
+// fontconfig leaves unset for some fixed-width fonts.
+bool OneWidthForEveryGlyph(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const QChar glyph : QStringLiteral("iW.m_{;"))
+        if (metrics.horizontalAdvance(glyph) != width) return false;
+    return true;
+}
 
 TEST(ShowCodeTest, ThreePagesTheHelpKeyAndTheRememberedPlace) {
     TestApplication();
@@ -30,7 +40,7 @@ TEST(ShowCodeTest, ThreePagesTheHelpKeyAndTheRememberedPlace) {
         seen.push_back(std::to_string(form->PageControl1->currentIndex()));
         seen.push_back(form->tmInitCPP->toPlainText().toStdString());
         for (const QPlainTextEdit* page : {form->tmCommonH, form->tmInitCPP, form->tmCloseCPP})
-            EXPECT_TRUE(QFontInfo(page->font()).fixedPitch()) << "C in a font of one width";
+            EXPECT_TRUE(OneWidthForEveryGlyph(page->font())) << "C in a font of one width";
         form->tmInitCPP->setPlainText("typed");
         QTest::keyClick(form, Qt::Key_F1);
         form->move(40, 30);

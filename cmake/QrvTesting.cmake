@@ -1,9 +1,10 @@
-# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE])
+# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE] [INSTALLS])
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
+# INSTALLS: its tests run programs from the installed tree (qrv_test_installs).
 # Each test runs in a process of its own; "<name>.whole" (label "whole")
 # runs the program once with all its tests in one process, in a random order.
 function(qrv_add_test name)
-  cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;INSTALLS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -15,21 +16,27 @@ function(qrv_add_test name)
     set(label sanitize)
     set_property(GLOBAL APPEND PROPERTY QRV_SANITIZE_TESTS ${name})
   endif()
+  set(fixture "")
+  if(T_INSTALLS)
+    qrv_test_installs(${name})
+    set(fixture FIXTURES_REQUIRED qrv_installed_tree)
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} ${fixture}
     DISCOVERY_TIMEOUT 60)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
-  set_tests_properties(${name}.whole PROPERTIES LABELS whole)
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture})
 endfunction()
 
-# A test that runs programs from the tree `cmake --install` makes of this
-# build (support/InstalledTree.h).
+# A program that runs programs from the tree the program folder's install
+# rule makes of this build (support/InstalledTree.h).
 function(qrv_test_installs name)
   add_dependencies(${name}
     ${QRV_INSTALLED_PROGRAMS} ${QRV_PROGRAM_FOLDER_TARGETS} ${QRV_INSTALLED_LIBRARIES} qrv_script_package)
   target_compile_definitions(${name} PRIVATE
     QRV_CMAKE="${CMAKE_COMMAND}"
     QRV_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    QRV_PROGRAM_FOLDER_INSTALL_SCRIPT="${CMAKE_BINARY_DIR}/cmake/program-folder/cmake_install.cmake"
     QRV_PROGRAM_FOLDER_DESTINATION="${QRV_PROGRAM_FOLDER_DESTINATION}")
 endfunction()

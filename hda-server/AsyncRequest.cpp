@@ -55,7 +55,7 @@ TComPtr<IOPCHDA_DataCallback> CHDAAsyncRequest::Sink() const {
     return point ? point->Sink() : nullptr;
 }
 
-void CHDAAsyncRequest::ServeRequest() {
+void CHDAAsyncRequest::ServeRequest(FILETIME now) {
     if (Done) return;
     if (!Sink() || Cancelled) {
         Done = true;
@@ -66,7 +66,7 @@ void CHDAAsyncRequest::ServeRequest() {
         case TRequestKind::ReadAtTime:
         case TRequestKind::ReadProcessed: return ServeRead();
         case TRequestKind::ReadAttribute: return ServeAttributes();
-        case TRequestKind::AdviseRaw: return ServeSubscription();
+        case TRequestKind::AdviseRaw: return ServeSubscription(now);
         case TRequestKind::Insert:
         case TRequestKind::Replace:
         case TRequestKind::InsertReplace:
@@ -121,11 +121,10 @@ void CHDAAsyncRequest::ServeAttributes() {
 // item from where it stopped up to now, so a value is delivered once, and
 // what a full read left out (OPC_S_MOREDATA) comes at the next passes. A
 // pass without a new value delivers nothing.
-void CHDAAsyncRequest::ServeSubscription() {
+void CHDAAsyncRequest::ServeSubscription(FILETIME now) {
     const uint64_t start = win::FileTimeToUInt64(*StartTime);
     const FILETIME due = win::UInt64ToFileTime(start + UpdateInterval < start ? UINT64_MAX : start + UpdateInterval);
     EndTime = due;
-    FILETIME now = win::GetSystemTimeAsFileTime();
     if (win::FileTimeToUInt64(due) > win::FileTimeToUInt64(now)) return;
     Results.reset(TaskAllocArray<OPCHDA_ITEM>(ItemCount));
     Errors.reset(TaskAllocArray<HRESULT>(ItemCount));

@@ -61,8 +61,9 @@ public:
 
     // Serves the request once, on the worker, with no lock held; a request
     // without a client sink is done at once and asks no host. Marks the
-    // request done unless it is a subscription that goes on.
-    void ServeRequest();
+    // request done unless it is a subscription that goes on. `now` is the
+    // pass's clock, which a subscription reads up to.
+    void ServeRequest(com::FILETIME now);
 
     CHDAServer& Server;
     const TRequestKind Kind;
@@ -106,7 +107,7 @@ private:
     bool Skipped(size_t item) const { return ClientHandles[item] == kSkipped; }
     void ServeRead();
     void ServeAttributes();
-    void ServeSubscription();
+    void ServeSubscription(com::FILETIME now);
     // The item's values since its last delivery into its result; true when
     // there is one.
     bool ReadNewValues(size_t item, com::FILETIME now);

@@ -71,8 +71,8 @@ public:
 
     void QueueRequest(std::unique_ptr<CHDAAsyncRequest> request) { requests_.QueueRequest(std::move(request)); }
     bool CancelRequest(com::DWORD cancelId) { return requests_.CancelRequest(cancelId); }
-    // One pass over the pending requests, on the object's worker.
-    void ServeRequests() { requests_.ServeRequests(); }
+    // One pass over the pending requests at `now`, on the object's worker.
+    void ServeRequests(com::FILETIME now) { requests_.ServeRequests(now); }
     size_t PendingRequests() const { return requests_.Count(); }
     com::DWORD TakeCancelId() { return requests_.TakeCancelId(); }
     void GiveBackCancelId(com::DWORD cancelId) { requests_.GiveBackCancelId(cancelId); }

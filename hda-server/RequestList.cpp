@@ -27,7 +27,7 @@ bool CHDARequestList::CancelRequest(com::DWORD cancelId) {
     return true;
 }
 
-void CHDARequestList::ServeRequests() {
+void CHDARequestList::ServeRequests(com::FILETIME now) {
     std::vector<CHDAAsyncRequest*> due;
     {
         std::lock_guard lock(RequestLock);
@@ -38,7 +38,7 @@ void CHDARequestList::ServeRequests() {
         }
     }
     for (CHDAAsyncRequest* request : due)
-        if (!request->Cancelled) request->ServeRequest();
+        if (!request->Cancelled) request->ServeRequest(now);
     // Freed after the lock: a client's value may hold an interface.
     std::vector<std::unique_ptr<CHDAAsyncRequest>> finished;
     std::lock_guard lock(RequestLock);

@@ -25,8 +25,9 @@ public:
     // is in service, once its service is over, without its callback. False
     // when none has it.
     bool CancelRequest(com::DWORD cancelId);
-    // Serves every pending request once; frees those done or cancelled.
-    void ServeRequests();
+    // Serves every pending request once at `now`; frees those done or
+    // cancelled.
+    void ServeRequests(com::FILETIME now);
     // Frees every request.
     void Clear();
     size_t Count() const;

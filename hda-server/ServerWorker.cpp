@@ -1,5 +1,7 @@
 #include "ServerWorker.h"
 
+#include "win/Time.h"
+
 namespace hda {
 
 CServerWorker::CServerWorker(std::shared_ptr<CHDAServer> server, TTickEvent& tick)
@@ -10,7 +12,7 @@ CServerWorker::~CServerWorker() { WaitForEnd(); }
 // The first pass runs at once, then one after every tick.
 void CServerWorker::Execute() {
     while (server_->Active()) {
-        server_->ServeRequests();
+        server_->ServeRequests(win::GetSystemTimeAsFileTime());
         if (!tick_.WaitAfter(tick_.Generation())) break;
     }
     server_.reset();

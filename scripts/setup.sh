@@ -17,6 +17,8 @@ packages=(
   # tests, peers and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   mosquitto mosquitto-clients openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
+  # the named time zones of the time tests
+  tzdata
   # the service build: the verifier of its unit files
   systemd python3
   locales

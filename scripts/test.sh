@@ -14,6 +14,10 @@ ctest --preset default -j "$jobs" --timeout 300
 # random order, so no test leans on running alone.
 ctest --preset whole -j "$jobs" --timeout 600
 
+# Every benchmark once in its short form: one that fails, crashes or leaves
+# a process running fails the run.
+ctest --preset bench -j "$jobs" --timeout 600 --no-tests=error
+
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" --target sanitize_tests
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "BenchRun.h"
 #include "app/MainForm.h"
 #include "app/UnavailableWindowServices.h"
 #include "config/ProjectFile.h"
@@ -80,14 +81,14 @@ void ConstructAndShow(benchmark::State& state, const TBenchDataFolder& folders) 
 }
 
 void BM_ConstructAndShowNew(benchmark::State& state) { ConstructAndShow(state, TBenchDataFolder()); }
-BENCHMARK(BM_ConstructAndShowNew)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ConstructAndShowNew)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(5));
 
 void BM_ConstructAndShow100kTags(benchmark::State& state) {
     TBenchDataFolder folders;
     folders.WriteStartProject(MakeProject);
     ConstructAndShow(state, folders);
 }
-BENCHMARK(BM_ConstructAndShow100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConstructAndShow100kTags)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 void BM_LoadConfigFile100kTags(benchmark::State& state) {
     TBenchDataFolder folders;
@@ -104,8 +105,6 @@ void BM_LoadConfigFile100kTags(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadConfigFile100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadConfigFile100kTags)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <memory>
 
+#include "BenchRun.h"
 #include "app/MainForm.h"
 #include "app/UnavailableWindowServices.h"
 #include "config/ProjectFile.h"
@@ -123,7 +124,7 @@ void BM_StartToRunTime100kTags(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToRunTime100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartToRunTime100kTags)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 void BM_StopToConfiguring100kTags(benchmark::State& state) {
     Folders folders(10);
@@ -138,7 +139,7 @@ void BM_StopToConfiguring100kTags(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StopToConfiguring100kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopToConfiguring100kTags)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 // With 1,000, 10,000 and 100,000 rows shown for the server element.
 void BM_TransferTickServerSelected(benchmark::State& state) {
@@ -153,8 +154,8 @@ void BM_TransferTickServerSelected(benchmark::State& state) {
     state.counters["rows"] = double(window.form->lvRunTime->model()->rowCount());
     window.Stop();
 }
-BENCHMARK(BM_TransferTickServerSelected)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferTickServerSelected)
+    ->Apply([](benchmark::internal::Benchmark* b) { qrvbench::Sizes(b, {1, 10}); })
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "BenchRun.h"
 #include "ComTestServer.h"
 #include "com/ClassObjects.h"
 #include "com/Guid.h"
@@ -141,6 +142,5 @@ void BM_WalkThroughTheTransport(benchmark::State& state) {
 
 // The host first: the library of the in-process run stays registered
 // until the process ends.
-BENCHMARK(BM_WalkThroughTheTransport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WalkInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_WalkThroughTheTransport)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
+BENCHMARK(BM_WalkInProcess)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));

@@ -62,5 +62,3 @@ void BM_StorePluginTagPage(benchmark::State& state) {
 BENCHMARK(BM_StorePluginTagPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

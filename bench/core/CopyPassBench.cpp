@@ -93,5 +93,3 @@ void BM_CopyPass(benchmark::State& state) {
 BENCHMARK(BM_CopyPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -95,5 +95,3 @@ void BM_SchedulerReleaseJitter(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SchedulerReleaseJitter)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();

@@ -51,5 +51,3 @@ void BM_SetTagValueFromText(benchmark::State& state) {
 BENCHMARK(BM_SetTagValueFromText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -90,5 +90,3 @@ void BM_CopyManyThousandChosen(benchmark::State& state) {
 BENCHMARK(BM_CopyManyThousandChosen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -114,5 +114,3 @@ BENCHMARK_DEFINE_F(LargeProtocol, SaveProtocolFile)(benchmark::State& state) {
 BENCHMARK_REGISTER_F(LargeProtocol, SaveProtocolFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

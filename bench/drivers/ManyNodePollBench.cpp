@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "../../tests/platform/opcua/peer/PeerProcess.h"
 #include "ModbusPoll.h"
 #include "ScriptNodeRun.h"
@@ -223,9 +224,7 @@ int main(int argc, char** argv) {
             ->Arg(nodes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ServerScriptPoll", BM_ServerScriptPoll)
             ->Arg(nodes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (qrvbench::Short()) break;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvbench::RunBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchRun.h"
 #include "ModbusPoll.h"
 #include "ModbusTcpServer.h"
 #include "ScriptNodeRun.h"
@@ -119,9 +120,7 @@ void BM_ServerScriptPoll(benchmark::State& state) {
 
 BENCHMARK(BM_FixedWaitsOfATransaction)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibmodbusClientLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ServerScriptPoll)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerScriptPoll)->UseManualTime()->Iterations(qrvbench::Iterations(6))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qrv::drivers::testing
-
-BENCHMARK_MAIN();

@@ -32,5 +32,3 @@ void BM_RunConvertScript(benchmark::State& state) {
 BENCHMARK(BM_RunConvertScript)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchRun.h"
 #include "app/start/MessageBoxes.h"
 #include "config/ConfigHooks.h"
 #include "config/ScriptTextCodec.h"
@@ -69,8 +70,5 @@ BENCHMARK(BM_OpenProgramEditorOn5000Lines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvbench::RunBenchmarks(argc, argv);
 }

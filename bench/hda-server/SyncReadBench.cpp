@@ -116,5 +116,3 @@ void BM_SyncReadRaw(benchmark::State& state) {
 BENCHMARK(BM_SyncReadRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -115,5 +115,3 @@ void BM_SpontaneousMeasuredValuesToOneMaster(benchmark::State& state) {
 BENCHMARK(BM_SpontaneousMeasuredValuesToOneMaster)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

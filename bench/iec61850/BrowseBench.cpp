@@ -153,5 +153,3 @@ void BM_AnnotateDataSetMembership(benchmark::State& state) {
 BENCHMARK(BM_AnnotateDataSetMembership)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "BenchRun.h"
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
 #include "config/ScriptTextCodec.h"
@@ -106,9 +107,7 @@ void RunImport(benchmark::State& state, bool scripted) {
 
 void BM_ImportWithoutScripts(benchmark::State& state) { RunImport(state, false); }
 void BM_ImportWithOneScriptedColumn(benchmark::State& state) { RunImport(state, true); }
-BENCHMARK(BM_ImportWithoutScripts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportWithOneScriptedColumn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportWithoutScripts)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
+BENCHMARK(BM_ImportWithOneScriptedColumn)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(2));
 
 }  // namespace
-
-BENCHMARK_MAIN();

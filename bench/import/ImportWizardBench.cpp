@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchRun.h"
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
 #include "import/ImportWizard.h"
@@ -94,8 +95,6 @@ void BM_AutomaticImportThroughTheWindows(benchmark::State& state) {
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["longest_step_ms"] = longestGap;
 }
-BENCHMARK(BM_AutomaticImportThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutomaticImportThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "BenchRun.h"
+#include "support/FreeLoopbackPort.h"
 #include "../../tests/platform/opcua/peer/PeerProcess.h"
 
 #ifndef QRV_BENCH_OURS_NAMES
@@ -25,8 +28,10 @@
 
 namespace {
 
-constexpr int kItems = 10000;
-constexpr int kSeconds = 4;
+// The short form subscribes to a tenth of the items, for one second: most
+// of a run is the client's subscription.
+const int kItems = qrvbench::Short() ? 1000 : 10000;
+const int kSeconds = qrvbench::Short() ? 1 : 4;
 constexpr int kStartTimeoutMs = 120000;
 
 enum class Server { Ours, NodeOpcua };
@@ -69,25 +74,28 @@ bool WaitFor(PeerProcess& p, const char* key, std::string& line, int timeoutMs) 
     return false;
 }
 
-int FreePort() {
-    static int next = 46000 + int(::getpid() % 1000) * 10;
-    return next++;
-}
-
 void Run(benchmark::State& state, Server kind) {
     const long rate = state.range(0);
     for (auto _ : state) {
-        int port = FreePort();
-        std::vector<std::string> args = {std::to_string(port), std::to_string(kItems), std::to_string(rate),
-                                         std::to_string(kSeconds)};
-        PeerProcess server, client;
-        bool started = kind == Server::Ours ? server.StartProgram(QRV_BENCH_SERVER_PATH, args)
-                                            : server.Start("ua-bench-server.js", args);
+        // A port found free may be taken by another program before the
+        // server listens: then another one.
+        int port = 0;
+        std::unique_ptr<PeerProcess> server;
         std::string line;
-        if (!started || !WaitFor(server, "ready", line, kStartTimeoutMs)) {
+        for (int attempt = 0; attempt < 3 && line.find("ready") == std::string::npos; ++attempt) {
+            port = qrvtest::FreeLoopbackPort();
+            const std::vector<std::string> args = {std::to_string(port), std::to_string(kItems),
+                                                   std::to_string(rate), std::to_string(kSeconds)};
+            server = std::make_unique<PeerProcess>();
+            const bool started = kind == Server::Ours ? server->StartProgram(QRV_BENCH_SERVER_PATH, args)
+                                                      : server->Start("ua-bench-server.js", args);
+            if (!started || !WaitFor(*server, "ready", line, kStartTimeoutMs)) line.clear();
+        }
+        if (line.find("ready") == std::string::npos) {
             state.SkipWithError("server did not start");
             return;
         }
+        PeerProcess client;
         long perItem = rate * kSeconds / kItems;
         client.Start("ua-bench-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port), std::to_string(kItems),
                                             std::to_string(perItem), std::to_string(kSeconds * 1000 + 15000),
@@ -96,17 +104,17 @@ void Run(benchmark::State& state, Server kind) {
             state.SkipWithError(("client did not subscribe: " + line).c_str());
             return;
         }
-        double serverCpu0 = CpuSeconds(server.Pid()), clientCpu0 = CpuSeconds(client.Pid());
+        double serverCpu0 = CpuSeconds(server->Pid()), clientCpu0 = CpuSeconds(client.Pid());
         auto t0 = std::chrono::steady_clock::now();
-        server.WriteLine("go");
-        WaitFor(server, "fed", line, kStartTimeoutMs);
+        server->WriteLine("go");
+        WaitFor(*server, "fed", line, kStartTimeoutMs);
         long fed = Number(line, "fed");
         if (!WaitFor(client, "received", line, kStartTimeoutMs)) {
             state.SkipWithError("client gave no count");
             return;
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        double serverCpu = (CpuSeconds(server.Pid()) - serverCpu0) / wall;
+        double serverCpu = (CpuSeconds(server->Pid()) - serverCpu0) / wall;
         double clientCpu = (CpuSeconds(client.Pid()) - clientCpu0) / wall;
         long received = Number(line, "received"), lost = Number(line, "lost"), ms = Number(line, "ms");
         double delivered = ms > 0 ? double(received) * 1000.0 / double(ms) : 0;
@@ -116,12 +124,12 @@ void Run(benchmark::State& state, Server kind) {
         state.counters["received"] = double(received);
         state.counters["lost"] = double(lost);
         state.counters["delivered_per_s"] = delivered;
-        state.counters["server_peak_rss_MB"] = PeakRssMb(server.Pid());
+        state.counters["server_peak_rss_MB"] = PeakRssMb(server->Pid());
         state.counters["server_cpu_cores"] = serverCpu;
         state.counters["client_cpu_cores"] = clientCpu;
         std::string saturated = clientCpu > 0.9 ? "client" : serverCpu > 0.9 ? "server" : "none";
         state.SetLabel(std::string(kind == Server::Ours ? "ours" : "node-opcua") + ", saturated: " + saturated);
-        gOutcomes[{kind, rate}] = {delivered, PeakRssMb(server.Pid()),
+        gOutcomes[{kind, rate}] = {delivered, PeakRssMb(server->Pid()),
                                    lost == 0 && received == fed && delivered >= 0.95 * double(rate)};
     }
 }
@@ -130,7 +138,7 @@ void Ours(benchmark::State& state) { Run(state, Server::Ours); }
 void NodeOpcua(benchmark::State& state) { Run(state, Server::NodeOpcua); }
 
 void Rates(benchmark::internal::Benchmark* b) {
-    for (long rate : {10000, 20000, 40000, 80000, 160000, 320000, 640000}) b->Arg(rate);
+    qrvbench::Sizes(b, {10000, 20000, 40000, 80000, 160000, 320000, 640000});
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 }
 
@@ -158,9 +166,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = qrvbench::RunBenchmarks(argc, argv);
     Summary();
-    return 0;
+    return result;
 }

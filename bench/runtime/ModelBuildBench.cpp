@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "app/MainForm.h"
 #include "app/UnavailableWindowServices.h"
 #include "config/ObjectTree.h"
@@ -97,7 +98,7 @@ void BM_BuildRunTimeModel(benchmark::State& state) {
     state.counters["bytes_per_tag"] = bytesPerTag;
     state.counters["tags"] = double(tags);
 }
-BENCHMARK(BM_BuildRunTimeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildRunTimeModel)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 void BM_BuildDesignTimeModel(benchmark::State& state) {
     ObjectTree tree;
@@ -114,7 +115,7 @@ void BM_BuildDesignTimeModel(benchmark::State& state) {
     }
     state.counters["tags"] = double(runtime.TagsLoaded);
 }
-BENCHMARK(BM_BuildDesignTimeModel)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BuildDesignTimeModel)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(10));
 
 class SilentBoxes : public qrv::app::IMessageBoxes {
 public:
@@ -202,8 +203,6 @@ void BM_StartModelBuildWithWindow(benchmark::State& state) {
     state.counters["latest_tick_late_ms"] = double(latest);
     state.counters["tags"] = double(context.Runtime.TagsLoaded);
 }
-BENCHMARK(BM_StartModelBuildWithWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartModelBuildWithWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(qrvbench::Iterations(5));
 
 }  // namespace
-
-BENCHMARK_MAIN();

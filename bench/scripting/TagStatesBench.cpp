@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "BenchRun.h"
 #include "core/CoreContext.h"
 #include "scripting/LuaStateFactory.h"
 #include "scripting/ScriptBinding.h"
@@ -58,8 +59,6 @@ void BM_CreateTagStates(benchmark::State& state) {
     state.counters["states"] = kTagStates;
 }
 
-BENCHMARK(BM_CreateTagStates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateTagStates)->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(3));
 
 }  // namespace
-
-BENCHMARK_MAIN();

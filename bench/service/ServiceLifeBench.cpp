@@ -17,6 +17,7 @@
 #include <iterator>
 #include <thread>
 
+#include "BenchRun.h"
 #include "config/ProjectFile.h"
 #include "server/config/FakeHooks.h"
 #include "win/Files.h"
@@ -163,8 +164,6 @@ void ServiceLife(benchmark::State& state) {
     state.counters["to_run_mode_s"] = running / n;
     state.counters["SIGTERM_to_exit_s"] = stopped / n;
 }
-BENCHMARK(ServiceLife)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(ServiceLife)->Iterations(qrvbench::Iterations(3))->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

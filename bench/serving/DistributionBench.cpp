@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "ServedModel.h"
 #include "com/ClassObjects.h"
 #include "com/TaskAllocator.h"
@@ -163,8 +164,6 @@ void BM_DistributionPassWithFiveClients(benchmark::State& state) {
     }
     CoUninitialize();
 }
-BENCHMARK(BM_DistributionPassWithFiveClients)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DistributionPassWithFiveClients)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qrvbench::Iterations(20));
 
 }  // namespace
-
-BENCHMARK_MAIN();

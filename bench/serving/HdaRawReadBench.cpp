@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "KavroHDAsvr.h"
 #include "ServedModel.h"
 #include "com/ClassObjects.h"
@@ -147,8 +148,6 @@ void BM_HdaRawRead(benchmark::State& state) {
     server.Reset();
     CoUninitialize();
 }
-BENCHMARK(BM_HdaRawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HdaRawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(qrvbench::Iterations(3));
 
 }  // namespace
-
-BENCHMARK_MAIN();

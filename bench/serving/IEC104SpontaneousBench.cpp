@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchMaster.h"
 #include "ServedModel.h"
 #include "serving/iec104/IEC104Server.h"
@@ -126,8 +127,6 @@ BENCHMARK(BM_SpontaneousPointsFromTheDistribution)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(qrvbench::Iterations(30));
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "ServedModel.h"
 #include "config/ScriptTextCodec.h"
 #include "core/Commands.h"
@@ -93,10 +94,15 @@ private:
     std::atomic<uint64_t> lost_{0};
 };
 
+// The built-in script without its server.Message line; empty when it has
+// none (the benchmark then no longer matches the script).
 std::string ScriptWithoutMessage() {
     std::string script = qrv::DefaultMQTTPublishScript();
-    const std::string line = "  server.Message(v, q, t, topic, payload)\r\n";
-    script.erase(script.find(line), line.size());
+    const size_t call = script.find("server.Message(");
+    if (call == std::string::npos) return "";
+    const size_t start = script.rfind('\n', call) + 1;
+    const size_t end = script.find('\n', call);
+    script.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
     return script;
 }
 
@@ -127,8 +133,14 @@ void BM_PublicationsFromTheReadPath(benchmark::State& state) {
         state.SkipWithError("no model");
         return;
     }
-    if (state.range(0) == 1)
-        model.Runtime.Services.MQTT.PublishScript = qrv::config::EncodeScriptText(ScriptWithoutMessage());
+    if (state.range(0) == 1) {
+        const std::string script = ScriptWithoutMessage();
+        if (script.empty()) {
+            state.SkipWithError("the built-in publish script has no server.Message line");
+            return;
+        }
+        model.Runtime.Services.MQTT.PublishScript = qrv::config::EncodeScriptText(script);
+    }
     model.Runtime.Router.CreateMessageLists();
     model.Core.Shell.RunModeActive = true;
     TCountingSubscriber subscriber(broker.Port());
@@ -171,8 +183,6 @@ BENCHMARK(BM_PublicationsFromTheReadPath)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(qrvbench::Iterations(20));
 
 }  // namespace
-
-BENCHMARK_MAIN();

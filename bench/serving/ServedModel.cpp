@@ -20,8 +20,11 @@ void Fill(config::TreeNode* node, std::vector<std::string> lines) {
 }  // namespace
 
 TBenchFolder::TBenchFolder() {
-    char pattern[] = "/tmp/qrvbench.XXXXXX";
-    if (!mkdtemp(pattern)) return;
+    // Below TMPDIR when set: a feed server started as a peer then keeps its
+    // data in the peer's state folder, which goes with the peer even when
+    // the server is ended by a signal.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
     path_ = pattern;
     setenv("PROGRAMDATA", path_.c_str(), 1);
 }

@@ -14,7 +14,8 @@
 
 namespace qrv::bench {
 
-// A fresh folder below /tmp set as PROGRAMDATA; removed with its contents.
+// A fresh folder below the temporary folder set as PROGRAMDATA; removed
+// with its contents.
 class TBenchFolder {
 public:
     TBenchFolder();

@@ -57,5 +57,3 @@ void BM_DaGotovo50000TickedTags(benchmark::State& state) {
 BENCHMARK(BM_DaGotovo50000TickedTags)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

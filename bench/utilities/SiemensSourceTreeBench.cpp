@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "BenchRun.h"
 #include "Readscl.h"
 #include "SiemensTrees.h"
 #include "SourceTree.h"
@@ -54,8 +55,9 @@ void BM_SiemensSourceTreeOfNestedStructs(benchmark::State& state) {
     }
     state.counters["heap_MB"] = megabytes;
 }
-BENCHMARK(BM_SiemensSourceTreeOfNestedStructs)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SiemensSourceTreeOfNestedStructs)
+    ->Apply([](benchmark::internal::Benchmark* b) { qrvbench::Sizes(b, {10000, 20000}); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

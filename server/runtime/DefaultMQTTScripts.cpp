@@ -21,4 +21,9 @@ const std::string& DefaultMQTTPublishScript() {
     return text;
 }
 
+const std::string& DefaultMQTTReceiveScript() {
+    static const std::string text = "function setMQTTTopicPayload(topic,payload)\r\nend\r\n";
+    return text;
+}
+
 }  // namespace qrv

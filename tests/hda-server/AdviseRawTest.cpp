@@ -2,6 +2,7 @@
 // process, so each test runs in a process of its own.
 #include <gtest/gtest.h>
 
+#include "HDAServer.h"
 #include "TestHost.h"
 #include "support/HdaDataSink.h"
 #include "support/OwnProcess.h"
@@ -54,12 +55,7 @@ public:
     }
 
     // The stamps of every value delivered, in the order they came.
-    std::vector<uint64_t> Delivered() const {
-        std::vector<uint64_t> stamps;
-        for (const auto& event : Sink->Events())
-            for (const auto& value : event.Items[0].Values) stamps.push_back(value.Time);
-        return stamps;
-    }
+    std::vector<uint64_t> Delivered() const { return Sink->DeliveredStamps(); }
 
     uint64_t Now = 0;
     uint64_t First = 0;
@@ -139,6 +135,62 @@ TEST(AdviseRaw, MoreValuesThanOneDeliveryArriveOnceEachInOrder) {
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0].Errors, std::vector<HRESULT>{OPC_S_MOREDATA});
     EXPECT_EQ(events[0].Status, S_FALSE);
+}
+
+// Passes of a server object without a worker, each at the time the test
+// gives it: a clock set back behind the last delivery delivers nothing
+// (it would read backward over what was delivered), and once the clock is
+// past it again the new values come, each once.
+class ClockSetBack : public THdaTest {};
+
+TEST_F(ClockSetBack, DeliversNoValueTwice) {
+    constexpr uint64_t kSecond = 1000 * kMs;
+    const uint64_t start = 133485408000000000;  // 2024-01-01 00:00 UTC
+    TTestHost host;
+    const HDAItemHandle item = DefineHDAItem("Plant.T1");
+    std::vector<uint64_t> stamps;
+    for (uint64_t k = 0; k <= 8; ++k) stamps.push_back(start + k * kSecond);
+    host.SetStamps(item, stamps);
+    SetHDAServerCallback(&host);
+
+    auto server = std::make_shared<hda::CHDAServer>();
+    server->AddRef();
+    {
+        TComPtr<IOPCHDA_Server> items;
+        TComPtr<IConnectionPointContainer> points;
+        TComPtr<IOPCHDA_AsyncRead> reads;
+        ASSERT_EQ(server->QueryInterface(IOPCHDA_Server::Iid, items.OutVoid()), S_OK);
+        ASSERT_EQ(server->QueryInterface(IConnectionPointContainer::Iid, points.OutVoid()), S_OK);
+        ASSERT_EQ(server->QueryInterface(IOPCHDA_AsyncRead::Iid, reads.OutVoid()), S_OK);
+        auto sink = TComPtr<THdaDataSink>::Attach(new THdaDataSink);
+        TComPtr<IConnectionPoint> point;
+        ASSERT_EQ(points->FindConnectionPoint(IOPCHDA_DataCallback::Iid, point.Out()), S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(sink.Get(), &cookie), S_OK);
+        std::u16string name = u"Plant.T1";
+        LPWSTR id = name.data();
+        OPCHANDLE client = 1, *handles = nullptr;
+        HRESULT* errors = nullptr;
+        ASSERT_EQ(items->GetItemHandles(1, &id, &client, &handles, &errors), S_OK);
+        OPCHANDLE handle = handles[0];
+        CoTaskMemFree(handles);
+        CoTaskMemFree(errors);
+        OPCHDA_TIME from = AbsoluteTime(start);
+        DWORD cancel = 0;
+        ASSERT_EQ(reads->AdviseRaw(1, &from, Time(kSecond), 1, &handle, &cancel, &errors), S_OK);
+        CoTaskMemFree(errors);
+
+        const std::vector<uint64_t> toFive(stamps.begin(), stamps.begin() + 6);
+        server->ServeRequests(Time(start + 5 * kSecond + kSecond / 2));
+        EXPECT_EQ(sink->DeliveredStamps(), toFive);
+        server->ServeRequests(Time(start + 3 * kSecond + kSecond / 2));
+        EXPECT_EQ(sink->DeliveredStamps(), toFive) << "the clock set back two seconds";
+        server->ServeRequests(Time(start + 8 * kSecond + kSecond / 2));
+        EXPECT_EQ(sink->DeliveredStamps(), stamps);
+        EXPECT_EQ(sink->Events().size(), 2u);
+        EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    }
+    server->Release();
 }
 
 // With nothing new a pass delivers nothing: no value is delivered twice.

@@ -8,15 +8,23 @@
 //     (LocalizedText)
 // With --loop also LoopA (object) -> LoopB (object) -> LoopA again, each
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
-// whose ArrayDimensions say [2000000000] (its value holds one element).
+// whose ArrayDimensions say [2000000000] (its value holds one element);
+// with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
+// organizing the next.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array]
+//                            [--loop] [--huge-array] [--chain <n>]
+//                            [--secure] [--pki <folder>] [--distrust]
+// --secure offers only signed and signed-and-encrypted endpoints (every
+// policy node-opcua has), trusting every client certificate unless
+// --distrust is given; --pki keeps the server's certificates in the folder
+// (made when missing), so a test decides when the server has a new one.
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
 const net = require("net");
+const path = require("path");
 const readline = require("readline");
 const opcua = require("node-opcua");
 
@@ -27,6 +35,10 @@ function options(argv) {
     else if (argv[i] === "--proxy") o.proxy = { port: Number(argv[++i]), delay: Number(argv[++i]) };
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
+    else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
+    else if (argv[i] === "--secure") o.secure = true;
+    else if (argv[i] === "--pki") o.pki = argv[++i];
+    else if (argv[i] === "--distrust") o.distrust = true;
   }
   return o;
 }
@@ -103,6 +115,34 @@ function fill(addressSpace, o) {
     const b = ns.addObject({ organizedBy: a, browseName: "LoopB", nodeId: "s=LoopB" });
     b.addReference({ referenceType: "Organizes", nodeId: a });
   }
+  let parent = objects;
+  for (let level = 1; level <= (o.chain || 0); level++)
+    parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
+}
+
+function security(o) {
+  if (o.secure) {
+    return {
+      securityModes: [opcua.MessageSecurityMode.Sign, opcua.MessageSecurityMode.SignAndEncrypt],
+      securityPolicies: [opcua.SecurityPolicy.Basic128Rsa15, opcua.SecurityPolicy.Basic256,
+                         opcua.SecurityPolicy.Basic256Sha256, opcua.SecurityPolicy.Aes128_Sha256_RsaOaep],
+    };
+  }
+  // Basic256Sha256 only for the user name token: its password travels
+  // encrypted; the channel stays without security.
+  return {
+    securityModes: [opcua.MessageSecurityMode.None],
+    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
+                             : [opcua.SecurityPolicy.None],
+  };
+}
+
+function certificateManagers(o) {
+  if (!o.pki) return {};
+  const manager = (folder) => new opcua.OPCUACertificateManager({
+    rootFolder: path.join(o.pki, folder), automaticallyAcceptUnknownCertificate: !o.distrust,
+  });
+  return { serverCertificateManager: manager("server"), userCertificateManager: manager("user") };
 }
 
 async function main() {
@@ -111,11 +151,8 @@ async function main() {
   const server = new opcua.OPCUAServer({
     port: o.port,
     hostname: "127.0.0.1",
-    securityModes: [opcua.MessageSecurityMode.None],
-    // Basic256Sha256 only for the user name token: its password travels
-    // encrypted; the channel stays without security.
-    securityPolicies: o.user ? [opcua.SecurityPolicy.None, opcua.SecurityPolicy.Basic256Sha256]
-                             : [opcua.SecurityPolicy.None],
+    ...security(o),
+    ...certificateManagers(o),
     allowAnonymous: true,
     userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
     buildInfo: { productName: "qrv-import-peer" },

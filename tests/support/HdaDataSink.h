@@ -88,6 +88,14 @@ public:
         std::lock_guard lock(mutex_);
         return events_;
     }
+    // The stamps of every value the first item of a callback held, in the
+    // order they came.
+    std::vector<uint64_t> DeliveredStamps() const {
+        std::vector<uint64_t> stamps;
+        for (const TDataEvent& event : Events())
+            for (const TValue& value : event.Items.at(0).Values) stamps.push_back(value.Time);
+        return stamps;
+    }
     // True once `count` callbacks came.
     bool WaitFor(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::unique_lock lock(mutex_);

@@ -17,22 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/FreeLoopbackPort.h"
 #include "win/Process.h"
 
 namespace qrvtest {
-
-// A loopback port that was free a moment ago.
-inline int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 inline bool PortAccepts(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -74,8 +62,14 @@ public:
             passwd.insert(passwd.end(), {folder_ + "/passwd", users[i].first, users[i].second});
             if (RunTool(passwd, folder_) != 0) return;
         }
-        WriteConfig(tls, extra, everyPacket);
-        Start();
+        // A port found free can be taken before the broker listens on it:
+        // then other ports.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            WriteConfig(tls, extra, everyPacket);
+            if (Start()) return;
+            port_ = FreeLoopbackPort();
+            if (tls) tlsPort_ = FreeLoopbackPort();
+        }
     }
     ~TMosquittoBroker() { Stop(); }
     TMosquittoBroker(const TMosquittoBroker&) = delete;
@@ -105,14 +99,15 @@ public:
         return n;
     }
 
-    // True once the broker accepts connections.
+    // True once the broker accepts connections; false at once when it ended
+    // (its port was taken: what accepts there then is not this broker).
     bool Start() {
         if (process_.Start({"/usr/sbin/mosquitto", {"mosquitto", "-c", folder_ + "/mosquitto.conf"}, folder_, {}}) != 0)
             return false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(running_ = PortAccepts(port_)) && std::chrono::steady_clock::now() < deadline)
+        while (!process_.Wait(0) && !(running_ = PortAccepts(port_)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return running_;
+        return running_ = running_ && !process_.Wait(0);
     }
     void Stop() {
         running_ = false;

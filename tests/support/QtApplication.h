@@ -7,20 +7,25 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
+#include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 // The application object of the test program, made offscreen on first use.
 // It is never destroyed: at exit Qt's own statics (the input devices) are
-// already gone.
+// already gone. Like our programs after making theirs, it sets the C
+// library's locale, which QApplication took from the environment, back to
+// "C", so no test follows the locale of the machine it runs on.
 inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "qrvtest";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        std::setlocale(LC_ALL, "C");
+        return made;
     }();
     return *app;
 }

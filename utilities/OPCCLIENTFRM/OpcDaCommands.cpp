@@ -5,6 +5,7 @@
 #include "OpcClientFrm.h"
 #include "OpcDaImportForm.h"
 #include "UtilityLog.h"
+#include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "com/ClassObjects.h"
 #include "win/Folders.h"
@@ -56,6 +57,7 @@ private:
 
 int OpcServiceMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopcservice";
     context.programFolder = win::ProgramFolder();

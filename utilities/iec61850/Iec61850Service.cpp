@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "CommandRoutine.h"
+#include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "iec61850/client/MmsIedConnection.h"
 #include "win/Folders.h"
@@ -15,6 +16,7 @@ void TIecWindows::RunIec61850ImportForm(const std::string& server, const std::st
 
 int Iec61850ServiceMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrv61850service";
     context.programFolder = win::ProgramFolder();

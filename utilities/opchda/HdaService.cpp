@@ -4,6 +4,7 @@
 
 #include "CommandRoutine.h"
 #include "OpcClientFrm.h"
+#include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "win/Folders.h"
 
@@ -21,6 +22,7 @@ bool THdaWindows::RunServerSelectDialog(std::string& server) {
 
 int HdaServiceMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopchdaservice";
     context.programFolder = win::ProgramFolder();

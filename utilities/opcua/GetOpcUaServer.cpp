@@ -13,11 +13,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "UaStatusNames.h"
+
 namespace qrv::opcuaimport {
 namespace {
 
 constexpr const char* kUrlHint = "Адрес поиска (opc.tcp://localhost:55000,opc.tcp://127.0.0.1:55000)";
 constexpr const char* kHostHint = "Адрес поиска (имя компьютера или IP адрес)";
+constexpr const char* kStatusHint = "Select Server and Click Connect Button";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -123,7 +126,10 @@ void Tgetopcuaserver::BuildControls() {
     layout->addWidget(endpoints, 1);
     layout->addWidget(authentication);
     layout->addLayout(buttons);
-    layout->addWidget(new QLabel("Select Server and Click Connect Button", this));
+    StatusBar1 = new QLabel(kStatusHint, this);
+    StatusBar1->setWordWrap(true);
+    StatusBar1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(StatusBar1);
 
     connect(cbSearchInLDS, &QCheckBox::clicked, this, [this] { cbSearchInLDSClick(); });
     connect(svrButton, &QPushButton::clicked, this, [this] { svrButtonClick(); });
@@ -313,6 +319,8 @@ void Tgetopcuaserver::btnYesClick() {
     const std::string endpoint = S(edServer->text()) + " - " + S(edPolicy->text());
     Timer2Timer();
     const int result = TestUaConnection(client_, endpoint, choice.typeConnection, choice.login, choice.password);
+    const std::vector<std::string> why = client_.Messages();
+    StatusBar1->setText(why.empty() ? QString(kStatusHint) : Q(JoinedMessages(why)));
     QApplication::restoreOverrideCursor();
     panels_.HideOverlay();
     const TTestMessage message = TestConnectionMessage(result, [this](const char* l) { return Translate(l); });

@@ -48,6 +48,8 @@ public:
     QLabel* lblKey;
     QPushButton* btnYes;
     QPushButton* btnNo;
+    // The fixed hint, or after a connection test the library's reasons.
+    QLabel* StatusBar1;
     QTimer Timer1;
     QTimer Timer2;
 

@@ -126,6 +126,9 @@ void TGetSerAndTag::BuildControls() {
     status->setContentsMargins(2, 0, 2, 0);
     status->addWidget(new QLabel(T("Строка индикации") + ":", statusBar));
     StatusBar1Text = new QLabel(statusBar);
+    // A long reason (a server not trusted, with its file) wraps rather than
+    // widening the form past the screen.
+    StatusBar1Text->setWordWrap(true);
     status->addWidget(StatusBar1Text, 1);
 
     auto* layout = new QVBoxLayout(this);

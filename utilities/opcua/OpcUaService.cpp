@@ -4,6 +4,7 @@
 
 #include "CommandRoutine.h"
 #include "UaWindows.h"
+#include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "win/Folders.h"
 
@@ -11,6 +12,7 @@ namespace qrv::opcuaimport {
 
 int OpcUaServiceMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopcuaservice";
     context.programFolder = win::ProgramFolder();

@@ -164,7 +164,8 @@ void TUaBrowseSession::ConnectUaServer() {
         view_.HideUaProgress();
         const std::string reason =
             status == -1 ? "UserIdentityToken " + typeConnection_ + " not support" : UaStatusName(uint32_t(status));
-        view_.SetStatusText(T(kNoConnection) + " (" + reason + ")");
+        const std::vector<std::string> why = client_.Messages();
+        view_.SetStatusText(T(kNoConnection) + " (" + reason + ")" + (why.empty() ? "" : ": " + JoinedMessages(why)));
         view_.SetEnabled(TUaControl::No, true);
         view_.SetEnabled(TUaControl::Connect, true);
         view_.SetEnabled(TUaControl::Interactive, true);

@@ -2,7 +2,12 @@
 // The calls of the OPC UA client library, behind an interface so a test can
 // put a refusal in front of the real library. Lists belong to the library.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include "UtilityLog.h"
 
 class TPStringList;
 
@@ -31,11 +36,18 @@ public:
                                    const char* user, const char* password, int timeoutMs, int references) = 0;
     virtual int Browse(uint32_t session, int32_t& status, const std::string& nodeId, TUaBrowseLists& lists) = 0;
     virtual void CloseSession(uint32_t session) = 0;
+    // Why the last connection test or session failed, or that it trusted a
+    // server certificate for the first time; empty when there is nothing
+    // to say.
+    virtual std::vector<std::string> Messages() const = 0;
 };
 
-// libqrvuaclient.so.
+// libqrvuaclient.so. Every connection test and session that fails, or that
+// the library has a message about, is logged with them.
 class TUaClientLibrary : public IUaClient {
 public:
+    // The log's path; by default UaUtilityLogPath() as it is at the first line.
+    explicit TUaClientLibrary(std::string logPath = {});
     int GlobalInit() override;
     int FindServers(const std::string& url, const std::string& host, TPStringList** list) override;
     int GetEndpoints(const std::string& url, const std::string& trimmedUrl, TPStringList** list) override;
@@ -44,6 +56,20 @@ public:
                            const char* password, int timeoutMs, int references) override;
     int Browse(uint32_t session, int32_t& status, const std::string& nodeId, TUaBrowseLists& lists) override;
     void CloseSession(uint32_t session) override;
+    std::vector<std::string> Messages() const override;
+
+private:
+    // Takes the library's messages on the thread of the call and logs them,
+    // with the reason of a failure.
+    void Keep(const std::string& what, const std::string& failure);
+
+    std::string logPath_;
+    mutable std::mutex mutex_;  // guards messages_ and log_
+    std::vector<std::string> messages_;
+    std::unique_ptr<opcclient::TLog> log_;  // opened at its first line
 };
+
+// "<data folder>/Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcuaservice.log".
+std::string UaUtilityLogPath();
 
 }  // namespace qrv::opcuaimport

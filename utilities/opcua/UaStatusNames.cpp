@@ -21,4 +21,10 @@ std::string UaStatusName(uint32_t code) {
     return "0x" + Hex8(code);
 }
 
+std::string JoinedMessages(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const auto& m : messages) text += (text.empty() ? "" : "; ") + m;
+    return text;
+}
+
 }  // namespace qrv::opcuaimport

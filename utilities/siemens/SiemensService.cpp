@@ -4,6 +4,7 @@
 
 #include "GetSerAndTag.h"
 #include "Getoptions.h"
+#include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "win/Folders.h"
 
@@ -21,6 +22,7 @@ int SiemensServiceMain(int argc, char** argv) {
     // The argument is checked before the application starts.
     if (argc < 2) return -1;
     QApplication app(argc, argv);
+    util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvsiemensservice";
     context.programFolder = win::ProgramFolder();

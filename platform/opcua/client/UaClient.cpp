@@ -7,6 +7,7 @@
 #include <random>
 
 #include "client/PasswordEncryption.h"
+#include "client/SessionSignatures.h"
 #include "core/SecureChunk.h"
 #include "core/TransportMessages.h"
 #include "win/Time.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint32_t kMaxMessageSize = 64u << 20;
 constexpr uint32_t kMaxChunks = 4096;
 constexpr uint32_t kServiceFaultId = 397;
-constexpr const char* kBasic256Sha256 = "http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256";
 
 DateTime Now() { return DateTime(win::FileTimeToUInt64(win::GetSystemTimeAsFileTime())); }
 
@@ -59,8 +59,25 @@ bool ParseEndpointUrl(const std::string& url, EndpointAddress& out) {
 
 UaClient::~UaClient() { Disconnect(); }
 
-StatusCode UaClient::Connect(const std::string& endpointUrl) {
+StatusCode UaClient::Fail(StatusCode code, bool byServer, std::string detail) {
+    failure_ = {code, byServer, std::move(detail)};
+    return code;
+}
+
+StatusCode UaClient::ServerError(std::span<const uint8_t> frame) {
+    try {
+        ErrorMessage error = DecodeError(frame);
+        return Fail(error.error, true, error.reason);
+    } catch (const CodecError& e) {
+        // Still the server's refusal, whatever it wrote.
+        return Fail(e.Code(), true, "сообщение сервера об ошибке не читается");
+    }
+}
+
+StatusCode UaClient::Connect(const std::string& endpointUrl, ChannelSecurity security) {
     Disconnect();
+    failure_ = {};
+    security_ = std::move(security);
     EndpointAddress a;
     if (!ParseEndpointUrl(endpointUrl, a)) return status::BadTcpEndpointUrlInvalid;
     url_ = endpointUrl.starts_with("opc.tcp://") ? endpointUrl : "opc.tcp://" + endpointUrl;
@@ -78,13 +95,13 @@ StatusCode UaClient::Connect(const std::string& endpointUrl) {
     if (status::IsBad(sc)) return sc;
     try {
         FrameHeader h = DecodeFrameHeader(reply, uint32_t(reply.size()));
-        if (h.type == MessageType::Error) return DecodeError(reply).error;
+        if (h.type == MessageType::Error) return ServerError(reply);
         AcknowledgeMessage ack = DecodeAcknowledge(reply);
         sendBufferSize_ = std::min(sendBufferSize_, ack.receiveBufferSize);
         receiveBufferSize_ = std::min(receiveBufferSize_, ack.sendBufferSize);
     } catch (const CodecError& e) {
         Disconnect();
-        return e.Code();
+        return Fail(e.Code(), false, e.what());
     }
     return OpenChannel(false);
 }
@@ -109,9 +126,15 @@ StatusCode UaClient::SendChunks(MessageType type, const std::vector<uint8_t>& bo
     SecureChunk header;
     header.type = type;
     header.channelId = channelId_;
+    if (type == MessageType::Open) header.asymmetric = security_.OpenHeader();
     header.tokenId = tokenId_;
     header.requestId = requestId;
-    auto frames = EncodeSecureMessage(header, body, sendBufferSize_, sequenceNumber_);
+    std::vector<std::vector<uint8_t>> frames;
+    try {
+        frames = security_.Encode(header, body, sendBufferSize_, sequenceNumber_);
+    } catch (const CodecError& e) {
+        return Fail(e.Code(), false, e.what());
+    }
     for (const auto& f : frames)
         if (net::WriteAll(socket_, f, timeoutMs_) != net::IoResult::Ok) return status::BadConnectionClosed;
     return status::Good;
@@ -130,22 +153,33 @@ StatusCode UaClient::Exchange(const std::vector<uint8_t>& requestBody, uint32_t 
         if (status::IsBad(sc)) return sc;
         try {
             FrameHeader h = DecodeFrameHeader(frame, uint32_t(frame.size()));
-            if (h.type == MessageType::Error) return DecodeError(frame).error;
-            auto message = assembler.Add(DecodeSecureChunk(frame));
+            if (h.type == MessageType::Error) return ServerError(frame);
+            auto message = assembler.Add(Unprotect(frame));
             if (!message || message->requestId != requestId) continue;  // an answer to an older request
             BinaryReader r(message->body);
             NodeId id = DecodeValue<NodeId>(r);
             if (id == NodeId(0, kServiceFaultId)) {
                 ResponseHeader fault;
                 Decode(r, fault);
-                return status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse;
+                return Fail(status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse,
+                            true, {});
             }
-            if (id != NodeId(0, responseId)) return status::BadUnknownResponse;
+            if (id != NodeId(0, responseId)) return Fail(status::BadUnknownResponse, false, "неожиданный ответ");
             body = std::move(message->body);
             return status::Good;
         } catch (const CodecError& e) {
-            return e.Code();
+            return Fail(e.Code(), false, e.what());
         }
+    }
+}
+
+SecureChunk UaClient::Unprotect(std::span<const uint8_t> frame) {
+    try {
+        return security_.Decode(frame);
+    } catch (const CodecError&) {
+        // A chunk that fails the checks leaves the channel untrusted.
+        if (security_.Secured()) socket_.Close();
+        throw;
     }
 }
 
@@ -159,21 +193,29 @@ StatusCode UaClient::OpenChannel(bool renew) {
     req.requestHeader.timestamp = Now();
     req.requestHeader.timeoutHint = uint32_t(timeoutMs_);
     req.requestType = renew ? SecurityTokenRequestType::Renew : SecurityTokenRequestType::Issue;
-    req.securityMode = MessageSecurityMode::None;
+    req.securityMode = security_.Mode();
     req.requestedLifetime = requestedLifetimeMs_;
     std::vector<uint8_t> body;
+    try {
+        req.clientNonce = security_.MakeNonce();
+    } catch (const CodecError& e) {
+        return Fail(e.Code(), false, e.what());
+    }
     StatusCode sc = Exchange(EncodeMessageBody(req), OpenSecureChannelResponse::kBinaryEncodingId, body);
     if (status::IsBad(sc)) return sc;
     try {
         BinaryReader r(body);
         DecodeValue<NodeId>(r);
         auto resp = DecodeValue<OpenSecureChannelResponse>(r);
+        if (status::IsBad(resp.responseHeader.serviceResult))
+            return Fail(resp.responseHeader.serviceResult, true, {});
+        security_.AddToken(resp.securityToken.tokenId, req.clientNonce, resp.serverNonce);
         channelId_ = resp.securityToken.channelId;
         tokenId_ = resp.securityToken.tokenId;
         renewAtMs_ = MonotonicNowMs() + uint64_t(resp.securityToken.revisedLifetime) * 3 / 4;
         return resp.responseHeader.serviceResult;
     } catch (const CodecError& e) {
-        return e.Code();
+        return Fail(e.Code(), false, e.what());
     }
 }
 
@@ -203,7 +245,7 @@ ExtensionObject UaClient::IdentityToken(const EndpointDescription& e, const char
     for (const auto& p : e.userIdentityTokens)
         if (p.tokenType == wanted && !policy) policy = &p;
     if (!policy) {
-        sc = status::BadIdentityTokenInvalid;
+        sc = Fail(status::BadIdentityTokenInvalid, false, "точка подключения не принимает такой вид идентификации");
         return {};
     }
     if (wanted == UserTokenType::Anonymous) return ToExtensionObject(AnonymousIdentityToken{policy->policyId});
@@ -213,21 +255,26 @@ ExtensionObject UaClient::IdentityToken(const EndpointDescription& e, const char
     std::string pw = password ? password : "";
     std::string policyUri = policy->securityPolicyUri.empty() ? e.securityPolicyUri : policy->securityPolicyUri;
     if (policyUri == kSecurityPolicyNone) {
-        // The server asked for the password in the clear on an open channel.
-        sc = status::BadSecurityPolicyRejected;
+        // Only an encrypted channel may carry the password as it is.
+        if (security_.Mode() == MessageSecurityMode::SignAndEncrypt) {
+            t.password.assign(pw.begin(), pw.end());
+            return ToExtensionObject(t);
+        }
+        sc = Fail(status::BadSecurityPolicyRejected, false, "сервер просит пароль открытым текстом");
         return {};
     }
-    if (policyUri != kBasic256Sha256 && policyUri.find("Basic256") == std::string::npos) {
-        sc = status::BadSecurityPolicyRejected;
+    const SecurityPolicy* tokenPolicy = PolicyByUri(policyUri);
+    if (!tokenPolicy) {
+        sc = Fail(status::BadSecurityPolicyRejected, false, "политика шифрования пароля " + policyUri + " не поддерживается");
         return {};
     }
-    auto cipher = EncryptPassword(e.serverCertificate, pw, nonce);
+    auto cipher = EncryptPassword(e.serverCertificate, tokenPolicy->asymmetricEncryption, pw, nonce);
     if (!cipher) {
-        sc = status::BadCertificateInvalid;
+        sc = Fail(status::BadCertificateInvalid, false, "пароль не шифруется для сертификата сервера");
         return {};
     }
     t.password = std::move(*cipher);
-    t.encryptionAlgorithm = "http://www.w3.org/2001/04/xmlenc#rsa-oaep";
+    t.encryptionAlgorithm = std::string(tokenPolicy->asymmetricEncryptionUri);
     return ToExtensionObject(t);
 }
 
@@ -238,25 +285,36 @@ StatusCode UaClient::OpenSession(const char* user, const char* password) {
     auto none = std::find_if(endpoints.begin(), endpoints.end(), [](const auto& e) {
         return e.securityMode == MessageSecurityMode::None && e.securityPolicyUri == kSecurityPolicyNone;
     });
-    if (none == endpoints.end()) return status::BadSecurityPolicyRejected;
-    EndpointDescription endpoint = *none;
+    if (none == endpoints.end()) return Fail(status::BadSecurityPolicyRejected, false, "у сервера нет точки подключения без защиты");
+    return OpenSession(*none, user, password);
+}
 
+StatusCode UaClient::OpenSession(const EndpointDescription& chosen, const char* user, const char* password) {
+    EndpointDescription endpoint = chosen;
     CreateSessionRequest create;
-    create.clientDescription.applicationUri = "urn:qrv:qrvuaclient";
+    create.clientDescription.applicationUri = kClientApplicationUri;
     create.clientDescription.applicationName = LocalizedText{"", "qrvuaclient"};
     create.clientDescription.applicationType = ApplicationType::Client;
     create.endpointUrl = url_;
     create.sessionName = "qrvuaclient";
     create.clientNonce = FreshNonce();
+    if (security_.Secured()) create.clientCertificate = security_.Own()->CertificateDer();
     create.requestedSessionTimeout = 600000;
     create.maxResponseMessageSize = kMaxMessageSize;
     CreateSessionResponse created;
-    sc = Call(create, created);
+    StatusCode sc = Call(create, created);
     if (status::IsBad(sc)) return sc;
     authenticationToken_ = created.authenticationToken;
-    if (endpoint.serverCertificate.empty()) endpoint.serverCertificate = created.serverCertificate;
-
     ActivateSessionRequest activate;
+    if (security_.Secured()) {
+        std::string why;
+        sc = CheckServerSignature(*security_.Policy(), *security_.Server(), create, created, why);
+        if (status::IsBad(sc)) return Fail(sc, false, why);
+        auto signature = ClientSignature(*security_.Policy(), security_.Own()->PrivateKey(), created);
+        if (!signature) return Fail(status::BadInternalError, false, "подпись клиента не создаётся");
+        activate.clientSignature = std::move(*signature);
+    }
+    if (endpoint.serverCertificate.empty()) endpoint.serverCertificate = created.serverCertificate;
     activate.userIdentityToken = IdentityToken(endpoint, user, password, created.serverNonce, sc);
     if (status::IsBad(sc)) return sc;
     ActivateSessionResponse activated;
@@ -285,6 +343,7 @@ void UaClient::Disconnect() {
     channelId_ = tokenId_ = 0;
     renewAtMs_ = 0;
     sequenceNumber_ = 1;
+    security_.Reset();
 }
 
 }  // namespace opcua

@@ -1,11 +1,13 @@
 #pragma once
-// A blocking client of one server over opc.tcp with SecurityPolicy None:
-// Hello, one secure channel, one session, and service calls answered in
-// order. Used by the client library and the probe, one thread at a time.
+// A blocking client of one server over opc.tcp: Hello, one secure channel
+// (None, or signed and encrypted by its channel security), one session, and
+// service calls answered in order. Used by the client library and the
+// probe, one thread at a time.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "client/ChannelSecurity.h"
 #include "core/BinaryReader.h"
 #include "core/ChunkAssembler.h"
 #include "net/Socket.h"
@@ -25,6 +27,16 @@ bool ParseEndpointUrl(const std::string& url, EndpointAddress& out);
 // Status codes of failures that never reached a server.
 constexpr StatusCode kNotReached = status::BadServerNotConnected;
 
+constexpr const char* kClientApplicationUri = "urn:qrv:qrvuaclient";
+
+// What made the last call fail: the server's refusal (an ERR message or a
+// service fault) or a check of ours, with the check's words.
+struct ClientFailure {
+    StatusCode code = status::Good;
+    bool byServer = false;
+    std::string detail;
+};
+
 class UaClient {
 public:
     explicit UaClient(int timeoutMs = 10000) : timeoutMs_(timeoutMs) {}
@@ -32,14 +44,19 @@ public:
     UaClient(const UaClient&) = delete;
     UaClient& operator=(const UaClient&) = delete;
 
-    // Connects, says Hello and opens the secure channel.
-    StatusCode Connect(const std::string& endpointUrl);
+    // Connects, says Hello and opens the secure channel with the given
+    // security (None by default).
+    StatusCode Connect(const std::string& endpointUrl, ChannelSecurity security = {});
     StatusCode GetEndpoints(std::vector<EndpointDescription>& out);
     StatusCode FindServers(std::vector<ApplicationDescription>& out);
-    // Creates and activates a session: anonymous when user is null, else
-    // with a user name token whose password is encrypted for the server
-    // certificate of the chosen endpoint.
+    // Creates and activates a session on the server's None endpoint:
+    // anonymous when user is null, else with a user name token whose
+    // password is encrypted for the server certificate of the endpoint.
     StatusCode OpenSession(const char* user, const char* password);
+    // The same on the given endpoint, whose policy and mode the channel
+    // has: on a secured channel the session carries the client certificate,
+    // and the server's certificate and signature are checked.
+    StatusCode OpenSession(const EndpointDescription& endpoint, const char* user, const char* password);
     StatusCode CloseSession();
     void Disconnect();
 
@@ -60,8 +77,9 @@ public:
             DecodeValue<NodeId>(r);
             Decode(r, resp);
         } catch (const CodecError& e) {
-            return e.Code();
+            return Fail(e.Code(), false, e.what());
         }
+        if (status::IsBad(resp.responseHeader.serviceResult)) Fail(resp.responseHeader.serviceResult, true, {});
         return resp.responseHeader.serviceResult;
     }
 
@@ -70,19 +88,28 @@ public:
     void SetChannelLifetime(uint32_t ms) { requestedLifetimeMs_ = ms; }
     uint32_t TokenId() const { return tokenId_; }
     const std::string& Url() const { return url_; }
+    const ClientFailure& LastFailure() const { return failure_; }
 
 private:
     StatusCode Exchange(const std::vector<uint8_t>& requestBody, uint32_t responseId, std::vector<uint8_t>& body);
     StatusCode SendChunks(MessageType type, const std::vector<uint8_t>& body, uint32_t requestId);
     StatusCode ReadFrame(std::vector<uint8_t>& frame);
+    // A received chunk checked and opened by the channel security.
+    SecureChunk Unprotect(std::span<const uint8_t> frame);
     StatusCode OpenChannel(bool renew);
     StatusCode RenewIfDue();
     ExtensionObject IdentityToken(const EndpointDescription& e, const char* user, const char* password,
                                   const ByteString& nonce, StatusCode& sc);
+    // The failure an ERR frame of the server names.
+    StatusCode ServerError(std::span<const uint8_t> frame);
+    // Keeps the failure and returns its code.
+    StatusCode Fail(StatusCode code, bool byServer, std::string detail);
 
     int timeoutMs_;
     std::string url_;
     net::Socket socket_;
+    ChannelSecurity security_;
+    ClientFailure failure_;
     uint32_t sendBufferSize_ = 65536;
     uint32_t receiveBufferSize_ = 65536;
     uint32_t channelId_ = 0;

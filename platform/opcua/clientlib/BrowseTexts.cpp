@@ -1,5 +1,7 @@
 #include "clientlib/BrowseTexts.h"
 
+#include <cstdio>
+
 namespace opcua {
 
 std::string NodeClassName(NodeClass c) {
@@ -59,6 +61,12 @@ std::string ModeName(MessageSecurityMode mode) {
     }
 }
 
+std::string StatusText(StatusCode code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", code);
+    return buf;
+}
+
 int32_t TokenMask(const std::vector<UserTokenPolicy>& policies) {
     int32_t mask = 0;
     for (const auto& p : policies) {
@@ -69,16 +77,21 @@ int32_t TokenMask(const std::vector<UserTokenPolicy>& policies) {
     return mask;
 }
 
-void SplitEndpointText(const std::string& text, std::string& url, std::string& policy) {
+EndpointText ParseEndpointText(const std::string& text) {
+    EndpointText e;
     size_t sep = text.find(" - [");
-    url = text.substr(0, sep);
-    while (!url.empty() && (url.back() == ' ' || url.back() == '\t')) url.pop_back();
-    size_t start = url.find_first_not_of(" \t");
-    url = start == std::string::npos ? std::string() : url.substr(start);
-    policy = "None";
-    if (sep == std::string::npos) return;
+    e.url = text.substr(0, sep);
+    while (!e.url.empty() && (e.url.back() == ' ' || e.url.back() == '\t')) e.url.pop_back();
+    size_t start = e.url.find_first_not_of(" \t");
+    e.url = start == std::string::npos ? std::string() : e.url.substr(start);
+    if (sep == std::string::npos) return e;
     std::string rest = text.substr(sep + 4);
-    policy = rest.substr(0, rest.find(','));
+    size_t comma = rest.find(',');
+    e.policy = rest.substr(0, comma);
+    if (comma == std::string::npos) return e;
+    rest = rest.substr(comma + 1);
+    e.mode = rest.substr(0, rest.find_first_of(",]"));
+    return e;
 }
 
 }  // namespace opcua

@@ -24,10 +24,17 @@ std::string HistorizingText(bool historizing);
 // "None", "Basic256", ... from a security policy URI.
 std::string PolicyName(const std::string& uri);
 std::string ModeName(MessageSecurityMode mode);
+// "0x" and eight upper-case hexadecimal digits, for messages.
+std::string StatusText(StatusCode code);
 // Bit 0 anonymous, bit 1 user name, bit 2 certificate.
 int32_t TokenMask(const std::vector<UserTokenPolicy>& policies);
-// Splits "URL - [policy,mode,Binary]" into the URL and the policy name
-// (None when there is no policy part).
-void SplitEndpointText(const std::string& text, std::string& url, std::string& policy);
+// What "URL - [policy,mode,Binary]" names; policy and mode are "None"
+// when the text has no policy part.
+struct EndpointText {
+    std::string url;
+    std::string policy = "None";
+    std::string mode = "None";
+};
+EndpointText ParseEndpointText(const std::string& text);
 
 }  // namespace opcua

@@ -1,7 +1,10 @@
 #include "clientlib/ClientLibrary.h"
 
+#include <openssl/crypto.h>
+
 #include "clientlib/BrowseTexts.h"
 #include "clientlib/ChildBrowser.h"
+#include "clientlib/EndpointSession.h"
 
 namespace opcua {
 namespace {
@@ -9,15 +12,13 @@ namespace {
 constexpr int kDefaultTimeoutMs = 10000;
 constexpr int kServerNotFound = -1;
 
-std::string StatusText(StatusCode sc) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", sc);
-    return buf;
-}
-
 }  // namespace
 
 ClientLibrary& ClientLibrary::Instance() {
+    // OpenSSL cleans up at exit. Started before the instance, it does so
+    // after the instance has closed the secured channels left open.
+    [[maybe_unused]] static const bool crypto =
+        OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr) == 1;
     static ClientLibrary instance;
     return instance;
 }
@@ -70,16 +71,32 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     return endpoints_.count / 3;
 }
 
+namespace {
+
+// Per thread: a session opened on a worker thread and a connection test on
+// the user-interface thread never read each other's.
+thread_local std::vector<std::string> lastMessages;
+thread_local TPStringList shownMessages;
+
+}  // namespace
+
+void ClientLibrary::KeepMessages(std::vector<std::string> messages) { lastMessages = std::move(messages); }
+
+int ClientLibrary::Messages(TPStringList** list) {
+    shownMessages.Clear();
+    for (const auto& m : lastMessages) shownMessages.Add(m.c_str(), 0);
+    if (list) *list = &shownMessages;
+    return shownMessages.count;
+}
+
 int ClientLibrary::TestConnection(const std::string& endpoint, int identity, const char* user, const char* password) {
-    std::string url, policy;
-    SplitEndpointText(endpoint, url, policy);
-    if (policy != "None") return int(status::BadSecurityPolicyRejected);
     if (identity != 0 && identity != 1) return int(status::BadIdentityTokenInvalid);
+    std::vector<std::string> messages;
     UaClient c(kDefaultTimeoutMs);
-    StatusCode sc = c.Connect(url);
+    StatusCode sc = OpenEndpointSession(c, endpoint, identity == 1 ? (user ? user : "") : nullptr, password,
+                                        ClientPki::OfDataFolder(), messages);
+    KeepMessages(std::move(messages));
     if (sc == kNotReached || sc == status::BadTcpEndpointUrlInvalid) return kServerNotFound;
-    if (status::IsBad(sc)) return int(sc);
-    sc = c.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
     return status::IsBad(sc) ? int(sc) : 0;
 }
 
@@ -92,17 +109,13 @@ uint32_t ClientLibrary::Open(const std::string& server, int32_t* status, int rea
         set(-1);
         return 0;
     }
-    std::string url, policy;
-    SplitEndpointText(server, url, policy);
-    if (policy != "None") {
-        set(int32_t(status::BadSecurityPolicyRejected));
-        return 0;
-    }
     auto s = std::make_unique<ClientSession>(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
     s->readGroup = readGroup > 0 ? uint32_t(readGroup) : 100;
     s->referencesPerBrowse = referencesPerBrowse > 0 ? uint32_t(referencesPerBrowse) : 0;
-    StatusCode sc = s->client.Connect(url);
-    if (!status::IsBad(sc)) sc = s->client.OpenSession(identity == 1 ? (user ? user : "") : nullptr, password);
+    std::vector<std::string> messages;
+    StatusCode sc = OpenEndpointSession(s->client, server, identity == 1 ? (user ? user : "") : nullptr, password,
+                                        ClientPki::OfDataFolder(), messages);
+    KeepMessages(std::move(messages));
     set(int32_t(sc));
     if (status::IsBad(sc)) return 0;
     std::lock_guard lock(mutex_);

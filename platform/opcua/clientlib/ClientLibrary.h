@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "TPStringList.h"
 #include "client/UaClient.h"
@@ -33,11 +34,15 @@ public:
     int Browse(uint32_t handle, int32_t* status, const std::string& nodeId, TPStringList** references,
                TPStringList** attributes, TPStringList** descriptions);
     void Close(uint32_t handle);
+    // The messages of the calling thread's last connection test or session:
+    // why it failed, or a server certificate trusted on first use.
+    int Messages(TPStringList** list);
 
 private:
     ClientLibrary() = default;
     int Fail(TPStringList& list, const std::string& message);
     bool AddEndpoints(UaClient& client, TPStringList& list, StatusCode& sc);
+    static void KeepMessages(std::vector<std::string> messages);
 
     std::mutex mutex_;  // guards sessions_ and lastHandle_
     std::map<uint32_t, std::unique_ptr<ClientSession>> sessions_;

@@ -53,6 +53,10 @@ int BrowseServerNode(uint32_t session, int32_t* status, const char* nodeId, TPSt
     });
 }
 
+int GetClientMessages(TPStringList** list) {
+    return Guarded(0, [&] { return ClientLibrary::Instance().Messages(list); });
+}
+
 int CloseClientSession(uint32_t session) {
     return Guarded(0, [&] {
         ClientLibrary::Instance().Close(session);

@@ -5,8 +5,12 @@
 // Result lists are TPStringList objects that the library owns and keeps
 // until the next call of the same kind (per session for browsing); callers
 // read them and never free them. CreateClientSession may run on a worker
-// thread; the other calls come from one thread. Only SecurityPolicy None
-// is spoken; user-name passwords are encrypted for the server certificate.
+// thread; the other calls come from one thread. The security policies
+// None, Basic128Rsa15, Basic256, Basic256Sha256 and Aes128_Sha256_RsaOaep
+// are spoken, the secured ones in Sign and Sign & Encrypt: the library keeps
+// its own certificate and trusts a server's certificate on first use (both
+// under PKI in the utilities' data folder). User-name passwords are
+// encrypted as the server's token policy says.
 #include <cstdint>
 
 class TPStringList;
@@ -29,8 +33,9 @@ __attribute__((visibility("default"))) int InitUAClient2(const char* url, const 
 __attribute__((visibility("default"))) int GetEndpoints(const char* url, const char* trimmedUrl, TPStringList** list);
 
 // Tests a connection to "URL - [policy,mode,Binary]" with identity 0
-// (anonymous) or 1 (user name and password). 0 when a session could be
-// activated, -1 when the server cannot be reached, else the status code.
+// (anonymous) or 1 (user name and password), on exactly that policy and
+// mode. 0 when a session could be activated, -1 when the server cannot be
+// reached, else the status code.
 __attribute__((visibility("default"))) int InitUAClient3(const char* endpoint, int identity, const char* user,
                                                          const char* password);
 
@@ -52,6 +57,13 @@ __attribute__((visibility("default"))) uint32_t CreateClientSession(const char* 
 __attribute__((visibility("default"))) int BrowseServerNode(uint32_t session, int32_t* status, const char* nodeId,
                                                             TPStringList** references, TPStringList** attributes,
                                                             TPStringList** descriptions);
+
+// The messages of the calling thread's last InitUAClient3 or
+// CreateClientSession, for the operator: why it failed (a certificate
+// refused, a policy not offered, a server not trusted, a signature wrong),
+// or that a server certificate was trusted on first use. Returns their
+// count; *list keeps them until the thread's next call.
+__attribute__((visibility("default"))) int GetClientMessages(TPStringList** list);
 
 // Closes the session and its connection; returns 0.
 __attribute__((visibility("default"))) int CloseClientSession(uint32_t session);

@@ -11,6 +11,13 @@ constexpr uint32_t kLastSequenceBeforeWrap = 4294966271u;
 constexpr uint32_t kMaxCertificateSize = 1u << 16;
 
 void WriteHeaders(BinaryWriter& w, const SecureChunk& c) {
+    EncodeSecurityHeaders(w, c);
+    EncodeSequenceHeader(w, c);
+}
+
+}  // namespace
+
+void EncodeSecurityHeaders(BinaryWriter& w, const SecureChunk& c) {
     w.Raw(std::vector<uint8_t>(kFrameHeaderSize, 0));
     w.UInt32(c.channelId);
     if (c.type == MessageType::Open) {
@@ -20,14 +27,19 @@ void WriteHeaders(BinaryWriter& w, const SecureChunk& c) {
     } else {
         w.UInt32(c.tokenId);
     }
+}
+
+void EncodeSequenceHeader(BinaryWriter& w, const SecureChunk& c) {
     w.UInt32(c.sequenceNumber);
     w.UInt32(c.requestId);
 }
 
-}  // namespace
-
 uint32_t NextSequenceNumber(uint32_t current) {
     return current >= kLastSequenceBeforeWrap ? 1 : current + 1;
+}
+
+bool FollowsSequenceNumber(uint32_t previous, uint32_t next) {
+    return previous >= kLastSequenceBeforeWrap ? next < 1024 : next == previous + 1;
 }
 
 size_t SecureChunkOverhead(const SecureChunk& chunk) {
@@ -47,7 +59,7 @@ std::vector<uint8_t> EncodeSecureChunk(const SecureChunk& c) {
     return frame;
 }
 
-SecureChunk DecodeSecureChunk(std::span<const uint8_t> frame) {
+size_t DecodeSecurityHeaders(std::span<const uint8_t> frame, SecureChunk& c) {
     FrameHeader h = DecodeFrameHeader(frame, uint32_t(frame.size()));
     if (h.type != MessageType::Open && h.type != MessageType::Message && h.type != MessageType::Close)
         throw CodecError(status::BadTcpMessageTypeInvalid, "not a secure conversation chunk");
@@ -56,7 +68,6 @@ SecureChunk DecodeSecureChunk(std::span<const uint8_t> frame) {
     limits.maxStringLength = 256;
     limits.maxByteStringLength = kMaxCertificateSize;
     BinaryReader r(frame.subspan(kFrameHeaderSize), limits);
-    SecureChunk c;
     c.type = h.type;
     c.chunkType = h.chunkType;
     c.channelId = r.UInt32();
@@ -67,10 +78,21 @@ SecureChunk DecodeSecureChunk(std::span<const uint8_t> frame) {
     } else {
         c.tokenId = r.UInt32();
     }
+    return kFrameHeaderSize + r.Position();
+}
+
+void DecodeSequenceAndBody(std::span<const uint8_t> rest, SecureChunk& c) {
+    BinaryReader r(rest);
     c.sequenceNumber = r.UInt32();
     c.requestId = r.UInt32();
     auto body = r.Raw(r.Remaining());
     c.body.assign(body.begin(), body.end());
+}
+
+SecureChunk DecodeSecureChunk(std::span<const uint8_t> frame) {
+    SecureChunk c;
+    const size_t at = DecodeSecurityHeaders(frame, c);
+    DecodeSequenceAndBody(frame.subspan(at), c);
     return c;
 }
 

@@ -105,9 +105,12 @@ FrameHeader DecodeFrameHeader(std::span<const uint8_t> bytes, uint32_t maxFrameS
 }
 
 void PatchFrameHeader(std::vector<uint8_t>& frame, MessageType type, char chunkType) {
+    PatchFrameHeader(frame, type, chunkType, uint32_t(frame.size()));
+}
+
+void PatchFrameHeader(std::vector<uint8_t>& frame, MessageType type, char chunkType, uint32_t size) {
     std::memcpy(frame.data(), MessageTypeCode(type), 3);
     frame[3] = uint8_t(chunkType);
-    uint32_t size = uint32_t(frame.size());
     for (int i = 0; i < 4; ++i) frame[4 + i] = uint8_t(size >> (8 * i));
 }
 

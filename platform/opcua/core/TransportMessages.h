@@ -58,7 +58,9 @@ HelloMessage DecodeHello(std::span<const uint8_t> frame);
 AcknowledgeMessage DecodeAcknowledge(std::span<const uint8_t> frame);
 ErrorMessage DecodeError(std::span<const uint8_t> frame);
 
-// Writes the 8-byte header in front of a body that starts at offset 8.
+// Writes the 8-byte header in front of a body that starts at offset 8;
+// the size is the frame's, or the given one for a frame still to grow.
 void PatchFrameHeader(std::vector<uint8_t>& frame, MessageType type, char chunkType);
+void PatchFrameHeader(std::vector<uint8_t>& frame, MessageType type, char chunkType, uint32_t size);
 
 }  // namespace opcua

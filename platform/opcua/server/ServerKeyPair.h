@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/Types.h"
+#include "crypto/ApplicationKeyPair.h"
 
 namespace opcua {
 
 class ServerKeyPair {
 public:
-    ~ServerKeyPair();
     ServerKeyPair(const ServerKeyPair&) = delete;
     ServerKeyPair& operator=(const ServerKeyPair&) = delete;
 
@@ -22,17 +22,15 @@ public:
     static std::unique_ptr<ServerKeyPair> LoadOrCreate(const std::string& folder, const std::string& applicationUri,
                                                        const std::string& commonName);
 
-    const ByteString& CertificateDer() const { return certificate_; }
+    const ByteString& CertificateDer() const { return pair_->CertificateDer(); }
     // RSA-OAEP (SHA-1) decryption with the private key; empty on failure.
     std::optional<ByteString> DecryptOaep(std::span<const uint8_t> cipher) const;
     // Encrypts with the certificate's public key, as a client does.
     std::optional<ByteString> EncryptOaep(std::span<const uint8_t> plain) const;
 
 private:
-    ServerKeyPair() = default;
-    struct Key;
-    std::unique_ptr<Key> key_;
-    ByteString certificate_;
+    explicit ServerKeyPair(std::shared_ptr<const crypto::ApplicationKeyPair> pair) : pair_(std::move(pair)) {}
+    std::shared_ptr<const crypto::ApplicationKeyPair> pair_;
 };
 
 }  // namespace opcua

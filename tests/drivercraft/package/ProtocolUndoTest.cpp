@@ -13,9 +13,16 @@ class ProtocolUndo : public PackageTest {
 protected:
     ProtocolUndo() { ring.InitProtocolUndo(256); }
 
-    // An edit: the protocol's Version counts the edits.
-    void Edit(int number) {
+    // An edit: the protocol's Version counts the edits; `noise` letters of
+    // its long help, which deflating hardly shrinks, make a larger snapshot.
+    void Edit(int number, size_t noise = 0) {
         Protocol()->Properties().SetValue("Version", std::to_string(number));
+        std::string letters;
+        for (uint32_t x = 12345; letters.size() < noise;) {
+            x = x * 1103515245u + 12345u;
+            letters += char('a' + (x >> 16) % 26);
+        }
+        Protocol()->Properties().SetValue("LongHelp", letters);
         ring.SaveProtocolUndo(document.Tree);
     }
     static std::string VersionOf(const SAVE_STATE_DC* snapshot) {
@@ -117,15 +124,23 @@ TEST_F(ProtocolUndo, TheMemoryBoundGivesUpTheOldestSnapshots) {
     Edit(10);
     const size_t one = ring.MemoryBytes();  // every snapshot below is of this size, give or take a few bytes
     ASSERT_GT(one, sizeof(SAVE_STATE_DC));
+    ring.InitProtocolUndo(256);
+    constexpr size_t kNoise = 4000;
+    Edit(20, kNoise);
+    const size_t large = ring.MemoryBytes();
+    ASSERT_GT(large, one * 4);
     struct Case {
         size_t bound;
         int undos;  // possible after ten more edits
+        size_t lastNoise = 0;  // a last snapshot larger than the ones before it
     };
     for (const Case& c : {Case{one * 4 + one / 2, 3}, Case{one * 10 + one / 2, 9}, Case{one * 11 + one / 2, 10},
-                          Case{kUndoMemoryBound, 10}, Case{one / 2, 0}}) {
+                          Case{kUndoMemoryBound, 10}, Case{one / 2, 0},
+                          // The large one gives up as many small ones as the bound needs, not one.
+                          Case{large + one * 2 + one / 2, 2, kNoise}}) {
         ring.InitProtocolUndo(256, c.bound);
         Edit(10);
-        for (int i = 11; i <= 20; ++i) Edit(i);
+        for (int i = 11; i <= 20; ++i) Edit(i, i == 20 ? c.lastNoise : 0);
         EXPECT_LE(ring.MemoryBytes(), std::max(c.bound, one + one / 2)) << c.bound;
         int undos = 0;
         for (const SAVE_STATE_DC* step; (step = ring.StepUndoProtocol()) != nullptr; ++undos)

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "ToolScriptsFixture.h"
 #include "scripting/LuaStateFactory.h"
+#include "support/TimeZone.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -105,36 +104,15 @@ TEST_F(Libraries, TheTablePackingFunctionsAreDefinedPerState) {
     EXPECT_EQ(RunChunk(State(), "return type(pack_array_to_string)"), "nil");
 }
 
-// The time zone of the C run time for the test's lifetime.
-class TTimeZone {
-public:
-    explicit TTimeZone(const char* zone) {
-        if (const char* old = getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TTimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool had_ = false;
-};
-
 TEST_F(Libraries, LocalTimesFollowTheZoneWithAndWithoutDaylightSaving) {
     {
-        TTimeZone zone("UTC");
+        const qrvtest::TTimeZone zone("UTC");
         EXPECT_EQ(Run("return time.TimeToString(0)"), "1970-01-01 00:00:00");
         EXPECT_EQ(Run("return time.PackTime(2021, 3, 28, 2, 30, 0)"), "0|1616898600");
         EXPECT_EQ(Run("return time.TimeAddHour(1616893200, 24) - 1616893200"), "86400");
     }
     {
-        TTimeZone zone("Europe/Berlin");
+        const qrvtest::TTimeZone zone("Europe/Berlin");
         EXPECT_EQ(Run("return time.TimeToString(0)"), "1970-01-01 01:00:00");
         // Summer time starts on 2021-03-28: the month on from March 15,
         // 12:00 is read with March's winter flag, so it is April 15, 12:00

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
-#include <string>
+
+#include "support/TimeZone.h"
 
 using namespace win;
 
@@ -27,24 +26,6 @@ bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
            a.wMinute == b.wMinute && a.wSecond == b.wSecond && a.wMilliseconds == b.wMilliseconds;
 }
-
-class ScopedTz {
-public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = getenv("TZ")) old_ = old, hadOld_ = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 }  // namespace
 
@@ -138,7 +119,7 @@ TEST(Time, LocalTimeFollowsProcessTimeZone) {
         {"EST5EDT,M3.2.0,M11.1.0", St(2026, 1, 1, 12), St(2026, 1, 1, 7)},
     };
     for (const auto& c : cases) {
-        ScopedTz tz(c.tz);
+        const qrvtest::TTimeZone tz(c.tz);
         SYSTEMTIME local, utc;
         ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(c.utc, local));
         EXPECT_TRUE(SameTime(local, c.local)) << c.tz << " " << local.wHour;

@@ -1,6 +1,6 @@
 // The qrv program itself, started offscreen with its data below a
-// temporary PROGRAMDATA, from the tree `cmake --install` makes in a
-// temporary prefix.
+// temporary PROGRAMDATA, from its folder in the installed tree
+// (support/InstalledTree.h).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +38,7 @@ std::set<std::string> Listing(const std::string& folder) {
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
-        EXPECT_EQ(program, qrvtest::InstallBuild(root / "installed")) << ReadWholeFile(root / "installed.log");
+        EXPECT_EQ(program, qrvtest::InstalledProgramFolder(root / "installed")) << ReadWholeFile(root / "installed.log");
         fs::create_directories(program + "/locale");
         fs::create_directories(root / "home");
         fs::create_directories(root / "runtime");

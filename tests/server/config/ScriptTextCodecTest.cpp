@@ -54,6 +54,8 @@ TEST(ScriptTextCodec, StreamFormKeepsTheLastByte) {
     EXPECT_EQ(EncodeScriptText("abc"), Chars({24, 22, 9, 35}));
     EXPECT_EQ(EncodeScriptText("").size(), 0u);
     EXPECT_EQ(DecodeScriptText(""), "");
+    // The bytes "a", 0, "b" as a stored text holds them: the zero byte is dropped.
+    EXPECT_EQ(DecodeScriptText(Chars({24, 16, 1, 34})), "ab");
 }
 
 TEST(ScriptTextCodec, StreamFormRoundTripsEveryLength) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "DeviceFixture.h"
 #include "core/ArchiveDateTime.h"
 #include "core/HdaHistory.h"
+#include "support/TimeZone.h"
 
 namespace qrv::test {
 namespace {
@@ -81,8 +81,7 @@ TEST_F(HistoryTest, CapacityOneKeepsOnlyTheLastRecord) {
 }
 
 TEST_F(HistoryTest, ReadFromATime) {
-    setenv("TZ", "UTC-3", 1);
-    tzset();
+    const qrvtest::TTimeZone zone("UTC-3");
     Add(1, Utc(2024, 3, 5, 10, 0, 1, 5));
     Add(2, Utc(2024, 3, 5, 10, 0, 2));
     Add(3, Utc(2024, 3, 5, 10, 0, 3), 0);
@@ -105,8 +104,6 @@ TEST_F(HistoryTest, ReadFromATime) {
     EXPECT_EQ(values, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(times.back(), "2024-03-05 13:00:03.000");
     EXPECT_EQ(win::FileTimeToUInt64(last), win::FileTimeToUInt64(Utc(2024, 3, 5, 13, 0, 3)));
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(HistoryTest, ValueTextsByType) {
@@ -154,16 +151,13 @@ TEST_F(HistoryTest, QualityNames) {
 }
 
 TEST_F(HistoryTest, ViewTimeIsLocalAndAppended) {
-    setenv("TZ", "UTC-3", 1);
-    tzset();
+    const qrvtest::TTimeZone zone("UTC-3");
     Add(7, Utc(2024, 3, 5, 22, 30, 0, 42));
     std::string value, quality, time = ">";
     FormatHDARecord(*Record().History, 0, value, quality, time, 6);
     EXPECT_EQ(time, ">2024-03-06 01:30:00.042 ");
     FormatHDARecord(*Record().History, 1, value, quality, time, 6);
     EXPECT_EQ(time, ">2024-03-06 01:30:00.042 ");
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST(HistorySettings, TagWithoutHistoryKeepsNone) {

@@ -69,12 +69,15 @@ TEST_F(ConversionTest, TablePerType) {
     const TScaling max20{true, 2, 1, false, true, 0, 20};
     const TScaling min105{false, 1, 0, true, false, 10.5, 100};
     const TScaling unit{true, 1, 0};
+    const TScaling half{true, 0.5, 0};
     const TCase cases[] = {
         {1, "True", "1"}, {1, "true", "1"}, {1, "TRUE", "0"}, {1, "2", "1"}, {1, "0", "0"},
         {1, "on", "0"}, {1, "False", "0"},
         {4, "12.7", "12"}, {4, "-3.9", "-3"}, {3, "300", "300"}, {2, "-5", "-5"},
         {6, "10", "21", scale21}, {6, "10", "20", max20}, {6, "10", "10", min105},
         {6, "5", "10", min105}, {6, "abc", "7"}, {6, "12,5", "7"}, {6, " 42 ", "42"},
+        // Negatives stay signed through the bounds and a fractional factor.
+        {6, "-5", "-9", max20}, {6, "-20", "10", min105}, {6, "-5", "-2", half},
         {7, "4000000000", "4000000000"}, {7, "-1", "4294967295"}, {7, "10", "21", scale21},
         {8, "12abc", "12"}, {8, "", "0"}, {8, "-5000000000", "-5000000000"},
         {8, "  +77", "77"}, {8, "10", "21", scale21},

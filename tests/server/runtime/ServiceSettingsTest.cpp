@@ -171,6 +171,10 @@ TEST(ServiceSettingsTest, ThePublishScriptIsStoredAsTheBuiltInOne) {
     EXPECT_EQ(DefaultMQTTPublishScript().substr(DefaultMQTTPublishScript().size() - end.size()), end);
 }
 
+TEST(ServiceSettingsTest, TheBuiltInReceiveScriptIsAnEmptySetMQTTTopicPayload) {
+    EXPECT_EQ(DefaultMQTTReceiveScript(), "function setMQTTTopicPayload(topic,payload)\r\nend\r\n");
+}
+
 TEST(ServiceSettingsTest, CertificateFolderIsInTheImportProductTree) {
     EXPECT_EQ(MqttCertificateFolder("/var/lib"),
               "/var/lib/Kavro/Plurex Tandil Server/SERVERMQTTCFG");

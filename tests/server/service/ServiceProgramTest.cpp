@@ -1,4 +1,4 @@
-// qrvsvc itself, as `cmake --install` places it into a temporary prefix;
+// qrvsvc itself, from its folder in the installed tree (InstalledTree.h);
 // PROGRAMDATA, HOME and the service tools in a temporary folder, a notify
 // socket of the test.
 #include <fcntl.h>
@@ -102,7 +102,7 @@ private:
 class ServiceProgram : public ::testing::Test {
 protected:
     ServiceProgram() {
-        EXPECT_EQ(program, qrvtest::InstallBuild(root / "installed")) << ReadWholeFile(root / "installed.log");
+        EXPECT_EQ(program, qrvtest::InstalledProgramFolder(root / "installed")) << ReadWholeFile(root / "installed.log");
         fs::create_directories(program + "/locale");
         for (const char* folder : {"home", "runtime", "programdata"}) fs::create_directories(root / folder);
         fs::permissions(root / "runtime", fs::perms::owner_all);

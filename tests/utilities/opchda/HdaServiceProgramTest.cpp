@@ -3,6 +3,7 @@
 // test host's process; a preloaded driver clicks its windows offscreen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/ComHost.h"
@@ -15,8 +16,8 @@ class HdaServiceProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(),
-                               {"hdadef 1 2 Data Type", "hdadef 2 8 Description", "hda A.B.x", "hda A.c",
-                                "hdaattr A.B.x 1 2 5", "hdaattr A.B.x 2 8 Pump 1"}));
+                               {"hdadef 1 2 Data Type", "hdadef 2 8 Description", "hda A.B.x", "hda A.B.y", "hda A.c",
+                                "hdaattr A.B.x 1 2 5", "hdaattr A.B.x 2 8 Pump 1", "hdaattr A.B.y 2 5 2.5"}));
     }
     int Run(const std::string& command, const std::string& steps) {
         WriteWholeFile(Command, command);
@@ -29,15 +30,26 @@ protected:
     std::string Csv = Data / "qrvimport.csv";
 };
 
+// Also under a locale whose decimal separator is a comma: the numbers of
+// the file keep their point.
 TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
-    EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":\"Kavro.TestHistory.HDA\","
-                  "\"CSVFile\":\"" + Csv + "\"}}}",
-                  "click:Соединить|click:Выбрать все теги|click:Готово"),
-              0);
-    EXPECT_EQ(ReadWholeFile(Csv),
-              "Name;DataType;Access;Comment;NameOpcTag\r\n"
-              "A.B.x;double;ReadOnly;Pump 1 ;A.B.x;\r\n"
-              "A.c;float;ReadOnly;;A.c;\r\n");
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        TChildEnvironment environment;
+        environment.Set("LOCPATH", QRV_TEST_LOCALE_DIR);
+        environment.Set("LC_ALL", locale);
+        std::filesystem::remove(Csv);
+        EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":"
+                      "\"Kavro.TestHistory.HDA\",\"CSVFile\":\"" + Csv + "\"}}}",
+                      "click:Соединить|click:Выбрать все теги|click:Готово"),
+                  0)
+            << locale;
+        EXPECT_EQ(ReadWholeFile(Csv),
+                  "Name;DataType;Access;Comment;NameOpcTag\r\n"
+                  "A.B.x;double;ReadOnly;Pump 1 ;A.B.x;\r\n"
+                  "A.B.y;float;ReadOnly;   2.5000 ;A.B.y;\r\n"
+                  "A.c;float;ReadOnly;;A.c;\r\n")
+            << locale;
+    }
 }
 
 TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {

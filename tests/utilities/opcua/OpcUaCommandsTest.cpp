@@ -47,6 +47,7 @@ public:
     }
     int Browse(uint32_t, int32_t&, const std::string&, TUaBrowseLists&) override { return 1; }
     void CloseSession(uint32_t) override {}
+    std::vector<std::string> Messages() const override { return {}; }
     int inits = 0;
 };
 

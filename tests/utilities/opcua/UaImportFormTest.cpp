@@ -17,6 +17,7 @@
 #include "GetSerAndTag.h"
 #include "UaImportPeer.h"
 #include "UaImportRows.h"
+#include "support/DrivenProgram.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -71,12 +72,15 @@ protected:
         while (TUaSessionAttempt::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous") {
+    std::unique_ptr<TGetSerAndTag> Form(const std::string& server, const std::string& typeConnection = "Anonymous",
+                                        const std::string& login = {}, const std::string& password = {}) {
         auto form = std::make_unique<TGetSerAndTag>(context_, client_, memory_);
         TUaImportArgs args;
         args.server = server;
         args.csvFile = csv_;
         args.typeConnection = typeConnection;
+        args.login = login;
+        args.password = password;
         form->SetCommand(args);
         form->show();
         return form;
@@ -206,6 +210,27 @@ TEST_F(UaImportForm, AFullWalkOverAReferenceLoopListsEachNodeOnce) {
     EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
 }
 
+// A chain of objects deeper than the walk goes: it reads 64 levels (Root,
+// Objects, Level1 .. Level62), so Level63 is listed without its children,
+// and it says so.
+TEST_F(UaImportForm, AFullWalkReadsSixtyFourLevelsOfADeeperChain) {
+    TUaImportPeer peer(dir_.Path(), {"--chain", "64"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    TImportNode* deepest = Path(*form, {"Objects"});
+    int level = 0;
+    while (TImportNode* next = Child(deepest, "Level" + std::to_string(level + 1))) {
+        deepest = next;
+        ++level;
+    }
+    EXPECT_EQ(level, 63);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->ChildCount(), 0);
+    EXPECT_EQ(StatusText(*form), "Дерево сервера глубже 64 уровней: узлы ниже не прочитаны");
+}
+
 // ArrayDimensions of [2000000000] would make as many rows.
 TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
     TUaImportPeer peer(dir_.Path(), {"--huge-array"});
@@ -219,6 +244,65 @@ TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
               "Массив тега слишком велик: Line1.Huge (2000000000 элементов, допустимо не более 100000)");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// A server with signed and signed-and-encrypted endpoints only: imported
+// on each mode, anonymously and by user name; a wrong password, and the
+// same address with another certificate, refused in the status line and
+// the log with the library's reasons.
+TEST_F(UaImportForm, ASecuredServerIsImportedOnEachModeAndRefusalsSayWhy) {
+    TChildEnvironment env;
+    env.Set("PROGRAMDATA", dir_ / "programdata");
+    const std::string password = "boiler-room-4711";
+    const std::vector<std::string> secure = {"--secure", "--user", "op:" + password, "--pki"};
+    auto peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "first");
+        return args;
+    }());
+    ASSERT_TRUE(peer->Ready());
+    const std::string url = peer->Url();
+    // Each mode and each identity once (the library's tests take every pair).
+    for (const auto& [mode, type] : {std::pair{"Sign", "Anonymous"}, std::pair{"Sign & Encrypt", "Password"}}) {
+        SCOPED_TRACE(std::string(mode) + " " + type);
+        auto form = Form(url + " - [Basic256Sha256," + mode + ",Binary]", type, "op", password);
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        ASSERT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+        TickFixture(*form);
+        form->btnYes->click();
+        EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+        std::filesystem::remove(csv_);
+    }
+    const std::string encrypted = url + " - [Basic256Sha256,Sign & Encrypt,Binary]";
+    auto wrong = Form(encrypted, "Password", "op", "wrong");
+    wrong->btnConnect->click();
+    EXPECT_EQ(StatusText(*wrong), "Нет с" "oe" "динения (OpcUa_BadUserAccessDenied)");
+
+    const int port = peer->Port();
+    peer.reset();
+    peer = std::make_unique<TUaImportPeer>(dir_.Path(), [&] {
+        auto args = secure;
+        args.push_back(dir_ / "second");
+        return args;
+    }(), port);
+    ASSERT_TRUE(peer->Ready());
+    auto changed = Form(encrypted);
+    const int width = changed->width();
+    changed->btnConnect->click();
+    const std::string entry = dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" +
+                                      std::to_string(port) + ".der");
+    const std::string why = "Сервер " + url + " не доверен: его сертификат не тот, что принят при первом " +
+                            "подключении. Если сертификат сервера заменён законно, удалите файл " + entry +
+                            " и подключитесь снова";
+    EXPECT_EQ(StatusText(*changed), "Нет с" "oe" "динения (0x801A0000): " + why);
+    EXPECT_TRUE(changed->btnConnect->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_LE(changed->minimumSizeHint().width(), width) << "the long reason wraps";
+    const std::string log = ReadWholeFile(dir_ / "programdata/Kavro/Plurex Tandil Server/SERVERLOGS/qrvopcuaservice.log");
+    EXPECT_NE(log.find("Inf : " + encrypted + ": нет соединения (0x801A0000)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Inf : " + encrypted + ": " + why + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(encrypted + ": нет соединения (OpcUa_BadUserAccessDenied)"), std::string::npos) << log;
 }
 
 TEST_F(UaImportForm, StatusTextsOfAStoppedServerAndOfCertificates) {

@@ -1,6 +1,6 @@
 #pragma once
 // The import fixture of tests/peers (ua-import-server.js) on a free port of
-// 127.0.0.1, in the test's temporary folder.
+// 127.0.0.1 (or the given one), in the test's temporary folder.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,8 @@
 
 class TUaImportPeer {
 public:
-    explicit TUaImportPeer(const std::string& stateParent, const std::vector<std::string>& extra = {}) {
+    explicit TUaImportPeer(const std::string& stateParent, const std::vector<std::string>& extra = {},
+                           int port = 0, const std::vector<std::string>& nodeFlags = {}) {
         const std::string missing = PeerProcess::MissingNode();
         if (!missing.empty()) {
             ADD_FAILURE() << missing;
@@ -23,17 +24,17 @@ public:
         std::string line;
         for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
             peer_ = std::make_unique<PeerProcess>(stateParent);
-            port_ = FreePort();
+            port_ = port ? port : FreePort();
             std::vector<std::string> args = {std::to_string(port_)};
             args.insert(args.end(), extra.begin(), extra.end());
-            if (!peer_->Start("ua-import-server.js", args)) {
+            if (!peer_->Start("ua-import-server.js", args, nodeFlags)) {
                 ADD_FAILURE() << "the peer does not start";
                 return;
             }
             while (peer_->ReadLine(line, 60000) && line.find("\"ready\"") == std::string::npos) {
             }
             ready_ = line.find("\"ready\":true") != std::string::npos;
-            if (line.find("EADDRINUSE") == std::string::npos) break;
+            if (port || line.find("EADDRINUSE") == std::string::npos) break;
         }
         EXPECT_TRUE(ready_) << line;
     }

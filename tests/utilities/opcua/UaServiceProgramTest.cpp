@@ -1,7 +1,10 @@
-// qrvopcuaservice in its own process, its endpoint dialog driven as a user
-// would.
+// qrvopcuaservice in its own process, its endpoint dialog and import form
+// driven as a user would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "UaImportPeer.h"
 #include "platform/opcua/library/ServerFiles.h"
 #include "support/DrivenProgram.h"
 #include "support/TempFolder.h"
@@ -14,13 +17,80 @@ constexpr const char* kServerCommand =
 
 class UaServiceProgram : public ::testing::Test {
 protected:
-    int Run(const std::string& steps) {
-        WriteWholeFile(command_, kServerCommand);
+    int Run(const std::string& steps, const std::string& command = kServerCommand) {
+        WriteWholeFile(command_, command);
         return RunDrivenProgram(dir_.Path(), QRV_OPCUASERVICE_PATH, command_, QRV_UI_DRIVER, steps);
     }
     TTempFolder dir_;
     std::string command_ = dir_ / "qrvparameters.prf";
 };
+
+// The program's certificate, its trusted servers and its log in the test's
+// folder; a node-opcua server with signed and encrypted endpoints only.
+class UaSecuredProgram : public UaServiceProgram {
+protected:
+    UaSecuredProgram() { env_.Set("PROGRAMDATA", dir_ / "programdata"); }
+    std::unique_ptr<TUaImportPeer> Server(const std::string& pki, int port = 0) {
+        auto peer = std::make_unique<TUaImportPeer>(
+            dir_.Path(), std::vector<std::string>{"--secure", "--pki", dir_ / pki}, port);
+        EXPECT_TRUE(peer->Ready());
+        return peer;
+    }
+    std::string Entry(int port) const {
+        return dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" + std::to_string(port) +
+                       ".der");
+    }
+    std::string TagsCommand(const std::string& server) const {
+        return "{\"Command\":{\"Name\":\"getopcuatags\",\"Parameters\":{\"CSVFile\":\"" + csv_ +
+               "\",\"Property\":\"" + server +
+               "\"}},\"Properties\":{\"ExtOption\":\"false\",\"MaxGroupSizeRead\":\"100\","
+               "\"MaxReferences\":\"100\",\"Timeout\":\"30\",\"TypeConnection\":\"Anonymous\","
+               "\"Login\":\"\",\"Password\":\"\"}}";
+    }
+    TChildEnvironment env_;
+    std::string csv_ = dir_ / "qrvimport.csv";
+};
+
+// Rows of the endpoint list of a --secure server, by policy then mode:
+// Basic128Rsa15, Basic256, Basic256Sha256, Aes128_Sha256_RsaOaep signed,
+// then the same signed and encrypted.
+constexpr int kBasic256Sha256SignAndEncryptRow = 7;
+
+TEST_F(UaSecuredProgram, ASecuredEndpointIsTestedTrustedOnFirstUseAndWrittenBack) {
+    auto peer = Server("server");
+    const std::string steps = "type:" + peer->Url() + "|click:Поиск|pick:" + peer->Url() + "#" +
+                              std::to_string(kBasic256Sha256SignAndEncryptRow) + "|start:Готово" +
+                              "|see:Подключение проверено ( 0x00000000 ).Подтверждаете выбор подключения?" +
+                              "|see:Сертификат сервера " + peer->Url() +
+                              " принят при первом подключении и сохранён в " + Entry(peer->Port()) + "|click:Да";
+    EXPECT_EQ(Run(steps), 0);
+    const std::string written = ReadWholeFile(command_);
+    EXPECT_NE(written.find("\"Property\":\t\"" + peer->Url() + " - [Basic256Sha256,Sign & Encrypt,Binary]\""),
+              std::string::npos)
+        << written;
+    EXPECT_TRUE(std::filesystem::exists(Entry(peer->Port())));
+}
+
+// The import form on the chosen endpoint: the tree comes over the encrypted
+// channel (Line1 opened shows its variables); the same address with another
+// certificate is refused, the status line saying why and what to do.
+TEST_F(UaSecuredProgram, TheTreeComesOverAnEncryptedChannelAndAChangedServerIsRefused) {
+    auto peer = Server("first");
+    const std::string server = peer->Url() + " - [Basic256Sha256,Sign & Encrypt,Binary]";
+    const std::string steps = "click:Соединить|see:Co" "e" "динение установлено|pick:Objects|pick:Line1|cell:Matrix|"
+                              "cell:Label|click:Отмена";
+    EXPECT_EQ(Run(steps, TagsCommand(server)), 0);
+    EXPECT_FALSE(std::filesystem::exists(csv_)) << "cancelled";
+
+    const int port = peer->Port();
+    peer.reset();
+    peer = Server("second", port);
+    const std::string refused = "Нет с" "oe" "динения (0x801A0000): Сервер " + peer->Url() +
+                                " не доверен: его сертификат не тот, что принят при первом подключении. Если "
+                                "сертификат сервера заменён законно, удалите файл " +
+                                Entry(port) + " и подключитесь снова";
+    EXPECT_EQ(Run("click:Соединить|see:" + refused + "|click:Отмена", TagsCommand(server)), 0);
+}
 
 // The close box or Esc while the panel tells that the server is not reached
 // ends the panel, the dialog and the program, as "Отмена" does: the

@@ -30,15 +30,20 @@ TEST(BrowseTexts, AccessAndHistorizing) {
 }
 
 TEST(BrowseTexts, EndpointTextAndUrls) {
-    std::string url, policy;
-    SplitEndpointText(" opc.tcp://h:4840/ua - [None,None,Binary]", url, policy);
-    EXPECT_EQ(url, "opc.tcp://h:4840/ua");
-    EXPECT_EQ(policy, "None");
-    SplitEndpointText("opc.tcp://h:1 - [Basic256,Sign & Encrypt,Binary]", url, policy);
-    EXPECT_EQ(policy, "Basic256");
-    SplitEndpointText("opc.tcp://h:1", url, policy);
-    EXPECT_EQ(url, "opc.tcp://h:1");
-    EXPECT_EQ(policy, "None");
+    EndpointText e = ParseEndpointText(" opc.tcp://h:4840/ua - [None,None,Binary]");
+    EXPECT_EQ(e.url, "opc.tcp://h:4840/ua");
+    EXPECT_EQ(e.policy, "None");
+    EXPECT_EQ(e.mode, "None");
+    e = ParseEndpointText("opc.tcp://h:1 - [Basic256,Sign & Encrypt,Binary]");
+    EXPECT_EQ(e.policy, "Basic256");
+    EXPECT_EQ(e.mode, "Sign & Encrypt");
+    e = ParseEndpointText("opc.tcp://h:1 - [Basic256Sha256,Sign,Binary]");
+    EXPECT_EQ(e.policy, "Basic256Sha256");
+    EXPECT_EQ(e.mode, "Sign");
+    e = ParseEndpointText("opc.tcp://h:1");
+    EXPECT_EQ(e.url, "opc.tcp://h:1");
+    EXPECT_EQ(e.policy, "None");
+    EXPECT_EQ(e.mode, "None");
 
     EndpointAddress a;
     ASSERT_TRUE(ParseEndpointUrl("opc.tcp://srv:55000/path", a));

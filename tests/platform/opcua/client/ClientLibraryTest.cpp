@@ -6,49 +6,11 @@
 #include "../library/ServerFiles.h"
 #include "../peer/PeerProcess.h"
 #include "../server/TestServer.h"
-#include "TPStringList.h"
+#include "ClientApi.h"
 
 namespace {
 
 constexpr int kPeerTimeoutMs = 60000;
-
-struct ClientApi {
-    void* handle = ::dlopen(QRV_UACLIENT_PATH, RTLD_NOW | RTLD_LOCAL);
-    int (*init)() = nullptr;
-    int (*initClient2)(const char*, const char*, TPStringList**) = nullptr;
-    int (*getEndpoints)(const char*, const char*, TPStringList**) = nullptr;
-    int (*initClient3)(const char*, int, const char*, const char*) = nullptr;
-    uint32_t (*createSession)(const char*, int32_t*, int, int, int, const char*, const char*, int, int) = nullptr;
-    int (*browse)(uint32_t, int32_t*, const char*, TPStringList**, TPStringList**, TPStringList**) = nullptr;
-    int (*closeSession)(uint32_t) = nullptr;
-
-    ClientApi() {
-        if (!handle) return;
-        Bind(init, "OPCUA_GLOBAL_INIT");
-        Bind(initClient2, "InitUAClient2");
-        Bind(getEndpoints, "GetEndpoints");
-        Bind(initClient3, "InitUAClient3");
-        Bind(createSession, "CreateClientSession");
-        Bind(browse, "BrowseServerNode");
-        Bind(closeSession, "CloseClientSession");
-    }
-    ~ClientApi() {
-        if (handle) ::dlclose(handle);
-    }
-    template <typename F>
-    void Bind(F& f, const char* name) {
-        f = reinterpret_cast<F>(::dlsym(handle, name));
-    }
-    bool Complete() const {
-        return init && initClient2 && getEndpoints && initClient3 && createSession && browse && closeSession;
-    }
-};
-
-std::vector<std::string> Texts(const TPStringList* l) {
-    std::vector<std::string> out;
-    for (int i = 0; l && i < l->count; ++i) out.push_back(l->Text(i));
-    return out;
-}
 
 class ClientAgainstNodeOpcua : public ::testing::Test {
 protected:

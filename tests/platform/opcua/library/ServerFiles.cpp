@@ -1,11 +1,9 @@
 #include "ServerFiles.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <vector>
+
+#include "support/FreeLoopbackPort.h"
 
 namespace {
 
@@ -86,14 +84,4 @@ NodeListsFixture::NodeListsFixture() {
     variableList = variables.get();
 }
 
-int FreePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+int FreePort() { return qrvtest::FreeLoopbackPort(); }

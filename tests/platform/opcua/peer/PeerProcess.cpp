@@ -72,10 +72,14 @@ PeerProcess::~PeerProcess() {
     if (!state_.empty()) std::filesystem::remove_all(state_, ignored);
 }
 
-bool PeerProcess::Start(const std::string& script, const std::vector<std::string>& args) {
+std::string PeerProcess::NodePath() { return FindNode(); }
+
+bool PeerProcess::Start(const std::string& script, const std::vector<std::string>& args,
+                        const std::vector<std::string>& nodeFlags) {
     std::string node = FindNode();
     if (node.empty()) return false;
-    std::vector<std::string> all = {std::string(QRV_PEERS_DIR) + "/" + script};
+    std::vector<std::string> all = nodeFlags;
+    all.push_back(std::string(QRV_PEERS_DIR) + "/" + script);
     all.insert(all.end(), args.begin(), args.end());
     return StartProgram(node, all);
 }

@@ -23,8 +23,12 @@ public:
 
     // Empty when node or the installed peers are missing, else the reason.
     static std::string MissingNode();
-    // Runs "node <peers>/<script> args..."; false when it cannot start.
-    bool Start(const std::string& script, const std::vector<std::string>& args);
+    // Runs "node [nodeFlags...] <peers>/<script> args..."; false when it
+    // cannot start.
+    bool Start(const std::string& script, const std::vector<std::string>& args,
+               const std::vector<std::string>& nodeFlags = {});
+    // The node program found on PATH; empty when there is none.
+    static std::string NodePath();
     // Runs any program with its standard input and output on pipes.
     bool StartProgram(const std::string& path, const std::vector<std::string>& args);
     // Sends one line to the process's standard input.

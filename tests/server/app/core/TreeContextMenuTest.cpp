@@ -364,6 +364,28 @@ TEST_F(ContextMenu, UnderTheEditLockEveryEditPathLeavesTheTreeAndTheFileUnchange
     a.acDelete.SetEnabled(true);
     w.tvDesignTimeKeyDown(K::Delete, false);
     EXPECT_NE(Json(), before);
+
+    // Locked after edits rather than after a save (which empties the undo
+    // store): undo and redo each have a step to take and still take none.
+    CopyOf("T1");
+    PasteOn("G3a");
+    w.tmDesignTimeTimerTimer();
+    PasteOn("G1a");
+    w.tmDesignTimeTimerTimer();
+    w.acUndoExecute();
+    w.tmDesignTimeTimerTimer();
+    ASSERT_TRUE(a.acUndo.Enabled());
+    ASSERT_TRUE(a.acRedo.Enabled());
+    w.Config.EditLock.CfgEditEnabled = false;
+    ASSERT_TRUE(w.EditLockInForce());
+    const std::string edited = Json();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Ctrl+Z", key(K::Z, true)}, {"acUndo", run(a.acUndo)}, {"acRedo", run(a.acRedo)}};
+    for (const auto& [path, step] : steps) {
+        Select("T1");
+        step();
+        EXPECT_EQ(Json(), edited) << path << " after an edit";
+    }
 }
 
 TEST_F(ContextMenu, TheEditLockStatesGiveTheirMenus) {

@@ -3,14 +3,12 @@
 // flag, the queue order over several ASDUs, shared addresses, and the type
 // and time tag each setting gives.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <functional>
-#include <optional>
 #include <ostream>
 
 #include "IEC104Fixture.h"
+#include "support/TimeZone.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -180,28 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypeCase{{"IEC104_CDP="}, "bool", {}, "true", "30@40=1"},
                       TTypeCase{{"IEC104_CDP=M_SP_TA_1"}, "bool", {}, "true", "2@40=1"}));
 
-// The zone of the process for one test.
-class TTimeZone {
-public:
-    explicit TTimeZone(const char* zone) {
-        if (const char* old = getenv("TZ")) previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TTimeZone() {
-        if (previous_)
-            setenv("TZ", previous_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
-
 TEST_F(IEC104PushTest, ACP56TimeTagShowsTheLocalTimeOfTheValue) {
-    TTimeZone moscow("MSK-3");
+    const qrvtest::TTimeZone moscow("MSK-3");
     StartWith([&](config::TreeNode* d) {
         Point(d, "Level", "double", 21, {"IEC104_SendType=M_ME_TF_1"});
     });

@@ -1,0 +1,110 @@
+#include "clientlib/EndpointSession.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "clientlib/BrowseTexts.h"
+#include "clientlib/ServerTrust.h"
+
+namespace opcua {
+namespace {
+
+MessageSecurityMode ModeOfName(const std::string& name) {
+    if (name == "Sign") return MessageSecurityMode::Sign;
+    if (name == "Sign & Encrypt") return MessageSecurityMode::SignAndEncrypt;
+    return MessageSecurityMode::Invalid;
+}
+
+// Why the secured channel did not open; empty when nothing but the status
+// tells (the server not reached, a time-out). A server refusing the channel
+// most often does not trust the client's certificate: the message says
+// which file to trust.
+std::string ChannelRefusal(const std::string& url, const ClientFailure& f, const ClientPki& pki) {
+    if (!f.byServer)
+        return f.detail.empty() ? std::string() : "Ответ сервера " + url + " отклонён (" + StatusText(f.code) + "): " + f.detail;
+    return "Сервер " + url + " отказал в защищённом канале (" + StatusText(f.code) + (f.detail.empty() ? "" : ": ") +
+           f.detail + "); если сервер не доверяет клиенту, сделайте на сервере доверенным сертификат " +
+           pki.CertificatePath();
+}
+
+// A failure of our own checks names its reason; the server's refusals
+// speak through their status.
+void NoteOwnFailure(const UaClient& client, const std::string& url, StatusCode sc, std::vector<std::string>& messages) {
+    const ClientFailure& f = client.LastFailure();
+    if (f.code == sc && !f.byServer && !f.detail.empty())
+        messages.push_back("Сессия с сервером " + url + " не открыта (" + StatusText(f.code) + "): " + f.detail);
+}
+
+StatusCode Refuse(StatusCode sc, std::string message, std::vector<std::string>& messages) {
+    messages.push_back(std::move(message));
+    return sc;
+}
+
+const EndpointDescription* Offered(const std::vector<EndpointDescription>& endpoints, const SecurityPolicy& policy,
+                                   MessageSecurityMode mode) {
+    auto e = std::find_if(endpoints.begin(), endpoints.end(), [&](const EndpointDescription& d) {
+        return d.securityPolicyUri == policy.uri && d.securityMode == mode;
+    });
+    return e == endpoints.end() ? nullptr : &*e;
+}
+
+// The endpoint of the policy and mode, its server's certificate passed, on
+// a channel of its own.
+StatusCode OpenSecured(UaClient& client, const EndpointText& text, const SecurityPolicy& policy,
+                       MessageSecurityMode mode, const char* user, const char* password, const ClientPki& pki,
+                       std::vector<std::string>& messages) {
+    std::vector<EndpointDescription> endpoints;
+    StatusCode sc = client.GetEndpoints(endpoints);
+    if (status::IsBad(sc)) return sc;
+    const EndpointDescription* offered = Offered(endpoints, policy, mode);
+    if (!offered)
+        return Refuse(status::BadSecurityPolicyRejected,
+                      "Сервер " + text.url + " не предлагает точку подключения [" + text.policy + "," + text.mode + "]",
+                      messages);
+    const EndpointDescription endpoint = *offered;
+    crypto::Certificate server;
+    std::string trust;
+    sc = ServerTrust(pki.TrustedFolder()).Check(text.url, endpoint, server, trust);
+    if (!trust.empty()) messages.push_back(trust);
+    if (status::IsBad(sc)) return sc;
+    std::shared_ptr<const crypto::ApplicationKeyPair> own;
+    try {
+        own = pki.OwnKeyPair();
+    } catch (const std::exception& e) {
+        return Refuse(status::BadConfigurationError, std::string("Сертификат клиента не создан: ") + e.what(), messages);
+    }
+    sc = client.Connect(text.url, ChannelSecurity(policy, mode, own, server));
+    if (status::IsBad(sc)) {
+        const std::string why =
+            client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
+        if (!why.empty()) messages.push_back(why);
+        return sc;
+    }
+    sc = client.OpenSession(endpoint, user, password);
+    if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
+    return sc;
+}
+
+}  // namespace
+
+StatusCode OpenEndpointSession(UaClient& client, const std::string& endpointText, const char* user,
+                               const char* password, const ClientPki& pki, std::vector<std::string>& messages) {
+    const EndpointText text = ParseEndpointText(endpointText);
+    const SecurityPolicy* policy = text.policy == "None" ? nullptr : PolicyByName(text.policy);
+    if (text.policy != "None" && !policy)
+        return Refuse(status::BadSecurityPolicyRejected, "Политика безопасности " + text.policy + " не поддерживается",
+                      messages);
+    const MessageSecurityMode mode = ModeOfName(text.mode);
+    if (policy && mode == MessageSecurityMode::Invalid)
+        return Refuse(status::BadSecurityModeRejected, "Режим безопасности " + text.mode + " не поддерживается",
+                      messages);
+    // The server's endpoints come over a channel without security.
+    StatusCode sc = client.Connect(text.url);
+    if (status::IsBad(sc)) return sc;
+    if (policy) return OpenSecured(client, text, *policy, mode, user, password, pki, messages);
+    sc = client.OpenSession(user, password);
+    if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
+    return sc;
+}
+
+}  // namespace opcua

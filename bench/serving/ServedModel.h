@@ -1,6 +1,7 @@
 #pragma once
 // A run-time model for the serving benchmarks: one TCPIP node N with one
-// device D whose tags T0, T1, ... a real TServing serves, in a data folder
+// device D whose tags T0, T1, ... a real TServing with its OPC DA side
+// serves, in a data folder
 // of its own that is PROGRAMDATA while the model lives.
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/ZaprosFT.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/Serving.h"
+#include "serving/da/DAServer.h"
 
 namespace qrv::bench {
 
@@ -47,7 +49,8 @@ public:
     TCoreContext Core;
     TRuntimeContext Runtime{Core};
     serving::TServerIdentity Identity;
-    serving::TServing Serving{Runtime, Identity};
+    serving::TServing Serving{Runtime};
+    serving::TDAServer DA{Serving, Identity};
     std::vector<_ZaprosFT*> Records;
 };
 

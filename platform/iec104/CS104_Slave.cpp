@@ -89,19 +89,21 @@ void sCS104_Slave::acceptOne() {
     if (!socket.fd.valid()) return;
     const std::string peer = socket.peerAddress + ":" + std::to_string(socket.peerPort);
     if (openConnections() >= static_cast<size_t>(running.maxOpenConnections)) {
-        running.logger.log("connection from " + peer + " refused: " +
-                           std::to_string(running.maxOpenConnections) + " connections open");
+        running.logger.fault("connection refused", socket.peerAddress,
+                             "connection from " + peer + " refused: " +
+                                 std::to_string(running.maxOpenConnections) + " connections open");
         return;
     }
     const auto& h = running.handlers;
     if (h.connectionRequest != nullptr &&
         !h.connectionRequest(h.connectionRequestParameter, socket.peerAddress.c_str())) {
-        running.logger.log("connection from " + peer + " refused by the request handler");
+        running.logger.fault("connection refused", socket.peerAddress,
+                             "connection from " + peer + " refused by the request handler");
         return;
     }
     auto connection =
         std::make_unique<MasterConnection>(std::move(socket), running, [this] { wake.signal(); });
-    running.logger.log("connection " + connection->name() + " opened");
+    running.logger.fault("connection opened", socket.peerAddress, "connection " + connection->name() + " opened");
     // Listed before it runs, so data enqueued once it is open reaches it.
     std::lock_guard lock(connectionsMutex);
     connections.push_back(std::move(connection));
@@ -207,6 +209,10 @@ void CS104_Slave_setConnectionEventHandler(CS104_Slave self, CS104_ConnectionEve
 
 void CS104_Slave_setLogHandler(CS104_Slave self, CS104_LogHandler handler, void* parameter) {
     self->settings.logger.set(handler, parameter);
+}
+
+void CS104_Slave_setFaultHandler(CS104_Slave self, CS104_FaultHandler handler, void* parameter) {
+    self->settings.logger.setFaultHandler(handler, parameter);
 }
 
 void CS104_Slave_start(CS104_Slave self) { self->start(); }

@@ -48,6 +48,12 @@ using CS104_ConnectionEventHandler = void (*)(void* parameter, IMasterConnection
 // Receives every log line of the slave (connections closed and why,
 // dropped spontaneous data, refused connections). Default: standard error.
 using CS104_LogHandler = void (*)(void* parameter, const char* message);
+// Receives the lines that peers can repeat at will (connections opened,
+// closed and refused, dropped and unsent ASDUs) with the kind of the line
+// and the peer's address, so a flood of them can be counted rather than
+// logged line by line. Without it they go to the log handler.
+using CS104_FaultHandler = void (*)(void* parameter, const char* kind, const char* peer,
+                                    const char* message);
 
 // Queue sizes in ASDUs per connection; 0 or less gives 100.
 CS104_Slave CS104_Slave_create(int maxLowPrioQueueSize, int maxHighPrioQueueSize);
@@ -75,6 +81,7 @@ void CS104_Slave_setConnectionRequestHandler(CS104_Slave self,
 void CS104_Slave_setConnectionEventHandler(CS104_Slave self, CS104_ConnectionEventHandler handler,
                                            void* parameter);
 void CS104_Slave_setLogHandler(CS104_Slave self, CS104_LogHandler handler, void* parameter);
+void CS104_Slave_setFaultHandler(CS104_Slave self, CS104_FaultHandler handler, void* parameter);
 
 // Listens and returns; CS104_Slave_isRunning tells whether that worked.
 void CS104_Slave_start(CS104_Slave self);

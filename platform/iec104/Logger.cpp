@@ -9,6 +9,19 @@ void Logger::set(CS104_LogHandler handler, void* parameter) {
     parameter_ = parameter;
 }
 
+void Logger::setFaultHandler(CS104_FaultHandler handler, void* parameter) {
+    faultHandler_ = handler;
+    faultParameter_ = parameter;
+}
+
+void Logger::fault(const std::string& kind, const std::string& peer, const std::string& message) const {
+    if (faultHandler_ != nullptr) {
+        faultHandler_(faultParameter_, kind.c_str(), peer.c_str(), message.c_str());
+        return;
+    }
+    log(message);
+}
+
 void Logger::log(const std::string& message) const {
     if (handler_ != nullptr) {
         handler_(parameter_, message.c_str());

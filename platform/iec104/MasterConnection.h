@@ -66,6 +66,7 @@ private:
     const SlaveSettings& settings_;
     FileDescriptor fd_;
     const std::string name_;
+    const std::string peerAddress_;
     std::function<void()> onEnded_;
     SendQueues queues_;
     WakeSignal wake_;

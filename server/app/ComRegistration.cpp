@@ -1,15 +1,15 @@
 #include "app/ComRegistration.h"
 
-#include "serving/Serving.h"
+#include "serving/da/DAServer.h"
 #include "serving/hda/HDAServing.h"
 
 namespace qrv::app {
 
 void TComRegistration::RegisterDAServer(const std::optional<std::string>& serviceName) {
-    serving::TServing(app_.Runtime, app_.Identity).RegisterDAServer(serviceName);
+    serving::TDAServer::RegisterDAServer(app_.Identity, serviceName);
 }
 
-void TComRegistration::UnregisterDAServer() { serving::TServing(app_.Runtime, app_.Identity).UnregisterDAServer(); }
+void TComRegistration::UnregisterDAServer() { serving::TDAServer::UnregisterDAServer(app_.Identity); }
 
 void TComRegistration::RegisterHDAServer(const std::optional<std::string>& serviceName) {
     serving::THDAServing::RegisterHDAServer(app_.Identity, serviceName);

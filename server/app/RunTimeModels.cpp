@@ -77,7 +77,9 @@ void TMessageLinesModel::SetCaptions(const QStringList& captions) {
 
 void TMessageLinesModel::ShowLines(const std::deque<std::string>& lines) {
     beginResetModel();
-    lines_ = lines;
+    // A fresh copy: assigning into the old deque would keep in every slot
+    // the largest capacity it ever held.
+    std::deque<std::string>(lines).swap(lines_);
     endResetModel();
 }
 

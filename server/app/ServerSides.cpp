@@ -12,7 +12,8 @@ TServerSides::TServerSides(TAppContext& app)
     : app_(app),
       host_(app.Catalogue),
       scripts_(app.Scripts),
-      serving_(app.Runtime, app.Identity),
+      serving_(app.Runtime),
+      da_(serving_, app.Identity),
       hda_(app.Runtime, app.Identity),
       ua_(serving_),
       iec104_(app.Runtime),
@@ -56,7 +57,7 @@ void TServerSides::StartHDAServer() {
 }
 
 void TServerSides::ResetDATagValues() {
-    win::CriticalSectionLock lock(serving_.Context().ValueLock);
+    win::CriticalSectionLock lock(serving_.Distribution().ValueLock);
     qrv::ResetDATagValues(app_.Runtime.Lists);
 }
 
@@ -67,7 +68,7 @@ void TServerSides::StopHDAServer() {
 void TServerSides::RestartOPCDAThread() { qrv::RestartOPCDAThread(app_.Runtime); }
 
 void TServerSides::StopServingThreads() {
-    serving_.StopOPCDAThread();
+    da_.StopOPCDAThread();
     if (!hdaThread_) return;
     hda_.StopHDAServer();
     hdaThread_->Terminate();
@@ -85,7 +86,7 @@ TRunServiceKind TServerSides::KindOf(const IRunModeService& service) const {
 }
 
 bool TServerSides::ReadRunTimeLine(size_t position, std::string& line) const {
-    auto& context = const_cast<serving::TServing&>(serving_).Context();
+    auto& context = const_cast<serving::TServing&>(serving_).Distribution();
     win::CriticalSectionLock lock(context.ValueLock);
     const auto& list = app_.Runtime.Lists.RunTimeTagList;
     if (position >= list.size()) return false;
@@ -94,7 +95,7 @@ bool TServerSides::ReadRunTimeLine(size_t position, std::string& line) const {
 }
 
 void TServerSides::WriteRunTimeLine(size_t position, const std::string& line) {
-    auto& context = serving_.Context();
+    auto& context = serving_.Distribution();
     win::CriticalSectionLock distribution(context.DistributionLock);
     win::CriticalSectionLock values(context.ValueLock);
     auto& list = app_.Runtime.Lists.RunTimeTagList;

@@ -1,7 +1,8 @@
 #pragma once
-// TServerSides: what the program runs besides its window: the serving side
-// (value distribution and OPC DA), OPC HDA with its thread, OPC UA, the
-// IEC 104 slave and the MQTT client as run-mode services in that order,
+// TServerSides: what the program runs besides its window: the value
+// distribution and the sides it feeds (OPC DA, OPC HDA with its thread,
+// OPC UA, the IEC 104 slave and the MQTT client as run-mode services in
+// that order),
 // the protocol plug-in host and the scripts' object events, all bound into
 // the program's contexts. The window drives them through IWindowServing.
 // One per program; made before the main window and freed after it.
@@ -12,6 +13,7 @@
 #include "drivers/PluginHost.h"
 #include "scripting/ObjectScriptEngine.h"
 #include "serving/Serving.h"
+#include "serving/da/DAServer.h"
 #include "serving/hda/HDAServing.h"
 #include "serving/hda/OPCHDATHREAD.h"
 #include "serving/iec104/IEC104Server.h"
@@ -35,19 +37,19 @@ public:
     void ResetDATagValues() override;
     // The OPC DA thread keeps no count of the tags it registered.
     std::atomic<int>* InitializedTagCount() override { return nullptr; }
-    void SetAllTagsOutOfService() override { serving_.SetAllTagsOutOfService(); }
+    void SetAllTagsOutOfService() override { da_.SetAllTagsOutOfService(); }
     void StopHDAServer() override;
     void DefineHDAItems() override { hda_.DefineHDAItems(); }
-    void SetOpcRefreshRate(uint32_t milliseconds) override { serving_.SetOpcRefreshRate(milliseconds); }
-    void ClearTagsOutOfServiceFlag() override { serving_.ClearTagsOutOfServiceFlag(); }
+    void SetOpcRefreshRate(uint32_t milliseconds) override { da_.SetOpcRefreshRate(milliseconds); }
+    void ClearTagsOutOfServiceFlag() override { da_.ClearTagsOutOfServiceFlag(); }
     void StartHDAServer() override;
     void RestartOPCDAThread() override;
     void StopServingThreads() override;
-    int32_t GetDAClientCount() const override { return serving_.GetDAClientCount(); }
-    int32_t ActiveDAItemCount() const override { return serving_.ActiveDAItemCount(); }
+    int32_t GetDAClientCount() const override { return da_.GetDAClientCount(); }
+    int32_t ActiveDAItemCount() const override { return da_.ActiveDAItemCount(); }
     int32_t NumbrHDAClientConnections() const override;
     int32_t GetIEC104ConnectionCount() const override { return iec104_.GetIEC104ConnectionCount(); }
-    void SetRefuseNewClients(bool refuse) override { serving_.SetRefuseNewClients(refuse); }
+    void SetRefuseNewClients(bool refuse) override { da_.SetRefuseNewClients(refuse); }
     TRunServiceKind KindOf(const IRunModeService& service) const override;
     bool ReadRunTimeLine(size_t position, std::string& line) const override;
     void WriteRunTimeLine(size_t position, const std::string& line) override;
@@ -57,6 +59,7 @@ private:
     drivers::TPluginHost host_;
     TLuaObjectScriptEvents scripts_;
     serving::TServing serving_;
+    serving::TDAServer da_;
     serving::THDAServing hda_;
     serving::TOPCUABinding ua_;
     serving::TIEC104Server iec104_;

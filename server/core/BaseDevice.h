@@ -167,6 +167,9 @@ public:
     // Script (UTF-8 text)
     bool EnableScript = false;
     std::string ScriptText;
+    // The device script returned a failure: it never runs again in this run,
+    // and the tags it feeds are served with a bad quality.
+    std::atomic<bool> ScriptFailed{false};
 
     // Log
     int CreateLogFile = 0;  // bit 0: the device keeps its own log

@@ -118,7 +118,10 @@ public:
     std::unique_ptr<INodeScriptState> LuaState;
     win::TCriticalSection ScriptLock;  // held while an event function runs
     bool ScriptLoaded = false;
-    bool ScriptFailed = false;
+    // Set on the node thread; the distribution reads it for the node's tags.
+    std::atomic<bool> ScriptFailed{false};
+    // Its failure went to the system messages (node thread only).
+    bool ScriptFailureShown = false;
     // The event of the current call.
     bool OnInit = false;
     bool OnBeforeReading = false;

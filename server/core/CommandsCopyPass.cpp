@@ -41,6 +41,20 @@ win::FILETIME FromPlugin(const OpcQX_FILETIME& stamp) {
     return win::FILETIME{stamp.dwLowDateTime, stamp.dwHighDateTime};
 }
 
+// The tag record still holds the change the write pass distributed: the
+// plug-in set neither a value nor a quality since (either would have
+// stamped it anew). Such a record is left untouched for the pass, like an
+// empty one, so the change is distributed and recorded once.
+bool IsWrittenChange(_ZaprosFT& r, OpcQX_tag_t* record, int32_t quality) {
+    win::CriticalSectionLock lock(r.Lock);
+    if (!r.WrittenAwaitingRead) return false;
+    r.WrittenAwaitingRead = false;
+    OpcQX_FILETIME stamp{};
+    qrv_getTagTimeStamp(record, &stamp);
+    return quality == r.WrittenRecordQuality &&
+           ((uint64_t(stamp.dwHighDateTime) << 32) | stamp.dwLowDateTime) == r.WrittenRecordStamp;
+}
+
 class TCopyPass {
 public:
     TCopyPass(TCommands& thread, TBaseDevice& device)
@@ -118,6 +132,7 @@ int TCopyPass::CopyEntry(OpcQX_tag_t* record) {
     if (Terminated()) return -1;
     if (!tag || !tag->Enabled || !tag->RequestRecord) return 0;
     _ZaprosFT& r = *tag->RequestRecord;
+    if (IsWrittenChange(r, record, quality)) return 0;
     CopyValue(*tag, r, record, quality);
     if (Terminated()) return -1;
     if (tag->Enabled) RunOnRead(*tag);

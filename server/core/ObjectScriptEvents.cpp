@@ -1,6 +1,7 @@
 #include "core/ObjectScriptEvents.h"
 
 #include "core/BaseDevice.h"
+#include "core/ScriptFailure.h"
 #include "core/Teg.h"
 
 namespace qrv {
@@ -20,7 +21,11 @@ std::string HistoryStepOnly(TTeg& tag, int event) {
 
 std::string RunDeviceScriptEvent(TBaseDevice& device, int event) {
     IObjectScriptEvents* runners = device.Devices.ScriptEvents;
-    return runners ? runners->RunScriptEvent(device, event) : std::string();
+    if (!runners) return {};
+    std::string error = runners->RunScriptEvent(device, event);
+    // Every failure text marks the script failed for the rest of the run.
+    if (!error.empty()) ShowFailedDeviceScript(device, error);
+    return error;
 }
 
 std::string RunTagReadScript(TTeg& tag, int event) {

@@ -252,6 +252,16 @@ void TDeviceWritePass::Distribute() {
     TraceStepCount(thread_, {"UpdateTagFromThread ", fullName_}, count);
     if (IValueDistribution* distribution = thread_.Context.Distribution)
         distribution->DistributeTagValues(&thread_, distribution_, false);
+    for (const TTagWrite& write : writes_) {
+        if (!write.TagRecord || !write.Record) continue;
+        OpcQX_FILETIME stamp{};
+        qrv_getTagTimeStamp(write.TagRecord, &stamp);
+        _ZaprosFT& r = *write.Record;
+        win::CriticalSectionLock lock(r.Lock);
+        r.WrittenAwaitingRead = true;
+        r.WrittenRecordQuality = qrv_getTagQwality(write.TagRecord);
+        r.WrittenRecordStamp = (uint64_t(stamp.dwHighDateTime) << 32) | stamp.dwLowDateTime;
+    }
     TraceStepCount(thread_, {"UpdateTagFromThread end ", fullName_}, count);
 }
 

@@ -7,6 +7,7 @@
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/Teg.h"
+#include "core/WriteValueCheck.h"
 
 namespace qrv {
 
@@ -16,19 +17,37 @@ bool DeviceAndNodeOn(const TTeg& tag) {
     return tag.Device->Enabled && tag.Device->TopDevice()->Enabled && tag.Node->Enabled;
 }
 
-}  // namespace
-
-TWriteRefusal WriteRefusal(const TTeg& tag, TReadOnlyRule rule) {
+TWriteRefusal TagRefusal(const TTeg& tag, TWriteOrigin origin) {
     if (!tag.RequestRecord || !tag.Enabled || !tag.Device || !tag.Node) return TWriteRefusal::Off;
-    if (tag.Access == TagAccess::ReadOnly && (!tag.OnScriptDevice || rule == TReadOnlyRule::NeverWritable))
+    if (tag.Access == TagAccess::ReadOnly && (!tag.OnScriptDevice || origin == TWriteOrigin::Peer))
         return TWriteRefusal::Rights;
     if (!tag.Node->Thread.load()) return TWriteRefusal::Off;
     if (tag.OnScriptDevice && tag.EnableProgramBeforeTagWrite) return TWriteRefusal::None;
     return DeviceAndNodeOn(tag) ? TWriteRefusal::None : TWriteRefusal::Off;
 }
 
+}  // namespace
+
+TWriteRefusal WriteRefusal(const TTeg& tag, const std::string& valueText, TWriteOrigin origin) {
+    const TWriteRefusal refusal = TagRefusal(tag, origin);
+    if (refusal != TWriteRefusal::None) return refusal;
+    return WriteValueFits(tag, valueText) ? TWriteRefusal::None : TWriteRefusal::Range;
+}
+
+std::string WriteRefusalText(TWriteRefusal refusal) {
+    switch (refusal) {
+        case TWriteRefusal::None: return {};
+        case TWriteRefusal::Rights: return "the tag is read-only";
+        case TWriteRefusal::Off: return "the tag, its device or its node is off";
+        case TWriteRefusal::Range: return "the value does not fit the tag's type or bounds";
+    }
+    return {};
+}
+
+// Scripts write through here unchecked for their value: a script's text
+// goes to its own tags as it wrote it.
 bool QueueTagWrite(TTeg& tag, TWriteEntry entry) {
-    if (WriteRefusal(tag) != TWriteRefusal::None) return false;
+    if (TagRefusal(tag, TWriteOrigin::Server) != TWriteRefusal::None) return false;
     TCommands* thread = tag.Node->Thread.load();
     entry.Tag = &tag;
     entry.Device = tag.Device;

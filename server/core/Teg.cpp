@@ -3,6 +3,8 @@
 #include "core/BaseDevice.h"
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
+#include "core/Device.h"
+#include "core/SubDevice.h"
 #include "core/HdaHistory.h"
 #include "core/ObjectLog.h"
 #include "win/TextCodec.h"
@@ -110,6 +112,16 @@ bool TTeg::WriteLog(int level, const std::string& text) {
     if (!Node) return false;
     return WriteObjectLog(Node->Context, Log, CreateLogFile, win::Utf16ToUtf8(FullName), level,
                           text);
+}
+
+bool TTeg::FedByFailedScript() const {
+    if (Node && Node->ScriptFailed) return true;
+    for (const TBaseDevice* device = Device; device;) {
+        if (device->ScriptFailed) return true;
+        device = device->ParentSubDevice ? static_cast<const TBaseDevice*>(device->ParentSubDevice)
+                                         : static_cast<const TBaseDevice*>(device->ParentDevice);
+    }
+    return false;
 }
 
 }  // namespace qrv

@@ -53,6 +53,9 @@ public:
     // The history step after a reading or a write (IsHDA and
     // HDASaveAutomatic only).
     void StoreHistory();
+    // The script of the tag's device, of a device above it, or of its node
+    // has failed: nothing the tag is served with can be trusted any more.
+    bool FedByFailedScript() const;
     // The tag's own log (bit 0 of CreateLogFile and the server's file
     // logging); false when it keeps none.
     bool WriteLog(int level, const std::string& text);

@@ -27,6 +27,8 @@ namespace qrv {
 inline constexpr int32_t kQualityNeverRead = 0xFFFE;
 inline constexpr int32_t kQualityEmpty = 0xFFFF;
 inline constexpr int32_t kQualityOutOfService = 28;
+// Bad, configuration error: what the tags of a failed script get.
+inline constexpr int32_t kQualityConfigError = 4;
 
 struct _ZaprosFT {
     win::TCriticalSection Lock;
@@ -88,6 +90,14 @@ struct _ZaprosFT {
     uint8_t TypeCode = 0;  // the tag's TagDataType code
     int32_t Quality = kQualityNeverRead;
     int32_t PrevQuality = kQualityNeverRead;
+
+    // The write pass distributed the value its tag record held then, with
+    // the record's quality and time stamp; the next copy of the record
+    // finding both unchanged is the same change and is not distributed
+    // again. Cleared by that copy.
+    bool WrittenAwaitingRead = false;
+    int32_t WrittenRecordQuality = 0;
+    uint64_t WrittenRecordStamp = 0;
 
     std::string TagFullName;
     std::string TagComment;

@@ -9,6 +9,7 @@
 #include "core/MessageRouter.h"
 #include "core/ObjectScriptEvents.h"
 #include "core/PluginHost.h"
+#include "core/ScriptFailure.h"
 #include "core/SubDevice.h"
 #include "drivers/DevicePluginCalls.h"
 #include "win/TextCodec.h"
@@ -69,7 +70,9 @@ void RunNodeScriptEvent(TCommands& thread, int event) {
     TCommNode& node = *thread.Node;
     if (!node.EnableScript) return;
     const std::string error = node.RunScriptEvent(event);
-    if (!error.empty()) thread.LogNodeMessage(Level::Script, error, node.NameInTree, &node);
+    if (error.empty()) return;
+    thread.LogNodeMessage(Level::Script, error, node.NameInTree, &node);
+    ShowFailedNodeScript(node, error);
 }
 
 bool StartNodeDevices(TCommands& thread) {

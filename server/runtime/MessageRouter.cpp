@@ -7,6 +7,7 @@
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/LogLine.h"
+#include "core/ShownText.h"
 #include "core/Teg.h"
 #include "runtime/MessageLevels.h"
 #include "win/Time.h"
@@ -103,13 +104,14 @@ void TMessageRouter::WriteObjectLogs(TTeg* tag, TBaseDevice* device, TCommNode* 
     if (node) node->WriteLog(level, text);
 }
 
-void TMessageRouter::LogMessage(const std::string& text, const std::string& level,
+void TMessageRouter::LogMessage(const std::string& fullText, const std::string& level,
                                 const std::string& source, const void* treeNode,
                                 TCommNode* node, TBaseDevice* device, TTeg* tag) {
     TCommands* thread = node ? node->Thread.load() : nullptr;
     std::lock_guard guard(lock_);
     if (!lists_) return;
     try {
+        const std::string text = ShownText(fullText);
         const int number = MessageLevelNumber(level);
         const auto kind = level == Level::Script ? MessageListKind::Script : MessageListKind::Main;
         lists_->List[static_cast<int>(kind)].Insert(MessageTime() + " " + source + ":" + text,
@@ -148,11 +150,12 @@ void TMessageRouter::LogServerMessage(const std::string& text, const std::string
     LogMessage(text, level, source, nullptr, nullptr, nullptr, nullptr);
 }
 
-void TMessageRouter::AddTraceLine(const std::string& text, int port, const std::string& source,
+void TMessageRouter::AddTraceLine(const std::string& fullText, int port, const std::string& source,
                                   const void* treeNode) {
     std::lock_guard guard(lock_);
     if (!lists_) return;
     try {
+        const std::string text = ShownText(fullText);
         if (port >= 0 && port <= 254)
             lists_->List[static_cast<int>(MessageListKind::Trace)].Insert(
                 TraceTime() + " " + source + ":" + text, treeNode);

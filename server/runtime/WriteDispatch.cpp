@@ -22,13 +22,17 @@ TWriteEntry PlainEntry(const std::string& value) {
     return entry;
 }
 
-// The write is queued when the rule lets it; the refusal says why not.
-TWriteRefusal QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value,
-                          TReadOnlyRule rule = TReadOnlyRule::ScriptDeviceWritable) {
+// An outside peer's write, queued when the rule lets it; the refusal says
+// why not.
+TWriteRefusal QueuePeerWrite(TTeg& tag, const std::string& value) {
+    const TWriteRefusal refusal = WriteRefusal(tag, value, TWriteOrigin::Peer);
+    if (refusal != TWriteRefusal::None) return refusal;
+    return QueueTagWrite(tag, PlainEntry(value)) ? TWriteRefusal::None : TWriteRefusal::Off;
+}
+
+TWriteRefusal QueueLocked(TCoreContext& core, TTeg& tag, const std::string& value) {
     win::CriticalSectionLock lock(core.WriteTagsLock);
-    const TWriteRefusal refusal = WriteRefusal(tag, rule);
-    if (refusal == TWriteRefusal::None) QueueTagWrite(tag, PlainEntry(value));
-    return refusal;
+    return QueuePeerWrite(tag, value);
 }
 
 }  // namespace
@@ -59,16 +63,18 @@ std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int
 }
 
 TWriteRefusal SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value) {
-    if (!tag) return TWriteRefusal::Off;
-    const TWriteRefusal refusal = WriteRefusal(*tag);
-    if (refusal != TWriteRefusal::None) return refusal;
+    if (!tag || !tag->Node) return TWriteRefusal::Off;
     const auto text = DAWriteText(code, value, tag->Node->Context.Shell.DisplayFloatDecimals);
-    if (!text || !QueueTagWrite(*tag, PlainEntry(*text))) return TWriteRefusal::Off;
-    return TWriteRefusal::None;
+    if (!text) return TWriteRefusal::Off;
+    return QueuePeerWrite(*tag, *text);
 }
 
-bool SetWriteTagsFromInput(TTeg* tag, const std::string& value) {
-    return tag && QueueOperatorWrite(*tag, value);
+TWriteRefusal SetWriteTagsFromInput(TTeg* tag, const std::string& value) {
+    if (!tag || !tag->Node) return TWriteRefusal::Off;
+    win::CriticalSectionLock lock(tag->Node->Context.WriteTagsLock);
+    const TWriteRefusal refusal = WriteRefusal(*tag, value, TWriteOrigin::Server);
+    if (refusal != TWriteRefusal::None) return refusal;
+    return QueueTagWrite(*tag, PlainEntry(value)) ? TWriteRefusal::None : TWriteRefusal::Off;
 }
 
 TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
@@ -78,17 +84,18 @@ TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& full
     return QueueLocked(core, *tag, value);
 }
 
-bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value) {
+TWriteRefusal SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value) {
     TTeg* item = core.Registries.FindUANode(nodeId);
-    if (!item) return false;
+    if (!item) return TWriteRefusal::Off;
     TTeg* tag = core.Registries.FindTagByName(win::Utf16ToUtf8(item->FullName));
-    return tag && QueueLocked(core, *tag, value, TReadOnlyRule::NeverWritable) == TWriteRefusal::None;
+    return tag ? QueueLocked(core, *tag, value) : TWriteRefusal::Off;
 }
 
 TWriteRefusal SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
-                                   const std::string& payload) {
+                                   const std::string& payload, std::string* tagName) {
     _ZaprosFT* record = core.Registries.FindMQTTTopic(topic);
     if (!record || !record->Tag) return TWriteRefusal::Off;
+    if (tagName) *tagName = win::Utf16ToUtf8(record->Tag->FullName);
     return QueueLocked(core, *record->Tag, payload);
 }
 

@@ -2,8 +2,9 @@
 // The write dispatch: the entry points through which OPC DA, OPC UA,
 // IEC 104, MQTT and the operator queue a written value as a plain entry on
 // the node thread that serves the tag (the last value per tag wins). Every
-// path asks the one write rule (WriteRefusal) and returns its answer, by
-// which the side answers its peer. Registry look-ups come first; the write
+// path asks the one write rule (WriteRefusal: rights, off, the value's
+// range) and returns its answer, by which the side answers its peer; OPC DA,
+// OPC UA, IEC 104 and MQTT write as outside peers. Registry look-ups come first; the write
 // lock (the core's write-request lock) is taken afterwards, except for
 // OPC DA, whose caller holds it across a whole client write. Scripts queue
 // through the core's SetWriteTags.
@@ -50,18 +51,16 @@ std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int
 // nothing and counts as Off.
 TWriteRefusal SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value);
 
-// The operator's value dialog and repeats of failed writes. True only when
-// the write was queued.
-bool SetWriteTagsFromInput(TTeg* tag, const std::string& value);
+// The operator's value dialog and repeats of failed writes.
+TWriteRefusal SetWriteTagsFromInput(TTeg* tag, const std::string& value);
 // By the full dotted name in the tag registry; an unknown name is Off.
 TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,
                                      const std::string& value);
-// By the OPC UA node id, with a stricter check first: no read-only tag, not
-// even of a script device. True only when the write was queued.
-bool SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value);
+// By the OPC UA node id; an unknown node is Off.
+TWriteRefusal SetWriteTagsFromUA(TCoreContext& core, const std::string& nodeId, const std::string& value);
 // The one tag whose record the topic registry gives; an unknown topic is
-// Off.
+// Off and leaves `tagName` untouched, else it gets the tag's full name.
 TWriteRefusal SetWriteTagsFromMQTT(TCoreContext& core, const std::string& topic,
-                                   const std::string& payload);
+                                   const std::string& payload, std::string* tagName = nullptr);
 
 }  // namespace qrv

@@ -1,9 +1,10 @@
 // One distribution pass: every record of a node thread's list into the
-// run-time view, the OPC DA cache and the other serving interfaces.
+// run-time view and to every side's outputs.
 #include <algorithm>
 #include <cstdio>
 
 #include "core/CoreContext.h"
+#include "core/ShownText.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/RuntimeContext.h"
@@ -94,6 +95,7 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
     if (records.empty()) return;
     TRecordLocks recordLocks(records);
     win::CriticalSectionLock distribution(context_.DistributionLock);
+    IDAOutputs* da = context_.DAOutputs;
     IOPCUAOutputs* ua = context_.UAOutputs;
     IIEC104Outputs* iec104 = context_.Runtime.Services.IEC104Enabled ? context_.IEC104Outputs : nullptr;
     IMQTTOutputs* mqtt = context_.Runtime.Services.MQTTEnabled ? context_.MQTTOutputs : nullptr;
@@ -101,7 +103,6 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
     const win::FILETIME passTime = win::GetSystemTimeAsFileTime();
     const int precision = context_.Core.Settings.FPPrecisionKoefficient;
     TRunTimeLists& lists = context_.Runtime.Lists;
-    int served = 0, lowest = -1, highest = -1;
     bool pushedIEC104 = false;
     TTimeTexts timeTexts;
     win::CriticalSectionLock values(context_.ValueLock);
@@ -109,6 +110,9 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
         TTeg* tag = record ? record->Tag : nullptr;
         if (!tag || tag->ViewIndex < 0 || size_t(tag->ViewIndex) >= lists.Bindings.size()) continue;
         const TTagBinding& binding = lists.Bindings[size_t(tag->ViewIndex)];
+        // A value that a failed script can no longer renew is never good.
+        if (!outOfService && record->Quality != kQualityNeverRead && tag->FedByFailedScript())
+            record->Quality = kQualityConfigError;
         const std::string word = QualityWord(record->Quality);
         const int row = binding.DARow;
         if (!binding.Served) {
@@ -117,30 +121,20 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
             record->TimeText = timeTexts.Of(record->TimeStamp, true);
             if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
                 lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
-                    record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+                    record->TagFullName + "=" + ShownText(text) + "," + word + "," + record->TimeText;
             continue;
         }
-        lightopc::loTagValue* cacheRow = nullptr;
-        if (row >= 0 && row < kDACacheRows) {
-            lowest = lowest == -1 ? row : std::min(lowest, row);
-            highest = std::max(highest, row);
-            ++served;
-            cacheRow = &context_.Cache.Rows[size_t(row)];
-            cacheRow->tvTi = context_.Cache.TagIds[size_t(row)];
-            cacheRow->tvErrorCode = S_OK;
-            cacheRow->tvQuality = uint32_t(record->Quality);
-        }
-        std::string text =
-            ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, cacheRow ? &cacheRow->tvValue : nullptr);
+        VARIANT* daValue = da ? da->DAValueOf(row, record->Quality) : nullptr;
+        std::string text = ServedValue(*record, binding.VarType, tag->Int64Conversion, precision, daValue);
         StampRecord(*record, passTime);
-        if (cacheRow) cacheRow->tvTime = record->TimeStamp;
         record->TimeText = timeTexts.Of(record->TimeStamp, false);
         const std::string iecText = text;
         const bool empty = outOfService || record->Quality == kQualityNeverRead;
+        if (daValue) da->FinishDARow(row, record->TimeStamp, empty);
         if (empty) text = "VT_EMPTY";
         if (size_t(binding.ViewRow) < lists.RunTimeTagList.size())
             lists.RunTimeTagList[size_t(binding.ViewRow)].Text =
-                record->TagFullName + "=" + text + "," + word + "," + record->TimeText;
+                record->TagFullName + "=" + ShownText(text) + "," + word + "," + record->TimeText;
         if (ua)
             Outside(context_.ValueLock, [&] {
                 tag->UAHandle = ua->WriteTagToOPCUA(tag->UAHandle, binding.NodeIdText, text, record->Quality,
@@ -159,17 +153,9 @@ void TServing::DistributeTagValues(TCommands*, const std::vector<_ZaprosFT*>& re
             Outside(context_.ValueLock, [&] {
                 mqtt->PublishTagToMQTT(*tag, text, std::to_string(record->Quality), record->TimeText);
             });
-        if (empty && cacheRow) {
-            VariantClear(&cacheRow->tvValue);
-            cacheRow->tvQuality = kQualityOutOfService;
-        }
     }
     if (pushedIEC104) Outside(context_.ValueLock, [&] { iec104->FlushIEC104Queue(); });
-    if (served > 0 && context_.Service) {
-        win::FILETIME now = win::GetSystemTimeAsFileTime();
-        lightopc::loCacheUpdate(context_.Service, unsigned(highest - lowest + 1),
-                                &context_.Cache.Rows[size_t(lowest)], &now);
-    }
+    if (da) da->UpdateDAClients();
 }
 
 }  // namespace qrv::serving

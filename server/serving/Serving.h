@@ -1,31 +1,37 @@
 #pragma once
 // The serving side of the server: the value distribution of every node
-// thread's results, the OPC DA server on the kit (its thread, items,
-// callbacks, class factory and registration) and the shell's calls. The
-// OPC UA and IEC 104 build calls go to the bindings each side sets; until
-// one is there they do nothing (no configuration written, no points).
+// thread's results to the sides that registered with it (OPC DA, OPC UA,
+// IEC 104, MQTT), and the run-time builder's calls, each handed to its
+// side. Until a side is there its calls do nothing (no
+// configuration written, no points, no items).
 #include <chrono>
-#include <memory>
 
 #include "core/ValueDistribution.h"
 #include "runtime/ServingBindings.h"
-#include "serving/da/DAServerContext.h"
+#include "serving/DistributionContext.h"
 #include "serving/da/DAServingShell.h"
 
 namespace qrv::serving {
 
-class OPCTHR;
+// What the OPC DA side offers the distribution: the items of a build with
+// its serving thread, its cache rows in every pass, the shell's calls.
+class IDASide : public IDABindings, public IDAOutputs, public IDAServingShell {};
 
-class TServing : public IValueDistribution, public IServingBindings, public IDAServingShell {
+class TServing : public IValueDistribution, public IServingBindings {
 public:
     // Sets itself as the core's distribution and the run-time's serving.
-    TServing(TRuntimeContext& runtime, TServerIdentity& identity);
+    explicit TServing(TRuntimeContext& runtime);
     ~TServing() override;
+    TServing(const TServing&) = delete;
+    TServing& operator=(const TServing&) = delete;
 
-    // The OPC UA, IEC 104 and MQTT sides, each registered by its own
-    // binding before run mode with one call that takes what the builds and
-    // the passes call on it; null: that side (or that part of it) is
-    // absent.
+    // Each side registers with one call before run mode, with what the
+    // builds and the passes call on it; null: that side (or that part of
+    // it) is absent.
+    void SetDASide(IDASide* side) {
+        da_ = side;
+        context_.DAOutputs = side;
+    }
     void SetOPCUASide(IOPCUABindings* bindings, IOPCUAOutputs* outputs) {
         ua_ = bindings;
         context_.UAOutputs = outputs;
@@ -35,7 +41,7 @@ public:
         context_.IEC104Outputs = outputs;
     }
     void SetMQTTSide(IMQTTOutputs* outputs) { context_.MQTTOutputs = outputs; }
-    TDAServerContext& Context() { return context_; }
+    TDistributionContext& Distribution() { return context_; }
 
     // IValueDistribution
     void DistributeTagValues(TCommands* thread, const std::vector<_ZaprosFT*>& records,
@@ -57,25 +63,14 @@ public:
     bool StartOPCDAThread(std::chrono::milliseconds wait) override;
     bool RestartOPCDAThread(std::chrono::milliseconds wait) override;
 
-    // IDAServingShell
-    void SetAllTagsOutOfService() override;
-    void ClearTagsOutOfServiceFlag() override { context_.DAStoppedFlag = false; }
-    bool DAStopped() const override { return context_.DAStoppedFlag; }
-    int32_t GetDAClientCount() const override;
-    int32_t ActiveDAItemCount() const override { return context_.ActiveDAItemCount; }
-    void RegisterDAServer(const std::optional<std::string>& serviceName) override;
-    void UnregisterDAServer() override;
-    void SetOpcRefreshRate(uint32_t milliseconds) override { context_.OpcRefreshRate = milliseconds; }
-    void SetRefuseNewClients(bool refuse) override { context_.RefuseNewClients = refuse; }
-    void SetStartedByCom(bool started) override { context_.StartedByCom = started; }
+    // Active OPC DA items; 0 without OPC DA.
+    int32_t ActiveDAItemCount() const { return da_ ? da_->ActiveDAItemCount() : 0; }
 
 private:
-    void EndThread();
-
-    TDAServerContext context_;
+    TDistributionContext context_;
+    IDASide* da_ = nullptr;
     IOPCUABindings* ua_ = nullptr;
     IIEC104Bindings* iec104_ = nullptr;
-    std::unique_ptr<OPCTHR> thread_;
 };
 
 }  // namespace qrv::serving

@@ -1,11 +1,12 @@
 #pragma once
-// What a distribution pass hands to the OPC UA server, the IEC 104 slave
-// and the MQTT client, one interface per side. Each side sets its own;
-// while one is missing the pass makes none of its calls, and without OPC UA
-// every OPC UA handle stays -1.
+// What a distribution pass hands to the OPC DA server, the OPC UA server,
+// the IEC 104 slave and the MQTT client, one interface per side. Each side
+// sets its own; while one is missing the pass makes none of its calls, and
+// without OPC UA every OPC UA handle stays -1.
 #include <cstdint>
 #include <string>
 
+#include "com/Variant.h"
 #include "win/Time.h"
 
 namespace qrv {
@@ -13,6 +14,22 @@ class TTeg;
 }
 
 namespace qrv::serving {
+
+// The rows of the OPC DA value cache. Called with the distribution's
+// ValueLock held, one pass at a time (DistributionLock).
+class IDAOutputs {
+public:
+    virtual ~IDAOutputs() = default;
+
+    // The value of the row for the pass to fill, the row taking the
+    // quality; null for a row outside the cache.
+    virtual com::VARIANT* DAValueOf(int row, int32_t quality) = 0;
+    // The row's time stamp; an empty value leaves the row cleared and out
+    // of service.
+    virtual void FinishDARow(int row, const win::FILETIME& time, bool empty) = 0;
+    // Once after a pass: the clients get the rows the pass filled.
+    virtual void UpdateDAClients() = 0;
+};
 
 class IOPCUAOutputs {
 public:

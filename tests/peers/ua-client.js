@@ -3,6 +3,7 @@
 //   node ua-client.js <endpointUrl> '<json>'
 // json: { user, password, browsePath: [names from Root], read: nodeId,
 //         write: {nodeId, dataType, value}, reads: [nodeId], writes: [write],
+//         (a write's value may be {repeat: text, times: n}, text n times over),
 //         subscribe: {nodeId, count, timeoutMs},
 //         history: {nodeId, start, end, perCall, bogusContinuation} }
 "use strict";
@@ -36,8 +37,10 @@ async function read(session, nodeId) {
 }
 
 async function write(session, w) {
+  const repeated = w.value !== null && typeof w.value === "object" && typeof w.value.repeat === "string";
+  const value = repeated ? w.value.repeat.repeat(w.value.times) : w.value;
   const sc = await session.write({ nodeId: w.nodeId, attributeId: opcua.AttributeIds.Value,
-    value: { value: { dataType: opcua.DataType[w.dataType], value: w.value } } });
+    value: { value: { dataType: opcua.DataType[w.dataType], value } } });
   return { status: sc.value >>> 0 };
 }
 

@@ -1,6 +1,9 @@
 // The C entry points; no exception crosses them.
 #include "library/QXOPCUA.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "library/QxUaLibrary.h"
 
 using opcua::QxUaLibrary;
@@ -38,6 +41,18 @@ int serverstart(const char* configFolder, const char* configFile, int, QxUaWrite
         a.userName = userName ? userName : "";
         a.password = password ? password : "";
         return QxUaLibrary::Instance().Start(a);
+    });
+}
+
+int serverstarterror(char* buffer, int size) {
+    return Guarded(0, [&] {
+        const std::string error = QxUaLibrary::Instance().StartError();
+        if (buffer && size > 0) {
+            const size_t copied = std::min(error.size(), size_t(size - 1));
+            std::memcpy(buffer, error.data(), copied);
+            buffer[copied] = 0;
+        }
+        return int(error.size());
     });
 }
 

@@ -19,9 +19,14 @@ extern "C" {
 // A client wrote a value: the node's full dotted name (its identifier without
 // "ns=1;s=") and the value as text ("true"/"false", decimal integers, "."
 // floats, DateTime as FILETIME "high,low", byte strings as hex pairs, UTF-8
-// text). Returns non-zero when the write is taken; 0 is answered to the
-// client as BadInvalidState.
+// text). Returns QXUA_WRITE_TAKEN when the write is taken; the other codes
+// are answered to the client as the status they name, and any other value
+// as BadInvalidState.
 typedef int (*QxUaWriteCallback)(const char* nodeName, const char* value);
+#define QXUA_WRITE_TAKEN 1
+#define QXUA_WRITE_INVALID_STATE 0
+#define QXUA_WRITE_NOT_WRITABLE (-1)
+#define QXUA_WRITE_OUT_OF_RANGE (-2)
 
 // A client reads raw history of a node (full dotted name). start and end are
 // null when the client gave no time. continuation is a buffer of
@@ -48,6 +53,11 @@ __attribute__((visibility("default"))) int serverstart(const char* configFolder,
                                                        QxUaWriteCallback onWrite, QxUaHistoryCallback onHistoryRead,
                                                        USStringList** folders, USStringList** variables,
                                                        int authentication, const char* userName, const char* password);
+
+// Why the last serverstart returned -1 (for example the port's bind error),
+// copied with its terminating zero into the buffer of `size` bytes (cut to
+// fit); an empty text after a start that listens. Returns the text's length.
+__attribute__((visibility("default"))) int serverstarterror(char* buffer, int size);
 
 // Stops the server: every session ends, every thread is joined, every socket
 // closed. Safe to call when nothing runs.

@@ -53,13 +53,16 @@ QxUaLibrary& QxUaLibrary::Instance() {
 
 void QxUaLibrary::Log(const std::string& line) {
     std::lock_guard lock(logMutex_);
-    if (logPath_.empty()) return;
-    std::ofstream f(logPath_, std::ios::app);
     win::SYSTEMTIME t = win::GetSystemTime();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u.%03u ", t.wYear, t.wMonth, t.wDay, t.wHour,
                   t.wMinute, t.wSecond, t.wMilliseconds);
-    f << stamp << line << '\n';
+    log_.Write(stamp + line);
+}
+
+std::string QxUaLibrary::StartError() {
+    std::lock_guard lock(logMutex_);
+    return startError_;
 }
 
 std::unique_ptr<UaServer> QxUaLibrary::Build(const StartArguments& args) {
@@ -75,6 +78,8 @@ std::unique_ptr<UaServer> QxUaLibrary::Build(const StartArguments& args) {
     cfg.userName = args.userName;
     cfg.password = args.password;
     cfg.log = [this](const std::string& line) { Log(line); };
+    static_assert(QXUA_WRITE_TAKEN == kWriteTaken && QXUA_WRITE_NOT_WRITABLE == kWriteNotWritable &&
+                  QXUA_WRITE_OUT_OF_RANGE == kWriteOutOfRange);
     if (args.onWrite) {
         OnWriteCallback onWrite = args.onWrite;
         cfg.onWrite = [this, onWrite](const std::string& name, const std::string& value) {
@@ -150,7 +155,8 @@ int QxUaLibrary::Start(const StartArguments& args) {
     std::unique_lock lock(serverMutex_);
     {
         std::lock_guard logLock(logMutex_);
-        logPath_ = WithSlash(args.configFolder) + kLogFile;
+        log_.SetPath(WithSlash(args.configFolder) + kLogFile);
+        startError_.clear();
     }
     if (server_) {
         Log("serverstart while running: the running server is stopped first");
@@ -165,6 +171,8 @@ int QxUaLibrary::Start(const StartArguments& args) {
         return 0;
     } catch (const std::exception& e) {
         Log(std::string("serverstart failed: ") + e.what());
+        std::lock_guard logLock(logMutex_);
+        startError_ = e.what();
         return -1;
     }
 }

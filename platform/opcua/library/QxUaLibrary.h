@@ -8,6 +8,7 @@
 #include <string>
 
 #include "USStringList.h"
+#include "library/LibraryLog.h"
 #include "library/QXOPCUA.h"
 #include "server/UaServer.h"
 #include "win/Time.h"
@@ -42,6 +43,8 @@ public:
     int ListeningPort();
 
     void Log(const std::string& line);
+    // Why the last start failed; empty after one that listens.
+    std::string StartError();
 
 private:
     QxUaLibrary() = default;
@@ -52,8 +55,9 @@ private:
 
     std::shared_mutex serverMutex_;  // exclusive for start and stop, shared for updates
     std::unique_ptr<UaServer> server_;
-    std::mutex logMutex_;  // guards logPath_ and the log file
-    std::string logPath_;
+    std::mutex logMutex_;  // guards the log and the start error
+    LibraryLog log_;
+    std::string startError_;
     std::mutex writeMutex_;    // client writes reach the callback one at a time
     std::mutex historyMutex_;  // so do history reads; each result list is copied under it
 };

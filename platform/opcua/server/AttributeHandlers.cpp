@@ -22,8 +22,12 @@ StatusCode WriteOne(ServerCore& core, const WriteValue& w) {
     VariantType expected = BuiltinTypeOf(core.Space(), n->dataType);
     if (!w.value.hasValue || !v.IsScalar() || v.type != expected) return status::BadTypeMismatch;
     if (n->tagName.empty() || !core.Config().onWrite) return status::BadNotWritable;
-    int taken = core.Config().onWrite(n->tagName, VariantToText(v));
-    return taken ? status::Good : status::BadInvalidState;
+    switch (core.Config().onWrite(n->tagName, VariantToText(v))) {
+        case kWriteTaken: return status::Good;
+        case kWriteNotWritable: return status::BadNotWritable;
+        case kWriteOutOfRange: return status::BadOutOfRange;
+        default: return status::BadInvalidState;
+    }
 }
 
 }  // namespace

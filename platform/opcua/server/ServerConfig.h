@@ -36,6 +36,11 @@ struct ServerLimits {
 
 // Called by the server on its own threads; the name is the full dotted tag
 // name, the value its text. Returns non-zero when the write was taken.
+// The answer of a write callback: taken, or the status it is refused with
+// (any other value: BadInvalidState).
+constexpr int kWriteTaken = 1;
+constexpr int kWriteNotWritable = -1;
+constexpr int kWriteOutOfRange = -2;
 using WriteCallback = std::function<int(const std::string& name, const std::string& value)>;
 using LogSink = std::function<void(const std::string& line)>;
 

@@ -1,6 +1,8 @@
 // Publishing side of the server core: values reaching monitored items,
 // publishing cycles, keep-alives and the time-outs of sessions,
 // subscriptions and queued publish requests.
+#include <cmath>
+
 #include "server/ServerCore.h"
 #include "server/ServiceCall.h"
 
@@ -11,13 +13,25 @@ constexpr size_t kMaxNotificationsPerMessage = 20000;
 
 StatusCode StatusOf(const DataValue& v) { return v.hasStatus ? v.status : status::Good; }
 
+// Not-a-number equals nothing, not even itself; a tag that keeps holding it
+// has not changed its value.
+bool SameValue(const Variant& a, const Variant& b) {
+    if (a == b) return true;
+    if (!a.IsScalar() || !b.IsScalar() || a.type != b.type) return false;
+    const VariantElement& x = a.elements.front();
+    const VariantElement& y = b.elements.front();
+    if (a.type == VariantType::Double) return std::isnan(std::get<double>(x)) && std::isnan(std::get<double>(y));
+    if (a.type == VariantType::Float) return std::isnan(std::get<float>(x)) && std::isnan(std::get<float>(y));
+    return false;
+}
+
 // A new value of the node is a data change of the item only by its trigger:
 // a write with the same status and value, and another source time stamp,
 // is none unless the trigger asks for time stamps too.
 bool IsDataChange(const MonitoredItem& item, const DataValue& value) {
     if (StatusOf(item.last) != StatusOf(value)) return true;
     if (item.trigger == DataChangeTrigger::Status) return false;
-    if (item.last.hasValue != value.hasValue || item.last.value != value.value) return true;
+    if (item.last.hasValue != value.hasValue || !SameValue(item.last.value, value.value)) return true;
     return item.trigger == DataChangeTrigger::StatusValueTimestamp &&
            (item.last.sourceTimestamp != value.sourceTimestamp ||
             item.last.sourcePicoseconds != value.sourcePicoseconds);

@@ -3,12 +3,14 @@
 // the selection in the run-time tree.
 #include "app/core/MainWindowController.h"
 #include "core/HdaHistory.h"
+#include "core/ShownText.h"
 #include "core/CommNode.h"
 #include "core/Commands.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
 #include "runtime/MessageRouter.h"
 #include "runtime/WriteDispatch.h"
+#include "win/TextCodec.h"
 
 #include <cstdio>
 
@@ -125,8 +127,14 @@ void TMainWindowController::lvRunTimeDblClick(int row) {
         ChooseTagValueDialog(item.SubItems[config::RowTypeColumn], item.SubItems[config::RowValueColumn]);
     std::string display;
     const std::optional<std::string> value = Ports.ValueDialogs->AskTagValue(request, display);
-    if (!value || !SetWriteTagsFromInput(tag, *value)) return;
-    if (request.Dialog != TTagValueDialog::DateTime) display = *value;
+    if (!value) return;
+    if (const TWriteRefusal refusal = SetWriteTagsFromInput(tag, *value); refusal != TWriteRefusal::None) {
+        App.Runtime.Router.LogTagMessage("Write of \"" + ShownText(*value) + "\" to " + item.Caption +
+                                             " refused: " + WriteRefusalText(refusal),
+                                         Level::Error, win::Utf16ToUtf8(tag->Name), tag);
+        return;
+    }
+    if (request.Dialog != TTagValueDialog::DateTime) display = ShownText(*value);
     // lvRunTimeData has cached the row's place in the run-time value list.
     const std::string& cached = RunTimeRows[size_t(row)][config::TagRowItemCount - 1];
     const long position = std::strtol(cached.c_str(), nullptr, 10);

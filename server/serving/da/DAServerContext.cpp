@@ -15,8 +15,13 @@ std::map<lightopc::loService*, TDAServerContext*> services;
 
 }  // namespace
 
-TDAServerContext::TDAServerContext(TRuntimeContext& runtime, TServerIdentity& identity)
-    : Runtime(runtime), Core(runtime.Core), Identity(identity), Factory(std::make_unique<myClassFactory>(*this)) {}
+TDAServerContext::TDAServerContext(TDistributionContext& distribution, TServerIdentity& identity)
+    : Distribution(distribution),
+      Runtime(distribution.Runtime),
+      Core(distribution.Core),
+      Identity(identity),
+      ValueLock(distribution.ValueLock),
+      Factory(std::make_unique<myClassFactory>(*this)) {}
 
 TDAServerContext::~TDAServerContext() = default;
 

@@ -1,13 +1,13 @@
 #pragma once
 // The process-wide state of the OPC DA side: the kit's service, the value
-// cache with its locks, the items of the current build, the counters and
+// cache, the items of the current build, the counters and
 // flags the thread, the callbacks, the class factory and the shell share.
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "serving/ServingOutputs.h"
+#include "serving/DistributionContext.h"
 #include "serving/da/CTag.h"
 #include "serving/da/DAValueCache.h"
 #include "serving/da/ServerIdentity.h"
@@ -23,19 +23,18 @@ namespace qrv::serving {
 class myClassFactory;
 
 struct TDAServerContext {
-    TDAServerContext(TRuntimeContext& runtime, TServerIdentity& identity);
+    TDAServerContext(TDistributionContext& distribution, TServerIdentity& identity);
     ~TDAServerContext();
     TDAServerContext(const TDAServerContext&) = delete;
     TDAServerContext& operator=(const TDAServerContext&) = delete;
 
+    TDistributionContext& Distribution;
     TRuntimeContext& Runtime;
     TCoreContext& Core;
     TServerIdentity& Identity;
 
-    // Always DistributionLock first, then ValueLock; ValueLock guards the
-    // cache rows, the run-time view list and Service.
-    win::TCriticalSection DistributionLock;
-    win::TCriticalSection ValueLock;
+    // The distribution's: it guards the cache rows and Service.
+    win::TCriticalSection& ValueLock;
     TDAValueCache Cache;
     lightopc::loService* Service = nullptr;
 
@@ -52,11 +51,6 @@ struct TDAServerContext {
 
     // The server.cfg setting, ms.
     std::atomic<uint32_t> OpcRefreshRate{50};
-    // The OPC UA, IEC 104 and MQTT sides of a pass; null while one is not
-    // there. Set before run mode starts.
-    IOPCUAOutputs* UAOutputs = nullptr;
-    IIEC104Outputs* IEC104Outputs = nullptr;
-    IMQTTOutputs* MQTTOutputs = nullptr;
 
     std::unique_ptr<myClassFactory> Factory;
     com::DWORD ClassCookie = 0;

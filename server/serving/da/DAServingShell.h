@@ -1,10 +1,8 @@
 #pragma once
 // What the application shell calls on the OPC DA side: the out-of-service
-// switch between runs, registration, the client and item counts, the
-// refresh-rate setting and the flags of a start by COM.
+// switch between runs, the client and item counts, the refresh-rate
+// setting and the flags of a start by COM.
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace qrv::serving {
 
@@ -22,10 +20,6 @@ public:
     // thread runs.
     virtual int32_t GetDAClientCount() const = 0;
     virtual int32_t ActiveDAItemCount() const = 0;
-    // Under the current identity, with the quoted program path; with a
-    // service name also the AppID's LocalService.
-    virtual void RegisterDAServer(const std::optional<std::string>& serviceName) = 0;
-    virtual void UnregisterDAServer() = 0;
     // The server.cfg OpcRefreshRate (ms), used when a service is created.
     virtual void SetOpcRefreshRate(uint32_t milliseconds) = 0;
     // While set, every new client is refused (E_FAIL).

@@ -1,6 +1,6 @@
 #pragma once
 // The OPC DA value cache: one row per served tag, exchanged with the kit,
-// and the kit's tag identifier of each row. Guarded by the serving side's
+// and the kit's tag identifier of each row. Guarded by the distribution's
 // ValueLock.
 #include <vector>
 

@@ -37,6 +37,7 @@ HRESULT ItemError(TWriteRefusal refusal) {
         case TWriteRefusal::None: return S_OK;
         case TWriteRefusal::Rights: return OPC_E_BADRIGHTS;
         case TWriteRefusal::Off: return E_FAIL;
+        case TWriteRefusal::Range: return OPC_E_RANGE;
     }
     return E_FAIL;
 }
@@ -89,7 +90,7 @@ int OPCTHR::WriteTags(TDAServerContext& context, const loCaller*, unsigned count
         TTeg* tag = TagOf(context, *item);
         int code = 0;
         TDAWriteValue value;
-        HRESULT error = ItemError(tag ? WriteRefusal(*tag) : TWriteRefusal::Off);
+        HRESULT error = tag ? S_OK : E_FAIL;
         if (error == S_OK && !WriteValueOf(values[k], code, value)) error = OPC_E_BADTYPE;
         if (error == S_OK) error = ItemError(SetWriteTagsFromDA(tag, code, value));
         if (error != S_OK) {
@@ -137,24 +138,13 @@ void OnDAActivateTags(const loCaller* caller, int count, loTagPair* pairs) {
         if (!tag || !tag->Node) continue;
         std::lock_guard lock(context->ActivationMutex);
         if (activation) {
-            if (publish && context->ActiveDAItemCount == 0) PublishDAActivationState(*context, 0);
+            if (publish && context->ActiveDAItemCount == 0) PublishDAActivationState(context->Distribution, 0);
             tag->Node->AddActiveTag(tag);
             ++context->ActiveDAItemCount;
         } else {
             tag->Node->RemoveActiveTag(tag);
-            if (--context->ActiveDAItemCount == 0 && publish) PublishDAActivationState(*context, 4);
+            if (--context->ActiveDAItemCount == 0 && publish) PublishDAActivationState(context->Distribution, 4);
         }
-    }
-}
-
-void PublishDAActivationState(TDAServerContext& context, int32_t state) {
-    win::CriticalSectionLock lock(context.DistributionLock);
-    if (!context.UAOutputs) return;
-    try {
-        const win::FILETIME now = win::GetSystemTimeAsFileTime();
-        context.UAOutputs->WriteTagToOPCUA(-1, "i=2259", std::to_string(state), 192, now.dwLowDateTime,
-                                         now.dwHighDateTime);
-    } catch (...) {
     }
 }
 

@@ -45,8 +45,4 @@ int OnDAReadTags(const lightopc::loCaller* caller, unsigned count, lightopc::loT
                  com::HRESULT* master, com::LCID locale);
 void OnDAActivateTags(const lightopc::loCaller* caller, int count, lightopc::loTagPair* pairs);
 
-// The OPC DA activation state to the OPC UA server-state variable, under
-// DistributionLock; never with ValueLock held.
-void PublishDAActivationState(TDAServerContext& context, int32_t state);
-
 }  // namespace qrv::serving

@@ -29,6 +29,10 @@ void LogSlaveLine(void* parameter, const char* message) {
     static_cast<TMessageRouter*>(parameter)->LogServerMessage(message, "inf", "Server");
 }
 
+void ReportSlaveFault(void* parameter, const char* kind, const char* peer, const char* message) {
+    static_cast<TPeerFaultReporter*>(parameter)->Report(kind, peer, message);
+}
+
 std::string BoolWordAsNumber(const std::string& text) {
     if (text == "True" || text == "true") return "1";
     if (text == "False" || text == "false") return "0";
@@ -85,7 +89,11 @@ void TIEC104Server::FlushIEC104Queue() {
     if (object_) object_->FlushSpontaneous();
 }
 
-CS104_Slave TIEC104Server::CreateSlave() const {
+TIEC104Server::TIEC104Server(TRuntimeContext& runtime)
+    : runtime_(runtime),
+      faults_([&router = runtime.Router](const std::string& text) { router.LogServerMessage(text, "inf", "Server"); }) {}
+
+CS104_Slave TIEC104Server::CreateSlave() {
     const TIEC104Settings& settings = runtime_.Services.IEC104;
     CS104_Slave slave = CS104_Slave_create(SpontaneousQueueSize(points_.Size()), kQueueSize);
     CS104_APCIParameters apci = CS104_Slave_getConnectionParameters(slave);
@@ -100,6 +108,7 @@ CS104_Slave TIEC104Server::CreateSlave() const {
     CS104_Slave_setServerMode(slave, CS104_MODE_CONNECTION_IS_REDUNDANCY_GROUP);
     CS104_Slave_setCommonAddress(slave, settings.Asdu);
     CS104_Slave_setLogHandler(slave, &LogSlaveLine, &runtime_.Router);
+    CS104_Slave_setFaultHandler(slave, &ReportSlaveFault, &faults_);
     return slave;
 }
 
@@ -151,6 +160,7 @@ void TIEC104Server::StopIEC104Server() {
     if (slave_) CS104_Slave_destroy(slave_);
     slave_ = nullptr;
     object.reset();
+    faults_.EndAll();
     started_ = false;
 }
 
@@ -165,12 +175,13 @@ bool TIEC104Server::WriteCommand(const MYIEC104SlaveNew::TCommand& command) {
     win::CriticalSectionLock lock(commandLock_);
     const param_struct* point = points_.FindFirst(command.Address);
     if (!point || !point->Write || !transmission_) return false;
+    const std::string text = CommandValueText(command.Value);
+    if (text.empty()) return false;
     if (command.Select) {
         const TTeg* tag = runtime_.Core.Registries.FindTagByName(point->TagName);
-        return tag && WriteRefusal(*tag) == TWriteRefusal::None;
+        return tag && WriteRefusal(*tag, text, TWriteOrigin::Peer) == TWriteRefusal::None;
     }
-    const std::string text = CommandValueText(command.Value);
-    return !text.empty() && SetWriteTagsFromIEC104(runtime_.Core, point->TagName, text) == TWriteRefusal::None;
+    return SetWriteTagsFromIEC104(runtime_.Core, point->TagName, text) == TWriteRefusal::None;
 }
 
 }  // namespace qrv::serving

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "iec104/CS104_Slave.h"
+#include "runtime/PeerFaultReporter.h"
 #include "runtime/RunModeService.h"
 #include "runtime/ServingBindings.h"
 #include "serving/ServingOutputs.h"
@@ -38,7 +39,7 @@ class TIEC104Server : public IIEC104Bindings,
                       public IIEC104Shell,
                       public IRunModeService {
 public:
-    explicit TIEC104Server(TRuntimeContext& runtime) : runtime_(runtime) {}
+    explicit TIEC104Server(TRuntimeContext& runtime);
     ~TIEC104Server() override { StopIEC104Server(); }
     TIEC104Server(const TIEC104Server&) = delete;
     TIEC104Server& operator=(const TIEC104Server&) = delete;
@@ -65,13 +66,15 @@ public:
     void StopAfterNodeThreads() override { StopIEC104Server(); }
 
 private:
-    CS104_Slave CreateSlave() const;
+    CS104_Slave CreateSlave();
     // The command callback: a write of the first point with the address;
     // true when its tag takes the write.
     bool WriteCommand(const MYIEC104SlaveNew::TCommand& command);
 
     TRuntimeContext& runtime_;
     TIEC104PointTable points_;
+    // The slave's connection lines, which masters can repeat at will.
+    TPeerFaultReporter faults_;
     std::atomic<bool> started_{false};
     std::atomic<bool> transmission_{false};
     // The run's default types, fixed at the start.

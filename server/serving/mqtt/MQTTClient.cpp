@@ -41,7 +41,8 @@ TMQTTClient::TMQTTClient(TRuntimeContext& runtime, TScriptContext& scripts,
     : runtime_(runtime),
       scripts_(scripts),
       builtInCertificate_(std::move(builtInCertificate)),
-      tick_(tick ? std::move(tick) : TTickSource(win::GetTickCount)) {}
+      tick_(tick ? std::move(tick) : TTickSource(win::GetTickCount)),
+      messageFaults_([this](const std::string& text) { Log(text, Level::Error); }) {}
 
 TMQTTClient::~TMQTTClient() {
     win::CriticalSectionLock lock(lock_);
@@ -78,6 +79,7 @@ bool TMQTTClient::StartMQTTClient() {
 bool TMQTTClient::StopMQTTClient() {
     win::CriticalSectionLock lock(lock_);
     StopLocked();
+    messageFaults_.EndAll();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/PeerFaultReporter.h"
 #include "runtime/RunModeService.h"
 #include "serving/ServingOutputs.h"
 #include "serving/mqtt/MQTTFailureReports.h"
@@ -126,6 +127,8 @@ private:
     // topic those of publishing and of subscribing. Forgotten at each start
     // of the client (not at the watchdog's restarts).
     TMQTTFailureReports refusals_;
+    // Refused payloads and writes, by topic.
+    TPeerFaultReporter messageFaults_;
     TMQTTFailureReports publishFailures_;
     TMQTTFailureReports subscribeFailures_;
 

@@ -3,6 +3,7 @@
 #include <mosquitto.h>
 
 #include "core/MessageRouter.h"
+#include "core/ShownText.h"
 #include "core/Teg.h"
 #include "runtime/RuntimeContext.h"
 #include "runtime/WriteDispatch.h"
@@ -14,6 +15,9 @@
 namespace qrv::serving {
 
 namespace {
+
+constexpr const char* kRefusedPayload = "refused payloads";
+constexpr const char* kRefusedWrite = "refused writes";
 
 // Only the value text counts; an on-change tag goes out once after every
 // new connection even when its text stayed.
@@ -109,11 +113,21 @@ bool TMQTTClient::HandleMQTTMessage(const T_received_MQTT_msg& message) {
         ReconnectFromMessage();
         return false;
     }
+    const std::string peer = "topic \"" + message.Topic + "\"";
     if (!message.Fault.empty()) {
-        Log(message.Fault, Level::Error);
+        messageFaults_.Report(kRefusedPayload, peer, message.Fault);
         return false;
     }
-    SetWriteTagsFromMQTT(runtime_.Core, message.Topic, message.Payload);
+    std::string tagName;
+    const TWriteRefusal refusal = SetWriteTagsFromMQTT(runtime_.Core, message.Topic, message.Payload, &tagName);
+    if (refusal == TWriteRefusal::None) {
+        messageFaults_.End(kRefusedPayload, peer);
+        messageFaults_.End(kRefusedWrite, peer);
+    } else if (!tagName.empty()) {
+        messageFaults_.Report(kRefusedWrite, peer,
+                              "Write of \"" + ShownText(message.Payload) + "\" to " + tagName + " from " + peer +
+                                  " refused: " + WriteRefusalText(refusal));
+    }
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "runtime/RunTimeOperations.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/Serving.h"
-#include "serving/da/OPCTHR.h"
 #include "serving/ua/CHECKOPCUATHREAD.h"
 #include "serving/ua/OPCUAConfigFiles.h"
 #include "serving/ua/OPCUALibrary.h"
@@ -51,7 +50,7 @@ void FreeList(USStringList*& list) {
 
 TOPCUABinding::TOPCUABinding(TServing& serving)
     : serving_(serving),
-      runtime_(serving.Context().Runtime),
+      runtime_(serving.Distribution().Runtime),
       nodeSet_(runtime_.Core.Registries),
       library_(std::make_unique<TOPCUALibrary>()) {
     serving_.SetOPCUASide(this, this);
@@ -115,7 +114,7 @@ void TOPCUABinding::StartOpcUaServer() {
     win::Sleep(uint32_t(pause_.count()));
     started_ = true;
     if (runtime_.Core.Settings.OPCDANotActiveTags && serving_.ActiveDAItemCount() == 0)
-        PublishDAActivationState(serving_.Context(), 4);
+        PublishDAActivationState(serving_.Distribution(), 4);
 }
 
 void TOPCUABinding::StartWithRunMode() {
@@ -173,6 +172,8 @@ bool TOPCUABinding::CallServerStart() {
         return true;
     }
     LogServerMessage("сatch serverstart", Level::Info, kServer);
+    if (const std::string reason = library_->StartError(); !reason.empty())
+        LogServerMessage("OPC UA server not started: " + reason, Level::Error, kServer);
     debugLog.WriteDebugServerLog("Error OPC UA Server connection");
     debugLog.CloseDebugServerLog();
     return false;
@@ -182,7 +183,7 @@ bool TOPCUABinding::CallServerStart() {
 void TOPCUABinding::BindHandles() {
     USStringList* variables = *nodeSet_.Variables();
     if (!variables) return;
-    win::CriticalSectionLock lock(serving_.Context().DistributionLock);
+    win::CriticalSectionLock lock(serving_.Distribution().DistributionLock);
     for (int i = 0; i + kVariableEntries <= variables->Count; i += kVariableEntries) {
         auto* record = reinterpret_cast<_ZaprosFT*>(variables->Items[i + 9]->Value);
         if (record) SetTagUABinding(*record, int32_t(variables->Items[i]->Value));

@@ -13,18 +13,32 @@
 
 namespace qrv::serving {
 
+namespace {
+
+int WriteAnswer(TWriteRefusal refusal) {
+    switch (refusal) {
+        case TWriteRefusal::None: return QXUA_WRITE_TAKEN;
+        case TWriteRefusal::Rights: return QXUA_WRITE_NOT_WRITABLE;
+        case TWriteRefusal::Range: return QXUA_WRITE_OUT_OF_RANGE;
+        case TWriteRefusal::Off: break;
+    }
+    return QXUA_WRITE_INVALID_STATE;
+}
+
+}  // namespace
+
 int TOPCUABinding::OnOPCUAWrite(const char* nodeName, const char* value) {
     TCoreContext& core = runtime_.Core;
-    if (!core.Shell.RunModeActive || !nodeName || !value) return 0;
+    if (!core.Shell.RunModeActive || !nodeName || !value) return QXUA_WRITE_INVALID_STATE;
     std::lock_guard lock(writeLock_);
     core.DebugServerLog.WriteDebugServerLog("SetWriteTagsFromUA");
-    bool queued = false;
+    TWriteRefusal refusal = TWriteRefusal::Off;
     try {
-        queued = SetWriteTagsFromUA(core, nodeName, value);
+        refusal = SetWriteTagsFromUA(core, nodeName, value);
     } catch (...) {
     }
     core.DebugServerLog.WriteDebugServerLog("SetWriteTagsFromUA end");
-    return queued ? 1 : 0;
+    return WriteAnswer(refusal);
 }
 
 int TOPCUABinding::OnOPCUAHistoryRead(const char* nodeName, win::FILETIME* start, win::FILETIME* end,

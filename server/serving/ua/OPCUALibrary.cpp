@@ -26,6 +26,7 @@ bool TOPCUALibrary::Load(const std::string& path, std::string& error) {
     Resolve(handle_, "writetags", writetags);
     Resolve(handle_, "writeonetag", writeonetag);
     Resolve(handle_, "getrawsocket", getrawsocket);
+    Resolve(handle_, "serverstarterror", serverstarterror);
     return true;
 }
 
@@ -35,8 +36,15 @@ void TOPCUALibrary::Unload() {
     writetags = nullptr;
     writeonetag = nullptr;
     getrawsocket = nullptr;
+    serverstarterror = nullptr;
     if (handle_) ::dlclose(handle_);
     handle_ = nullptr;
+}
+
+std::string TOPCUALibrary::StartError() const {
+    if (!serverstarterror) return {};
+    char text[512];
+    return serverstarterror(text, int(sizeof text)) > 0 ? std::string(text) : std::string();
 }
 
 }  // namespace qrv::serving

@@ -15,6 +15,7 @@
 #include "runtime/DesignTimeModelBuilder.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/Serving.h"
+#include "serving/da/DAServer.h"
 #include "win/TextCodec.h"
 
 using namespace qrv;
@@ -69,7 +70,8 @@ struct TComTestServer::TState {
     std::unique_ptr<TCoreContext> Core = std::make_unique<TCoreContext>();
     std::unique_ptr<TRuntimeContext> Runtime = std::make_unique<TRuntimeContext>(*Core);
     std::unique_ptr<serving::TServerIdentity> Identity = std::make_unique<serving::TServerIdentity>();
-    std::unique_ptr<serving::TServing> Serving = std::make_unique<serving::TServing>(*Runtime, *Identity);
+    std::unique_ptr<serving::TServing> Serving = std::make_unique<serving::TServing>(*Runtime);
+    std::unique_ptr<serving::TDAServer> DA = std::make_unique<serving::TDAServer>(*Serving, *Identity);
     config::ObjectTree Tree;
     TAttributeHost HdaHost;
     TFakeDaServer Fake;
@@ -126,7 +128,7 @@ bool TComTestServer::Start(const std::string& dataFolder, const std::vector<std:
         }
     }
     if (!s.Fake.Start(model)) return false;
-    s.Serving->RegisterDAServer(std::nullopt);
+    serving::TDAServer::RegisterDAServer(*s.Identity, std::nullopt);
     if (!TDesignTimeModelBuilder(*s.Runtime).BuildDesignTimeModel(config::CollectRunTimeItems(s.Tree)).empty())
         return false;
     s.Started = true;
@@ -161,12 +163,12 @@ bool TComTestServer::Start(const std::string& dataFolder, const std::vector<std:
     return true;
 }
 
-int TComTestServer::DAClientCount() const { return state_ && state_->Started ? state_->Serving->GetDAClientCount() : -1; }
+int TComTestServer::DAClientCount() const { return state_ && state_->Started ? state_->DA->GetDAClientCount() : -1; }
 
 void TComTestServer::Stop() {
     if (!state_ || !state_->Started) return;
     state_->Fake.Stop();
-    state_->Serving->StopOPCDAThread();
+    state_->DA->StopOPCDAThread();
     RemoveAllHDAServers();
     SetHDAServerCallback(nullptr);
     state_->Started = false;

@@ -12,6 +12,7 @@
 #include "PathsFixture.h"
 #include "ScriptNotes.h"
 #include "core/PluginCallbacks.h"
+#include "core/ScriptWriteQueueing.h"
 #include "win/TextCodec.h"
 
 namespace qrv::test {
@@ -296,6 +297,55 @@ TEST_F(ReadPathTest, ScriptFailuresAreLoggedAndTheReadGoesOn) {
                 ElementsAre("device script N1.D1: before", "device script N1.D1: D1 >> after"));
     EXPECT_THAT(f.TraceWith("tag script"), ElementsAre("tag script T1: N1.D1.T1 >> onread"));
     ASSERT_EQ(f.distribution.publications.size(), 1u);
+}
+
+// The failed script is not run again, so its tags are served as bad from
+// the failure on, and the system messages say so once.
+TEST_F(ReadPathTest, AFailedDeviceScriptServesItsTagsAsBadAndTellsTheSystemMessagesOnce) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    device.EnableScript = true;
+    f.Start();
+    f.driver->HandlePluginDevice(device);
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    ASSERT_EQ(f.distribution.publications[0].Records.at(0).Quality, 192);
+
+    f.scripts.errors = {{"device D1 2", "after"}};
+    f.driver->HandlePluginDevice(device);
+    ASSERT_EQ(f.distribution.publications.size(), 3u);
+    EXPECT_EQ(f.distribution.publications[2].Records.at(0).Quality, kQualityConfigError);
+    EXPECT_TRUE(device.ScriptFailed);
+    EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
+    f.driver->HandlePluginDevice(device);
+    EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
+}
+
+// A script's write went out with the write step; the read that follows
+// finds the tag record as the write left it and does not send it again.
+// A read that renews the record, and the reads after it, distribute as ever.
+TEST_F(ReadPathTest, AValueAScriptWroteIsDistributedOnceAndRepeatedByLaterReads) {
+    TTeg& kept = f.AddTag(device, "T1", OPCQX_TYPE_INT32, "keepT1");
+    TTeg& renewed = f.AddTag(device, "T2", OPCQX_TYPE_INT32);
+    f.Start();
+    for (TTeg* tag : {&kept, &renewed}) {
+        TWriteEntry entry;
+        entry.ValueText = "5";
+        entry.Stamped = true;
+        entry.TimeStamp = FileTimeOf(2024, 3, 1, 10, 0, 0);
+        entry.FromScript = true;
+        SetWriteTags(*tag, entry);
+    }
+    f.driver->SetDataToController();
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    EXPECT_THAT(Names(f.distribution.publications[0]), ElementsAre("N1.D1.T1", "N1.D1.T2"));
+
+    const std::vector<std::vector<std::string>> reads{{"N1.D1.T2"}, {"N1.D1.T1", "N1.D1.T2"}};
+    for (size_t i = 0; i < reads.size(); ++i) {
+        f.driver->HandlePluginDevice(device);
+        ASSERT_EQ(f.distribution.publications.size(), i + 2) << "read " << i + 1;
+        const TPublication& publication = f.distribution.publications.back();
+        EXPECT_EQ(Names(publication), reads[i]) << "read " << i + 1;
+        EXPECT_EQ(publication.Records.at(0).ValueInt32, 5);
+    }
 }
 
 TEST_F(ReadPathTest, AnEscapedExceptionRemovesTheReadEntryButRunsTheAfterReadScript) {

@@ -1,5 +1,7 @@
 #include "runtime/MessageRouter.h"
 
+#include "core/ShownText.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -127,6 +129,30 @@ TEST_F(MessageRouterTest, ScriptMessagesGoToTheScriptList) {
     // "YYYY-MM-DD HH:MM:SS.mmm S:b", the hour padded with a blank.
     EXPECT_EQ(main[0].Text.size(), std::string("2024-01-02 03:04:05.006 S:b").size());
     EXPECT_EQ(main[0].Text.substr(23), " S:b");
+}
+
+// A value of a megabyte in a line is cut in the list and in the logs, with
+// its length; a line that fits stays whole, to its last byte.
+TEST_F(MessageRouterTest, LinesCarryAtMostTheStatedLengthOfAValue) {
+    Core.Settings.LogWrite = true;
+    const std::string fits(kShownTextBytes, 'f');
+    const std::string value = std::string(kShownTextBytes - 1, 'v') + "\xD0\x96" + std::string(1 << 20, 'w');
+    router.LogTagMessage(fits, "write", "src", tag.get());
+    router.LogTagMessage(value, "write", "src", tag.get());
+    router.LogTraceMessage(value, 1, "src", device.get());
+    const auto main = router.IncomingLines(MessageListKind::Main);
+    ASSERT_EQ(main.size(), 2u);
+    const std::string mark = "\xE2\x80\xA6 (" + std::to_string(value.size()) + " bytes)";
+    // The two-byte character at the limit is not split.
+    EXPECT_EQ(main[0].Text.substr(main[0].Text.size() - mark.size()), mark);
+    EXPECT_NE(main[0].Text.find(" src:" + std::string(kShownTextBytes - 1, 'v') + mark), std::string::npos);
+    EXPECT_NE(main[1].Text.find(" src:" + fits), std::string::npos);
+    EXPECT_EQ(main[1].Text.find("\xE2\x80\xA6"), std::string::npos);
+    const auto trace = router.IncomingLines(MessageListKind::Trace);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_LT(trace[0].Text.size(), kShownTextBytes + 100);
+    EXPECT_LT(ServerLogText().size(), 3 * kShownTextBytes);
+    EXPECT_LT(LogOf("N.D.T").size(), 3 * kShownTextBytes);
 }
 
 TEST_F(MessageRouterTest, ListsKeepTheNewest1024AndARefreshMovesThemAll) {

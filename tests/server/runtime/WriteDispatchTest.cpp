@@ -64,16 +64,19 @@ TEST_F(WriteDispatchTest, OneEntryPerTagWithTheLastTextInItsPlace) {
     EXPECT_FALSE(thread->IncomingWrites[0].Stamped);
 }
 
-TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFromUA) {
+// The script-device exception serves the server's own writes; no outside
+// peer writes a read-only tag.
+TEST_F(WriteDispatchTest, ReadOnlyTagsTakeOnlyTheServersWritesAndOnlyOnScriptDevices) {
     struct Case {
         const char* path;
         bool scriptDevice;
         bool queued;
     };
     const Case cases[] = {{"input", false, false}, {"input", true, true},
-                          {"iec104", false, false}, {"iec104", true, true},
-                          {"mqtt", false, false},   {"mqtt", true, true},
-                          {"ua", false, false},     {"ua", true, false}};
+                          {"iec104", false, false}, {"iec104", true, false},
+                          {"mqtt", false, false},   {"mqtt", true, false},
+                          {"ua", false, false},     {"ua", true, false},
+                          {"da", false, false},     {"da", true, false}};
     for (const auto& c : cases) {
         tags.clear();
         thread->IncomingWrites.Clear();
@@ -81,13 +84,16 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsAreWritableOnlyOnScriptDevicesAndNeverFrom
         tag.Access = TagAccess::ReadOnly;
         tag.OnScriptDevice = c.scriptDevice;
         const std::string path = c.path;
-        if (path == "input") {
-            EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), c.queued);
-        }
-        if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "7");
-        if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "7");
-        if (path == "ua") {
-            EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"));
+        const TWriteRefusal expected = c.queued ? TWriteRefusal::None : TWriteRefusal::Rights;
+        if (path == "input") EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), expected);
+        if (path == "iec104") EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "7"), expected);
+        if (path == "mqtt") EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", "7"), expected);
+        if (path == "ua") EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), expected);
+        if (path == "da") {
+            win::CriticalSectionLock lock(Core.WriteTagsLock);
+            TDAWriteValue value;
+            value.Int32 = 7;
+            EXPECT_EQ(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value), expected);
         }
         EXPECT_EQ(thread->IncomingWrites.Size(), c.queued ? 1u : 0u)
             << c.path << " script device " << c.scriptDevice;
@@ -121,7 +127,6 @@ TEST_F(WriteDispatchTest, EverySideGetsTheRulesRefusal) {
             node.Thread = thread.get();
             TTeg& tag = MakeTag("A", &sub);
             c.set(tag, *device, node);
-            const bool taken = c.refusal == TWriteRefusal::None;
             if (path == "da") {
                 win::CriticalSectionLock lock(Core.WriteTagsLock);
                 EXPECT_EQ(SetWriteTagsFromDA(&tag, DAWriteCode::Signed, TDAWriteValue{}), c.refusal);
@@ -133,10 +138,10 @@ TEST_F(WriteDispatchTest, EverySideGetsTheRulesRefusal) {
                 EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", "7"), c.refusal);
             }
             if (path == "ua") {
-                EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), taken);
+                EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), c.refusal);
             }
             if (path == "input") {
-                EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), taken);
+                EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), c.refusal);
             }
             EXPECT_EQ(thread->IncomingWrites.Size(), c.refusal == TWriteRefusal::None ? 1u : 0u);
         }
@@ -167,12 +172,12 @@ TEST_F(WriteDispatchTest, ScriptWrittenTagPassesADisabledDeviceAndNode) {
 TEST_F(WriteDispatchTest, RefusedWithoutRecordEnabledOrThread) {
     TTeg& tag = MakeTag("A");
     tag.Enabled = false;
-    EXPECT_FALSE(SetWriteTagsFromInput(&tag, "1"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromInput(&tag, "1"));
     tag.Enabled = true;
     tag.RequestRecord.reset();
     SetWriteTagsFromIEC104(Core, "N.D.A", "1");
-    EXPECT_FALSE(SetWriteTagsFromInput(&tag, "1"));
-    EXPECT_FALSE(SetWriteTagsFromInput(nullptr, "1"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromInput(&tag, "1"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromInput(nullptr, "1"));
     EXPECT_TRUE(thread->IncomingWrites.Empty());
     TTeg& other = MakeTag("B");
     thread.reset();
@@ -182,22 +187,22 @@ TEST_F(WriteDispatchTest, RefusedWithoutRecordEnabledOrThread) {
 
 TEST_F(WriteDispatchTest, AnOPCUAWriteSaysWhetherItWasQueued) {
     TTeg& tag = MakeTag("A");
-    EXPECT_TRUE(SetWriteTagsFromUA(Core, "ns=1;s=A", "5"));
+    EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "5"), TWriteRefusal::None);
     EXPECT_EQ(Queued(), (Texts{"A=5"}));
     device->Enabled = false;
-    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
     device->Enabled = true;
     tag.Enabled = false;
-    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
     tag.Enabled = true;
     thread.reset();
-    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromUA(Core, "ns=1;s=A", "6"));
 }
 
 TEST_F(WriteDispatchTest, UnknownNamesQueueNothing) {
     MakeTag("A");
     SetWriteTagsFromIEC104(Core, "N.D.X", "1");
-    EXPECT_FALSE(SetWriteTagsFromUA(Core, "ns=1;s=X", "1"));
+    EXPECT_NE(TWriteRefusal::None, SetWriteTagsFromUA(Core, "ns=1;s=X", "1"));
     SetWriteTagsFromMQTT(Core, "topic/X", "1");
     EXPECT_TRUE(thread->IncomingWrites.Empty());
     EXPECT_FALSE(thread->HasWrites);
@@ -252,6 +257,7 @@ TEST_F(WriteDispatchTest, DAWriteOfAnUnknownCodeQueuesNothing) {
 
 TEST_F(WriteDispatchTest, WrittenTextNeverSetsQualityOrTime) {
     TTeg& tag = MakeTag("A");
+    tag.Type = OPCQX_TYPE_STRING;
     SetWriteTagsFromMQTT(Core, "topic/A", "5{:}0{:}1,2{:}1");
     ASSERT_EQ(thread->IncomingWrites.Size(), 1u);
     const TWriteEntry& entry = thread->IncomingWrites[0];
@@ -259,6 +265,60 @@ TEST_F(WriteDispatchTest, WrittenTextNeverSetsQualityOrTime) {
     EXPECT_FALSE(entry.Stamped);
     EXPECT_FALSE(entry.FromScript);
     EXPECT_EQ(entry.Tag, &tag);
+}
+
+// The value is checked before any side answers: what the tag's type or
+// bounds cannot hold is refused, both sides of each limit.
+TEST_F(WriteDispatchTest, AValueTheTagCannotHoldIsRefusedByEverySide) {
+    struct Case {
+        int type;
+        const char* text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {OPCQX_TYPE_UINT16, "65535", true},    {OPCQX_TYPE_UINT16, "65536", false},
+        {OPCQX_TYPE_UINT16, "70000", false},   {OPCQX_TYPE_UINT16, "-1", false},
+        {OPCQX_TYPE_UINT16, "0", true},        {OPCQX_TYPE_INT32, "2147483647", true},
+        {OPCQX_TYPE_INT32, "2147483648", false}, {OPCQX_TYPE_INT32, "1e10", false},
+        {OPCQX_TYPE_INT32, "-2147483648.9", true}, {OPCQX_TYPE_INT32, "-2147483649", false},
+        {OPCQX_TYPE_INT32, "nan", false},      {OPCQX_TYPE_INT32, "inf", false},
+        {OPCQX_TYPE_INT32, "12abc", false},    {OPCQX_TYPE_SBYTE, "127", true},
+        {OPCQX_TYPE_SBYTE, "128", false},      {OPCQX_TYPE_BYTE, "255.9", true},
+        {OPCQX_TYPE_BYTE, "256", false},       {OPCQX_TYPE_UINT64, "-1", false},
+        {OPCQX_TYPE_INT64, "-9223372036854775808", true}, {OPCQX_TYPE_INT64, "1e19", false},
+        {OPCQX_TYPE_DOUBLE, "1e308", true},    {OPCQX_TYPE_DOUBLE, "1e309", false},
+        {OPCQX_TYPE_DOUBLE, "nan", true},      {OPCQX_TYPE_DOUBLE, "-inf", true},
+        {OPCQX_TYPE_DOUBLE, "maybe", false},   {OPCQX_TYPE_FLOAT, "3e38", true},
+        {OPCQX_TYPE_FLOAT, "4e38", false},     {OPCQX_TYPE_FLOAT, "inf", true},
+        {OPCQX_TYPE_BOOL, "maybe", false},     {OPCQX_TYPE_BOOL, "true", true},
+        {OPCQX_TYPE_BOOL, "False", true},      {OPCQX_TYPE_BOOL, "TRUE", false},
+        {OPCQX_TYPE_BOOL, "2", true},          {OPCQX_TYPE_BOOL, "nan", false},
+        {OPCQX_TYPE_BOOL, "1.5", false},       {OPCQX_TYPE_STRING, "maybe", true},
+        {OPCQX_TYPE_DATETIME, "45000.5", true}, {OPCQX_TYPE_DATETIME, "soon", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.text);
+        tags.clear();
+        thread->IncomingWrites.Clear();
+        TTeg& tag = MakeTag("A");
+        tag.Type = c.type;
+        EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", c.text), c.fits ? TWriteRefusal::None : TWriteRefusal::Range);
+        EXPECT_EQ(thread->IncomingWrites.Size(), c.fits ? 1u : 0u);
+    }
+    tags.clear();
+    thread->IncomingWrites.Clear();
+    TTeg& bounded = MakeTag("A");
+    bounded.IsBoundMax = true;
+    bounded.BoundMax = 100;
+    EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "100"), TWriteRefusal::None);
+    EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "100.5"), TWriteRefusal::Range);
+    EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "101"), TWriteRefusal::Range);
+    EXPECT_EQ(SetWriteTagsFromInput(&bounded, "101"), TWriteRefusal::Range);
+    win::CriticalSectionLock lock(Core.WriteTagsLock);
+    TDAWriteValue value;
+    value.Double = 1e10;
+    EXPECT_EQ(SetWriteTagsFromDA(&bounded, DAWriteCode::Double, value), TWriteRefusal::Range);
+    EXPECT_EQ(Queued(), (Texts{"A=100"}));
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <sys/un.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <thread>
 
@@ -21,6 +24,7 @@
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
+#include "support/ProcessStats.h"
 #include "config/ScriptTextCodec.h"
 #include "server/app/core/ProjectFixture.h"
 #include "win/Process.h"
@@ -420,6 +424,445 @@ TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsThePro
     const size_t ending = log.find("Завершение работы ");
     ASSERT_NE(ending, std::string::npos) << log;
     EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
+}
+
+// What clients are served and what they may write.
+
+using app::testing::TElement;
+using iec104::test::TestMaster;
+using iec104::test::Bytes;
+
+// Counts three cycles, then fails at run time.
+constexpr const char* kFailingScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n);"
+    " if n >= 3 then local t = nil; t.x = 1 end end\r\n"
+    "function OnClose() end\r\n";
+
+TElement Tag(const std::string& name, const std::string& type, std::vector<std::string> extra = {},
+             const std::string& access = "ReadWrite") {
+    std::vector<std::string> lines{"Category=Teg", "NameInTree=" + name, "Level=3", "Enabled=true",
+                                   "Type=" + type, "Access=" + access};
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    return {lines, {}};
+}
+
+// Counter is written by the script every 100 ms and kept in history;
+// Setpoint, U16, Fixed (read-only) and Text take writes.
+TElement ValuesProject(std::vector<std::string> main, const char* script = kCountingScript,
+                       std::vector<std::string> counterLines = {}) {
+    counterLines.insert(counterLines.end(), {"IsHDA=true", "HDACountRecords=1000", "HDASaveAutomatic=true",
+                                             "IEC104_Connect=true", "IEC104_Address=1"});
+    std::vector<TElement> tags{
+        Tag("Counter", "int32", counterLines),
+        Tag("Setpoint", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true"}),
+        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16"}),
+        Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
+                               "MQTT_SubscribeTopic=svc/fixed"}, "ReadOnly"),
+        Tag("Text", "string", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/text"}),
+        Tag("Real", "double", {"IEC104_Connect=true", "IEC104_Address=4", "IEC104_Write=true"}),
+        Tag("Single", "float", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/single"}),
+    };
+    const TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
+                           "SubTypeDevice=SCRIPT", "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
+                           "SourceCodeScript=" + config::EncodeScriptText(script)},
+                          tags};
+    const TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"}, {device}};
+    std::vector<std::string> mainLines{"Category=Main",  "NameInTree=Server", "Level=0",     "CreateLogFile=true",
+                                       "LogInfo=true",   "LogError=true",     "LogScript=true", "LogWrite=true"};
+    mainLines.insert(mainLines.end(), main.begin(), main.end());
+    return {mainLines, {node}};
+}
+
+Bytes FloatElement(float value) {
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    bytes.push_back(0);
+    return bytes;
+}
+
+// The Main lines of a run that speaks to the broker as user "qrv".
+std::vector<std::string> WithBroker(std::vector<std::string> main, int brokerPort) {
+    main.insert(main.end(), {"MQTTEnable=true", "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(brokerPort),
+                             "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"});
+    return main;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+using qrvtest::MainThreadTicks;
+using qrvtest::ResidentKB;
+
+// The information object addresses of one station interrogation's answer.
+std::set<int> InterrogatedAddresses(TestMaster& master) {
+    master.sendI(iec104::test::asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, Bytes{IEC60870_QOI_STATION}));
+    std::set<int> addresses;
+    while (const auto frame = master.receive(2s)) {
+        if (frame->format != iec104::FrameFormat::I) continue;
+        sCS101_ASDU asdu = frame->asdu;
+        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
+        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
+        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
+            InformationObject io = CS101_ASDU_getElement(&asdu, i);
+            if (!io) continue;
+            addresses.insert(io->objectAddress);
+            InformationObject_destroy(io);
+        }
+    }
+    return addresses;
+}
+
+class ServedValuesProgram : public ServiceProgram {
+protected:
+    std::string UaUrl() const { return "opc.tcp://127.0.0.1:" + std::to_string(uaPort); }
+    // One client run; its output lines.
+    std::vector<std::string> Ua(const std::string& json, int expectedExit = 0) {
+        PeerProcess client(root.Path());
+        EXPECT_TRUE(client.Start("ua-client.js", {UaUrl(), json}));
+        EXPECT_EQ(client.Finish(60000), expectedExit) << ::testing::PrintToString(client.Lines());
+        return client.Lines();
+    }
+    static std::string LineWith(const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos) return line;
+        return {};
+    }
+    void StopRun(win::TProcess& process) {
+        ASSERT_TRUE(process.Signal(SIGTERM));
+        const auto exit = process.Wait(30000);
+        ASSERT_TRUE(exit.has_value()) << Err();
+        EXPECT_EQ(exit->code, 0) << Err();
+    }
+
+    const int uaPort = iec104::test::freeTcpPort();
+};
+
+TEST_F(ServedValuesProgram, AScriptThatFailsInOnAfterReadingIsServedAsBadAndNamedInTheSystemMessages) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, kFailingScript));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("attempt to index") != std::string::npos; }, 30s))
+        << ServerLog();
+    std::this_thread::sleep_for(1s);
+    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Counter"]})");
+    const std::string read = LineWith(lines, "\"step\":\"read\"");
+    // Bad, configuration error; the last value the script wrote.
+    EXPECT_NE(read.find("\"status\":2156462080"), std::string::npos) << read;
+    EXPECT_NE(read.find("\"value\":\"3\""), std::string::npos) << read;
+    // The system messages (level Error) name the device and the error; the
+    // script messages keep their line.
+    const std::string log = ServerLog();
+    size_t systemLines = 0, scriptLines = 0;
+    std::istringstream text(log);
+    for (std::string line; std::getline(text, line);) {
+        if (line.find("<<P.S>> : S >> ") == std::string::npos || line.find("attempt to index") == std::string::npos)
+            continue;
+        if (line.find("Error") != std::string::npos) ++systemLines;
+        if (line.find("SCRIPT") != std::string::npos) ++scriptLines;
+    }
+    EXPECT_EQ(systemLines, 1u) << log;
+    EXPECT_EQ(scriptLines, 1u) << log;
+    StopRun(process);
+}
+
+TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreConfirmed) {
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    const int iecPort = iec104::test::freeTcpPort();
+    StartConfiguration(ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort),
+                                                 "IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                                broker.Port())));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(broker.WaitForLog("svc/u16 (QoS 0)")) << broker.Log();
+    // The node thread runs: it takes writes.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
+
+    std::unique_ptr<TestMaster> master;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            master = std::make_unique<TestMaster>(iecPort);
+        } catch (...) {
+            return false;
+        }
+        return master->connected();
+    }, 20s));
+    master->acknowledgeEvery(1);
+    master->sendU(iec104::UFunction::StartDtAct);
+    ASSERT_TRUE(master->receiveUntil(
+        [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    // A point takes commands once the server has served its value; the
+    // master interrogates until it has been served both set points.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::set<int> served = InterrogatedAddresses(*master);
+        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1;
+    }, 20s));
+    // Answers to one set point command, the spontaneous values left out.
+    auto answers = [&](int address, float value, size_t count) {
+        master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, address, FloatElement(value)));
+        std::string causes;
+        for (size_t got = 0; got < count;) {
+            const auto frame = master->receive(3s);
+            if (!frame) break;
+            if (frame->format != iec104::FrameFormat::I || frame->asdu.typeId != C_SE_NC_1) continue;
+            causes += (causes.empty() ? "" : " ") + std::to_string(frame->asdu.cot) + (frame->asdu.isNegative ? "-" : "");
+            ++got;
+        }
+        return causes;
+    };
+    EXPECT_EQ(answers(2, 7, 2), "7 10");
+    // Mirrored negatively, without termination: the next answer is the
+    // next command's.
+    EXPECT_EQ(answers(2, 1e10f, 1), "47-");
+    EXPECT_EQ(answers(3, 5, 1), "47-") << "a read-only tag of a SCRIPT device";
+    EXPECT_EQ(answers(2, -2147483648.0f, 2), "7 10");
+    EXPECT_EQ(answers(2, 8, 2), "7 10");
+    // A real tag holds what it is given, not-a-number too.
+    EXPECT_EQ(answers(4, std::nanf(""), 2), "7 10");
+
+    for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
+    observer.Publish("svc/fixed", "5");
+    observer.Publish("svc/single", "-inf");
+    observer.Publish("svc/u16", "12");
+    // The good write ends the run of refused ones and reaches the device.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.U16 значения 12") != std::string::npos; }, 20s))
+        << ServerLog();
+    const auto lines = Ua(
+        R"({"reads":["ns=1;s=P.S.Setpoint","ns=1;s=P.S.U16","ns=1;s=P.S.Fixed","ns=1;s=P.S.Real","ns=1;s=P.S.Single"]})");
+    // Served as the values they are, with their quality.
+    EXPECT_NE(LineWith(lines, "P.S.Real").find(R"("value":"NaN","dataType":"Double","status":0,)"), std::string::npos)
+        << LineWith(lines, "P.S.Real");
+    EXPECT_NE(LineWith(lines, "P.S.Single").find(R"("value":"-Infinity","dataType":"Float","status":0,)"),
+              std::string::npos)
+        << LineWith(lines, "P.S.Single");
+    EXPECT_NE(LineWith(lines, "P.S.Setpoint").find("\"value\":\"8\""), std::string::npos) << lines[2];
+    EXPECT_NE(LineWith(lines, "P.S.U16").find("\"value\":\"12\""), std::string::npos);
+    EXPECT_EQ(LineWith(lines, "P.S.Fixed").find("\"value\":\"5\""), std::string::npos);
+    const std::string log = ServerLog();
+    EXPECT_EQ(Occurrences(log, "Write of \"70000\" to P.S.U16 from topic \"svc/u16\" refused: the value does not fit"),
+              1u) << log;
+    EXPECT_EQ(Occurrences(log, "refused writes from topic \"svc/u16\": 2 more in a row"), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "Write of \"5\" to P.S.Fixed from topic \"svc/fixed\" refused: the tag is read-only"),
+              1u) << log;
+    EXPECT_EQ(log.find("значения 2147483647"), std::string::npos) << log;
+    StopRun(process);
+}
+
+// A megabyte string written ten times over OPC UA and ten times over MQTT:
+// the process holds the value, not every text ever made of it, and its main
+// thread stays idle.
+TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheMainThreadAlone) {
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    StartConfiguration(
+        ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port())));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(broker.WaitForLog("svc/text (QoS 0)")) << broker.Log();
+    // The first megabyte sets the tag's value; what is measured is the rest.
+    Ua(R"({"writes":[{"nodeId":"ns=1;s=P.S.Text","dataType":"String","value":{"repeat":"a","times":1000000}}]})");
+    std::this_thread::sleep_for(2s);
+    const long before = ResidentKB(process.Pid());
+    ASSERT_GT(before, 0);
+
+    std::string writes;
+    for (int i = 0; i < 10; ++i)
+        writes += std::string(i ? "," : "") + R"({"nodeId":"ns=1;s=P.S.Text","dataType":"String","value":{"repeat":")" +
+                  std::string(1, char('b' + i)) + R"(","times":1000000}})";
+    const auto lines = Ua(R"({"writes":[)" + writes + "]}");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("\"status\":0}") != std::string::npos; }),
+              10) << lines.size();
+    for (int i = 0; i < 10; ++i) {
+        observer.Publish("svc/text", std::string(1000000, char('m' + i)));
+        std::this_thread::sleep_for(200ms);
+    }
+    std::this_thread::sleep_for(3s);
+    const long after = ResidentKB(process.Pid());
+    const long ticks = MainThreadTicks(process.Pid());
+    std::this_thread::sleep_for(2s);
+    const long idle = MainThreadTicks(process.Pid()) - ticks;
+    RecordProperty("ResidentBeforeKB", std::to_string(before));
+    RecordProperty("ResidentAfterKB", std::to_string(after));
+    // Twenty more values of a megabyte each: a few megabytes at most (the
+    // allocator's arenas of the writing threads), never the values' texts.
+    EXPECT_LT(after - before, 16 * 1024) << before << " kB before, " << after << " kB after";
+    // At most a fifth of the two seconds (100 ticks a second).
+    EXPECT_LT(idle, 40) << "main thread ticks in 2 s";
+    const std::string log = ServerLog();
+    // The write lines carry the value cut, with the whole line's length.
+    EXPECT_NE(log.find(std::string(4000, 'm' + 9) + std::string(40, 'm' + 9)), std::string::npos);
+    EXPECT_NE(log.find(std::string(10, 'm' + 9) + "… (1000"), std::string::npos);
+    EXPECT_LT(fs::file_size(data + "/SERVERLOGS/Server.log"), uintmax_t(2 * 1024 * 1024));
+    StopRun(process);
+}
+
+// Clients that connect and send nothing the server can read, twenty
+// thousand times: the library's log stays under its cap.
+// The port is taken by another program: the run goes on without OPC UA and
+// Server.log says why.
+TEST_F(ServedValuesProgram, AnOPCUAPortTakenNamesTheReasonInTheServerLog) {
+    win::TUniqueFd taken(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(uaPort));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(taken.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken.Get(), 1), 0);
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const std::string reason =
+        "OPC UA server not started: bind to port " + std::to_string(uaPort) + ": Address already in use";
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(reason) != std::string::npos; }, 20s)) << ServerLog();
+    // The polling goes on.
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
+    StopRun(process);
+    EXPECT_EQ(Occurrences(ServerLog(), reason), 1u);
+}
+
+// Writes a new count to Counter and to V1 .. V160 each cycle.
+constexpr const char* kManyPointsScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n);"
+    " for i = 1, 160 do server.WriteTag('P.S.V' .. i, n) end end\r\n"
+    "function OnClose() end\r\n";
+
+// A master that takes the start of data transfer and then reads nothing:
+// the spontaneous queue overflows again and again, and the log gets one
+// line for it, and the count of the others when the run ends.
+TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
+    const int iecPort = iec104::test::freeTcpPort();
+    TElement project = ValuesProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)}, kManyPointsScript);
+    // Ten ASDUs of values each cycle: the queue is full within seconds.
+    for (int i = 1; i <= 160; ++i)
+        project.children.at(0).children.at(0).children.push_back(Tag(
+            "V" + std::to_string(i), "int32",
+            {"IEC104_Connect=true", "IEC104_Address=" + std::to_string(100 + i), "IEC104_Reason=true"}));
+    std::erase(project.lines, "LogWrite=true");
+    StartConfiguration(project);
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    std::unique_ptr<TestMaster> master;
+    EXPECT_TRUE(WaitFor([&] {
+        try {
+            master = std::make_unique<TestMaster>(iecPort);
+        } catch (...) {
+            return false;
+        }
+        return master->connected();
+    }, 20s));
+    const std::string dropped = "spontaneous queue full";
+    if (master) {
+        master->sendU(iec104::UFunction::StartDtAct);
+        EXPECT_TRUE(WaitFor([&] { return ServerLog().find(dropped) != std::string::npos; }, 20s));
+        std::this_thread::sleep_for(2s);
+    }
+    StopRun(process);
+    const std::string log = ServerLog();
+    EXPECT_EQ(Occurrences(log, dropped), 2u) << log;
+    EXPECT_EQ(Occurrences(log, " oldest ASDUs dropped"), 1u) << log;
+    const std::string countLine = dropped + " from 127.0.0.1: ";
+    const size_t count = log.find(countLine);
+    ASSERT_NE(count, std::string::npos) << log;
+    // Two seconds more of a flood: many more overflows.
+    EXPECT_GE(std::stol(log.substr(count + countLine.size())), 10) << log.substr(count, 80);
+}
+
+TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibraryLogUnderItsCap) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const std::string logPath = data + "/SERVERUACFG/qxopcua.log";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(logPath); }, 20s));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(uaPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto connected = [&] {
+        win::TUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        const char junk[] = "JUNKJUNKJUNKJUNK";
+        (void)!write(fd.Get(), junk, sizeof junk - 1);
+        char byte;
+        (void)!read(fd.Get(), &byte, 1);
+        return true;
+    };
+    // The library's log is begun before the server listens.
+    ASSERT_TRUE(WaitFor(connected, 20s));
+    int refused = 0;
+    for (int i = 1; i < 20000; ++i) refused += connected() ? 0 : 1;
+    EXPECT_EQ(refused, 0);
+    std::this_thread::sleep_for(1s);
+    // The lines were more than the cap holds, so the file was rotated, and
+    // each file stays capped.
+    ASSERT_TRUE(fs::exists(logPath + ".1"));
+    const uintmax_t rotated = fs::file_size(logPath + ".1");
+    EXPECT_GT(fs::file_size(logPath) + rotated, uintmax_t(1024 * 1024));
+    EXPECT_LE(fs::file_size(logPath), uintmax_t(1024 * 1024));
+    EXPECT_LE(rotated, uintmax_t(1024 * 1024));
+    // The server still serves.
+    const auto lines = Ua(R"({"reads":["ns=1;s=P.S.Counter"]})");
+    EXPECT_NE(LineWith(lines, "\"step\":\"read\"").find("\"status\":0,"), std::string::npos);
+    StopRun(process);
+}
+
+// The script writes a new count each cycle; the read that follows each write
+// finds the value the write sent out and sends it no second time.
+TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecordAndOnePublicationPerCycle) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "svc/counter");
+    ASSERT_TRUE(observer.Subscribed());
+    StartConfiguration(ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port()),
+                                     kCountingScript, {"MQTT_Publish=true", "MQTT_PublishTopic=svc/counter"}));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(observer.WaitFor("svc/counter", 30, 20s)) << broker.Log();
+    const auto lines =
+        Ua(R"({"history":{"nodeId":"ns=1;s=P.S.Counter","start":"2000-01-01T00:00:00Z","end":"2100-01-01T00:00:00Z","perCall":1000}})");
+    const std::string history = LineWith(lines, "\"step\":\"history\"");
+    std::vector<std::string> values;
+    for (size_t at = history.find("\"value\":\""); at != std::string::npos; at = history.find("\"value\":\"", at + 1)) {
+        const size_t start = at + 9;
+        values.push_back(history.substr(start, history.find('"', start) - start));
+    }
+    ASSERT_GE(values.size(), 10u) << history;
+    const std::set<std::string> distinct(values.begin(), values.end());
+    EXPECT_EQ(distinct.size(), values.size()) << history;
+    // The tag is not published on change only, so every distribution of it
+    // is a message: one per count.
+    std::vector<std::string> published;
+    for (const auto& message : observer.On("svc/counter")) published.push_back(message.Payload.c_str());
+    ASSERT_GE(published.size(), 30u);
+    const std::set<std::string> counts(published.begin(), published.end());
+    EXPECT_EQ(counts.size(), published.size()) << ::testing::PrintToString(published);
+    StopRun(process);
 }
 
 }  // namespace

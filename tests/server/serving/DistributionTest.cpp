@@ -159,13 +159,23 @@ TEST_F(DistributionTest, EachSideIsCalledOnlyWhileItIsSet) {
     Distribute({"T0"});
     Serving.CheckMQTTConnection();
     EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"MQTT 12 192", "MQTT check"}));
+
+    // OPC DA as well: without it the clients keep the rows they had.
+    Set("T0", 13);
+    Serving.SetDASide(nullptr);
+    Distribute({"T0"});
+    EXPECT_EQ(group->Read({handles[0]})[0].Value.lVal, 12);
+    EXPECT_EQ(Outputs.Take(), (std::vector<std::string>{"MQTT 13 192"}));
+    Serving.SetDASide(&DA);
+    Distribute({"T0"});
+    EXPECT_EQ(group->Read({handles[0]})[0].Value.lVal, 13);
 }
 
 TEST_F(DistributionTest, OutOfServiceMarksEveryServedRow) {
     Set("T0", 5);
     Distribute({"T0"});
-    Serving.SetAllTagsOutOfService();
-    EXPECT_TRUE(Serving.DAStopped());
+    DA.SetAllTagsOutOfService();
+    EXPECT_TRUE(DA.DAStopped());
     EXPECT_EQ(Record("T0").Quality, 0xFFFE);
     auto value = group->Read({handles[0]})[0];
     EXPECT_EQ(value.Value.vt, VT_EMPTY);

@@ -1,6 +1,6 @@
 #pragma once
 // A run-time model built from a tree made in code, served by a real
-// TServing over the kit, its key store in the test's own data folder, the
+// TServing with its OPC DA side over the kit, its key store in the test's own data folder, the
 // other interfaces recorded, and in-process DA clients through
 // CoCreateInstanceEx.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "runtime/RunTimeModelBuilder.h"
 #include "runtime/RuntimeContext.h"
 #include "serving/Serving.h"
+#include "serving/da/DAServer.h"
 #include "support/DaClient.h"
 #include "support/DataFolder.h"
 #include "support/ProgramDataFolder.h"
@@ -71,7 +72,7 @@ protected:
     }
     ~ServingTest() override {
         Clients.clear();
-        Serving.StopOPCDAThread();
+        DA.StopOPCDAThread();
         for (auto& thread : Threads) thread.reset();
         com::CoUninitialize();
     }
@@ -144,7 +145,8 @@ protected:
     TCoreContext Core;
     TRuntimeContext Runtime{Core};
     TServerIdentity Identity;
-    TServing Serving{Runtime, Identity};
+    TServing Serving{Runtime};
+    TDAServer DA{Serving, Identity};
     config::ObjectTree Tree;
     std::vector<std::unique_ptr<TCommands>> Threads;
     std::vector<std::unique_ptr<datest::TDaClient>> Clients;

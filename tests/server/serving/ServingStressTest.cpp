@@ -83,7 +83,7 @@ TEST_F(ServingStressTest, RestartsWhileNodesDistributeAndAClientWrites) {
     EXPECT_GT(passes, 0);
     EXPECT_GT(writes, 0);
     Serving.StopOPCDAThread();
-    EXPECT_EQ(Serving.GetDAClientCount(), 0);
+    EXPECT_EQ(DA.GetDAClientCount(), 0);
     EXPECT_EQ(Serving.ActiveDAItemCount(), 0);
 }
 

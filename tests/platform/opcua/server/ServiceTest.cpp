@@ -384,6 +384,36 @@ TEST_F(ServiceTest, OnlyWhatTheTriggerNamesIsADataChange) {
     EXPECT_EQ(changes, "3:0 3:0 3:5 3:5 1:5 1:5 2:5");
 }
 
+// A tag that keeps holding not-a-number is served so once, not with every
+// update; a number after it is a change again.
+TEST_F(ServiceTest, TheSameNotANumberAgainIsNoDataChange) {
+    CreateSubscriptionResponse created;
+    ASSERT_EQ(FastSubscription(created), status::Good);
+    CreateMonitoredItemsRequest items;
+    items.subscriptionId = created.subscriptionId;
+    items.itemsToCreate = {ValueOfT1(1, 10)};
+    CreateMonitoredItemsResponse made;
+    ASSERT_EQ(client_.Call(items, made), status::Good);
+    PublishRequest publish;
+    PublishResponse first;
+    ASSERT_EQ(client_.Call(publish, first), status::Good);
+
+    for (double value : {std::nan(""), std::nan(""), -std::nan(""), 1.0})
+        server_.SetValue("T1", Variant::Scalar(VariantType::Double, value));
+    publish.subscriptionAcknowledgements = {{created.subscriptionId, first.notificationMessage.sequenceNumber}};
+    PublishResponse second;
+    ASSERT_EQ(client_.Call(publish, second), status::Good);
+    std::vector<double> values;
+    for (const ExtensionObject& data : second.notificationMessage.notificationData) {
+        DataChangeNotification change;
+        ASSERT_TRUE(FromExtensionObject(data, change));
+        for (const MonitoredItemNotification& n : change.monitoredItems) values.push_back(n.value.value.As<double>());
+    }
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_TRUE(std::isnan(values[0]));
+    EXPECT_EQ(values[1], 1.0);
+}
+
 TEST_F(ServiceTest, SessionLimitIsASetting) {
     std::vector<std::unique_ptr<UaClient>> clients;
     StatusCode last = status::Good;

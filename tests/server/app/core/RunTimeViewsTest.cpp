@@ -370,11 +370,19 @@ TEST_F(RunTimeTagDialog, ACancelledDialogOrARefusedWriteLeavesTheRow) {
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_TRUE(Pending().empty());
     EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
+    // A value the int16 tag cannot hold is refused with a line that says so.
+    dialogs.answer = "46383.5";
+    window->lvRunTimeDblClick(0);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
+    Tick();
+    EXPECT_TRUE(ShowsText(kMessagesView, "Write of \"46383.5\" to N1.D.T refused: the value does not fit"));
     EXPECT_EQ(std::count(serving.calls.begin(), serving.calls.end(), "WriteRunTimeLine"), 0);
 }
 
 TEST_F(RunTimeTagDialog, ADateTimeRowShowsTheDialogsDisplayText) {
     Row()[config::RowTypeColumn + 1] = "datetime";
+    tag->Type = OPCQX_TYPE_DATETIME;
     dialogs.answer = "46383.5";
     dialogs.shown = "27.12.2026 12:00:00";
     window->lvRunTimeDblClick(0);

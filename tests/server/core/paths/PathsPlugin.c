@@ -1,5 +1,7 @@
 /* A protocol plug-in for the read and write path tests: its read gives the
-   tags of the read lists a quality and time stamp by their identifiers, its
+   tags of the read lists a quality and time stamp by their identifiers
+   (tags whose identifier begins with "keep" it leaves as they are, as the
+   script devices' protocol does), its
    write confirms or refuses each tag of the write lists by its identifier
    (and gives tags whose identifier begins with "clamp" the value 99 with
    quality 216).
@@ -29,7 +31,7 @@ static void ReadRecord(PathsPluginState *state, OpcQX_plugin_t *record) {
             qrv_setTagQwality(tag, 0xFFFF);
         } else if (HasPrefix(id, "unread")) {
             qrv_setTagQwality(tag, 0xFFFE);
-        } else {
+        } else if (!HasPrefix(id, "keep")) {
             qrv_setTagQwality(tag, state->readQuality);
             qrv_setTagTimeStamp(tag, &state->readStamp);
         }

@@ -33,21 +33,21 @@ TEST_F(DAServerTest, StatusStatesAndClientCounts) {
     EXPECT_EQ(status[0].wBuildNumber, 2);
     EXPECT_EQ(status[0].dwServerState, OPC_STATUS_RUNNING);
 
-    Serving.SetAllTagsOutOfService();
+    DA.SetAllTagsOutOfService();
     EXPECT_EQ(Connect()->State(), OPC_STATUS_SUSPENDED);
     EXPECT_EQ(first->State(), OPC_STATUS_RUNNING);
-    Serving.ClearTagsOutOfServiceFlag();
+    DA.ClearTagsOutOfServiceFlag();
     EXPECT_EQ(Connect()->State(), OPC_STATUS_RUNNING);
     Clients.resize(2);
-    EXPECT_EQ(Serving.GetDAClientCount(), 3);
+    EXPECT_EQ(DA.GetDAClientCount(), 3);
 
     TComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(Identity.DAServer().ClassId, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
                                factory.OutVoid()), S_OK);
     factory->LockServer(TRUE);
-    EXPECT_EQ(Serving.GetDAClientCount(), 4);
+    EXPECT_EQ(DA.GetDAClientCount(), 4);
     factory->LockServer(FALSE);
-    EXPECT_EQ(Serving.GetDAClientCount(), 3);
+    EXPECT_EQ(DA.GetDAClientCount(), 3);
     void* same = nullptr;
     EXPECT_EQ(factory->QueryInterface(IID_IClassFactory, &same), S_OK);
     EXPECT_EQ(same, factory.Get());
@@ -59,19 +59,19 @@ TEST_F(DAServerTest, StatusStatesAndClientCounts) {
               CLASS_E_NOAGGREGATION);
 
     Clients.clear();
-    EXPECT_EQ(Serving.GetDAClientCount(), 1);
+    EXPECT_EQ(DA.GetDAClientCount(), 1);
     Serving.StopOPCDAThread();
-    EXPECT_EQ(Serving.GetDAClientCount(), 0);
+    EXPECT_EQ(DA.GetDAClientCount(), 0);
     void* late = nullptr;
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &late), E_FAIL);
     EXPECT_EQ(Connect(), nullptr);
 }
 
 TEST_F(DAServerTest, RefusedClientsWhileTheServerCloses) {
-    Serving.SetRefuseNewClients(true);
+    DA.SetRefuseNewClients(true);
     EXPECT_EQ(Connect(), nullptr);
     EXPECT_EQ(LastConnect, E_FAIL);
-    Serving.SetRefuseNewClients(false);
+    DA.SetRefuseNewClients(false);
     EXPECT_NE(Connect(), nullptr);
 }
 
@@ -105,7 +105,7 @@ TEST_F(DAServerTest, DesignModeItemsBrowseReadEmptyAndRefuseWrites) {
 
 TEST_F(DAServerTest, RegistrationUnderTheIdentity) {
     Identity.SetDAServerIdentity("{6A4B7D2E-1F3C-4B5A-9E8D-7C6B5A4F3E2D}", std::string(300, 'P'), "Described");
-    Serving.RegisterDAServer(std::string("svc"));
+    TDAServer::RegisterDAServer(Identity, std::string("svc"));
     auto store = win::TKeyStore::ClassesRoot();
     const std::string clsid = "{6A4B7D2E-1F3C-4B5A-9E8D-7C6B5A4F3E2D}";
     EXPECT_EQ(store.GetValue(std::string(255, 'P') + "\\CLSID", ""), clsid);
@@ -116,14 +116,14 @@ TEST_F(DAServerTest, RegistrationUnderTheIdentity) {
     EXPECT_EQ(command->back(), '"');
     EXPECT_TRUE(store.KeyExists("CLSID\\" + clsid + "\\Implemented Categories\\" + GuidToRegistryText(CATID_OPCDAServer20)));
     EXPECT_EQ(store.GetValue("AppID\\" + clsid, "LocalService"), "svc");
-    Serving.UnregisterDAServer();
+    TDAServer::UnregisterDAServer(Identity);
     EXPECT_FALSE(store.KeyExists("CLSID\\" + clsid));
     EXPECT_FALSE(store.KeyExists("AppID\\" + clsid));
     EXPECT_FALSE(store.KeyExists(std::string(255, 'P')));
 }
 
 TEST_F(DAServerTest, DefaultProgIdNamesTheClass) {
-    Serving.RegisterDAServer(std::nullopt);
+    TDAServer::RegisterDAServer(Identity, std::nullopt);
     auto store = win::TKeyStore::ClassesRoot();
     const std::string clsid = GuidToRegistryText(Identity.DAServer().ClassId);
     EXPECT_EQ(store.GetValue("Kavro.PlurexSDKTandilServer.DA\\CLSID", ""), clsid);

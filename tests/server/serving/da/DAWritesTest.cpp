@@ -27,9 +27,9 @@ protected:
 
     // The kit's pair of an item, as it hands it to the write callback.
     lightopc::loTagPair PairOf(const std::u16string& name) {
-        const auto& items = Serving.Context().Items;
+        const auto& items = DA.Context().Items;
         for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].ItemName == name) return {Serving.Context().Cache.TagIds[i], lightopc::loRealTag(i + 1)};
+            if (items[i].ItemName == name) return {DA.Context().Cache.TagIds[i], lightopc::loRealTag(i + 1)};
         ADD_FAILURE() << "no item " << win::Utf16ToUtf8(name);
         return {};
     }
@@ -46,8 +46,8 @@ TEST_F(DAWritesTest, AcceptedWritesQueueTextAndShowInTheRow) {
     EXPECT_EQ(group->LastResult, S_FALSE);
     EXPECT_EQ(errors, (std::vector<HRESULT>{S_OK, S_OK, OPC_E_BADRIGHTS, S_OK}));
     EXPECT_EQ(Queued(), (std::vector<std::string>{"N.D.Flag=1", "N.D.Big=4000000000", "N.D.Name=Ключ"}));
-    win::CriticalSectionLock lock(Serving.Context().ValueLock);
-    const auto& row = Serving.Context().Cache.Rows[0];
+    win::CriticalSectionLock lock(DA.Context().ValueLock);
+    const auto& row = DA.Context().Cache.Rows[0];
     EXPECT_EQ(row.tvValue.vt, VT_BOOL);
     EXPECT_EQ(row.tvValue.boolVal, VARIANT_TRUE);
     EXPECT_EQ(row.tvQuality, 192u);
@@ -135,8 +135,8 @@ TEST_F(DAWritesTest, ARefusedItemGetsItsErrorAndItsRowShowsNoWrittenValue) {
         EXPECT_EQ(errors, std::vector<HRESULT>{c.error});
         EXPECT_EQ(group->LastResult, c.error == S_OK ? S_OK : S_FALSE);
         EXPECT_EQ(Queued().size(), c.error == S_OK ? 1u : 0u);
-        win::CriticalSectionLock lock(Serving.Context().ValueLock);
-        const auto& row = Serving.Context().Cache.Rows[size_t(Runtime.Lists.Bindings[size_t(tag.ViewIndex)].DARow)];
+        win::CriticalSectionLock lock(DA.Context().ValueLock);
+        const auto& row = DA.Context().Cache.Rows[size_t(Runtime.Lists.Bindings[size_t(tag.ViewIndex)].DARow)];
         EXPECT_EQ(row.tvValue.vt == VT_I4 && row.tvValue.lVal == 5, c.error == S_OK);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(DAWritesTest, TheWriteCallbackRefusesEachTagThatTakesNoWrite) {
     VARIANT values[] = {MakeVariant(VT_BOOL, 1), MakeVariant(VT_I4, 3), MakeVariant(VT_UI4, 1), MakeVariant(VT_I8, 2)};
     HRESULT errors[4] = {E_UNEXPECTED, E_UNEXPECTED, E_UNEXPECTED, E_UNEXPECTED};
     HRESULT master = S_OK;
-    EXPECT_EQ(OPCTHR::WriteTags(Serving.Context(), nullptr, 4, pairs, values, errors, &master), 0);
+    EXPECT_EQ(OPCTHR::WriteTags(DA.Context(), nullptr, 4, pairs, values, errors, &master), 0);
     EXPECT_EQ(master, S_FALSE);
     EXPECT_EQ(std::vector<HRESULT>(errors, errors + 4), (std::vector<HRESULT>{S_OK, OPC_E_BADRIGHTS, E_FAIL, S_OK}));
     EXPECT_EQ(Queued(), (std::vector<std::string>{"N.D.Flag=1", "N.D.Name=2"}));
@@ -187,8 +187,8 @@ TEST_F(DAWritesTest, TheCacheHoldsNinetyThousandItemsOfWhichTheServiceTakesSixty
     config::TreeNode* device = Device();
     for (int i = 0; i < 100000; ++i) Tag(device, "T" + std::to_string(i), "int32");
     BuildRun();
-    EXPECT_EQ(Serving.Context().Items.size(), 100000u);
-    EXPECT_EQ(Serving.Context().CreatedItems, 90000);
+    EXPECT_EQ(DA.Context().Items.size(), 100000u);
+    EXPECT_EQ(DA.Context().CreatedItems, 90000);
     EXPECT_EQ(Runtime.BuildMessages.WaitingCount(), 1u);
     EXPECT_EQ(Runtime.Lists.Bindings[89999].DARow, 89999);
     EXPECT_EQ(Runtime.Lists.Bindings[90000].DARow, -1);

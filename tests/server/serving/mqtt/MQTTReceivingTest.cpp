@@ -45,7 +45,7 @@ protected:
     }
     // Sends a last message to W and waits for it: what came before has been
     // handled.
-    void Flush(const std::string& marker = "end") {
+    void Flush(const std::string& marker = "314159") {
         Observer->Publish("plant/w", marker);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -83,16 +83,34 @@ TEST_F(MQTTReceivingTest, BadPayloadsAreReportedAndNotQueued) {
     Observer->Publish("plant/s", "\xC3\x28");
     Observer->Publish("plant/s", std::string(kMaxMQTTPayloadBytes + 1, 'x'));
     Flush();
-    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"N.D.W=end"});
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"N.D.W=314159"});
+    // The second refusal of the topic in a row is only counted.
     EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Payload of 2 bytes on topic \"plant/s\" is not UTF-8; not written",
-                            "Payload of 1048577 bytes on topic \"plant/s\" is longer than 1048576 bytes; not written"}));
+                            "Payload of 2 bytes on topic \"plant/s\" is not UTF-8; not written"}));
     Observer->Publish("plant/s", std::string(kMaxMQTTPayloadBytes, 'y') + std::string(1, '\0'));
-    Flush("end2");
+    Flush("271828");
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].Tag, TagOf("S"));
     EXPECT_EQ(entries[1].ValueText, std::string(kMaxMQTTPayloadBytes, 'y'));
+    // The payload taken ends the run with its count.
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "Payload of 2 bytes on topic \"plant/s\" is not UTF-8; not written",
+                            "refused payloads from topic \"plant/s\": 1 more in a row"}));
+}
+
+// A write the rule refuses gives one line for its run, however long the
+// run; its count follows once a write is taken.
+TEST_F(MQTTReceivingTest, RefusedWritesAreReportedOncePerRunWithTheirCount) {
+    StartAll();
+    for (int i = 0; i < 5; ++i) Observer->Publish("plant/w", "1e10");
+    Observer->Publish("plant/w", "maybe");
+    Flush("7");
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"N.D.W=7"});
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "Write of \"1e10\" to N.D.W from topic \"plant/w\" refused: the value does not fit the "
+                            "tag's type or bounds",
+                            "refused writes from topic \"plant/w\": 5 more in a row"}));
 }
 
 TEST_F(MQTTReceivingTest, TopicsAreSubscribedWithTheSubscribeQosNotThePublishQos) {
@@ -121,7 +139,7 @@ TEST_F(MQTTReceivingTest, ATagIsWrittenFromItsSubscribeTopicNotItsPublishTopic) 
     Observer->Publish("plant/out", "1");
     Observer->Publish("plant/in", "2");
     Flush();
-    EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"N.D.B=2", "N.D.W=end"}));
+    EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"N.D.B=2", "N.D.W=314159"}));
 }
 
 // The payload forms a broker may hand over: empty, without a buffer, a

@@ -6,6 +6,7 @@
 #include "OPCUAFixture.h"
 #include "config/ScriptTextCodec.h"
 #include "core/DebugServerLog.h"
+#include "library/QXOPCUA.h"
 #include "support/RecordingWindow.h"
 
 namespace qrv::serving::testing {
@@ -175,9 +176,10 @@ TEST_F(OPCUABindingTest, TheDebugLogFollowsStartAndStop) {
 
 TEST_F(OPCUABindingTest, ClientWritesAreAcceptedOnlyWhenQueued) {
     Build();
-    EXPECT_EQ(Binding.OnOPCUAWrite("N.D.T1", "42"), 1);
+    EXPECT_EQ(Binding.OnOPCUAWrite("N.D.T1", "42"), QXUA_WRITE_TAKEN);
     EXPECT_EQ(Queued(), std::vector<std::string>{"N.D.T1=42"});
-    EXPECT_EQ(Binding.OnOPCUAWrite("N.D.Fixed", "1"), 0);
+    EXPECT_EQ(Binding.OnOPCUAWrite("N.D.Fixed", "1"), QXUA_WRITE_NOT_WRITABLE);
+    EXPECT_EQ(Binding.OnOPCUAWrite("N.D.T1", "1e10"), QXUA_WRITE_OUT_OF_RANGE);
     EXPECT_EQ(Binding.OnOPCUAWrite("N.D.Off", "1"), 0);
     EXPECT_EQ(Binding.OnOPCUAWrite("ns=1;s=N.D.T1", "1"), 0);
     Runtime.Model->Nodes[0]->Enabled = false;

@@ -49,7 +49,7 @@ TEST_F(OPCUAStressTest, StartsAndStopsWhilePassesRun) {
         });
     threads.emplace_back([&] {
         for (int n = 0; !stop; ++n) {
-            PublishDAActivationState(Serving.Context(), n % 2 ? 0 : 4);
+            PublishDAActivationState(Serving.Distribution(), n % 2 ? 0 : 4);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });

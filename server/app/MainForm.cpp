@@ -121,8 +121,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     BuildActions();
-    BuildRibbon();
-    layout->addWidget(Ribbon1);
+    layout->addLayout(BuildRibbon());
     Header1 = Named(new QHeaderView(Qt::Horizontal, central), "Header1");
     Header1->setModel(new QStandardItemModel(0, 1, Header1));
     Header1->setStretchLastSection(false);
@@ -164,6 +163,9 @@ TMainForm::~TMainForm() {
 void TMainForm::StartMainForm() {
     PrepareFormOnCreate(this);
     show();
+    // The captions the show gave widen the ribbon: the window takes its size
+    // before anything is laid over it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     controller_->StartMainForm();
     // From here on a signal kept since the program's start ends the session.
     WatchSessionEnd();
@@ -206,8 +208,15 @@ void TMainForm::BuildActions() {
         command->SetObserver([this](const TUiCommand& changed) { SyncCommand(changed); });
 }
 
-void TMainForm::BuildRibbon() {
+// The row of the application menu beside the ribbon's tabs, so the way out
+// of run mode stays where it is when run mode hides the tabs.
+QLayout* TMainForm::BuildRibbon() {
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(0);
+    applicationMenu_ = BuildApplicationMenu();
+    bar->addWidget(applicationMenu_, 0, Qt::AlignTop);
     Ribbon1 = Named(new QTabWidget(this), "Ribbon1");
+    bar->addWidget(Ribbon1, 1);
     Ribbon1->setDocumentMode(true);
     TMainActions& a = controller_->Actions;
     const std::vector<std::pair<const char*, std::vector<TRibbonButtons>>> pages = {
@@ -243,8 +252,13 @@ void TMainForm::BuildRibbon() {
         }
         row->addStretch(1);
     }
-    // The application menu: the run modes under their heading.
-    auto* menuButton = Named(new QToolButton(Ribbon1), "RibbonApplicationMenuBar1");
+    return bar;
+}
+
+// The application menu: the run modes under their heading.
+QToolButton* TMainForm::BuildApplicationMenu() {
+    TMainActions& a = controller_->Actions;
+    auto* menuButton = Named(new QToolButton(this), "RibbonApplicationMenuBar1");
     menuButton->setText(QStringLiteral("☰"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* applicationMenu = new QMenu(menuButton);
@@ -255,7 +269,7 @@ void TMainForm::BuildRibbon() {
         applicationMenu->addAction(action);
     }
     menuButton->setMenu(applicationMenu);
-    Ribbon1->setCornerWidget(menuButton, Qt::TopLeftCorner);
+    return menuButton;
 }
 
 QWidget* TMainForm::BuildDesignPage() {

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <array>
 #include <map>
@@ -124,7 +125,10 @@ public:
     void BringToFront() override;
     TWindowPlacement Placement() const override;
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(this); }
-    void SetRibbonEnabled(bool enabled) override { Ribbon1->setEnabled(enabled); }
+    void SetRibbonEnabled(bool enabled) override {
+        Ribbon1->setEnabled(enabled);
+        applicationMenu_->setEnabled(enabled);
+    }
     void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
     int Width() const override { return width(); }
     void SetWidth(int width) override { resize(width, height()); }
@@ -173,7 +177,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildRibbon();
+    QLayout* BuildRibbon();
+    QToolButton* BuildApplicationMenu();
     QWidget* BuildDesignPage();
     QWidget* BuildRunTimePage();
     void BuildStatusBar();
@@ -245,6 +250,8 @@ private:
     QLabel* runTimeBanner_ = nullptr;
     // Since the session began to end (a signal, the desktop's log-off).
     QElapsedTimer sessionEnding_;
+    // The ribbon's application menu, beside its tabs.
+    QToolButton* applicationMenu_ = nullptr;
 };
 
 }  // namespace qrv::app

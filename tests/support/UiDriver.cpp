@@ -1,52 +1,68 @@
 // Preloaded into one of our Qt programs run by a test: acts on its windows
-// as a user would, step by step from QRV_UI_STEPS, so the program's own
-// run ends. Steps are separated by "|":
-//   click:T    clicks the enabled visible button whose text or tool tip is T;
-//              the next step waits until the click's work returned
+// as a user does, step by step from QRV_UI_STEPS, so the program's own run
+// ends. A widget is found by its text, and pressed only where a user can
+// press it: shown, sized, inside its window and on the screen, and the one
+// under the pointer there (no other window, menu or widget over it, no
+// modal window before it). The pointer moves there and the button goes
+// down and up through the window system; keys go to whatever has the
+// keyboard focus, which the driver never moves itself. Steps are separated
+// by "|":
+//   click:T    clicks the enabled button whose text or tool tip is T; the
+//              next step waits until the click's work returned
 //   start:T    clicks as click:T does, but once this step is over, so the
 //              next steps are taken while what the click opened waits (a
 //              modal loop, a message panel)
-//   uncheck:T  clears the visible check box whose text is T
-//   pick:T     presses the tree or list item shown as T with the left
-//              button (its parents expanded, scrolled into view); T#n
-//              the n-th item shown as T
+//   uncheck:T  clicks the check box T when it is checked
+//   pick:T     clicks the item shown as T in a tree, list or table (T#n the
+//              n-th); a collapsed parent is first opened by its expander, a
+//              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
-//   clickon:N  clicks the middle of the visible widget of class or object
-//              name N (a text editor's page)
+//   clickon:N  clicks the middle of the widget of object or class name N
+//              (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
-//   choose:T   picks the item T of the focused (else the first) visible
-//              combo box that has it
-//   key:K      presses the keys K ("Return", "Ctrl+S", "Esc") on the focused
-//              widget of the active window, else on the window itself
-//   text:T     types T into the focused widget key by key ("\n" an Enter)
-//   cell:T     waits until a visible view shows an item T
+//   nomenu:T   an open menu shows no entry T: fails at once when one does
+//   choose:T   opens the combo box that offers T (the focused one first)
+//              and clicks T in its list
+//   key:K      presses the keys K ("Return", "Ctrl+S", "Esc", "F1") in the
+//              window that has the keyboard focus
+//   text:T     types T there key by key ("\n" an Enter)
+//   type:T     replaces the text of the focused text field: Ctrl+A, then T
+//              key by key
+//   cell:T     waits until a shown view holds an item T
 //   wait:N     waits N milliseconds
 //   file:F     waits until the file F exists (the test's signal)
-//   close:T    closes the visible window titled T as its close box does
-//   shot:F     saves the active window (else the main one) as the PNG F
-//   type:T     types T into the focused visible line edit (else the first
-//              visible one), replacing its text, key by key
-//   see:T      waits until a visible label shows T, or one was shown with
-//              T since the step before (a panel the program shows during
-//              a pause of its own and takes away again)
-// A step not possible within 60 s ends the program with code 97, and
-// every step done is told on standard error.
+//   close:T    closes the shown window titled T as its close box does
+//   shot:F     saves what the user sees of the active window (else the main
+//              one), the menus open over it included, as the PNG F
+//   see:T      waits until a shown label shows T, or one was shown with T
+//              since the step before (a panel the program shows during a
+//              pause of its own and takes away again)
+// A step not possible within QRV_UI_STEP_MS (60 s) ends the program with
+// code 97, saying why it was not; every step done is told on standard
+// error.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -56,7 +72,12 @@
 #include <functional>
 #include <memory>
 
+#include "support/UiInput.h"
+#include "support/UiReach.h"
+
 namespace {
+
+using namespace uidriver;
 
 struct TStep {
     QString word;
@@ -72,19 +93,338 @@ QList<TStep> ReadSteps() {
     return steps;
 }
 
+using TAction = std::function<void()>;
+
+// What a step can do now: an action, or why there is none yet; a step that
+// has failed for good says so at once.
+struct TAttempt {
+    TAction act;
+    bool ends = true;  // the step is over once the action ran
+    QString why;
+    bool failed = false;
+};
+
+TAttempt Ready(TAction act) { return {std::move(act), true, {}, false}; }
+TAttempt NotYet(QString why) { return {{}, true, std::move(why), false}; }
+TAttempt Failed(QString why) { return {{}, true, std::move(why), true}; }
+TAttempt Nothing() { return Ready([] {}); }
+
+// Of several candidates that cannot be pressed, the reason of the one a
+// user would look at: one shown before a disabled one before a hidden one.
+class TReasons {
+public:
+    explicit TReasons(QString none) : why_(std::move(none)) {}
+    void Offer(int rank, const QString& why) {
+        if (rank <= rank_) return;
+        rank_ = rank;
+        why_ = why;
+    }
+    TAttempt Attempt() const { return NotYet(why_); }
+
+private:
+    QString why_;
+    int rank_ = 0;
+};
+
+enum { kHidden = 1, kDisabled = 2, kShown = 3 };
+
+QString Quoted(const QString& text) { return "\"" + text + "\""; }
+
+QString Plain(QString text) { return text.remove('&').trimmed(); }
+
+// Every widget of the kind in the program's windows, shown or not.
 template <class T>
-QList<T*> Visible() {
+QList<T*> All() {
     QList<T*> found;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) continue;
         if (auto* self = qobject_cast<T*>(top)) found.push_back(self);
-        for (T* w : top->findChildren<T*>())
-            if (w->isVisible()) found.push_back(w);
+        found.append(top->findChildren<T*>());
     }
     return found;
 }
 
-using TAction = std::function<void()>;
+// A press of the widget's point when a user can make it.
+TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QString& what) {
+    const QString why = WhyUnreachable(widget, local);
+    if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
+    if (TooSoonForAClickAt(widget->mapToGlobal(local)))
+        return NotYet("a moment passes before " + what + " is clicked where the last click was");
+    return Ready([w = QPointer<QWidget>(widget), local, button] {
+        if (w) ClickAt(w, local, button);
+    });
+}
+
+TAttempt PressMiddle(QWidget* widget, const QString& what) {
+    return Press(widget, widget->rect().center(), Qt::LeftButton, what);
+}
+
+// A step that goes on once the action ran.
+TAttempt Then(TAttempt attempt) {
+    attempt.ends = false;
+    return attempt;
+}
+
+// Where a user clicks a button: a check box or radio button on its mark and
+// label (its empty rest takes no click), any other in its middle.
+QPoint ClickPoint(const QAbstractButton& button) {
+    const bool radio = qobject_cast<const QRadioButton*>(&button);
+    if (!radio && !qobject_cast<const QCheckBox*>(&button)) return button.rect().center();
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const auto element = radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    return button.style()->subElementRect(element, &option, &button).center();
+}
+
+TAttempt PressButton(QAbstractButton* button, const QString& what) {
+    return Press(button, ClickPoint(*button), Qt::LeftButton, what);
+}
+
+TAttempt Click(const QString& text) {
+    TReasons reasons("no button " + Quoted(text));
+    for (QAbstractButton* b : All<QAbstractButton>()) {
+        if (b->text() != text && b->toolTip() != text) continue;
+        if (!b->isVisible()) {
+            reasons.Offer(kHidden, Quoted(text) + " (" + Describe(b) + ") is hidden");
+        } else if (!b->isEnabled()) {
+            reasons.Offer(kDisabled, Quoted(text) + " (" + Describe(b) + ") is disabled");
+        } else {
+            TAttempt attempt = PressButton(b, Quoted(text));
+            if (attempt.act) return attempt;
+            reasons.Offer(kShown, attempt.why);
+        }
+    }
+    return reasons.Attempt();
+}
+
+TAttempt Uncheck(const QString& text) {
+    TReasons reasons("no check box " + Quoted(text));
+    for (QCheckBox* box : All<QCheckBox>()) {
+        if (box->text() != text) continue;
+        if (!box->isChecked()) return Nothing();
+        TAttempt attempt = PressButton(box, Quoted(text));
+        if (attempt.act) return attempt;
+        reasons.Offer(box->isVisible() ? kShown : kHidden, attempt.why);
+    }
+    return reasons.Attempt();
+}
+
+QStyleOptionSlider SliderOption(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return option;
+}
+
+// One page toward a row out of view, by a click on the scroll bar's track.
+TAttempt ScrollTo(QAbstractItemView* view, const QRect& item, const QString& what) {
+    const QRect shown = view->viewport()->rect();
+    QScrollBar* bar = nullptr;
+    QStyle::SubControl page = QStyle::SC_ScrollBarAddPage;
+    if (item.top() > shown.bottom() || item.bottom() < shown.top()) {
+        bar = view->verticalScrollBar();
+        if (item.bottom() < shown.top()) page = QStyle::SC_ScrollBarSubPage;
+    } else {
+        bar = view->horizontalScrollBar();
+        if (item.right() < shown.left()) page = QStyle::SC_ScrollBarSubPage;
+    }
+    if (!bar || !bar->isVisible()) return NotYet(what + " lies out of view of " + Describe(view));
+    const QStyleOptionSlider option = SliderOption(*bar);
+    const QRect track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, page, bar);
+    return Then(Press(bar, track.center(), Qt::LeftButton, "the scroll bar toward " + what));
+}
+
+// A press of the item where it is shown, once its collapsed parents are
+// open and its row is in view.
+TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseButton button, const QString& what) {
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        QModelIndex collapsed;
+        for (QModelIndex p = index.parent(); p.isValid() && p != view->rootIndex(); p = p.parent())
+            if (!tree->isExpanded(p)) collapsed = p;
+        if (collapsed.isValid()) {
+            const QRect parent = tree->visualRect(collapsed);
+            const QPoint expander(parent.left() - tree->indentation() / 2, parent.center().y());
+            if (!tree->viewport()->rect().contains(expander)) return ScrollTo(view, parent, what + "'s parent");
+            return Then(Press(tree->viewport(), expander, Qt::LeftButton, "the expander above " + what));
+        }
+    }
+    const QRect item = view->visualRect(index);
+    if (item.isEmpty()) return NotYet(what + " is not shown in " + Describe(view));
+    const QRect shown = item & view->viewport()->rect();
+    if (shown.isEmpty()) return ScrollTo(view, item, what);
+    return Press(view->viewport(), shown.center(), button, what);
+}
+
+TAttempt Pick(const QString& step, Qt::MouseButton button) {
+    const qsizetype hash = step.lastIndexOf('#');
+    bool numbered = false;
+    const int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 1;
+    const QString text = numbered ? step.left(hash) : step;
+    TReasons reasons("no shown view has an item " + Quoted(step));
+    for (QAbstractItemView* view : All<QAbstractItemView>()) {
+        if (!view->isVisible() || !view->model()) continue;
+        const auto hits = view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                               text, -1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (hits.size() < (numbered ? nth : 1)) continue;
+        TAttempt attempt = PressItem(view, hits.at(numbered ? nth - 1 : 0), button, "the item " + Quoted(step));
+        if (attempt.act) return attempt;
+        reasons.Offer(kShown, attempt.why);
+    }
+    return reasons.Attempt();
+}
+
+// The object name, the class name or the class name without its namespaces.
+bool Named(const QWidget* widget, const QString& name) {
+    const QString className = widget->metaObject()->className();
+    return widget->objectName() == name || className == name || className.endsWith("::" + name);
+}
+
+TAttempt ClickOn(const QString& name) {
+    TReasons reasons("no widget " + name);
+    for (QWidget* w : All<QWidget>()) {
+        if (!Named(w, name)) continue;
+        QWidget* target = w;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
+        TAttempt attempt = PressMiddle(target, name);
+        if (attempt.act) return attempt;
+        reasons.Offer(w->isVisible() ? kShown : kHidden, attempt.why);
+    }
+    return reasons.Attempt();
+}
+
+QList<QMenu*> OpenMenus() {
+    QList<QMenu*> menus;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) menus.push_back(menu);
+    return menus;
+}
+
+TAttempt Menu(const QString& text) {
+    TReasons reasons("no open menu has an entry " + Quoted(text));
+    for (QMenu* menu : OpenMenus())
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible() || Plain(action->text()) != Plain(text)) continue;
+            if (!action->isEnabled()) {
+                reasons.Offer(kDisabled, "the entry " + Quoted(text) + " is disabled");
+                continue;
+            }
+            const QRect place = menu->actionGeometry(action);
+            TAttempt attempt = Press(menu, place.center(), Qt::LeftButton, "the entry " + Quoted(text));
+            if (attempt.act) return attempt;
+            reasons.Offer(kShown, attempt.why);
+        }
+    return reasons.Attempt();
+}
+
+TAttempt NoMenu(const QString& text) {
+    const QList<QMenu*> menus = OpenMenus();
+    if (menus.isEmpty()) return NotYet("no menu is open");
+    for (QMenu* menu : menus)
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && Plain(action->text()) == Plain(text))
+                return Failed("the open menu " + Describe(menu) + " has an entry " + Quoted(text));
+    return Nothing();
+}
+
+// A combo box's list is looked at before an item of it is picked, as a
+// user does: a release right after the list opened counts for the press
+// that opened it.
+bool ListSeenLongEnough(QAbstractItemView* list) {
+    static QPointer<QAbstractItemView> seen;
+    static QElapsedTimer since;
+    if (seen != list) {
+        seen = list;
+        since.start();
+        return false;
+    }
+    return since.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+TAttempt Choose(const QString& text) {
+    TReasons reasons("no combo box offers " + Quoted(text));
+    QList<QComboBox*> combos = All<QComboBox>();
+    for (QComboBox* combo : combos) {
+        QAbstractItemView* list = combo->view();
+        const int row = combo->findText(text);
+        if (!list || !list->isVisible() || row < 0) continue;
+        const QString what = Quoted(text) + " in the list of " + Describe(combo);
+        if (!ListSeenLongEnough(list)) return NotYet(what + " has just opened");
+        return PressItem(list, combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()),
+                         Qt::LeftButton, what);
+    }
+    std::stable_partition(combos.begin(), combos.end(), [](QComboBox* c) { return c->hasFocus(); });
+    for (QComboBox* combo : combos) {
+        if (combo->findText(text) < 0) continue;
+        if (!combo->isVisible()) {
+            reasons.Offer(kHidden, Describe(combo) + " is hidden");
+        } else if (!combo->isEnabled()) {
+            reasons.Offer(kDisabled, Describe(combo) + " is disabled");
+        } else {
+            TAttempt attempt = PressMiddle(combo, "the combo box offering " + Quoted(text));
+            if (attempt.act) return Then(attempt);
+            reasons.Offer(kShown, attempt.why);
+        }
+    }
+    return reasons.Attempt();
+}
+
+TAttempt NeedsFocusWindow(TAction act) {
+    if (!QGuiApplication::focusWindow()) return NotYet("no window has the keyboard focus");
+    return Ready(std::move(act));
+}
+
+TAttempt Key(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty()) return Failed("no key " + Quoted(name));
+    const QKeyCombination combination = sequence[0];
+    return NeedsFocusWindow([combination] { PressKey(combination.key(), combination.keyboardModifiers()); });
+}
+
+TAttempt Text(const QString& text) {
+    return NeedsFocusWindow([typed = QString(text).replace("\\n", "\n")] { TypeText(typed); });
+}
+
+bool TakesText(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->isEditable();
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+           qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+}
+
+TAttempt Type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!QGuiApplication::focusWindow() || !focus || !TakesText(focus))
+        return NotYet("the keyboard focus is on " + Describe(focus) + ", no text field");
+    return Ready([text] {
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        TypeText(text);
+    });
+}
+
+TAttempt Cell(const QString& text) {
+    for (QAbstractItemView* view : All<QAbstractItemView>()) {
+        QAbstractItemModel* model = view->model();
+        const QWindow* window = view->window()->windowHandle();
+        if (!model || !view->isVisible() || !window || !window->isExposed()) continue;
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            if (!model->match(model->index(0, column, view->rootIndex()), Qt::DisplayRole, text, 1,
+                              Qt::MatchExactly | Qt::MatchRecursive)
+                     .isEmpty())
+                return Nothing();
+    }
+    return NotYet("no shown view has an item " + Quoted(text));
+}
 
 // The texts of the labels shown since the last step was taken.
 QStringList& ShownTexts() {
@@ -102,176 +442,55 @@ public:
     }
 };
 
-TAction Type(const QString& text) {
-    const QList<QLineEdit*> edits = Visible<QLineEdit>();
-    QLineEdit* edit = nullptr;
-    for (QLineEdit* e : edits)
-        if (e->hasFocus() && e->isEnabled()) edit = e;
-    for (QLineEdit* e : edits)
-        if (!edit && e->isEnabled()) edit = e;
-    if (!edit) return {};
-    return [e = QPointer<QLineEdit>(edit), text] {
-        if (!e) return;
-        // Keys reach the focus of the active window only.
-        e->activateWindow();
-        e->setFocus();
-        e->selectAll();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(e, &press);
-            QCoreApplication::sendEvent(e, &release);
-        }
-    };
+TAttempt See(const QString& text) {
+    bool shown = ShownTexts().contains(text);
+    for (QLabel* l : All<QLabel>()) shown = shown || (l->isVisible() && l->text() == text);
+    return shown ? Nothing() : NotYet("no label shows " + Quoted(text));
 }
 
-// Presses and releases the button at the widget's point.
-void ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button) {
-    QPointer<QWidget> w(widget);
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    if (!w) return;
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-QString Plain(QString text) { return text.remove('&').trimmed(); }
-
-TAction Menu(const QString& text) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* menu = qobject_cast<QMenu*>(top);
-        if (!menu || !menu->isVisible()) continue;
-        for (QAction* action : menu->actions())
-            if (action->isVisible() && action->isEnabled() && Plain(action->text()) == Plain(text))
-                return [m = QPointer<QMenu>(menu), action] {
-                    if (m) ClickAt(m, m->actionGeometry(action).center(), Qt::LeftButton);
-                };
-    }
-    return {};
-}
-
-TAction ClickOn(const QString& name) {
-    for (QWidget* w : Visible<QWidget>())
-        if (w->objectName() == name || QString(w->metaObject()->className()) == name) {
-            QWidget* target = w;
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
-            return [t = QPointer<QWidget>(target)] {
-                if (!t) return;
-                t->activateWindow();
-                t->setFocus(Qt::MouseFocusReason);
-                ClickAt(t, t->rect().center(), Qt::LeftButton);
-            };
-        }
-    return {};
-}
-
-TAction Choose(const QString& text) {
-    QList<QComboBox*> combos = Visible<QComboBox>();
-    std::stable_partition(combos.begin(), combos.end(), [](QComboBox* c) { return c->hasFocus(); });
-    for (QComboBox* combo : combos) {
-        const int index = combo->findText(text);
-        if (!combo->isEnabled() || index < 0) continue;
-        return [c = QPointer<QComboBox>(combo), index] {
-            if (!c) return;
-            c->setFocus();
-            c->setCurrentIndex(index);
-            emit c->activated(index);
-        };
-    }
-    return {};
-}
-
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QPointer<QWidget> w(target);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &press);
-    if (!w) return;
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
-// The focused widget, else the active window, else the main window.
-QWidget* Focused() {
-    if (QWidget* focus = QApplication::focusWidget()) return focus;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+QWidget* MainWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->inherits("QMainWindow")) return top;
     return nullptr;
 }
 
-TAction Text(const QString& text) {
-    QWidget* target = Focused();
-    if (!target) return {};
-    return [t = QPointer<QWidget>(target), typed = QString(text).replace("\\n", "\n")] {
-        for (const QChar c : typed) {
-            if (!t) return;
-            if (c == '\n')
-                SendKey(t, Qt::Key_Return, Qt::NoModifier, "\r");
-            else
-                SendKey(t, 0, Qt::NoModifier, QString(c));
-        }
-    };
-}
-
-TAction Cell(const QString& text) {
-    for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
-        QAbstractItemModel* model = view->model();
-        if (!model) continue;
-        for (int column = 0; column < model->columnCount(); ++column)
-            if (!model->match(model->index(0, column), Qt::DisplayRole, text, 1,
-                              Qt::MatchExactly | Qt::MatchRecursive)
-                     .isEmpty())
-                return [] {};
+// What the user sees of the window: its part of the screen with its frame
+// and whatever is open above it; where there is no screen to take, the
+// window with its open menus drawn over it.
+QPixmap Picture(QWidget* window) {
+    if (QGuiApplication::platformName() == "xcb") {
+        const QRect frame = window->frameGeometry();
+        return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     }
-    return {};
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    for (QMenu* menu : OpenMenus()) painter.drawPixmap(menu->pos() - window->mapToGlobal(QPoint()), menu->grab());
+    return picture;
 }
 
-TAction Shot(const QString& file) {
+TAttempt Shot(const QString& file) {
     QWidget* window = QApplication::activeModalWidget();
     if (!window) window = QApplication::activeWindow();
+    if (!window) window = MainWindow();
+    if (!window) return NotYet("no window is shown");
+    return Ready([w = QPointer<QWidget>(window), file] {
+        if (w && !Picture(w).save(file)) std::fprintf(stderr, "ui driver: %s not saved\n", qPrintable(file));
+    });
+}
+
+TAttempt Close(const QString& title) {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (!window && top->isVisible() && top->inherits("QMainWindow")) window = top;
-    if (!window) return {};
-    return [w = QPointer<QWidget>(window), file] {
-        if (w && !w->grab().save(file)) std::fprintf(stderr, "ui driver: %s not saved\n", qPrintable(file));
-    };
-}
-
-TAction See(const QString& text) {
-    bool shown = ShownTexts().contains(text);
-    for (QLabel* l : Visible<QLabel>()) shown = shown || l->text() == text;
-    if (!shown) return {};
-    return [] {};
-}
-
-TAction Pick(const QString& step, Qt::MouseButton button) {
-    const qsizetype hash = step.lastIndexOf('#');
-    bool numbered = false;
-    const int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 1;
-    const QString text = numbered ? step.left(hash) : step;
-    for (QAbstractItemView* view : Visible<QAbstractItemView>()) {
-        const auto hits = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, -1,
-                                               Qt::MatchExactly | Qt::MatchRecursive);
-        if (hits.size() < (numbered ? nth : 1)) continue;
-        QPointer<QAbstractItemView> v(view);
-        QPersistentModelIndex index(hits.at(numbered ? nth - 1 : 0));
-        return [v, index, button] {
-            if (!v || !index.isValid()) return;
-            if (auto* tree = qobject_cast<QTreeView*>(v.data()))
-                for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree->expand(p);
-            v->scrollTo(index);
-            const QRect rect = v->visualRect(index);
-            if (rect.isEmpty()) {
-                v->setCurrentIndex(index);
-                emit v->pressed(index);  // as a mouse press on it
-                return;
-            }
-            // A press and release on the item's middle.
-            ClickAt(v->viewport(), rect.center(), button);
-        };
-    }
-    return {};
+        if (top->isVisible() && top->windowTitle() == title)
+            // From the event loop, as the window manager's request comes.
+            return Ready([w = QPointer<QWidget>(top)] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [w] {
+                        if (w && w->windowHandle()) w->windowHandle()->close();
+                    },
+                    Qt::QueuedConnection);
+            });
+    return NotYet("no window is titled " + Quoted(title));
 }
 
 // Since the last step was taken.
@@ -280,117 +499,129 @@ QElapsedTimer& SinceStep() {
     return timer;
 }
 
-TAction Click(const QString& text) {
-    for (QAbstractButton* b : Visible<QAbstractButton>())
-        if (b->isEnabled() && (b->text() == text || b->toolTip() == text))
-            return [b = QPointer<QAbstractButton>(b)] {
-                if (b) b->click();
-            };
-    return {};
+TAttempt Find(const TStep& step) {
+    const QString& t = step.text;
+    if (step.word == "file") return QFileInfo::exists(t) ? Nothing() : NotYet("no file " + t);
+    if (step.word == "wait") return SinceStep().elapsed() >= t.toInt() ? Nothing() : NotYet("waiting");
+    if (step.word == "click" || step.word == "start") return Click(t);
+    if (step.word == "uncheck") return Uncheck(t);
+    if (step.word == "pick") return Pick(t, Qt::LeftButton);
+    if (step.word == "rpick") return Pick(t, Qt::RightButton);
+    if (step.word == "menu") return Menu(t);
+    if (step.word == "nomenu") return NoMenu(t);
+    if (step.word == "clickon") return ClickOn(t);
+    if (step.word == "choose") return Choose(t);
+    if (step.word == "text") return Text(t);
+    if (step.word == "cell") return Cell(t);
+    if (step.word == "shot") return Shot(t);
+    if (step.word == "type") return Type(t);
+    if (step.word == "see") return See(t);
+    if (step.word == "close") return Close(t);
+    if (step.word == "key") return Key(t);
+    return Failed("unknown step " + step.word);
 }
 
-TAction Close(const QString& title) {
+// What there is to press when a step fails.
+void TellWhatThereIs() {
+    for (QAbstractButton* b : All<QAbstractButton>())
+        if (b->isVisible()) {
+            const QString why = WhyUnreachable(b, b->rect().center());
+            std::fprintf(stderr, "ui driver: there is \"%s\" \"%s\"%s%s\n", qPrintable(b->text()),
+                         qPrintable(b->toolTip()), b->isEnabled() ? "" : " (disabled)",
+                         why.isEmpty() ? "" : qPrintable(" (" + why + ")"));
+        }
+    for (QLabel* l : All<QLabel>())
+        if (l->isVisible() && !l->text().isEmpty())
+            std::fprintf(stderr, "ui driver: shows \"%s\"\n", qPrintable(l->text()));
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == title)
-            return [w = QPointer<QWidget>(top)] {
-                if (w && w->windowHandle()) w->windowHandle()->close();
-            };
-    return {};
+        if (top->isVisible())
+            std::fprintf(stderr, "ui driver: window %s\n", qPrintable(Describe(top)));
+    for (QMenu* menu : OpenMenus())
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                std::fprintf(stderr, "ui driver: menu entry \"%s\"%s\n", qPrintable(action->text()),
+                             action->isEnabled() ? "" : " (disabled)");
+    std::fprintf(stderr, "ui driver: focus on %s\n", qPrintable(Describe(QApplication::focusWidget())));
 }
 
-TAction Key(const QString& name) {
-    const QKeySequence sequence = QKeySequence::fromString(name);
-    if (sequence.isEmpty()) return {};
-    QWidget* window = QApplication::activeWindow();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (!window && top->isVisible()) window = top;
-    if (!window) return {};
-    QWidget* focus = window->focusWidget();
-    QWidget* target = focus && focus->isVisible() ? focus : window;
-    return [w = QPointer<QWidget>(target), combination = sequence[0]] {
-        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-        if (w) QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
-        if (w) QCoreApplication::sendEvent(w, &release);
-    };
-}
-
-// The step's action once it is possible; none while it is not yet.
-TAction Find(const TStep& step) {
-    if (step.word == "file") return QFileInfo::exists(step.text) ? TAction([] {}) : TAction();
-    if (step.word == "wait") return SinceStep().elapsed() >= step.text.toInt() ? TAction([] {}) : TAction();
-    if (step.word == "click") return Click(step.text);
-    if (step.word == "start") {
-        TAction click = Click(step.text);
-        if (!click) return {};
-        return [click] { QMetaObject::invokeMethod(QCoreApplication::instance(), click, Qt::QueuedConnection); };
-    }
-    if (step.word == "uncheck") {
-        for (QCheckBox* b : Visible<QCheckBox>())
-            if (b->text() == step.text)
-                return [b = QPointer<QCheckBox>(b)] {
-                    if (b) b->setChecked(false);
-                };
-        return {};
-    }
-    if (step.word == "pick") return Pick(step.text, Qt::LeftButton);
-    if (step.word == "rpick") return Pick(step.text, Qt::RightButton);
-    if (step.word == "menu") return Menu(step.text);
-    if (step.word == "clickon") return ClickOn(step.text);
-    if (step.word == "choose") return Choose(step.text);
-    if (step.word == "text") return Text(step.text);
-    if (step.word == "cell") return Cell(step.text);
-    if (step.word == "shot") return Shot(step.text);
-    if (step.word == "type") return Type(step.text);
-    if (step.word == "see") return See(step.text);
-    if (step.word == "close") return Close(step.text);
-    if (step.word == "key") return Key(step.text);
-    std::fprintf(stderr, "ui driver: unknown step %s\n", qPrintable(step.word));
+[[noreturn]] void Fail(const TStep& step, const QString& why) {
+    std::fprintf(stderr, "ui driver: %s:%s never possible: %s\n", qPrintable(step.word), qPrintable(step.text),
+                 qPrintable(why));
+    TellWhatThereIs();
+    std::fflush(stderr);
     std::_Exit(97);
 }
+
+int StepBudgetMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QRV_UI_STEP_MS", &ok);
+    return ok && ms > 0 ? ms : 60000;
+}
+
+// What the driver waits for once a step acted: the input it sent to come
+// up in the program, or also the work it started to return.
+enum class TAwait { Nothing, Arrival, Return };
+
+TAwait AwaitOf(const QString& word) {
+    if (word == "start") return TAwait::Arrival;
+    for (const char* passive : {"file", "wait", "cell", "see", "shot", "nomenu", "close"})
+        if (word == passive) return TAwait::Nothing;
+    return TAwait::Return;
+}
+
+struct TDriver {
+    QList<TStep> steps = ReadSteps();
+    QElapsedTimer trying;
+    TAwait await = TAwait::Nothing;
+    TStep acted;
+    QTimer* timer = nullptr;
+
+    // False while the input of the step that acted is still on its way.
+    bool InputTaken() {
+        if (await == TAwait::Nothing) return true;
+        if (await == TAwait::Arrival ? InputArrived() : InputReturned()) {
+            await = TAwait::Nothing;
+            trying.start();
+            return true;
+        }
+        if (trying.elapsed() > StepBudgetMs())
+            Fail(acted, await == TAwait::Arrival ? "its input never came up in the program"
+                                                 : "the work its input started never returned");
+        return false;
+    }
+
+    void Tick() {
+        if (SettleFocus() || !InputTaken()) return;
+        if (steps.isEmpty()) return timer->stop();
+        const TStep step = steps.front();
+        const TAttempt attempt = Find(step);
+        if (attempt.failed) Fail(step, attempt.why);
+        if (!attempt.act) {
+            if (trying.elapsed() > StepBudgetMs()) Fail(step, attempt.why);
+            return;
+        }
+        if (attempt.ends) {
+            steps.pop_front();
+            ShownTexts().clear();
+            SinceStep().start();
+            std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));
+        }
+        BeginInput();
+        attempt.act();
+        acted = step;
+        await = AwaitOf(step.word);
+        trying.start();
+    }
+};
 
 void StartDriver() {
     QCoreApplication::instance()->installEventFilter(new TShowWatch(QCoreApplication::instance()));
     SinceStep().start();
-    auto* timer = new QTimer(QCoreApplication::instance());
-    auto steps = std::make_shared<QList<TStep>>(ReadSteps());
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, steps, waited] {
-        if (steps->isEmpty()) return;
-        const TStep step = steps->front();
-        if (TAction act = Find(step)) {
-            // Taken before it runs: a click may open a modal loop in which
-            // the next step is due.
-            steps->pop_front();
-            ShownTexts().clear();
-            SinceStep().start();
-            *waited = 0;
-            if (steps->isEmpty()) timer->stop();
-            std::fprintf(stderr, "ui driver: %s:%s\n", qPrintable(step.word), qPrintable(step.text));
-            act();
-        } else if ((*waited += 20) > 60000) {
-            std::fprintf(stderr, "ui driver: %s:%s never possible\n", qPrintable(step.word), qPrintable(step.text));
-            for (QAbstractButton* b : Visible<QAbstractButton>())
-                std::fprintf(stderr, "ui driver: there is \"%s\" \"%s\"%s\n", qPrintable(b->text()),
-                             qPrintable(b->toolTip()), b->isEnabled() ? "" : " (disabled)");
-            for (QLabel* l : Visible<QLabel>())
-                if (!l->text().isEmpty()) std::fprintf(stderr, "ui driver: shows \"%s\"\n", qPrintable(l->text()));
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible())
-                    std::fprintf(stderr, "ui driver: window %s \"%s\"\n", top->metaObject()->className(),
-                                 qPrintable(top->windowTitle()));
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
-                    for (QAction* action : menu->actions())
-                        if (action->isVisible())
-                            std::fprintf(stderr, "ui driver: menu entry \"%s\"%s\n", qPrintable(action->text()),
-                                         action->isEnabled() ? "" : " (disabled)");
-            if (QWidget* focus = QApplication::focusWidget())
-                std::fprintf(stderr, "ui driver: focus on %s\n", focus->metaObject()->className());
-            std::_Exit(97);
-        }
-    });
-    timer->start(20);
+    auto* driver = new TDriver;
+    driver->trying.start();
+    driver->timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(driver->timer, &QTimer::timeout, [driver] { driver->Tick(); });
+    driver->timer->start(20);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Journeys of a user through the real qrv, started offscreen from its build
-// folder with its SCRIPT package beside it and driven by the UI driver only
-// through clicks, menu entries, keys and typed text. Its data lies below a
-// temporary PROGRAMDATA.
+// Journeys of a user through the real qrv, started from its build folder
+// with its SCRIPT package beside it, each on the toolkit's offscreen screen
+// and on an X server with a window manager, and driven by the UI driver
+// only through clicks, menu entries, keys and typed text where a user can
+// reach them. Its data lies below a temporary PROGRAMDATA.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "support/MosquittoBroker.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
+#include "support/UiDesktop.h"
 #include "win/Process.h"
 // Last: libmodbus defines names the other headers use.
 #include "../drivers/ModbusPollScript.h"
@@ -43,7 +45,7 @@ std::string ProjectLines(const std::string& path) {
     return lines;
 }
 
-std::string Shot(const std::string& name) {
+std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(QRV_SCREENSHOT_DIR);
     return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
 }
@@ -75,6 +77,7 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
         "function OnAfterReading() n = n + 1 server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
         "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() end\\n";
     return ScriptDeviceSteps("PROGRAM", "", script) +
+           // A click on a field gives its editor the keyboard: the port is typed at once.
            "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
@@ -91,12 +94,13 @@ std::string TcpIpProjectSteps(int port) {
     return ScriptDeviceSteps("TCP/IP", nodePage, script) + kSaveAsStartSteps;
 }
 
-class Journey : public ::testing::Test {
+class Journey : public ::testing::TestWithParam<std::string> {
 protected:
     Journey() {
         fs::create_directories(root / "home");
         fs::permissions(root / "home", fs::perms::owner_all);
     }
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
     bool Start(const std::string& steps) {
         win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
@@ -104,10 +108,10 @@ protected:
                               {"HOME", root / "home"},
                               {"XDG_RUNTIME_DIR", root / "home"},
                               {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"QT_QPA_PLATFORM", "offscreen"},
                               {"PATH", "/usr/bin:/bin"},
                               {"LD_PRELOAD", QRV_UI_DRIVER},
                               {"QRV_UI_STEPS", steps}};
+        desktop.SetFor(*start.environment);
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
@@ -129,12 +133,18 @@ protected:
         return at == std::string::npos ? std::string() : line.substr(at + 9, line.find('"', at + 9) - at - 9);
     }
 
+    // A screenshot of this journey's desktop.
+    std::string Shot(const std::string& name) const { return ScreenshotPath(GetParam() + "-" + name); }
+
     TTempFolder root;
+    qrvtest::TUiDesktop desktop{GetParam(), root / "desktop"};
     const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
     win::TProcess program;
 };
 
-TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
+INSTANTIATE_TEST_SUITE_P(Desktops, Journey, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
     const int port = qrvtest::FreeLoopbackPort();
     const std::string read = root / "read";
@@ -142,7 +152,10 @@ TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
                       // Run mode from the application menu; the run-time list
                       // shows the values changing.
                       "|start:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
-                      "|file:" + read + "|start:☰|menu:Стоп|see:Конфигурирование|wait:300|shot:" +
+                      // The same menu, still beside the hidden tabs, stops the
+                      // run: design mode again, its ribbon and its tree.
+                      "|file:" + read + "|start:☰|wait:300|shot:" + Shot("journey-run-mode-menu.png") +
+                      "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|wait:300|shot:" +
                       Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
     // Read twice while it runs: the values go on.
     std::string first, second;
@@ -163,7 +176,7 @@ TEST_F(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
 
 // The project made before is the start configuration the program opens. A
 // rename records no undo step, so the undo and redo go over an added tag.
-TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
+TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     ASSERT_TRUE(Start(FirstProjectSteps(qrvtest::FreeLoopbackPort(), Shot("journey-reopen-main-page.png")) +
                       "|start:☰|menu:Выход"));
     ASSERT_EQ(Finish(), 0);
@@ -173,7 +186,7 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|type:first.qxp|click:&Открыть|wait:1500"
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();
@@ -186,7 +199,7 @@ TEST_F(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
 // (a shot of the run-time list into the test's folder is the program's
 // signal). The run stops with the Server selected: stopped on the device,
 // the window finds the project changed and asks on closing.
-TEST_F(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
+TEST_P(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
     qrv::drivers::testing::TModbusTcpServer peer;
     peer.SetRegister(0, 1234);
     peer.SetRegister(1, 4321);

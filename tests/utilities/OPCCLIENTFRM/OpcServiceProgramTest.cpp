@@ -1,6 +1,7 @@
 // qrvopcservice in a process of its own, started with a command file as the
 // server's import launcher starts it, against our DA server in the COM test
-// host's process; a preloaded driver clicks its windows offscreen.
+// host's process; a preloaded driver clicks its windows, offscreen and on an X
+// server with a window manager.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,7 @@
 
 namespace {
 
-class OpcServiceProgram : public ::testing::Test {
+class OpcServiceProgram : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         // With the fake DA server beside ours: its group X never lets a
@@ -31,7 +32,7 @@ protected:
     // The program's exit code over the command file, with the steps.
     int Run(const std::string& command, const std::string& steps) {
         WriteWholeFile(Command, command);
-        return RunDrivenProgram(Data.Path(), QRV_OPCSERVICE_PATH, Command, QRV_UI_DRIVER, steps);
+        return RunDrivenProgram(Data.Path(), QRV_OPCSERVICE_PATH, Command, QRV_UI_DRIVER, steps, GetParam());
     }
     std::string TagsCommand(const std::string& server) {
         return "{\"Command\":{\"Name\":\"getopcdatags\",\"Parameters\":{\"Property\":\"" + server +
@@ -48,7 +49,9 @@ protected:
     std::string Csv = Data / "qrvimport.csv";
 };
 
-TEST_F(OpcServiceProgram, AFullWalkWritesEveryTickedTagAndEndsWithZero) {
+INSTANTIATE_TEST_SUITE_P(Desktops, OpcServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(OpcServiceProgram, AFullWalkWritesEveryTickedTagAndEndsWithZero) {
     EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"),
                   "uncheck:Интерактивно|click:Соединить|click:Выбрать все теги|click:Готово"),
               0);
@@ -62,10 +65,10 @@ TEST_F(OpcServiceProgram, AFullWalkWritesEveryTickedTagAndEndsWithZero) {
     EXPECT_TRUE(Host.WaitForClientCount(Idle)) << Host.ClientCount();
 }
 
-TEST_F(OpcServiceProgram, ATreeWiseConnectListsEachGroupOnItsFirstClick) {
+TEST_P(OpcServiceProgram, ATreeWiseConnectListsEachGroupOnItsFirstClick) {
     WriteWholeFile(Csv, "old");
     EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"),
-                  "click:Соединить|pick:N|pick:D|click:Выбрать все теги|click:Готово"),
+                  "click:Соединить|pick:N|pick:D|cell:T3|click:Выбрать все теги|click:Готово"),
               0);
     EXPECT_EQ(ReadWholeFile(Csv),
               "Name;DataType;Access;Comment;NameOpcTag\r\n"
@@ -80,7 +83,7 @@ TEST_F(OpcServiceProgram, ATreeWiseConnectListsEachGroupOnItsFirstClick) {
 
 // The program still ends in order while the watchdog it gave up on is
 // stuck in the server.
-TEST_F(OpcServiceProgram, AFullWalkPastAHangingGroupWritesTheRestAndTheProgramEndsWithZero) {
+TEST_P(OpcServiceProgram, AFullWalkPastAHangingGroupWritesTheRestAndTheProgramEndsWithZero) {
     EXPECT_EQ(Run(TagsCommand("Kavro.FakeDA"),
                   "uncheck:Интерактивно|click:Соединить|click:Выбрать все теги|click:Готово"),
               0);
@@ -93,13 +96,13 @@ TEST_F(OpcServiceProgram, AFullWalkPastAHangingGroupWritesTheRestAndTheProgramEn
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
-TEST_F(OpcServiceProgram, CancelWritesNoFileAndAnOldOneStays) {
+TEST_P(OpcServiceProgram, CancelWritesNoFileAndAnOldOneStays) {
     WriteWholeFile(Csv, "old");
     EXPECT_EQ(Run(TagsCommand("Kavro.PlurexSDKTandilServer.DA"), "click:Соединить|click:Отмена"), 0);
     EXPECT_EQ(ReadWholeFile(Csv), "old");
 }
 
-TEST_F(OpcServiceProgram, TheServerPickedUnderTheLocalComputerIsWrittenBack) {
+TEST_P(OpcServiceProgram, TheServerPickedUnderTheLocalComputerIsWrittenBack) {
     const std::string server = "Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass());
     EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
                   "\"Properties\":{}}",
@@ -111,7 +114,7 @@ TEST_F(OpcServiceProgram, TheServerPickedUnderTheLocalComputerIsWrittenBack) {
     EXPECT_NE(file.find("\"Property\":\t\"" + escaped + "\""), std::string::npos) << file;
 }
 
-TEST_F(OpcServiceProgram, ATypedRemoteServerTextIsWrittenAsTypedAndIsNotFoundOnImport) {
+TEST_P(OpcServiceProgram, ATypedRemoteServerTextIsWrittenAsTypedAndIsNotFoundOnImport) {
     const std::string typed = "myhost\\Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass());
     EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
                   "\"Properties\":{}}",
@@ -131,7 +134,7 @@ TEST_F(OpcServiceProgram, ATypedRemoteServerTextIsWrittenAsTypedAndIsNotFoundOnI
     EXPECT_EQ(ReadWholeFile(Csv), "old");
 }
 
-TEST_F(OpcServiceProgram, AnEmptyServerTextIsNotFoundAndDoneUnconnectedShowsNoTagsChosen) {
+TEST_P(OpcServiceProgram, AnEmptyServerTextIsNotFoundAndDoneUnconnectedShowsNoTagsChosen) {
     EXPECT_EQ(Run(TagsCommand(""), "click:Соединить|see:Сервер не найден|click:Отмена"), 0);
     const std::regex looked(R"(^\[.+\.\d{3}\] Inf : CLSIDFromProgID$)"), failed(R"(^\[.+\.\d{3}\] Inf : Error CLSIDFromProgID$)");
     int lookups = 0, failures = 0;
@@ -149,7 +152,7 @@ TEST_F(OpcServiceProgram, AnEmptyServerTextIsNotFoundAndDoneUnconnectedShowsNoTa
     EXPECT_FALSE(std::filesystem::exists(Csv));
 }
 
-TEST_F(OpcServiceProgram, CancelInTheServerSelectionKeepsTheOldText) {
+TEST_P(OpcServiceProgram, CancelInTheServerSelectionKeepsTheOldText) {
     EXPECT_EQ(Run("{\"Command\":{\"Name\":\"getopcdaserver\",\"Parameters\":{\"Property\":\"old\"}},"
                   "\"Properties\":{}}",
                   "pick:Kavro.PlurexSDKTandilServer.DA\\\\" + com::GuidToRegistryText(*Host.DaClass()) +

@@ -10,12 +10,12 @@
 
 namespace {
 
-class IecServiceProgram : public ::testing::Test {
+class IecServiceProgram : public ::testing::TestWithParam<std::string> {
 protected:
     int Run(const std::string& server, const std::string& steps) {
         WriteWholeFile(command_, R"({"Command":{"Name":"importtags","Parameters":{"Property":")" + server +
                                      R"(","CSVFile":")" + csv_ + R"("}}})");
-        return RunDrivenProgram(dir_.Path(), QRV_61850SERVICE_PATH, command_, QRV_UI_DRIVER, steps);
+        return RunDrivenProgram(dir_.Path(), QRV_61850SERVICE_PATH, command_, QRV_UI_DRIVER, steps, GetParam());
     }
     TTempFolder dir_;
     std::string command_ = dir_ / "qrvparameters.prf";
@@ -24,7 +24,9 @@ protected:
 
 // The form's close box or Esc while "Не выбраны теги" waits ends the panel,
 // the form and the program, as closing the form does.
-TEST_F(IecServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
+INSTANTIATE_TEST_SUITE_P(Desktops, IecServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(IecServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
     MmsTestPeer peer("import.json");
     ASSERT_TRUE(peer.Ready());
     for (const char* end : {"close:Импорт IEC 61850 тегов", "key:Esc"}) {

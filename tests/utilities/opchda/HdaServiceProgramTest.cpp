@@ -1,6 +1,7 @@
 // qrvopchdaservice in a process of its own, started with a command file as
 // the server's import launcher starts it, against the HDA server of the COM
-// test host's process; a preloaded driver clicks its windows offscreen.
+// test host's process; a preloaded driver clicks its windows, offscreen and on an X
+// server with a window manager.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 
 namespace {
 
-class HdaServiceProgram : public ::testing::Test {
+class HdaServiceProgram : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Host.Start(COM_TEST_HOST, Data.Path(),
@@ -21,7 +22,7 @@ protected:
     }
     int Run(const std::string& command, const std::string& steps) {
         WriteWholeFile(Command, command);
-        return RunDrivenProgram(Data.Path(), QRV_OPCHDASERVICE_PATH, Command, QRV_UI_DRIVER, steps);
+        return RunDrivenProgram(Data.Path(), QRV_OPCHDASERVICE_PATH, Command, QRV_UI_DRIVER, steps, GetParam());
     }
 
     TProgramDataFolder Data;
@@ -30,9 +31,11 @@ protected:
     std::string Csv = Data / "qrvimport.csv";
 };
 
+INSTANTIATE_TEST_SUITE_P(Desktops, HdaServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
 // Also under a locale whose decimal separator is a comma: the numbers of
 // the file keep their point.
-TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
+TEST_P(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) {
     for (const char* locale : {"C", "ru_RU.UTF-8"}) {
         TChildEnvironment environment;
         environment.Set("LOCPATH", QRV_TEST_LOCALE_DIR);
@@ -52,7 +55,7 @@ TEST_F(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) 
     }
 }
 
-TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {
+TEST_P(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {
     const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";
     EXPECT_EQ(Run(command, "pick:Kavro.TestHistory.HDA|click:Готово"), 0);
     EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"Kavro.TestHistory.HDA\""), std::string::npos)
@@ -61,7 +64,7 @@ TEST_F(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) 
     EXPECT_NE(ReadWholeFile(Command).find("\"Property\":\t\"old\""), std::string::npos) << ReadWholeFile(Command);
 }
 
-TEST_F(HdaServiceProgram, AnUnknownProgIdIsNotFoundAndNothingIsWritten) {
+TEST_P(HdaServiceProgram, AnUnknownProgIdIsNotFoundAndNothingIsWritten) {
     WriteWholeFile(Csv, "old");
     // A server that is not there, picked and written back by the selection...
     const std::string command = "{\"Command\":{\"Name\":\"getopchdaserver\",\"Parameters\":{\"Property\":\"old\"}}}";

@@ -15,11 +15,11 @@ constexpr const char* kServerCommand =
     "{\"Command\":{\"Name\":\"getopcuaserver\",\"Parameters\":{\"Property\":\"None\"}},\"Properties\":{"
     "\"TypeConnection\":\"Anonymous\",\"Login\":\"\",\"Password\":\"\",\"Certificate\":\"\",\"PrivateKey\":\"\"}}";
 
-class UaServiceProgram : public ::testing::Test {
+class UaServiceProgram : public ::testing::TestWithParam<std::string> {
 protected:
     int Run(const std::string& steps, const std::string& command = kServerCommand) {
         WriteWholeFile(command_, command);
-        return RunDrivenProgram(dir_.Path(), QRV_OPCUASERVICE_PATH, command_, QRV_UI_DRIVER, steps);
+        return RunDrivenProgram(dir_.Path(), QRV_OPCUASERVICE_PATH, command_, QRV_UI_DRIVER, steps, GetParam());
     }
     TTempFolder dir_;
     std::string command_ = dir_ / "qrvparameters.prf";
@@ -56,7 +56,9 @@ protected:
 // then the same signed and encrypted.
 constexpr int kBasic256Sha256SignAndEncryptRow = 7;
 
-TEST_F(UaSecuredProgram, ASecuredEndpointIsTestedTrustedOnFirstUseAndWrittenBack) {
+INSTANTIATE_TEST_SUITE_P(Desktops, UaSecuredProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(UaSecuredProgram, ASecuredEndpointIsTestedTrustedOnFirstUseAndWrittenBack) {
     auto peer = Server("server");
     const std::string steps = "type:" + peer->Url() + "|click:Поиск|pick:" + peer->Url() + "#" +
                               std::to_string(kBasic256Sha256SignAndEncryptRow) + "|start:Готово" +
@@ -74,7 +76,7 @@ TEST_F(UaSecuredProgram, ASecuredEndpointIsTestedTrustedOnFirstUseAndWrittenBack
 // The import form on the chosen endpoint: the tree comes over the encrypted
 // channel (Line1 opened shows its variables); the same address with another
 // certificate is refused, the status line saying why and what to do.
-TEST_F(UaSecuredProgram, TheTreeComesOverAnEncryptedChannelAndAChangedServerIsRefused) {
+TEST_P(UaSecuredProgram, TheTreeComesOverAnEncryptedChannelAndAChangedServerIsRefused) {
     auto peer = Server("first");
     const std::string server = peer->Url() + " - [Basic256Sha256,Sign & Encrypt,Binary]";
     const std::string steps = "click:Соединить|see:Co" "e" "динение установлено|pick:Objects|pick:Line1|cell:Matrix|"
@@ -95,7 +97,9 @@ TEST_F(UaSecuredProgram, TheTreeComesOverAnEncryptedChannelAndAChangedServerIsRe
 // The close box or Esc while the panel tells that the server is not reached
 // ends the panel, the dialog and the program, as "Отмена" does: the
 // command file is written back unchanged.
-TEST_F(UaServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
+INSTANTIATE_TEST_SUITE_P(Desktops, UaServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+TEST_P(UaServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
     const std::string nowhere = "opc.tcp://127.0.0.1:" + std::to_string(FreePort());
     const std::string search = "type:" + nowhere + "|start:Поиск|see:Сервер " + nowhere + " недоступен (0x800D0000)|";
     for (const char* end : {"close:Выбор точки подключения UA сервера", "key:Esc"}) {

@@ -1,7 +1,8 @@
 // The real qrv from its build folder on a saved start configuration,
-// driven by the UI driver: how it ends, on its close, on a signal with a
-// dialog open, after a copy of its project. Its data lies below a
-// temporary PROGRAMDATA.
+// driven by the UI driver on the offscreen screen and on an X server with a
+// window manager: how it ends, on its close, on a signal with a dialog
+// open, after a copy of its project; where its window lies on the X
+// server's screen. Its data lies below a temporary PROGRAMDATA.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 
@@ -13,6 +14,8 @@
 
 #include "server/app/core/ProjectFixture.h"
 #include "support/TempFolder.h"
+#include "support/UiDesktop.h"
+#include "support/XFrames.h"
 #include "win/Process.h"
 
 namespace {
@@ -24,9 +27,11 @@ using Clock = std::chrono::steady_clock;
 // What a stop may take at most; a signal in design mode ends well before.
 constexpr auto kStopBudget = 20000ms;
 
-class WindowProgram : public ::testing::Test {
+// qrv on a desktop of its own, over the fixture project as its start
+// configuration.
+class DrivenQrv {
 protected:
-    WindowProgram() {
+    explicit DrivenQrv(const std::string& kind) : desktop(kind, root / "desktop") {
         fs::create_directories(root / "home");
         fs::permissions(root / "home", fs::perms::owner_all);
         fs::create_directories(data + "/SERVERCFG");
@@ -43,18 +48,21 @@ protected:
                               {"HOME", root / "home"},
                               {"XDG_RUNTIME_DIR", root / "home"},
                               {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"QT_QPA_PLATFORM", "offscreen"},
                               {"PATH", "/usr/bin:/bin"},
                               {"LD_PRELOAD", QRV_UI_DRIVER},
                               {"QRV_UI_STEPS", steps}};
+        desktop.SetFor(*start.environment);
+        display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
         start.stderrFd = errors_.Get();
         return program.Start(start) == 0;
     }
     // True once the driver has taken the step.
     bool Took(const std::string& step, std::chrono::milliseconds within = 120s) {
-        for (const auto end = Clock::now() + within; Clock::now() < end; std::this_thread::sleep_for(50ms))
+        const auto end = Clock::now() + within;
+        for (;; std::this_thread::sleep_for(50ms)) {
             if (ReadWholeFile(said).find("ui driver: " + step + "\n") != std::string::npos) return true;
-        return false;
+            if (Clock::now() >= end) return false;
+        }
     }
     // The exit code; -1 when the program did not end in time and had to be stopped.
     int Finish(std::chrono::milliseconds within) {
@@ -65,17 +73,27 @@ protected:
     }
 
     TTempFolder root;
+    qrvtest::TUiDesktop desktop;
     const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
     const std::string said = root / "stderr.txt";
+    std::string display;
     win::TProcess program;
 
 private:
     win::TUniqueFd errors_;
 };
 
+class WindowProgram : public DrivenQrv, public ::testing::TestWithParam<std::string> {
+protected:
+    WindowProgram() : DrivenQrv(GetParam()) {}
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
 // A copy written elsewhere leaves the project as loaded: closing asks
 // nothing, so the program ends by itself.
-TEST_F(WindowProgram, CopyAsThenCloseAsksNothing) {
+TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
     const std::string copy = root / "copy.qxp";
     ASSERT_TRUE(Start("cell:T1|wait:1500|start:Копировать как ...|see:Типы файлов:|type:" + copy +
                       "|click:&Сохранить|wait:3500|start:☰|menu:Выход"));
@@ -87,7 +105,7 @@ TEST_F(WindowProgram, CopyAsThenCloseAsksNothing) {
 // answered No and the program ends within the stop's budget, as without a
 // dialog. The menu entry's click is still under way while its dialog is
 // open, which the driver said as it took it.
-TEST_F(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
+TEST_P(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
     const struct {
         const char* steps;
         const char* opening;
@@ -105,6 +123,37 @@ TEST_F(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
         ASSERT_TRUE(program.Signal(SIGTERM));
         EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << "\n" << ReadWholeFile(said);
         EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening;
+    }
+}
+
+// Under a window manager the window manager places the window: the
+// program sets no place of its own, and the frame, title bar included,
+// lies on the screen, start after start.
+class WindowOnX : public DrivenQrv, public ::testing::Test {
+protected:
+    WindowOnX() : DrivenQrv("xcb") {}
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
+};
+
+TEST_F(WindowOnX, TheFrameLiesOnTheScreenAndTheProgramSetsNoPlace) {
+    for (int start = 0; start < 2; ++start) {
+        const std::string seen = root / ("seen" + std::to_string(start));
+        ASSERT_TRUE(Start("cell:T1|file:" + seen + "|start:☰|menu:Выход"));
+        std::optional<qrvtest::TXFrame> frame;
+        for (const auto end = Clock::now() + 60s; Clock::now() < end && !frame; std::this_thread::sleep_for(100ms))
+            if (Took("cell:T1", 0ms)) frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
+        ASSERT_TRUE(frame) << ReadWholeFile(said);
+        // The frame as the window manager keeps it once the window shows.
+        std::this_thread::sleep_for(500ms);
+        frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(frame->placedByProgram) << start;
+        EXPECT_TRUE(frame->OnScreen()) << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height
+                                       << " on " << frame->screenWidth << "x" << frame->screenHeight;
+        // The window manager's frame adds the title bar above the window.
+        EXPECT_GT(frame->height, 700);
+        WriteWholeFile(seen, "seen");
+        EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "DrivenQrv.h"
 #include "FieldTestSupport.h"
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
@@ -102,18 +103,7 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
-    bool Start(const std::string& steps) {
-        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
-        *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                              {"HOME", root / "home"},
-                              {"XDG_RUNTIME_DIR", root / "home"},
-                              {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LD_PRELOAD", QRV_UI_DRIVER},
-                              {"QRV_UI_STEPS", steps}};
-        desktop.SetFor(*start.environment);
-        return program.Start(start) == 0;
-    }
+    bool Start(const std::string& steps) { return program.Start(DrivenQrvStart(root, steps, desktop)) == 0; }
     // The exit code; -1 when the program had to be stopped.
     int Finish() {
         const auto exit = program.Wait(kJourneyMs);

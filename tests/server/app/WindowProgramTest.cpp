@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "DrivenQrv.h"
 #include "server/app/core/ProjectFixture.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
@@ -43,15 +44,7 @@ protected:
     // The driver tells each step on standard error, which goes to `said`.
     bool Start(const std::string& steps) {
         errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        win::ProcessStart start{QRV_PROGRAM, {"qrv"}, root.Path(), win::Environment{}};
-        *start.environment = {{"PROGRAMDATA", root / "programdata"},
-                              {"HOME", root / "home"},
-                              {"XDG_RUNTIME_DIR", root / "home"},
-                              {"XDG_CONFIG_HOME", root / "home/.config"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LD_PRELOAD", QRV_UI_DRIVER},
-                              {"QRV_UI_STEPS", steps}};
-        desktop.SetFor(*start.environment);
+        win::ProcessStart start = DrivenQrvStart(root, steps, desktop);
         display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
         start.stderrFd = errors_.Get();
         return program.Start(start) == 0;

@@ -1,6 +1,9 @@
 // RunConvertScript per value, as the import calls it for every cell a
 // template converts by script: a fresh state with the full script
-// environment, the script loaded and run, ConvertContent called once.
+// environment, the script loaded and run, ConvertContent called once. And
+// the time until scripts that would run for ever are stopped by the
+// budget: one that catches the budget's error in a loop, one endless
+// search.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,12 +15,20 @@
 
 namespace {
 
-void BM_RunConvertScript(benchmark::State& state) {
+// The script context of an installed server.
+struct TBenchContext {
+    TBenchContext() {
+        core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
+        core.Shell.ProgramFolder = "/opt/qrv";
+        context.SetModuleSearchEnvironment();
+    }
     qrv::TCoreContext core;
-    core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
-    core.Shell.ProgramFolder = "/opt/qrv";
-    qrv::TScriptContext context(core);
-    context.SetModuleSearchEnvironment();
+    qrv::TScriptContext context{core};
+};
+
+void BM_RunConvertScript(benchmark::State& state) {
+    TBenchContext bench;
+    qrv::TScriptContext& context = bench.context;
     const std::string script = qrv::config::EncodeScriptText(
         "-- convert the field of CSV File \r\n"
         "function ConvertContent(Content) \r\n"
@@ -30,5 +41,22 @@ void BM_RunConvertScript(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RunConvertScript)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
+    TBenchContext bench;
+    qrv::TScriptContext& context = bench.context;
+    const char* const bodies[] = {
+        "while true do pcall(function() while true do end end) end",
+        "return false, tostring(Content:rep(10):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x'))",
+    };
+    const std::string script = qrv::config::EncodeScriptText(std::string("function ConvertContent(Content) ") +
+                                                             bodies[state.range(0)] + " end");
+    state.SetLabel(bodies[state.range(0)]);
+    for (auto _ : state) {
+        std::string content = "Tank Level 1";
+        if (qrv::editors::RunConvertScript(context, script, content) != 1) state.SkipWithError("not stopped");
+    }
+}
+BENCHMARK(BM_ConvertScriptPastItsBudget)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -168,6 +168,10 @@ private:
     void ResetForNewTree();
     // The package's Name when it may become a file name; else the refusal is shown.
     bool PackageName(std::string& name) const;
+    // The folder a save writes into: made when it lies in the tool's own data
+    // folder (the tool may be used before the server ever ran); false, with
+    // the folder named, when it cannot be had.
+    bool ReadyFolder(const std::string& folder);
     void PreparePagesForSave();
     void EditPage(PackageTextIndex page);
     // An older templates file goes first when `deleteTemplates`.

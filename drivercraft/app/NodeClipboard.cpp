@@ -55,6 +55,21 @@ bool NodeClipboard::PasteInto(ProtocolTree& tree, TreeNode* target) {
     return true;
 }
 
+// The pasted subdevice and those below it, in tree order, take identifiers
+// free in their device.
+void NodeClipboard::FreeSubDeviceIds(TreeNode* pasted) {
+    std::vector<TreeNode*> due{pasted};
+    while (!due.empty()) {
+        TreeNode* node = due.back();
+        due.pop_back();
+        TPropertyList& list = node->Properties();
+        if (const std::string id = list.Value("SubDeviceID"); IsCategory(node, CategorySubDevice) && !id.empty())
+            WriteKey(list, "SubDeviceID",
+                     NumberedUntilFree(id, [&](const std::string& c) { return SubDeviceIdExists(node, c); }));
+        for (size_t i = node->ChildCount(); i-- > 0;) due.push_back(node->Child(i));
+    }
+}
+
 void NodeClipboard::PasteOne(ProtocolTree& tree, TreeNode* target, cJSON* object) {
     const std::string kind = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "Category"));
     // Groups go before the target's trailing tags, subdevices before its trailing groups and tags.
@@ -67,9 +82,7 @@ void NodeClipboard::PasteOne(ProtocolTree& tree, TreeNode* target, cJSON* object
     TPropertyList& list = made->Properties();
     const std::string madeKind = NodeCategory(made);
     if (madeKind == CategorySubDevice) {
-        if (const std::string id = list.Value("SubDeviceID"); !id.empty())
-            WriteKey(list, "SubDeviceID",
-                     NumberedUntilFree(id, [&](const std::string& c) { return SubDeviceIdExists(made, c); }));
+        FreeSubDeviceIds(made);
     } else if (madeKind == CategoryDevice) {
         if (const std::string id = list.Value("DeviceID"); !id.empty())
             WriteKey(list, "DeviceID",

@@ -30,6 +30,7 @@ public:
 
 private:
     void PasteOne(ProtocolTree& tree, TreeNode* target, cJSON* object);
+    static void FreeSubDeviceIds(TreeNode* pasted);
 
     config::JsonPtr single_;
     std::vector<config::JsonPtr> several_;

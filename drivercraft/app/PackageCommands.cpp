@@ -98,6 +98,18 @@ bool DriverConstructor::PackageName(std::string& name) const {
     return usable;
 }
 
+bool DriverConstructor::ReadyFolder(const std::string& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    const bool own = folder.rfind(folders_.DataDir + "/", 0) == 0;
+    if (own) {
+        std::filesystem::create_directories(folder, error);
+        if (std::filesystem::is_directory(folder, error)) return true;
+    }
+    services().ShowProgramMessage(Tr(own ? "Не удалось создать папку" : "Нет папки") + " " + folder);
+    return false;
+}
+
 void DriverConstructor::PreparePagesForSave() {
     document_.Pages[NodeSetText] = {nodeSetText_};
     TreeNode* protocol = ProtocolNode();
@@ -107,8 +119,9 @@ void DriverConstructor::PreparePagesForSave() {
 void DriverConstructor::SaveProtocol() {
     view_.SaveEnabled = false;
     std::string name;
-    if (PackageName(name)) {
-        const std::string folder = folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/";
+    const std::string folder = folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/";
+    const std::string languages = folders_.DataDir + "/SERVERPLUGINS/INPOUT/";
+    if (PackageName(name) && ReadyFolder(folder) && ReadyFolder(languages)) {
         const std::string lower = drivers::ToLowerText(name);
         PreparePagesForSave();
         if (SaveProtocolFile(document_, folder + "qrvplugin-" + lower + ".pcf")) {
@@ -119,8 +132,7 @@ void DriverConstructor::SaveProtocol() {
             std::filesystem::remove(templates, ignored);
             SaveDynamicTagTemplates(document_, templates);
             // Where the server looks for the package's language file.
-            SaveTranslationFile(document_.Tree, folders_.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-" + lower + "-" +
-                                                    services().Language() + ".loc");
+            SaveTranslationFile(document_.Tree, languages + "qrvplugin-" + lower + "-" + services().Language() + ".loc");
         }
     }
     Timer1Tick();
@@ -130,7 +142,7 @@ void DriverConstructor::SaveProtocol() {
 void DriverConstructor::SaveIntoWorkFolder(const std::string& folder, const char* question, bool deleteTemplates) {
     view_.SaveAsEnabled = false;
     std::string name;
-    if (services().ConfirmMessage(Tr(question)) && PackageName(name)) {
+    if (services().ConfirmMessage(Tr(question)) && PackageName(name) && ReadyFolder(folder)) {
         PreparePagesForSave();
         if (SaveProtocolFile(document_, folder + "qrvplugin-" + name + ".pcf")) {
             document_.Undo.InitProtocolUndo(kUndoPlaces);

@@ -1,17 +1,12 @@
 #include "model/JsonNodes.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "config/SubtreeJson.h"
 
 namespace qrv::drivercraft {
-namespace {
-
-void AppendJsonChildren(ProtocolTree& tree, TreeNode* node, const cJSON* object) {
-    for (const cJSON* m = object->child; m; m = m->next) {
-        if (cJSON_IsObject(m)) AppendJsonNode(tree, node, m);
-    }
-}
-
-}  // namespace
 
 void AddJsonLines(TPropertyList& list, const cJSON* object) {
     for (const cJSON* m = object->child; m; m = m->next) {
@@ -19,11 +14,23 @@ void AddJsonLines(TPropertyList& list, const cJSON* object) {
     }
 }
 
+// Object by object on a stack of our own: a package nests as deep as its
+// file.
 TreeNode* AppendJsonNode(ProtocolTree& tree, TreeNode* parent, const cJSON* object) {
-    TreeNode* node = AppendNodeWithRecord(tree, parent);
-    AddJsonLines(node->Properties(), object);
-    AppendJsonChildren(tree, node, object);
-    return node;
+    TreeNode* top = nullptr;
+    std::vector<std::pair<const cJSON*, TreeNode*>> due{{object, parent}};
+    while (!due.empty()) {
+        const auto [current, under] = due.back();
+        due.pop_back();
+        TreeNode* node = AppendNodeWithRecord(tree, under);
+        if (!top) top = node;
+        AddJsonLines(node->Properties(), current);
+        const size_t first = due.size();
+        for (const cJSON* m = current->child; m; m = m->next)
+            if (cJSON_IsObject(m)) due.emplace_back(m, node);
+        std::reverse(due.begin() + std::ptrdiff_t(first), due.end());
+    }
+    return top;
 }
 
 }  // namespace qrv::drivercraft

@@ -1,6 +1,7 @@
 #include "model/NodeIdentifiers.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "model/NodeKinds.h"
 
@@ -53,8 +54,20 @@ bool DeviceIdExists(const TreeNode* node, std::string_view id) {
 }
 
 bool SubDeviceIdExists(const TreeNode* node, std::string_view id) {
-    const TreeNode* scope = node ? NearestOf(node->Parent(), {CategoryStaticGroup}) : nullptr;
-    return scope && SiblingOfKindHas(scope, node, CategorySubDevice, "SubDeviceID", id);
+    const TreeNode* device = node ? NearestOf(node->Parent(), {CategoryDevice}) : nullptr;
+    if (!device) return false;
+    std::vector<const TreeNode*> due{device};
+    while (!due.empty()) {
+        const TreeNode* scope = due.back();
+        due.pop_back();
+        for (size_t i = 0; i < scope->ChildCount(); ++i) {
+            const TreeNode* child = scope->Child(i);
+            if (child != node && IsCategory(child, CategorySubDevice) && HasValue(child, "SubDeviceID", id))
+                return true;
+            due.push_back(child);
+        }
+    }
+    return false;
 }
 
 bool GroupIdExists(const TreeNode* node, std::string_view id) {

@@ -10,8 +10,8 @@ namespace qrv::drivercraft {
 
 // Another Device child of the nearest Protocol above `node` has that DeviceID.
 bool DeviceIdExists(const TreeNode* node, std::string_view id);
-// Another direct SubDevice child of the nearest StaticGroup above `node`
-// has that SubDeviceID.
+// Another SubDevice of the device above `node`, of any level, has that
+// SubDeviceID: the plug-in's code names a function after each.
 bool SubDeviceIdExists(const TreeNode* node, std::string_view id);
 // Another Group below the nearest SubDevice or StaticGroup above `node`,
 // reached through groups only, has that GroupID.

@@ -1,6 +1,8 @@
 #include "package/NodeJson.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "config/SubtreeJson.h"
 #include "model/JsonNodes.h"
@@ -50,16 +52,42 @@ TreeNode* PlaceJsonNode(ProtocolTree& tree, TreeNode* parent) {
 
 enum class JsonInsert { Paste, Collection };
 
+// Object by object on a stack of our own, children in member order; a
+// collection's node takes its handle line once its subtree is made, as the
+// nodes below it take theirs first.
 TreeNode* InsertJsonNode(ProtocolTree& tree, TreeNode* parent, cJSON* object, JsonInsert mode) {
-    if (mode == JsonInsert::Paste && MakePastedNameUnique(parent, object)) return nullptr;
-    TreeNode* node = PlaceJsonNode(tree, parent);
-    AddJsonLines(node->Properties(), object);
-    for (cJSON* m = object->child; m; m = m->next) {
-        if (cJSON_IsObject(m)) InsertJsonNode(tree, node, m, mode);
+    struct TDue {
+        cJSON* object;
+        TreeNode* parent;
+        TreeNode* made;  // set once made: its handle line is due
+    };
+    TreeNode* top = nullptr;
+    std::vector<TDue> due{{object, parent, nullptr}};
+    while (!due.empty()) {
+        TDue& next = due.back();
+        if (next.made) {
+            next.made->Properties().AddLine(std::string(VirtualNodeKey) + "=" + std::to_string(++tree.LastVirtualNode));
+            due.pop_back();
+            continue;
+        }
+        if (mode == JsonInsert::Paste && MakePastedNameUnique(next.parent, next.object)) {
+            due.pop_back();
+            continue;
+        }
+        cJSON* current = next.object;
+        TreeNode* node = PlaceJsonNode(tree, next.parent);
+        if (!top) top = node;
+        AddJsonLines(node->Properties(), current);
+        if (mode == JsonInsert::Collection)
+            next.made = node;
+        else
+            due.pop_back();
+        const size_t first = due.size();
+        for (cJSON* m = current->child; m; m = m->next)
+            if (cJSON_IsObject(m)) due.push_back({m, node, nullptr});
+        std::reverse(due.begin() + std::ptrdiff_t(first), due.end());
     }
-    if (mode == JsonInsert::Collection)
-        node->Properties().AddLine(std::string(VirtualNodeKey) + "=" + std::to_string(++tree.LastVirtualNode));
-    return node;
+    return top;
 }
 
 void AddTagNodeJson(const ProtocolTree& tree, const TreeNode* tag, cJSON* parent) {

@@ -98,7 +98,7 @@ bool SaveProtocolFile(const ProtocolDocument& document, const std::string& path)
     }
     if (!saved)
         document.Services.ShowProgramMessage(
-            document.Services.TranslateText("Ошибка сохранения конфигурации протокола"));
+            document.Services.TranslateText("Ошибка сохранения конфигурации протокола") + " " + path);
     return saved;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "config/SubtreeJson.h"
 #include "model/NodeKinds.h"
@@ -85,13 +86,26 @@ const char* MemberName(Walker walker, const TreeNode* node) {
     return "node";
 }
 
+// Node by node in pre-order on a stack of our own; each node's member follows
+// its elder siblings' in its parent's object.
 void AppendSiblings(const TreeNode* parent, Walker walker, cJSON* object) {
-    for (size_t i = 0; i < parent->ChildCount(); ++i) {
-        const TreeNode* node = parent->Child(i);
+    struct TDue {
+        const TreeNode* node;
+        Walker walker;  // the walker of the node's parent
+        cJSON* object;  // the parent's object
+    };
+    std::vector<TDue> due;
+    const auto pushChildren = [&due](const TreeNode* of, Walker childWalker, cJSON* into) {
+        for (size_t i = of->ChildCount(); i > 0; --i) due.push_back({of->Child(i - 1), childWalker, into});
+    };
+    pushChildren(parent, walker, object);
+    while (!due.empty()) {
+        const TDue next = due.back();
+        due.pop_back();
         cJSON* member = cJSON_CreateObject();
-        cJSON_AddItemToObject(object, MemberName(walker, node), member);
-        config::AppendElementPairs(node->Properties(), member);
-        if (node->ChildCount() > 0) AppendSiblings(node, WalkerOfChildren(walker, node), member);
+        cJSON_AddItemToObject(next.object, MemberName(next.walker, next.node), member);
+        config::AppendElementPairs(next.node->Properties(), member);
+        if (next.node->ChildCount() > 0) pushChildren(next.node, WalkerOfChildren(next.walker, next.node), member);
     }
 }
 

@@ -17,15 +17,22 @@ void PutNumber(std::string& out, size_t number) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutNode(std::string& out, const TreeNode* node) {
-    const std::vector<std::string>& lines = node->Properties().Lines();
-    PutNumber(out, lines.size());
-    for (const std::string& line : lines) {
-        PutNumber(out, line.size());
-        out += line;
+// Node by node in pre-order on a stack of our own: a tree nests as deep as
+// its packages and pastes make it.
+void PutNode(std::string& out, const TreeNode* top) {
+    std::vector<const TreeNode*> due{top};
+    while (!due.empty()) {
+        const TreeNode* node = due.back();
+        due.pop_back();
+        const std::vector<std::string>& lines = node->Properties().Lines();
+        PutNumber(out, lines.size());
+        for (const std::string& line : lines) {
+            PutNumber(out, line.size());
+            out += line;
+        }
+        PutNumber(out, node->ChildCount());
+        for (size_t i = node->ChildCount(); i > 0; --i) due.push_back(node->Child(i - 1));
     }
-    PutNumber(out, node->ChildCount());
-    for (size_t i = 0; i < node->ChildCount(); ++i) PutNode(out, node->Child(i));
 }
 
 class SnapshotReader {
@@ -58,16 +65,30 @@ private:
     size_t at_ = 0;
 };
 
-// The children of `node` as the reader gives them; false when it ran out.
+// The children of `node` as the reader gives them, level by level on a stack
+// of our own; false when it ran out.
 bool ReadChildren(SnapshotReader& reader, ProtocolTree& tree, TreeNode* node) {
+    struct TOpen {
+        TreeNode* node;
+        size_t left;  // children still to read
+    };
     const std::optional<size_t> children = reader.Number();
     if (!children) return false;
-    for (size_t i = 0; i < *children; ++i) {
+    std::vector<TOpen> open{{node, *children}};
+    while (!open.empty()) {
+        TOpen& last = open.back();
+        if (last.left == 0) {
+            open.pop_back();
+            continue;
+        }
+        --last.left;
         std::optional<std::vector<std::string>> lines = reader.Lines();
         if (!lines) return false;
-        TreeNode* child = AppendNodeWithRecord(tree, node);
+        TreeNode* child = AppendNodeWithRecord(tree, last.node);
         child->Properties() = TPropertyList(std::move(*lines));
-        if (!ReadChildren(reader, tree, child)) return false;
+        const std::optional<size_t> grandchildren = reader.Number();
+        if (!grandchildren) return false;
+        open.push_back({child, *grandchildren});
     }
     return true;
 }

@@ -24,6 +24,10 @@ std::string PropertyDialogs::RunEditPropertyDialog(const PropertyRowList& rows, 
 std::string PropertyDialogs::RunDialog(const PropertyRowList& rows, int except, const PropertySettings* start) {
     const bool adding = start == nullptr;
     PropertySettings& fields = Fields.Settings;
+    // A new property starts with an empty name, which gives a free one: the
+    // last one left there would be typed into. After a refused name the
+    // chooser shows what was entered.
+    if (adding) fields.Name.clear();
     for (;;) {
         chooser_.SetPropertyDialogMode(adding ? 1 : 0);
         if (adding) {

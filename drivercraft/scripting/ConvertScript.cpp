@@ -39,8 +39,10 @@ int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std:
     if (!L) return 1;
     const std::string script = DecodeText64(encodedScript);
     std::optional<std::string> converted;
-    LimitInstructions(L, kConvertInstructionBudget);
-    if (script != "0") converted = Convert(L, script, content);
+    {
+        TScriptBudget budget(L, kConvertInstructionBudget, kConvertTimeBudget);
+        if (script != "0") converted = Convert(L, script, content);
+    }
     CloseScriptState(L);
     if (!converted) return 1;
     content = std::move(*converted);

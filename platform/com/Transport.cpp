@@ -291,6 +291,72 @@ TTestHooks& Hooks() {
     return *hooks;
 }
 
+constexpr size_t kSocketNameLength = 38;  // "{CLSID}"
+
+std::string DataSocketFolder() { return win::CommonAppDataFolder() + "/Kavro/Sockets"; }
+
+bool FitsSocketAddress(const std::string& folder) {
+    return folder.size() + 1 + kSocketNameLength < sizeof(sockaddr_un::sun_path);
+}
+
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// Named after the data folder, so that each data folder has its own, as
+// the maker folder would give.
+std::string ShortSocketFolder(const std::string& dataFolder) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/tmp/qrv-com-%u-%016llx", unsigned(::geteuid()),
+                  static_cast<unsigned long long>(Fnv1a(dataFolder)));
+    return name;
+}
+
+bool UsesShortFolder() { return !FitsSocketAddress(DataSocketFolder()); }
+
+// None when the existing folder is this user's alone (mode 0700), or does
+// not exist.
+TSocketFolderProblem ShortFolderProblem(const std::string& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return errno == ENOENT ? TSocketFolderProblem::None : TSocketFolderProblem::Unreadable;
+    if (!S_ISDIR(info.st_mode)) return TSocketFolderProblem::NotAFolder;
+    if (info.st_uid != ::geteuid()) return TSocketFolderProblem::OtherUser;
+    if ((info.st_mode & 077) != 0) return TSocketFolderProblem::OpenToOthers;
+    return TSocketFolderProblem::None;
+}
+
+std::string ProblemText(TSocketFolderProblem problem, const std::string& folder) {
+    switch (problem) {
+        case TSocketFolderProblem::None: return "";
+        case TSocketFolderProblem::Unreadable: return folder + " cannot be read";
+        case TSocketFolderProblem::NotAFolder: return folder + " is no folder";
+        case TSocketFolderProblem::OtherUser: return folder + " belongs to another user";
+        case TSocketFolderProblem::OpenToOthers: return folder + " is open to other users";
+    }
+    return "";
+}
+
+// The socket folder made ready to listen in; false with the reason.
+bool MakeSocketFolder(std::string& problem) {
+    const std::string folder = SocketFolder();
+    if (!UsesShortFolder()) {
+        ::mkdir((win::CommonAppDataFolder() + "/Kavro").c_str(), 0770);
+        ::mkdir(folder.c_str(), 0770);
+        ::chmod(folder.c_str(), 0770);
+        return true;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        problem = "cannot make " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    problem = ProblemText(ShortFolderProblem(folder), folder);
+    return problem.empty();
+}
+
+
 // The process's listeners. Never destroyed: serving threads may outlive
 // the statics; the sockets are removed at exit.
 class TListeners {
@@ -363,10 +429,11 @@ private:
             Log("the socket path does not fit a socket address: " + l.Path);
             return false;
         }
-        const std::string folder = SocketFolder();
-        ::mkdir((win::CommonAppDataFolder() + "/Kavro").c_str(), 0770);
-        ::mkdir(folder.c_str(), 0770);
-        ::chmod(folder.c_str(), 0770);
+        std::string problem;
+        if (!MakeSocketFolder(problem)) {
+            Log("the socket folder cannot be used, so other processes cannot reach this server: " + problem);
+            return false;
+        }
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path, l.Path.c_str(), l.Path.size() + 1);
         l.Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -622,9 +689,19 @@ const TMethodDescription* MethodAtSlot(const TInterfaceDescription& d, size_t sl
 
 // ---- the public calls ---------------------------------------------------------
 
-std::string SocketFolder() { return win::CommonAppDataFolder() + "/Kavro/Sockets"; }
+
+std::string SocketFolder() {
+    const std::string folder = DataSocketFolder();
+    return FitsSocketAddress(folder) ? folder : ShortSocketFolder(folder);
+}
 
 std::string SocketPath(REFCLSID clsid) { return SocketFolder() + "/" + GuidToRegistryText(clsid); }
+
+TSocketFolderProblem SocketFolderProblem() {
+    return UsesShortFolder() ? ShortFolderProblem(SocketFolder()) : TSocketFolderProblem::None;
+}
+
+std::string SocketFolderProblemText() { return ProblemText(SocketFolderProblem(), SocketFolder()); }
 
 bool StartListening(REFCLSID clsid, DWORD cookie) {
     return TListeners::Get().Start(clsid, cookie);
@@ -633,6 +710,11 @@ bool StartListening(REFCLSID clsid, DWORD cookie) {
 void StopListening(DWORD cookie) { TListeners::Get().Stop(cookie); }
 
 HRESULT CreateRemoteInstance(REFCLSID clsid, DWORD count, MULTI_QI* results) {
+    // A server is sought only in a folder of this user's own.
+    if (SocketFolderProblem() != TSocketFolderProblem::None) {
+        Log("the socket folder cannot be used: " + SocketFolderProblemText());
+        return ActivationFailure(clsid);
+    }
     const std::string path = SocketPath(clsid);
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path) {

@@ -2,7 +2,10 @@
 // COM between processes of this machine. A class object registered for
 // CLSCTX_LOCAL_SERVER makes its process listen on a Unix-domain socket in
 // the "Sockets" folder of the maker folder (mode 0770), one per CLSID,
-// removed on revoke and at exit. A peer is served only when the kernel's
+// removed on revoke and at exit. When the paths there would not fit a
+// socket address (a long data folder), the sockets go to a short folder of
+// the user's own instead, /tmp/qrv-com-<uid>-<hash of the data folder>
+// (mode 0700, refused when it is anything else). A peer is served only when the kernel's
 // credentials of the socket (SO_PEERCRED) give this process's user or a
 // member of the group named by the value "ComClientGroup" of the server's
 // AppID key (empty or absent: this user only). Calls are marshalled by the
@@ -18,9 +21,16 @@
 
 namespace com::transport {
 
-// The socket of a class: <CommonAppDataFolder>/Kavro/Sockets/{CLSID}.
+// The socket of a class: <CommonAppDataFolder>/Kavro/Sockets/{CLSID}, or
+// in the short folder.
 std::string SocketFolder();
 std::string SocketPath(REFCLSID clsid);
+// Why the short folder cannot hold sockets; None when it is fine, missing
+// or not used.
+enum class TSocketFolderProblem { None, Unreadable, NotAFolder, OtherUser, OpenToOthers };
+TSocketFolderProblem SocketFolderProblem();
+// The same as a line of the log, naming the folder; empty for None.
+std::string SocketFolderProblemText();
 
 // Starts serving the class registered under `cookie` to other processes,
 // which reach it through this process's class table; false when the

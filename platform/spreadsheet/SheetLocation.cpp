@@ -7,38 +7,33 @@
 namespace spreadsheet {
 namespace {
 
-std::optional<std::string> FirstSheetId(const std::string& workbookXml, std::string& reason) {
-    std::string fault;
-    const auto document = ParseXmlPart(workbookXml, fault);
-    if (!document) {
-        reason = "xl/workbook.xml " + fault;
-        return std::nullopt;
-    }
+constexpr const char* kWorkbookPart = "xl/workbook.xml";
+constexpr const char* kRelationshipsPart = "xl/_rels/workbook.xml.rels";
+
+std::optional<std::string> FirstSheetId(const std::string& workbookXml, TWorkbookFault& fault) {
+    const auto document = ParseXmlPart(workbookXml, kWorkbookPart, fault);
+    if (!document) return std::nullopt;
     const TiXmlElement* sheets = FirstChild(*document->RootElement(), "sheets");
     const TiXmlElement* sheet = sheets ? FirstChild(*sheets, "sheet") : nullptr;
     const char* id = sheet ? AttributeByLocalName(*sheet, "id") : nullptr;
     if (!id) {
-        reason = "xl/workbook.xml names no sheet";
+        fault = {TWorkbookFaultKind::NoSheet, kWorkbookPart, ""};
         return std::nullopt;
     }
     return std::string(id);
 }
 
 std::optional<std::string> TargetOf(const std::string& relationshipsXml, const std::string& id,
-                                    std::string& reason) {
-    std::string fault;
-    const auto document = ParseXmlPart(relationshipsXml, fault);
-    if (!document) {
-        reason = "xl/_rels/workbook.xml.rels " + fault;
-        return std::nullopt;
-    }
+                                    TWorkbookFault& fault) {
+    const auto document = ParseXmlPart(relationshipsXml, kRelationshipsPart, fault);
+    if (!document) return std::nullopt;
     for (const TiXmlElement* r = FirstChild(*document->RootElement(), "Relationship"); r;
          r = NextSibling(*r, "Relationship")) {
         const char* rid = r->Attribute("Id");
         const char* target = r->Attribute("Target");
         if (rid && target && id == rid) return std::string(target);
     }
-    reason = "the first sheet has no target in xl/_rels/workbook.xml.rels";
+    fault = {TWorkbookFaultKind::NoSheetTarget, kRelationshipsPart, ""};
     return std::nullopt;
 }
 
@@ -67,13 +62,13 @@ std::optional<std::string> ResolvePartName(const std::string& folder, const std:
 }
 
 std::optional<std::string> FirstSheetPart(const std::string& workbookXml, const std::string& relationshipsXml,
-                                          std::string& reason) {
-    const auto id = FirstSheetId(workbookXml, reason);
+                                          TWorkbookFault& fault) {
+    const auto id = FirstSheetId(workbookXml, fault);
     if (!id) return std::nullopt;
-    const auto target = TargetOf(relationshipsXml, *id, reason);
+    const auto target = TargetOf(relationshipsXml, *id, fault);
     if (!target) return std::nullopt;
     auto part = ResolvePartName("xl/", *target);
-    if (!part) reason = "the first sheet's target " + *target + " lies outside the workbook";
+    if (!part) fault = {TWorkbookFaultKind::SheetOutside, kRelationshipsPart, *target};
     return part;
 }
 

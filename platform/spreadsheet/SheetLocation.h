@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "spreadsheet/WorkbookFault.h"
+
 namespace spreadsheet {
 
-// The part name of the first sheet, or nothing with the reason.
+// The part name of the first sheet, or nothing with the fault.
 std::optional<std::string> FirstSheetPart(const std::string& workbookXml, const std::string& relationshipsXml,
-                                          std::string& reason);
+                                          TWorkbookFault& fault);
 
 // A target resolved against a folder ("xl/"): "." and ".." segments
 // resolved, nothing when it leaves the package.

@@ -5,12 +5,17 @@
 //
 // Everything in the file is outside input: every size, offset, index and
 // reference is checked, and a file that is no workbook (not an archive,
-// truncated, a part missing or not well-formed) is refused with a reason.
+// truncated, a part missing or not well-formed) is refused with its fault.
+// The sheet and its strings are read as streams and counted as they are
+// read, so what a workbook holds is bounded by its limits, whatever the
+// shape of its parts: at most kMaxCells values and kMaxSharedStrings
+// strings, and of each part at most kMaxPartBytes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "spreadsheet/WorkbookFault.h"
 #include "spreadsheet/Worksheet.h"
 
 namespace spreadsheet {
@@ -20,9 +25,9 @@ constexpr uint64_t kMaxWorkbookBytes = 256ull << 20;
 
 class TWorkbook {
 public:
-    // False with the reason; the workbook is then closed.
-    bool Open(const std::string& path, std::string& reason);
-    bool OpenBytes(std::string bytes, std::string& reason);
+    // False with the fault; the workbook is then closed.
+    bool Open(const std::string& path, TWorkbookFault& fault);
+    bool OpenBytes(std::string bytes, TWorkbookFault& fault);
     void Close();
     bool IsOpen() const { return open_; }
 
@@ -34,7 +39,7 @@ public:
     std::optional<std::string> CellText(int32_t row, int32_t column) const;
 
 private:
-    bool Fail(std::string& reason, std::string why);
+    bool Fail(TWorkbookFault& fault, TWorkbookFault why);
 
     bool open_ = false;
     TWorksheet sheet_;

@@ -22,19 +22,17 @@ bool TWorkbookArchive::Open(std::string bytes) {
     return zip_ != nullptr;
 }
 
-std::optional<std::string> TWorkbookArchive::Part(const std::string& name, std::string& reason, bool* missing) {
-    if (missing) *missing = false;
+std::optional<std::string> TWorkbookArchive::Part(const std::string& name, TWorkbookFault& fault) {
     if (!zip_ || !FindEntry(*zip_, name)) {
-        if (missing) *missing = true;
-        reason = "the part " + name + " is missing";
+        fault = {TWorkbookFaultKind::PartMissing, name, ""};
         return std::nullopt;
     }
     qrv::config::ZipEntry entry = zip_->ReadCurrent(kMaxPartBytes);
     switch (entry.error) {
         case qrv::config::ZipReadError::None: return std::move(entry.data);
-        case qrv::config::ZipReadError::TooLarge: reason = "the part " + name + " is too large"; break;
-        case qrv::config::ZipReadError::NoMemory: reason = "no memory for the part " + name; break;
-        case qrv::config::ZipReadError::Corrupt: reason = "the part " + name + " is damaged"; break;
+        case qrv::config::ZipReadError::TooLarge: fault = {TWorkbookFaultKind::PartTooLarge, name, ""}; break;
+        case qrv::config::ZipReadError::NoMemory: fault = {TWorkbookFaultKind::PartNoMemory, name, ""}; break;
+        case qrv::config::ZipReadError::Corrupt: fault = {TWorkbookFaultKind::PartDamaged, name, ""}; break;
     }
     return std::nullopt;
 }

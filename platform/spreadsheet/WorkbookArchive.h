@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "spreadsheet/WorkbookFault.h"
+
 namespace qrv::config {
 class ZipReader;
 }
@@ -23,9 +25,9 @@ public:
     ~TWorkbookArchive();
     // False when the bytes are no readable archive.
     bool Open(std::string bytes);
-    // The part's bytes; nothing when it is missing (then `missing` is set),
-    // too large or damaged, with the reason.
-    std::optional<std::string> Part(const std::string& name, std::string& reason, bool* missing = nullptr);
+    // The part's bytes; nothing when it is missing, too large or damaged,
+    // with the fault.
+    std::optional<std::string> Part(const std::string& name, TWorkbookFault& fault);
 
 private:
     std::unique_ptr<qrv::config::ZipReader> zip_;

@@ -1,17 +1,26 @@
 #pragma once
 // The cells of one worksheet part as they are stored: per row, the cells
-// with their column, type and stored value. Rows and cells without a
-// reference follow the one before them. Reading a cell's text is left to
-// the workbook, which holds the shared strings.
+// with a value, with their column, type and stored value. Rows and cells
+// without a reference follow the one before them. The part is read as a
+// stream and its rows and cells are counted while it is read: a row of
+// more cells than a sheet has columns, or a sheet of more than kMaxCells
+// values, is refused before it is held. Cells without a value are counted
+// but not held (their text is empty, as that of a cell the sheet does not
+// hold). Reading a cell's text is left to the workbook, which holds the
+// shared strings.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TiXmlElement;
+#include "spreadsheet/WorkbookFault.h"
 
 namespace spreadsheet {
+
+// The values a sheet may hold: a tag table of seven columns has one per
+// row and column. Held, they take about 80 bytes each beside their texts.
+constexpr int64_t kMaxCells = 2'000'000;
 
 struct TStoredCell {
     int32_t column = 0;
@@ -22,9 +31,9 @@ struct TStoredCell {
 
 class TWorksheet {
 public:
-    // False with the reason when the part is not well-formed or a row or cell
-    // cannot be placed.
-    bool Parse(const std::string& xml, std::string& reason);
+    // False with the fault when the part is not well-formed, a row or cell
+    // cannot be placed, or it holds more than a sheet can.
+    bool Parse(const std::string& xml, const std::string& part, TWorkbookFault& fault);
 
     // The used range's row count: the last row of <dimension>, but never
     // beyond the last row the sheet holds; without a dimension that row.
@@ -33,9 +42,9 @@ public:
     const TStoredCell* Cell(int32_t row, int32_t column) const;
 
 private:
-    bool ParseRow(const TiXmlElement& row, int32_t number, std::string& reason);
-
+    friend class TSheetReader;
     std::map<int32_t, std::vector<TStoredCell>> rows_;
+    int32_t lastRow_ = 0;
     std::optional<int32_t> dimensionLastRow_;
 };
 

@@ -11,19 +11,21 @@
 
 namespace qrv::config {
 
-// The levels of the object tree a project holds (the server root is level
+// The levels of the object tree the file holds (the server root is level
 // 0). Each level is one JSON nesting in the file, far inside what the
-// reader's JSON library parses and what the tree code recurses over.
+// reader's JSON library parses and what the tree code recurses over. The
+// server builds fewer (config/TreeLevels.h).
 inline constexpr int kMaxTreeDepth = 128;
 
-// Writes the main tree; a tree deeper than kMaxTreeDepth is refused. The file is replaced only when the whole archive
+// Writes the main tree; a tree with an element deeper than the server
+// builds, or deeper than kMaxTreeDepth, is refused. The file is replaced only when the whole archive
 // was written; the previous file is kept otherwise. A new file gets mode
 // 0600 (projects hold device passwords), a replaced one keeps its mode.
 // Every failure is reported through the main window; false then.
 bool SaveConfigFile(ConfigContext& context, const std::string& path);
 
 // Replaces the main tree by the file's configuration and sets the edit
-// lock. Any failure leaves an empty tree, reports, and answers false.
+// lock; an element deeper than the server builds is named. Any failure leaves an empty tree, reports, and answers false.
 bool LoadConfigFile(ConfigContext& context, const std::string& path);
 // The same for the bytes of a project file.
 bool LoadConfigBytes(ConfigContext& context, std::string bytes);

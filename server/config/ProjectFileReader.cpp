@@ -8,6 +8,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "config/ZipReader.h"
 #include "win/Files.h"
 
@@ -34,6 +35,7 @@ private:
     bool ReadCheckCopy(const std::string& text, uint64_t position);
     bool ReadNodeEntry(const std::string& text);
     void ApplyEditLock();
+    void ReportLevels();
 
     ConfigContext& context_;
     ObjectTree loaded_;
@@ -117,6 +119,15 @@ void ProjectLoad::ApplyEditLock() {
         context_.Window.ShowEditControls();
 }
 
+// A file of another tool may hold elements deeper than the server builds:
+// it opens, so that they can be moved, and the first of them is named.
+void ProjectLoad::ReportLevels() {
+    const TreeNode* beyond = FirstElementBeyondLevels(context_.MainTree);
+    if (!beyond) return;
+    context_.Window.ShowMessageBox(LevelRefusal(context_.Translator, GetNodeCategory(beyond), beyond->Level()) +
+                                   ": " + GetNodeName(beyond));
+}
+
 bool ProjectLoad::Run(std::string bytes) {
     std::unique_ptr<ZipReader> zip = ZipReader::Open(std::move(bytes));
     if (!zip) return Fail(" 2");
@@ -132,6 +143,7 @@ bool ProjectLoad::Run(std::string bytes) {
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();
     ApplyEditLock();
+    ReportLevels();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "config/ScriptTextCodec.h"
 #include "config/StructuredTreeJson.h"
 #include "config/SubtreeJson.h"
+#include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "config/ZipWriter.h"
 #include "win/Time.h"
 
@@ -27,6 +29,7 @@ private:
         return false;
     }
     bool WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode);
+    bool CheckLevels();
 
     ConfigContext& context_;
 };
@@ -35,6 +38,16 @@ bool DeeperThanFileHolds(const ObjectTree& tree) {
     for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
         if (n->Level() >= kMaxTreeDepth) return true;
     return false;
+}
+
+// A project the server could not build is not written.
+bool ProjectSave::CheckLevels() {
+    if (const TreeNode* beyond = FirstElementBeyondLevels(context_.MainTree))
+        return Fail(" " + LevelRefusal(context_.Translator, GetNodeCategory(beyond), beyond->Level()) + ": " +
+                    GetNodeName(beyond));
+    if (DeeperThanFileHolds(context_.MainTree))
+        return Fail(" " + context_.Translator.TranslateText("дерево глубже") + " " + std::to_string(kMaxTreeDepth));
+    return true;
 }
 
 std::optional<std::string> PrintAnsi(const cJSON* json) {
@@ -65,8 +78,7 @@ bool ProjectSave::Run(const std::string& path) {
     const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
     TreeNode* serverRoot = context_.MainTree.GetFirst();
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
-    if (DeeperThanFileHolds(context_.MainTree))
-        return Fail(" " + context_.Translator.TranslateText("дерево глубже") + " " + std::to_string(kMaxTreeDepth));
+    if (!CheckLevels()) return false;
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
     serverRoot->Properties().SetValue("OPT1", stamp);
     serverRoot->Properties().SetValue("OPT2", password);

@@ -26,14 +26,16 @@ bool CanRenameNode(const TPropertyList& list) { return MissingOrTrue(list, "en_r
 
 bool CanMoveNode(const TPropertyList& list) { return MissingOrTrue(list, "en_move"); }
 
+// The templates belong to the protocol: a device type named otherwise than
+// its protocol still has them.
 bool PluginCanExportTags(const TPropertyList& list, const PluginCatalogue& catalogue) {
-    const std::string name = list.Value("NameDevice");
-    return !name.empty() && catalogue.PluginHasExportTemplates(name);
+    const std::string protocol = list.Value("SubTypeDevice");
+    return !protocol.empty() && catalogue.PluginHasExportTemplates(protocol);
 }
 
 bool PluginCanImportTags(const TPropertyList& list, const PluginCatalogue& catalogue) {
-    const std::string name = list.Value("NameDevice");
-    return !name.empty() && catalogue.PluginHasImportTemplates(name);
+    const std::string protocol = list.Value("SubTypeDevice");
+    return !protocol.empty() && catalogue.PluginHasImportTemplates(protocol);
 }
 
 bool PluginCanAddTagsFromServer(const TPropertyList& list, const PluginCatalogue& catalogue) {

@@ -11,6 +11,7 @@ bool CanDeleteNode(const TPropertyList& list);
 bool CanRenameNode(const TPropertyList& list);
 bool CanMoveNode(const TPropertyList& list);
 
+// The three ask the catalogue by the element's protocol (SubTypeDevice).
 bool PluginCanExportTags(const TPropertyList& list, const PluginCatalogue& catalogue);
 bool PluginCanImportTags(const TPropertyList& list, const PluginCatalogue& catalogue);
 bool PluginCanAddTagsFromServer(const TPropertyList& list, const PluginCatalogue& catalogue);

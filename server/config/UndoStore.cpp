@@ -244,7 +244,9 @@ void UndoStore::SaveMoveDownUndo(ObjectTree& tree, TreeNode* moved, TreeNode* ot
 void UndoStore::SaveUndoFocus(ObjectTree& tree) {
     if (!enabled_ || current_ < 0) return;
     SAVE_STATE& state = slots_[size_t(current_)];
-    if (state.Tree != &tree) return;
+    // A record of one element keeps the index of that element: its undo and
+    // redo act there, wherever the operator clicked since.
+    if (state.Tree != &tree || state.Kind != kUndoSnapshot) return;
     TreeNode* focused = tree.FocusedNode();
     state.FocusIndex = focused ? tree.AbsoluteIndex(focused) : -1;
     state.FocusExpanded = focused && focused->Expanded();

@@ -70,7 +70,7 @@ public:
     // Renames and property edits are not undone one by one.
     void SaveRenameUndo(ObjectTree&) {}
     // The tree's focused node and its expanded state, into the current state
-    // when it was recorded about that tree.
+    // when it is a snapshot pair recorded about that tree.
     void SaveUndoFocus(ObjectTree& tree);
 
     bool CanUndo() const;

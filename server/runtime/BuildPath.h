@@ -5,16 +5,19 @@
 #include <array>
 #include <string>
 
+#include "config/TreeLevels.h"
+
 namespace qrv {
 
 class TSubDevice;
 
 class TBuildPath {
 public:
-    static constexpr int kSlots = 14;   // subdevice slots, levels 0 to 13
-    static constexpr int kNames = 32;   // name slots, levels 0 to 31
-    static constexpr int kLowestSubLevel = 3;
-    static constexpr int kHighestSubLevel = 13;
+    static constexpr int kLowestSubLevel = config::kLowestSubLevel;
+    static constexpr int kHighestSubLevel = config::kHighestSubLevel;
+    static constexpr int kHighestTagLevel = config::kHighestTagLevel;
+    static constexpr int kSlots = kHighestSubLevel + 1;  // subdevice slots, one per level from 0
+    static constexpr int kNames = 32;                    // name slots, levels 0 to 31
 
     // A new device: slots and subdevice names emptied, no current subdevice.
     void StartDevice();

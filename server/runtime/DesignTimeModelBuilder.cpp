@@ -12,7 +12,6 @@ namespace qrv {
 
 namespace {
 
-constexpr int kHighestTagLevel = 14;
 constexpr int kYieldEvery = 1000;
 
 std::string_view KindOf(const config::TPropertyList& list) {
@@ -81,7 +80,7 @@ void TDesignTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& it
 }
 
 void TDesignTimeModelBuilder::AddTag(const config::TPropertyList& list) {
-    const int level = ReadElementLevel(context_.Core.Texts, list, kHighestTagLevel);
+    const int level = ReadElementLevel(context_.Core.Texts, list, TBuildPath::kHighestTagLevel);
     const std::string name = list.Value("NameInTree");
     const std::string fullName = path_.TagFullName(nodeName_, deviceName_, level, name);
     if (!ReadBoolKey("Invisible", list) && context_.Serving) {

@@ -19,7 +19,6 @@ namespace {
 
 using config::TPropertyList;
 
-constexpr int kHighestTagLevel = 14;
 constexpr int kYieldEvery = 1000;
 
 std::u16string U16(const TPropertyList& list, std::string_view key) {
@@ -96,7 +95,7 @@ void TRunTimeModelBuilder::BuildTag(config::TTreeNodeData& item) {
     TPropertyList& list = item.PropertyList;
     TCommNode& node = CurrentNode(list);
     TDevice& device = CurrentDevice(list);
-    const int level = ReadLevel(list, kHighestTagLevel);
+    const int level = ReadLevel(list, TBuildPath::kHighestTagLevel);
     TSubDevice* container = path_.TagContainer(level);
     TBaseDevice& owner = container ? static_cast<TBaseDevice&>(*container) : device;
     auto made = std::make_unique<TTeg>(&node, &owner);

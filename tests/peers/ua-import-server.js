@@ -10,11 +10,14 @@
 // organizing the other; with --huge-array also Line1.Huge, an Int32 array
 // whose ArrayDimensions say [2000000000] (its value holds one element);
 // with --chain <n> also Level1 (object) -> Level2 -> ... -> Level<n>, each
-// organizing the next.
+// organizing the next; with --lattice N also the folder Lattice with two
+// folders per level down to level N (L1a, L1b, ...), each folder organizing
+// both of the next level, the two of level N each holding the variable Value
+// (Double): 2^N paths over 2N folders.
 // Prints {"ready":true,...} once listening; answers the input line
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
-//                            [--loop] [--huge-array] [--chain <n>]
+//                            [--loop] [--huge-array] [--chain <n>] [--lattice N]
 //                            [--secure] [--pki <folder>] [--distrust]
 // --secure offers only signed and signed-and-encrypted endpoints (every
 // policy node-opcua has), trusting every client certificate unless
@@ -36,6 +39,7 @@ function options(argv) {
     else if (argv[i] === "--loop") o.loop = true;
     else if (argv[i] === "--huge-array") o.hugeArray = true;
     else if (argv[i] === "--chain") o.chain = Number(argv[++i]);
+    else if (argv[i] === "--lattice") o.lattice = Number(argv[++i]);
     else if (argv[i] === "--secure") o.secure = true;
     else if (argv[i] === "--pki") o.pki = argv[++i];
     else if (argv[i] === "--distrust") o.distrust = true;
@@ -120,6 +124,23 @@ function fill(addressSpace, o) {
     parent = ns.addObject({ organizedBy: parent, browseName: `Level${level}`, nodeId: `s=Level${level}` });
 }
 
+function addLattice(ns, objects, levels) {
+  let above = [ns.addFolder(objects, { browseName: "Lattice", nodeId: "s=Lattice" })];
+  for (let k = 1; k <= levels; k++) {
+    const pair = ["a", "b"].map((side) =>
+      ns.addFolder(above[0], { browseName: `L${k}${side}`, nodeId: `s=L${k}${side}` }));
+    for (const parent of above.slice(1))
+      for (const folder of pair) parent.addReference({ referenceType: "Organizes", nodeId: folder });
+    above = pair;
+  }
+  for (const folder of above) {
+    ns.addVariable({
+      organizedBy: folder, browseName: "Value", nodeId: `s=${folder.browseName.name}.Value`, dataType: "Double",
+      value: { dataType: opcua.DataType.Double, value: 1 },
+    });
+  }
+}
+
 function security(o) {
   if (o.secure) {
     return {
@@ -159,6 +180,8 @@ async function main() {
   });
   await server.initialize();
   fill(server.engine.addressSpace, o);
+  if (o.lattice) addLattice(server.engine.addressSpace.getOwnNamespace(), server.engine.addressSpace.rootFolder.objects,
+                            o.lattice);
   await server.start();
   if (o.proxy) delayingProxy(o.proxy.port, o.port, o.proxy.delay);
   readline.createInterface({ input: process.stdin }).on("line", (line) => {

@@ -20,6 +20,8 @@
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
+//   startmenu:T  clicks the entry T as menu:T does, taken as start:T takes
+//              a click (an entry that opens a modal window)
 //   nomenu:T   an open menu shows no entry T: fails at once when one does
 //   choose:T   opens the combo box that offers T (the focused one first)
 //              and clicks T in its list
@@ -507,7 +509,7 @@ TAttempt Find(const TStep& step) {
     if (step.word == "uncheck") return Uncheck(t);
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
-    if (step.word == "menu") return Menu(t);
+    if (step.word == "menu" || step.word == "startmenu") return Menu(t);
     if (step.word == "nomenu") return NoMenu(t);
     if (step.word == "clickon") return ClickOn(t);
     if (step.word == "choose") return Choose(t);
@@ -563,7 +565,7 @@ int StepBudgetMs() {
 enum class TAwait { Nothing, Arrival, Return };
 
 TAwait AwaitOf(const QString& word) {
-    if (word == "start") return TAwait::Arrival;
+    if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive : {"file", "wait", "cell", "see", "shot", "nomenu", "close"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;

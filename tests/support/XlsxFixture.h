@@ -109,6 +109,24 @@ inline TZipParts MinimalWorkbookParts(const std::string& sheetData, const std::s
     return parts;
 }
 
+// The <sheetData> content of a tag table: the header, then `rows` tags
+// T1, T2, ... in the path P, each row ending in `emptyCells` cells without
+// a value (as cells only formatted are stored).
+inline std::string SparseTagTableRows(int rows, int emptyCells) {
+    const auto cell = [](const std::string& text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; };
+    std::string empty;
+    for (int i = 0; i < emptyCells; ++i) empty += "<c/>";
+    std::string data = "<row>";
+    for (const char* caption :
+         {"Name", "Path", "Data Type", "Logical Address", "Comment", "Hmi Visible", "Hmi Accessible"})
+        data += cell(caption);
+    data += "</row>";
+    for (int r = 1; r <= rows; ++r)
+        data += "<row>" + cell("T" + std::to_string(r)) + cell("P") + cell("Int") + cell("%MW" + std::to_string(2 * r)) +
+                cell("") + cell("True") + cell("True") + empty + "</row>";
+    return data;
+}
+
 // The rows xlsx2csv reads from the first sheet (its CSV split back).
 inline std::vector<std::vector<std::string>> Xlsx2CsvRows(const TTempFolder& folder, const std::string& xlsx) {
     const std::string csv = folder / "xlsx2csv.csv";

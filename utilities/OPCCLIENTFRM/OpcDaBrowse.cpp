@@ -416,55 +416,93 @@ void TOPCBrowser::BrowseServerTree(TImportNode* parent) {
     }
 }
 
-void TOPCBrowser::BrowseBranchLevel(TImportNode* node) {
-    ++depth_;
-    std::vector<std::string> list;
-    ListBranches(list);
-    Log("Received groups: " + Join(list, " | "));
-    TImportNode* lastGroup = nullptr;
-    bool leaves = true;
-    for (size_t k = 0; k < list.size(); ++k) {
-        const std::string& name = list[k];
-        if (limit_ && shared_.Counter >= first_ + count_) {
-            leaves = false;
-            break;
+// The walk of the branch levels, with the levels on a stack of our own: a
+// server's address space nests as deep as the server makes it. Each level
+// lists its branches, goes down into each usable one and up again, then
+// adds its leaves; a reinit ends every level at once.
+void TOPCBrowser::BrowseBranchLevel(TImportNode* top) {
+    struct TLevel {
+        TImportNode* node = nullptr;
+        std::vector<std::string> list;
+        size_t next = 0;
+        TImportNode* lastGroup = nullptr;
+        bool leaves = true;
+        bool inGroup = false;  // the branch at `next` is being walked
+    };
+    std::vector<TLevel> levels;
+    const auto enter = [&](TImportNode* node) {
+        ++depth_;
+        TLevel level;
+        level.node = node;
+        ListBranches(level.list);
+        Log("Received groups: " + Join(level.list, " | "));
+        levels.push_back(std::move(level));
+    };
+    const auto leaveAll = [&] {
+        depth_ -= int(levels.size());
+        levels.clear();
+    };
+    enter(top);
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        if (level.inGroup) {
+            level.inGroup = false;
+            const std::string& name = level.list[level.next];
+            if (shared_.Reinit == 1) return leaveAll();
+            Log("Go Up: " + name);
+            if (!IsBadGroup(name) && !MoveUpGuarded(name)) shared_.Reinit = 1;
+            if (limit_ && level.lastGroup->ChildCount() == 0) {
+                tree_.DeleteNode(level.lastGroup);
+                level.lastGroup = nullptr;
+            }
+            if (shared_.Reinit) return leaveAll();
+            ++level.next;
+            continue;
         }
-        lastGroup = AddGroupNode(node, {"NameInTree=" + name, "indexinlist=" + std::to_string(k), "Category=Group"});
-        if (shared_.Reinit) return void(--depth_);
+        if (level.next >= level.list.size()) {
+            if (level.leaves) AddLevelLeaves(level.node, level.lastGroup);
+            --depth_;
+            levels.pop_back();
+            continue;
+        }
+        const std::string& name = level.list[level.next];
+        if (limit_ && shared_.Counter >= first_ + count_) {
+            level.leaves = false;
+            level.next = level.list.size();
+            continue;
+        }
+        level.lastGroup = AddGroupNode(
+            level.node, {"NameInTree=" + name, "indexinlist=" + std::to_string(level.next), "Category=Group"});
+        if (shared_.Reinit) return leaveAll();
         if (useGroups_ && !IsUsedGroup(name)) {
             Log("Skip unused group : " + name);
+            ++level.next;
             continue;
         }
         if (IsBadGroup(name)) {
             Log("Skip bad group : " + name);
+            ++level.next;
             continue;
         }
         Log("Go Down: " + name);
         if (!MoveDownGuarded(name)) {
             Log("Received bad group : " + name + ". Reinit connection");
             shared_.Reinit = 1;
-            return void(--depth_);
+            return leaveAll();
         }
-        BrowseBranchLevel(lastGroup);
-        if (shared_.Reinit == 1) return void(--depth_);
-        Log("Go Up: " + name);
-        if (!IsBadGroup(name) && !MoveUpGuarded(name)) shared_.Reinit = 1;
-        if (limit_ && lastGroup->ChildCount() == 0) {
-            tree_.DeleteNode(lastGroup);
-            lastGroup = nullptr;
-        }
-        if (shared_.Reinit) return void(--depth_);
+        level.inGroup = true;
+        enter(level.lastGroup);
     }
-    if (leaves) {
-        ListLeaves(list);
-        Log("Received tags: " + Join(list, " | "));
-        if (list.empty()) {
-            if (lastGroup && lastGroup->ChildCount() == 0) tree_.DeleteNode(lastGroup);
-        } else {
-            AddLeaves(node, list);
-        }
-    }
-    --depth_;
+}
+
+void TOPCBrowser::AddLevelLeaves(TImportNode* node, TImportNode* lastGroup) {
+    std::vector<std::string> list;
+    ListLeaves(list);
+    Log("Received tags: " + Join(list, " | "));
+    if (!list.empty())
+        AddLeaves(node, list);
+    else if (lastGroup && lastGroup->ChildCount() == 0)
+        tree_.DeleteNode(lastGroup);
 }
 
 // ---- TINTOPCBrowser

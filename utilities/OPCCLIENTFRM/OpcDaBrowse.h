@@ -118,6 +118,9 @@ public:
                 TBrowseOptions options, com::IOPCServer* server);
     void BrowseServerTree(util::TImportNode* parent);
     void BrowseBranchLevel(util::TImportNode* node);
+    // The leaves of a level, or, without any, the level's last group when it
+    // stayed empty is taken away.
+    void AddLevelLeaves(util::TImportNode* node, util::TImportNode* lastGroup);
     bool MoveDownGuarded(const std::string& name);
     bool ValidateOneItem(const std::string& id, com::VARTYPE& type, std::string& name, std::string& access,
                          std::string& comment);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OpcDaConnect.h"
+#include "ServerNotFound.h"
 #include "com/Guid.h"
 #include "win/TextCodec.h"
 
@@ -202,7 +203,7 @@ void TOpcDaImport::btnConnectClick() {
                 view_.SetBusyCursor(false);
                 view_.HideConnectPanel();
                 view_.SetConnectCaption(T("Соединить"));
-                view_.SetStatusText(T("Сервер не найден"));
+                view_.SetStatusText(ServerNotFoundText(context_));
                 for (auto c : {TDaControl::Yes, TDaControl::AddAll, TDaControl::DelAll, TDaControl::Select1,
                                TDaControl::Select2})
                     view_.SetEnabled(c, false);
@@ -303,11 +304,17 @@ bool TOpcDaImport::btnYesClick(const std::string& csvFile) {
         view_.HideProgress();
         return false;
     }
-    if (WriteOpcDaImportCsv(csvFile, rows.rows, context_) == util::TResultWrite::Written) {
+    const util::TResultWrite written = WriteOpcDaImportCsv(csvFile, rows.rows, context_);
+    if (written == util::TResultWrite::Written) {
         Progress("Запись тегов", int(rows.rows.size()));
         view_.Wait(kPauseMs);
     }
     view_.HideProgress();
+    // A file that could not be written keeps the form and its ticks.
+    if (written == util::TResultWrite::NotWritten) {
+        for (auto c : {TDaControl::Connect, TDaControl::Yes, TDaControl::No}) view_.SetEnabled(c, true);
+        return false;
+    }
     return true;
 }
 

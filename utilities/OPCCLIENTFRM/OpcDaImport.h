@@ -81,7 +81,8 @@ public:
     void DisconnectServer();
     void MouseDown(util::TImportNode* node, bool rightButton);
     void CheckAllTags(bool checked);
-    // False when nothing was written (the form stays open).
+    // False when nothing was written for want of ticked tags or for a file
+    // that could not be written (the form stays open).
     bool btnYesClick(const std::string& csvFile);
     std::string LastServerText() const { return serverText_; }
 

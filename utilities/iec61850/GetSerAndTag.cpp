@@ -37,10 +37,10 @@ void TGetSerAndTag::FirstShow() {
 
 bool TGetSerAndTag::AnyTagTicked() const { return !CollectCheckedTags(browse_.Tree()).empty(); }
 
-void TGetSerAndTag::WriteTickedTags() {
+util::TResultWrite TGetSerAndTag::WriteTickedTags() {
     const auto rows = BuildIec61850ImportRows(CollectCheckedTags(browse_.Tree()));
     SetBusyCursor(false);
-    WriteIec61850ImportCsv(csvFile_, rows, context_);
+    return WriteIec61850ImportCsv(csvFile_, rows, context_);
 }
 
 void RunIec61850ImportForm(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,

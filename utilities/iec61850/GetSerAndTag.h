@@ -19,7 +19,7 @@ public:
 private:
     void FirstShow() override;
     bool AnyTagTicked() const override;
-    void WriteTickedTags() override;
+    util::TResultWrite WriteTickedTags() override;
 
     TIecBrowse browse_;
 };

@@ -70,17 +70,16 @@ private:
     std::vector<std::string> blocks_;
 };
 
-void Mark(util::TImportTree& tree, TImportNode* node, const TMemberIndex& index) {
-    for (; node; node = node->NextSibling()) {
-        const std::string fc = util::NodeValue(node, "FC");
-        if (!fc.empty() && util::NodeCategory(node) == "Tag") {
+void Mark(util::TImportTree& tree, TImportNode* first, const TMemberIndex& index) {
+    for (TImportNode* top = first; top; top = top->NextSibling())
+        util::ForEachInSubtree(top, [&](TImportNode* node) {
+            const std::string fc = util::NodeValue(node, "FC");
+            if (fc.empty() || util::NodeCategory(node) != "Tag") return;
             const TMembership m = index.Of(util::NodeValue(node, "FullNameInServer") + "[" + fc + "]");
             for (const auto& [key, value] : {std::pair{"DS", m.ds}, {"DSN", m.dsn}, {"RCB", m.rcb}})
                 if (!value.empty()) node->Record()->lines.push_back(std::string(key) + "=" + value);
             tree.NodeChanged(node);
-        }
-        Mark(tree, node->FirstChild(), index);
-    }
+        });
 }
 
 }  // namespace
@@ -129,12 +128,19 @@ std::vector<std::string> TIecDataSets::ListDataSetMembers(iec61850::IIedConnecti
 
 void TIecDataSets::ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
                                     std::vector<std::string>& members) {
-    const std::string name = prefix + "." + desc.name;
-    if (IsComposite(desc.type)) {
-        for (const auto& component : desc.components) ExpandMemberDescription(component, name, fc, members);
-        return;
+    // The server's description walked with a stack of our own, leaves in
+    // order.
+    std::vector<std::pair<const iec61850::MmsVariableDescription*, std::string>> due{{&desc, prefix}};
+    while (!due.empty()) {
+        auto [current, above] = std::move(due.back());
+        due.pop_back();
+        const std::string name = above + "." + current->name;
+        if (!IsComposite(current->type)) {
+            members.push_back(name + "[" + FcName(fc) + "]");
+            continue;
+        }
+        for (auto c = current->components.rbegin(); c != current->components.rend(); ++c) due.emplace_back(&*c, name);
     }
-    members.push_back(name + "[" + FcName(fc) + "]");
 }
 
 int TIecDataSets::ReadReportBlockTable(iec61850::IIedConnection& connection, const TDeviceLister& devices) {

@@ -8,15 +8,14 @@ namespace {
 using util::NodeValue;
 using util::TImportNode;
 
-void Collect(const TImportNode* node, std::vector<TIecCollectedTag>& tags) {
-    for (; node; node = node->NextSibling()) {
+void Collect(const util::TImportTree& tree, std::vector<TIecCollectedTag>& tags) {
+    tree.ForEach([&tags](TImportNode* node) {
         if (!NodeValue(node, "FC").empty() && util::NodeCategory(node) == "Tag" &&
             node->CheckState() == util::TCheckState::Checked)
             tags.push_back({BuildFullTagName(node), NodeValue(node, "FC"), NodeValue(node, "DataTypeMMS"),
                             NodeValue(node, "FullNameInServer"), NodeValue(node, "DSN"), NodeValue(node, "DS"),
                             NodeValue(node, "RCB"), NodeValue(node, "Variables")});
-        Collect(node->FirstChild(), tags);
-    }
+    });
 }
 
 std::string Field(const std::vector<std::string>& parts, size_t i) { return i < parts.size() ? parts[i] : ""; }
@@ -32,7 +31,7 @@ std::string BuildFullTagName(const TImportNode* node) {
 
 std::vector<TIecCollectedTag> CollectCheckedTags(const util::TImportTree& tree) {
     std::vector<TIecCollectedTag> tags;
-    Collect(tree.FirstTopLevel(), tags);
+    Collect(tree, tags);
     return tags;
 }
 

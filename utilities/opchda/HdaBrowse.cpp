@@ -1,6 +1,7 @@
 #include "HdaBrowse.h"
 
 #include "HdaValues.h"
+#include "ServerNotFound.h"
 #include "core/SplitText.h"
 #include "win/TextCodec.h"
 
@@ -281,7 +282,7 @@ void THdaBrowse::btnConnectClick() {
     const auto [host, progId] = SplitHdaServerText(view_.ServerText());
     const int handle = library_.Connect(host, progId);
     if (handle == 0 || handle == -1) {
-        view_.SetStatusText(T("Сервер не найден"));
+        view_.SetStatusText(opcclient::ServerNotFoundText(context_));
         view_.SetEnabled(util::TImportControl::AddAll, false);
         view_.SetEnabled(util::TImportControl::DelAll, false);
     } else {

@@ -46,7 +46,7 @@ void TGetSerAndTag::FirstShow() {
 
 bool TGetSerAndTag::AnyTagTicked() const { return !CollectCheckedHdaTags(browse_.Tree()).empty(); }
 
-void TGetSerAndTag::WriteTickedTags() {
+util::TResultWrite TGetSerAndTag::WriteTickedTags() {
     const auto rows = BuildHdaImportRows(CollectCheckedHdaTags(browse_.Tree()));
     SetBusyCursor(false);
     if (!rows.leftOut.empty()) {
@@ -56,7 +56,7 @@ void TGetSerAndTag::WriteTickedTags() {
             context_.Translate("Теги не экспортированы: их идентификатор нельзя записать в кодировке Windows-1251") +
             ":" + names);
     }
-    WriteHdaImportCsv(csvFile_, rows.rows, context_);
+    return WriteHdaImportCsv(csvFile_, rows.rows, context_);
 }
 
 int RunHdaTagImport(const std::string& server, const std::string& csvFile, const util::TUtilityContext& context,

@@ -20,7 +20,7 @@ public:
 private:
     void FirstShow() override;
     bool AnyTagTicked() const override;
-    void WriteTickedTags() override;
+    util::TResultWrite WriteTickedTags() override;
 
     THdaBrowse browse_;
 };

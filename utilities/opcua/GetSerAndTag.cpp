@@ -213,6 +213,7 @@ void TGetSerAndTag::showEvent(QShowEvent* event) {
 
 void TGetSerAndTag::closeEvent(QCloseEvent* event) {
     session_.ReleaseThreadHandle();
+    session_.CancelWalk();
     TUtilityForm::closeEvent(event);
 }
 

@@ -59,7 +59,11 @@ public:
     QTimer tmrConnection;
 
     void btnYesClick();
-    void btnNoClick() { reject(); }
+    // Also ends a full walk that is still reading.
+    void btnNoClick() {
+        session_.CancelWalk();
+        reject();
+    }
     void vstDesignTimeHeaderClick(int column);
 
 protected:

@@ -1,6 +1,7 @@
 #include "UaBrowseSession.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "TPStringList.h"
 #include "UaDataTypes.h"
@@ -194,7 +195,12 @@ void TUaBrowseSession::ConnectUaServer() {
     nodeCount_ = 0;
     const int generation = generation_;
     walkPath_ = {kRootNodeId};
+    visited_ = {kRootNodeId};
+    // "Отмена" ends the walk and the form.
+    view_.SetEnabled(TUaControl::No, true);
+    walking_ = true;
     BrowseChildren(root_);
+    walking_ = false;
     if (generation != generation_) return;
     if (session_) {
         view_.SetTimer1Running(true);
@@ -231,42 +237,81 @@ std::string TUaBrowseSession::BrowseErrorText(int result, int32_t status, bool a
     return T("Соединение разорвано") + " " + "(" + Hex8(uint32_t(status)) + ")";
 }
 
+TUaBrowseSession::Level TUaBrowseSession::OpenLevel(TImportNode* node) const {
+    Level level;
+    level.node = node;
+    const int n = lists_.references ? lists_.references->count : 0;
+    level.references = Texts(lists_.references, n);
+    level.attributes = Texts(lists_.attributes, n);
+    level.descriptions = Texts(lists_.descriptions, n);
+    level.nodeClass = NodeValue(node, "ClassNode");
+    level.nodeType = NodeValue(node, "DataType");
+    return level;
+}
+
+TUaBrowseSession::Entry TUaBrowseSession::EntryAt(const Level& level, size_t i) const {
+    const auto ref = SplitTextToList(level.references[i], kFieldSeparator);
+    const auto attr = SplitTextToList(level.attributes[i], kFieldSeparator);
+    Entry e{Field(ref, 0), Field(ref, 1), Field(ref, 3), level.descriptions[i],
+            Field(attr, 0), Field(attr, 1), Field(attr, 2)};
+    if (e.name.empty()) e.name = Field(ref, 2);
+    if (e.name.empty()) e.name = "<Empty>";
+    if (e.dataType == "extensionobject") {
+        e.dataType = "structure";
+        e.nodeClass = "Object";
+    }
+    if (e.nodeClass == "Object") e.accessLevel = e.historizing = "";
+    return e;
+}
+
+// The children of the node from the last browse and, in full mode, the
+// nodes below them, level by level on a stack of our own.
 void TUaBrowseSession::BrowseChildren(TImportNode* node) {
     const int generation = generation_;
-    const int n = lists_.references ? lists_.references->count : 0;
-    const auto references = Texts(lists_.references, n);
-    const auto attributes = Texts(lists_.attributes, n);
-    const auto descriptions = Texts(lists_.descriptions, n);
-    const std::string nodeClass = NodeValue(node, "ClassNode");
-    const std::string nodeType = NodeValue(node, "DataType");
-    for (int i = 0; i < n; ++i) {
-        const auto ref = SplitTextToList(references[size_t(i)], kFieldSeparator);
-        const auto attr = SplitTextToList(attributes[size_t(i)], kFieldSeparator);
-        Entry e{Field(ref, 0), Field(ref, 1), Field(ref, 3), descriptions[size_t(i)],
-                Field(attr, 0), Field(attr, 1), Field(attr, 2)};
-        if (e.name.empty()) e.name = Field(ref, 2);
-        if (e.name.empty()) e.name = "<Empty>";
-        if (e.dataType == "extensionobject") {
-            e.dataType = "structure";
-            e.nodeClass = "Object";
+    std::vector<Level> levels;
+    levels.push_back(OpenLevel(node));
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.child) {  // back from the level of the child walked last
+            TImportNode* child = std::exchange(level.child, nullptr);
+            walkPath_.pop_back();
+            FinishBranch(child, level.method, level.variableUnderVariable);
+            continue;
         }
-        if (e.nodeClass == "Object") e.accessLevel = e.historizing = "";
+        if (level.next == level.references.size()) {
+            FinishLevel(level);
+            levels.pop_back();
+            continue;
+        }
+        const Entry e = EntryAt(level, level.next++);
         // A reference back to a node of the walk's own path (legal in a
         // server's address space) would list it for ever.
         if (!interactive_ && std::find(walkPath_.begin(), walkPath_.end(), e.nodeId) != walkPath_.end()) continue;
         const bool method = e.nodeClass == "Method";
-        const bool variableUnderVariable = nodeClass == "Variable" && e.nodeClass == "Variable" && nodeType != "none";
-        TImportNode* child = AddUaNode(node, e.nodeClass, e.name, e.nodeId, e.description, "", e.dataType,
+        const bool variableUnderVariable =
+            level.nodeClass == "Variable" && e.nodeClass == "Variable" && level.nodeType != "none";
+        TImportNode* child = AddUaNode(level.node, e.nodeClass, e.name, e.nodeId, e.description, "", e.dataType,
                                        e.accessLevel, e.historizing);
         if (generation != generation_) return;
         if (!session_) continue;
-        BrowseChild(child, e, method, variableUnderVariable);
+        const bool descend = BrowseChild(child, e, method, variableUnderVariable);
         if (generation != generation_) return;
+        if (!descend) continue;
+        tree_.SetCheckType(child, TCheckType::TriState);
+        level.child = child;
+        level.method = method;
+        level.variableUnderVariable = variableUnderVariable;
+        walkPath_.push_back(e.nodeId);
+        levels.push_back(OpenLevel(child));
     }
-    if (n > 0) {
+}
+
+void TUaBrowseSession::FinishLevel(const Level& level) {
+    TImportNode* node = level.node;
+    if (!level.references.empty()) {
         tree_.SetExpanded(node, false);
         if (NodeCategory(node) == "Tag") tree_.SetCheckType(node, TCheckType::TriState);
-        if (nodeClass == "Method")
+        if (level.nodeClass == "Method")
             for (int i = 0; i < node->ChildCount(); ++i) tree_.SetCheckType(node->Child(i), TCheckType::None);
     } else {
         tree_.SetHasChildren(node, false);
@@ -274,34 +319,50 @@ void TUaBrowseSession::BrowseChildren(TImportNode* node) {
     }
 }
 
-void TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable) {
+bool TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable) {
     int result = 0;
     int32_t status = 0;
     const bool tooDeep = walkPath_.size() >= kMaxWalkDepth;
+    // A node reached along another path was read there: its children are
+    // not read a second time.
+    const bool seen = !interactive_ && visited_.count(entry.nodeId) > 0;
+    const bool browses = !interactive_ && !method && !variableUnderVariable && !tooDeep && !seen;
     if (!interactive_) {
         view_.SetBusyCursor(true);
         if (tooDeep) view_.SetStatusText(T("Дерево сервера глубже 64 уровней: узлы ниже не прочитаны"));
-        if (!method && !variableUnderVariable && !tooDeep) result = BrowseNode(entry.nodeId, status);
+        if (browses) {
+            visited_.insert(entry.nodeId);
+            result = BrowseNode(entry.nodeId, status);
+        }
         view_.ProcessMessages();
     }
     if (result != 0) {
         view_.SetStatusText(BrowseErrorText(result, status, false));
         btnDisconnectClick();
-        return;
+        return false;
+    }
+    if (seen) {
+        FinishSeen(child, method, variableUnderVariable);
+        return false;
     }
     const bool leaf = !lists_.references || lists_.references->count == 0 || interactive_ || method ||
                       variableUnderVariable || tooDeep;
-    if (leaf) {
-        FinishLeaf(child, method, variableUnderVariable);
-        return;
-    }
-    tree_.SetCheckType(child, TCheckType::TriState);
-    const int generation = generation_;
-    walkPath_.push_back(entry.nodeId);
-    BrowseChildren(child);
-    if (generation != generation_) return;
-    walkPath_.pop_back();
-    FinishBranch(child, method, variableUnderVariable);
+    if (leaf) FinishLeaf(child, method, variableUnderVariable);
+    return !leaf;
+}
+
+void TUaBrowseSession::FinishSeen(TImportNode* child, bool method, bool variableUnderVariable) {
+    if (NodeCategory(child) != "Tag")
+        tree_.SetCheckType(child, TCheckType::None);
+    else
+        tree_.SetCheckType(child, Tickable(child) ? TCheckType::CheckBox : TCheckType::None);
+    tree_.SetHasChildren(child, !method && !variableUnderVariable);
+}
+
+void TUaBrowseSession::CancelWalk() {
+    if (!walking_) return;
+    ++generation_;
+    CloseSession();
 }
 
 void TUaBrowseSession::FinishLeaf(TImportNode* child, bool method, bool variableUnderVariable) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ImportTree.h"
@@ -74,6 +75,8 @@ public:
     void Timer1Timer();
     // The form is closing: stop waiting for a worker.
     void ReleaseThreadHandle();
+    // "Отмена" during the full walk: the walk stops and the session closes.
+    void CancelWalk();
     // The waits of the connect routine, in ms (tests shorten it).
     void SetPollInterval(int ms) { pollMs_ = ms; }
 
@@ -84,12 +87,28 @@ public:
 
 private:
     struct Entry;
+    // One level of the walk: the node, the lists of its browse, the next
+    // entry, and the child whose level is being walked below it.
+    struct Level {
+        util::TImportNode* node = nullptr;
+        std::vector<std::string> references, attributes, descriptions;
+        std::string nodeClass, nodeType;
+        size_t next = 0;
+        util::TImportNode* child = nullptr;
+        bool method = false;
+        bool variableUnderVariable = false;
+    };
     void ConnectUaServer();
     // The library's result; the lists hold what it found.
     int BrowseNode(const std::string& nodeId, int32_t& status);
+    Level OpenLevel(util::TImportNode* node) const;
+    Entry EntryAt(const Level& level, size_t i) const;
     void BrowseChildren(util::TImportNode* node);
-    void BrowseChild(util::TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable);
+    void FinishLevel(const Level& level);
+    // True when the child was browsed and its own level is to be walked.
+    bool BrowseChild(util::TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable);
     void FinishLeaf(util::TImportNode* child, bool method, bool variableUnderVariable);
+    void FinishSeen(util::TImportNode* child, bool method, bool variableUnderVariable);
     void FinishBranch(util::TImportNode* child, bool method, bool variableUnderVariable);
     void BrowseOnClick(util::TImportNode* node, bool rightButton);
     bool Tickable(const util::TImportNode* node) const;
@@ -117,8 +136,11 @@ private:
     int generation_ = 0;
     int pollMs_ = 20;
     TUaBrowseLists lists_;
-    // The node ids from the root to the node the full walk lists.
+    // The node ids from the root to the node the full walk lists, and those
+    // whose children it read.
     std::vector<std::string> walkPath_;
+    std::unordered_set<std::string> visited_;
+    bool walking_ = false;
 };
 
 }  // namespace qrv::opcuaimport

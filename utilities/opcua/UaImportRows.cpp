@@ -16,17 +16,16 @@ bool FitsWindows1251(const std::string& text) {
     return win::Windows1251ToUtf8(win::Utf8ToWindows1251(text)) == text;
 }
 
-void Collect(const TImportNode* node, std::vector<TUaCollectedTag>& tags) {
-    for (; node; node = node->NextSibling()) {
+void Collect(const util::TImportTree& tree, std::vector<TUaCollectedTag>& tags) {
+    tree.ForEach([&tags](TImportNode* node) {
         const std::string typeNode = NodeValue(node, "TypeNode");
-        if (!typeNode.empty() && NodeCategory(node) == "Tag" && node->CheckState() != util::TCheckState::Unchecked) {
-            std::string name = BuildFullTagName(node);
-            if (node->ChildCount() > 0) name += "." + NodeValue(node, "NameInTree");
-            tags.push_back({typeNode, name, NodeValue(node, "Description"), NodeValue(node, "DataType"),
-                            NodeValue(node, "AccessLevel"), NodeValue(node, "Historizing")});
-        }
-        Collect(node->FirstChild(), tags);
-    }
+        if (typeNode.empty() || NodeCategory(node) != "Tag" || node->CheckState() == util::TCheckState::Unchecked)
+            return;
+        std::string name = BuildFullTagName(node);
+        if (node->ChildCount() > 0) name += "." + NodeValue(node, "NameInTree");
+        tags.push_back({typeNode, name, NodeValue(node, "Description"), NodeValue(node, "DataType"),
+                        NodeValue(node, "AccessLevel"), NodeValue(node, "Historizing")});
+    });
 }
 
 std::optional<int> WholeNumber(const std::string& text) {
@@ -50,7 +49,7 @@ std::string BuildFullTagName(const TImportNode* node) {
 
 std::vector<TUaCollectedTag> CollectCheckedTags(const util::TImportTree& tree) {
     std::vector<TUaCollectedTag> tags;
-    Collect(tree.FirstTopLevel(), tags);
+    Collect(tree, tags);
     return tags;
 }
 

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "GetSizeType.h"
 #include "LowerCase.h"
@@ -445,11 +446,19 @@ void TGetSerAndTag::btnYesClick() {
     busyCursor_.Set(true);
     btnYes->setEnabled(false);
     btnNo->setEnabled(false);
-    fileLoaded_ = false;
+    const bool loaded = std::exchange(fileLoaded_, false);
     const auto rows = SiemensRows(tags, run_.dataBlockSource, run_.parse.dbNumber);
     busyCursor_.Set(false);
-    util::WriteImportResultFile(csvFile_, rows, SiemensResultFilePolicy(Translate("Не определен файл для сохранения")),
-                                [this](const std::string& t) { ShowMessage(t); });
+    const auto written = util::WriteImportResultFile(
+        csvFile_, rows, SiemensResultFilePolicy(Translate("Не определен файл для сохранения")),
+        [this](const std::string& t) { ShowMessage(t); });
+    // A file that could not be written keeps the form and its trees.
+    if (written == util::TResultWrite::NotWritten) {
+        fileLoaded_ = loaded;
+        btnYes->setEnabled(true);
+        btnNo->setEnabled(true);
+        return;
+    }
     accept();
 }
 

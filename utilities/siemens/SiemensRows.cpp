@@ -11,14 +11,16 @@ using util::NodeCategory;
 using util::NodeValue;
 using util::TImportNode;
 
+// The node, its following siblings and everything below them, in tree
+// order.
 void Collect(const TImportNode* node, std::vector<TCollectedTag>& tags) {
-    for (; node; node = node->NextSibling()) {
-        const std::string address = NodeValue(node, "TypeNode");
-        if (!address.empty() && NodeCategory(node) == "Tag")
-            tags.push_back({address, ExportTagPath(node), NodeValue(node, "Description"), NodeValue(node, "DataType"),
-                            NodeValue(node, "s7DataType"), NodeValue(node, "HmiAccess")});
-        Collect(node->FirstChild(), tags);
-    }
+    for (; node; node = node->NextSibling())
+        util::ForEachInSubtree(const_cast<TImportNode*>(node), [&tags](TImportNode* n) {
+            const std::string address = NodeValue(n, "TypeNode");
+            if (!address.empty() && NodeCategory(n) == "Tag")
+                tags.push_back({address, ExportTagPath(n), NodeValue(n, "Description"), NodeValue(n, "DataType"),
+                                NodeValue(n, "s7DataType"), NodeValue(n, "HmiAccess")});
+        });
 }
 
 std::string Piece(const std::string& address, size_t i, const char* fallback) {

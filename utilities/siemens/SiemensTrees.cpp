@@ -71,9 +71,20 @@ TImportNode* PreviousSibling(TImportNode* node) {
     return node->Parent() && i > 0 ? node->Parent()->Child(i - 1) : nullptr;
 }
 
+// Children before their parent, with a stack of our own: an export tree
+// nests as deep as the source it was moved from.
 void CollectPostOrder(TImportNode* node, std::vector<TImportNode*>& nodes) {
-    for (int i = 0; i < node->ChildCount(); ++i) CollectPostOrder(node->Child(i), nodes);
-    nodes.push_back(node);
+    std::vector<std::pair<TImportNode*, int>> open{{node, 0}};
+    while (!open.empty()) {
+        auto& [current, next] = open.back();
+        if (next < current->ChildCount()) {
+            TImportNode* child = current->Child(next++);
+            open.emplace_back(child, 0);
+            continue;
+        }
+        nodes.push_back(current);
+        open.pop_back();
+    }
 }
 
 }  // namespace
@@ -411,8 +422,8 @@ bool TSiemensTrees::DeleteCommand() {
 }
 
 void TSiemensTrees::RestoreTree(util::TImportTree& tree, TImportNode* root, util::TImportRecordList& list,
-                                const cJSON* snapshot, int32_t focusIndex) {
-    util::RestoreImportTreeFromJson(tree, snapshot, root, list);
+                                const util::TImportTreeSnapshot& snapshot, int32_t focusIndex) {
+    util::RestoreImportSnapshot(tree, snapshot, root, list);
     TImportNode* focus = util::GetNodeByAbsoluteIndex(tree, focusIndex);
     tree.SetFocused(focus ? focus : tree.FirstTopLevel());
 }
@@ -421,11 +432,11 @@ bool TSiemensTrees::Restore(bool redo) {
     const util::SAVE_STATE_ST3* step = redo ? undo.StepImportRedo() : undo.StepImportUndo();
     if (!step) return false;
     ResetImportTrees();
-    RestoreTree(source, sourceRoot, sourceRecords, step->snapshot1.get(), step->focusIndex1);
+    RestoreTree(source, sourceRoot, sourceRecords, step->snapshot1, step->focusIndex1);
     source.ForEach([this](TImportNode* node) {
         if (node != sourceRoot) InitSourceNode(node);
     });
-    RestoreTree(exportTree, exportRoot, exportRecords, step->snapshot2.get(), step->focusIndex2);
+    RestoreTree(exportTree, exportRoot, exportRecords, step->snapshot2, step->focusIndex2);
     SetCurrentExportNode(exportTree.Focused());
     RefreshExportImageKinds();
     util::SetExpandedStates(source, step->expanded1);

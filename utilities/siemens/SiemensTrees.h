@@ -13,6 +13,7 @@
 
 #include "ImportTree.h"
 #include "ImportUndoRing.h"
+#include "JsonPtr.h"
 
 namespace qrv::siemens {
 
@@ -124,7 +125,7 @@ private:
     // the source tree and removes the subtree with its records.
     void ReturnGroupTags(util::TImportNode* group);
     void RestoreTree(util::TImportTree& tree, util::TImportNode* root, util::TImportRecordList& list,
-                     const cJSON* snapshot, int32_t focusIndex);
+                     const util::TImportTreeSnapshot& snapshot, int32_t focusIndex);
 };
 
 }  // namespace qrv::siemens

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "LowerCase.h"
+#include "WorkbookFaultText.h"
 #include "spreadsheet/Workbook.h"
 
 namespace qrv::siemens {
@@ -60,9 +61,10 @@ std::pair<std::string, std::string> MapTagTableType(const std::string& dataType)
 
 bool ReadTagTable(const std::string& path, TElementLists& lists, const TTagTableMessages& messages) {
     spreadsheet::TWorkbook book;
-    std::string reason;
-    if (!book.Open(path, reason)) {
-        messages.show(messages.translate("Не удалось открыть книгу") + " " + path + ": " + reason);
+    spreadsheet::TWorkbookFault fault;
+    if (!book.Open(path, fault)) {
+        messages.show(messages.translate("Не удалось открыть книгу") + " " + path + ": " +
+                      WorkbookFaultText(fault, messages.translate));
         return false;
     }
     const auto header = ReadRow(book, 1);

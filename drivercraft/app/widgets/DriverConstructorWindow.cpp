@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/widgets/ProtocolTreeModel.h"
 #include "dialogs/html/EditHtmlText.h"
@@ -381,6 +382,10 @@ void Tdriverconstructor::BuildLayout() {
                                "Минимум/Выбор", "Максимум/Тип"})
         headers << Q(services_.TranslateText(header));
     lvProperties->setHeaderLabels(headers);
+    // Each column at least as wide as its heading.
+    for (int column = 0; column < lvProperties->columnCount(); ++column)
+        lvProperties->header()->resizeSection(
+            column, std::max(lvProperties->header()->sectionSize(column), lvProperties->header()->sectionSizeHint(column)));
     connect(lvProperties, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         controller_->PropertyRows().Selected = item ? lvProperties->indexOfTopLevelItem(item) : -1;
     });
@@ -559,6 +564,7 @@ bool Tdriverconstructor::eventFilter(QObject* watched, QEvent* event) {
 
 void Tdriverconstructor::FillPropertyList() {
     const PropertyRowList& rows = controller_->PropertyRows();
+    shownRows_ = rows.Rows;
     lvProperties->blockSignals(true);
     lvProperties->clear();
     for (const PropertyRow& row : rows.Rows) {
@@ -617,9 +623,9 @@ void Tdriverconstructor::ShowView() {
         mmReopenItems[i]->setText(Q(reopen.Item(i).Caption));
         mmReopenItems[i]->setVisible(reopen.Item(i).Visible);
     }
-    if (lvProperties->topLevelItemCount() != int(controller_->PropertyRows().Rows.size()) ||
-        lvProperties->topLevelItemCount() == 0)
-        FillPropertyList();
+    // The rows of the shown node, whenever they differ from what the list
+    // shows: another node's list of as many rows is no list of this one.
+    if (controller_->PropertyRows().Rows != shownRows_) FillPropertyList();
     SyncTreeSelection();
 }
 

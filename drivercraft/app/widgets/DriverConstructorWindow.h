@@ -133,6 +133,8 @@ private:
     int treeScroll_ = 0;
     // The current node last brought into view.
     const TreeNode* shownCurrent_ = nullptr;
+    // The rows lvProperties shows.
+    std::vector<PropertyRow> shownRows_;
 };
 
 }  // namespace qrv::drivercraft

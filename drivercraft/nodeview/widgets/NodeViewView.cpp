@@ -1,6 +1,7 @@
 #include "nodeview/widgets/NodeViewView.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "nodeview/widgets/NodeViewDelegate.h"
@@ -20,10 +21,23 @@ TNodeViewView::TNodeViewView(TDMProp& nodeview, const ToolFonts& fonts, QWidget*
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
     header()->hide();
-    header()->resizeSection(0, 250);
+    header()->resizeSection(0, kCaptionWidth);
     header()->setStretchLastSection(true);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyExpansion({}); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        ApplyExpansion({});
+        FitCaptions();
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { FitCaptions(); });
+    connect(this, &QTreeView::expanded, this, [this] { FitCaptions(); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitCaptions(); });
     ApplyExpansion({});
+    FitCaptions();
+}
+
+// Every caption shown whole, however deep its row: the column of captions
+// is as wide as the widest one shown needs.
+void TNodeViewView::FitCaptions() {
+    header()->resizeSection(0, std::max(kCaptionWidth, sizeHintForColumn(0)));
 }
 
 void TNodeViewView::ApplyExpansion(const QModelIndex& parent) {

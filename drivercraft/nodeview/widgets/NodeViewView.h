@@ -21,7 +21,9 @@ public:
     TNodeViewModel* NodeViewModel() const { return model_; }
 
 private:
+    static constexpr int kCaptionWidth = 250;
     void ApplyExpansion(const QModelIndex& parent);
+    void FitCaptions();
 
     TNodeViewModel* model_;
 };

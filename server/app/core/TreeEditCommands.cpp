@@ -8,6 +8,7 @@
 #include "config/SubtreePaste.h"
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
+#include "config/TreeLevels.h"
 #include "config/UndoReplay.h"
 #include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PluginDeviceAdd.h"
@@ -122,7 +123,18 @@ TMainWindowController::TPastePlace TMainWindowController::ChoosePastePlace(confi
     } else {
         place.Parent = nullptr;
     }
+    if (place.Parent) place.Refusal = ClipboardLevelRefusal(place.Parent->Level() + 1);
     return place;
+}
+
+std::string TMainWindowController::ClipboardLevelRefusal(int level) const {
+    const auto translate = [this](std::string_view text) { return T(text); };
+    if (!Clipboard.HasList()) return config::SubtreeLevelRefusal(translate, Clipboard.Single(), level);
+    for (const config::JsonPtr& subtree : Clipboard.List()) {
+        std::string refusal = config::SubtreeLevelRefusal(translate, subtree.get(), level);
+        if (!refusal.empty()) return refusal;
+    }
+    return {};
 }
 
 void TMainWindowController::acPasteExecute() {

@@ -2,8 +2,18 @@
 
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
+#include "config/TreeLevels.h"
 
 namespace qrv::dialogs {
+
+bool RefusedByLevels(IDialogHost& host, const config::TreeNode* parent, std::string_view category) {
+    if (!parent) return false;
+    const std::string refusal = config::LevelRefusal(
+        [&](std::string_view text) { return host.TranslateText(text); }, category, parent->Level() + 1);
+    if (refusal.empty()) return false;
+    host.ShowServerMessage(refusal);
+    return true;
+}
 
 bool IsChildNameFree(const config::TreeNode* parent, std::string_view name) {
     if (!parent) return false;

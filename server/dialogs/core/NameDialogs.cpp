@@ -283,7 +283,8 @@ config::TreeNode* FindGroupInsertPoint(const config::TreeNode* node) {
 }
 
 bool AddGroupNode(TDialogsContext& context, config::TreeNode* parent, config::TreeNode* device) {
-    if (!parent || !AskCheckedGroupName(context, parent)) return false;
+    if (!parent || RefusedByLevels(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent))
+        return false;
     config::TPropertyList list;
     FillNewGroupProperties(context, list, context.NewGroupName);
     config::ObjectTree& tree = context.Host.GetMainTree();
@@ -310,7 +311,7 @@ int RenameGroupNode(TDialogsContext& context, config::TreeNode* node) {
 }
 
 int AddImportGroupNode(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent) {
-    if (!parent || !AskCheckedGroupName(context, parent)) return 0;
+    if (!parent || RefusedByLevels(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent)) return 0;
     config::TPropertyList list;
     FillNewGroupProperties(context, list, context.NewGroupName);
     config::TreeNode* node = InsertGroup(tree, parent);
@@ -375,7 +376,7 @@ config::TreeNode* FindSubDeviceInsertPoint(const config::TreeNode* node) {
 }
 
 config::TreeNode* AddSubDeviceNode(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent) {
-    if (!parent) return nullptr;
+    if (!parent || RefusedByLevels(context.Host, parent, "SubDevice")) return nullptr;
     context.ProposeFreshSubDeviceName = true;
     for (;;) {
         if (!AskNewSubDeviceName(context, parent, "0")) return nullptr;

@@ -37,7 +37,7 @@ int RunConvertScript(TScriptContext& context, std::string_view script, std::stri
     lua_State* L = CreateLuaState(context);
     if (!L) return 1;
     TLuaScriptState state(L);
-    LimitInstructions(L, kConvertInstructionBudget);
+    TScriptBudget budget(L, kConvertInstructionBudget, kConvertTimeBudget);
     if (!state.LoadChunk(config::DecodeScriptText(EncodedPartOf(script))).Ok()) return 1;
     if (!state.RunChunk().Ok()) return 1;
     std::optional<std::string> converted = CallConvertContent(L, content);

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "config/JsonDocument.h"
-#include "config/ProjectFile.h"
+#include "config/TreeLevels.h"
 #include "config/TreeEditing.h"
 #include "core/NameHash.h"
 #include "core/SplitText.h"
@@ -274,7 +274,9 @@ void PlaceTagRows(TPlacementContext& context, const TImportRows& rows, TreeNode*
         if (withSubDevice) rest = parts[1];
         const auto names = SplitByDelimiter(rest, ".");
         const size_t groups = names.size() >= 2 ? names.size() - 1 : 0;
-        if (node && size_t(node->Level()) + (withSubDevice ? 1 : 0) + groups + 1 >= size_t(config::kMaxTreeDepth)) {
+        // A tag deeper than the server builds would make the project
+        // unbuildable.
+        if (node && size_t(node->Level()) + (withSubDevice ? 1 : 0) + groups + 1 > size_t(config::kHighestTagLevel)) {
             if (context.Report.ShowServerMessage)
                 context.Report.ShowServerMessage(context.Report.T(kPathTooDeep) + " " + std::to_string(placed + 1));
             continue;

@@ -39,6 +39,31 @@ TEST_F(Clipboard, PastesNumberOnNamesAndClashingIdentifiers) {
     EXPECT_FALSE(Menu(Statics()).Paste);
 }
 
+// A subdevice pasted beside itself, at either level, takes an identifier
+// free in its device, and so do the subdevices it holds.
+TEST_F(Clipboard, PastedSubDevicesTakeIdentifiersFreeInTheirDevice) {
+    TreeNode* first = Add(Statics(), AddSubdevice);
+    TreeNode* second = Add(first, AddSubdevice);
+    second->Properties().SetValue("SubDeviceID", "Inner1");
+    Select(second);
+    c().ClipboardCommand(ClipCopy);
+    Select(first);
+    c().ClipboardCommand(ClipPaste);
+    ASSERT_EQ(first->ChildCount(), 2u);
+    EXPECT_EQ(Value(first->Child(1), "SubDeviceID"), "Inner2");
+
+    Select(first);
+    c().ClipboardCommand(ClipCopy);
+    Select(Statics());
+    c().ClipboardCommand(ClipPaste);
+    TreeNode* copy = ChildNamed(Statics(), "SubDevice2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Value(copy, "SubDeviceID"), "SubDevice2");
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < copy->ChildCount(); ++i) ids.push_back(Value(copy->Child(i), "SubDeviceID"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"Inner3", "Inner4"}));
+}
+
 TEST_F(Clipboard, GroupLandsBeforeTheTrailingTags) {
     Select(group);
     c().ClipboardCommand(ClipCopy);

@@ -113,11 +113,28 @@ TEST_F(Packages, RefusedNamesWriteNothing) {
     EXPECT_TRUE(FilesIn(folders.DataDir + "/SERVERPLUGINS").size() == 2u);
 }
 
-TEST_F(Packages, MissingTemplatesFolderFailsWithTheWritersMessage) {
-    fs::remove_all(PluginsPath("TEMPLATES_PCF"));
+// The tool may be used before the server ever ran: the folders of its own
+// data folder are made; one elsewhere that is missing is named.
+TEST_F(Packages, MissingFoldersOfTheToolsDataAreMadeAndOthersNamed) {
+    fs::remove_all(folders.DataDir + "/SERVERPLUGINS");
     c().SaveProtocol();
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола"});
-    EXPECT_FALSE(fs::exists(PluginsPath("TEMPLATES_PCF")));
+    c().SaveProtocolToWorkFolder();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+    EXPECT_EQ(FilesIn(PluginsPath("TEMPLATES_PCF")).size(), 1u);
+    EXPECT_TRUE(fs::exists(PluginsPath("INPOUT") + "/qrvplugin-NewProtocol.pcf"));
+
+    folders.ServerDataDir = temp / "server";
+    Restart();
+    c().SaveToServerWorkFolder();
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Нет папки " + temp / "server/SERVERPLUGINS/INPOUT/"});
+    EXPECT_FALSE(fs::exists(temp / "server"));
+
+    fs::remove_all(folders.DataDir + "/SERVERPLUGINS");
+    WriteWholeFile(folders.DataDir + "/SERVERPLUGINS", "a file in the folder's place");
+    messages.shown.clear();
+    c().SaveProtocol();
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Не удалось создать папку " + folders.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/"});
 }
 
 TEST_F(Packages, OpenBringsBackTheSavedTree) {

@@ -163,14 +163,20 @@ protected:
         *dynamicTag, *nested, *nestedTag;
 };
 
-TEST_F(IdentifierScopes, DeviceAndSubDeviceIdsAreUniqueAmongTheirSiblings) {
+TEST_F(IdentifierScopes, DeviceIdsAreUniqueAmongTheirSiblingsAndSubDeviceIdsInTheirDevice) {
     EXPECT_TRUE(DeviceIdExists(device1, "ID2"));
     EXPECT_FALSE(DeviceIdExists(device1, "ID1"));
     EXPECT_FALSE(DeviceIdExists(protocol, "ID1"));  // nothing above a protocol
     EXPECT_TRUE(SubDeviceIdExists(subA, "S2"));
     EXPECT_FALSE(SubDeviceIdExists(subA, "S1"));
-    // A second-level subdevice is checked against the first level of its static group.
+    // Every level of the device counts, as the plug-in's code names one
+    // function per subdevice.
     EXPECT_TRUE(SubDeviceIdExists(nested, "S1"));
+    EXPECT_TRUE(SubDeviceIdExists(subB, "S9"));
+    EXPECT_FALSE(SubDeviceIdExists(nested, "S9"));
+    TreeNode* otherDevice = AddKind(tree, protocol, CategoryDevice, "D3", {"DeviceID=ID3"});
+    TreeNode* otherStatics = AddKind(tree, otherDevice, CategoryStaticGroup, "StaticGroup", {});
+    EXPECT_FALSE(SubDeviceIdExists(AddKind(tree, otherStatics, CategorySubDevice, "C", {"SubDeviceID=S1"}), "S1"));
 }
 
 TEST_F(IdentifierScopes, GroupIdsClashWithinOneSubDeviceAtAnyDepthOnly) {

@@ -193,7 +193,8 @@ TEST_F(ProtocolPackage, ATagNumberThatIsNoNumberLeavesTheDescriptionEmptyAndSave
 
 TEST_F(ProtocolPackage, ASaveThatCannotWriteIsReported) {
     EXPECT_FALSE(SaveProtocolFile(document, folder / "missing-folder/qrvplugin-x.pcf"));
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола"});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола " +
+                                                       folder / "missing-folder/qrvplugin-x.pcf"});
     EXPECT_FALSE(win::PathExists(folder / "missing-folder"));
 }
 

@@ -1,6 +1,9 @@
 // The undo ring's snapshot form: the tree rebuilt from it node for node,
 // with its records in pre-order and the focus by index.
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
 
 #include "PackageTestSupport.h"
 #include "package/TreeSnapshot.h"
@@ -76,6 +79,44 @@ TEST(TreeSnapshot, ADamagedSnapshotStopsWhereItEnds) {
     ResetTreeToMain(tree);
     BuildTreeFromSnapshot(tree, 0, garbled);
     EXPECT_EQ(tree.Tree.TotalCount(), 1);
+}
+
+// Runs `work` on a thread of a small stack: a walk that recursed once per
+// level would run out of it long before the tree ends.
+void OnASmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    auto call = [](void* of) -> void* {
+        (*static_cast<const std::function<void()>*>(of))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+}
+
+// A tree nests as deep as pastes make it: its snapshot is written and read
+// without a stack frame per level.
+TEST(TreeSnapshot, AChainDeeperThanAStackHoldsIsSnapshotAndRebuilt) {
+    constexpr int kDepth = 20000;
+    ProtocolTree source;
+    ResetTreeToMain(source);
+    TreeNode* last = source.Tree.GetFirst();
+    for (int i = 0; i < kDepth; ++i) last = AddWithLines(source, last, {"NameInTree=N" + std::to_string(i)});
+    AddWithLines(source, source.Tree.GetFirst(), {"NameInTree=Beside"});
+
+    ProtocolTree tree;
+    ResetTreeToMain(tree);
+    OnASmallStack([&] { BuildTreeFromSnapshot(tree, kDepth, PackTreeSnapshot(source)); });
+    ASSERT_EQ(tree.Tree.TotalCount(), kDepth + 2);
+    const TreeNode* top = tree.Tree.GetFirst();
+    ASSERT_EQ(top->ChildCount(), 2u);
+    EXPECT_EQ(top->Child(1)->Properties().Value("NameInTree"), "Beside");
+    ASSERT_NE(tree.CurrentNode, nullptr);
+    EXPECT_EQ(tree.CurrentNode->Properties().Value("NameInTree"), "N" + std::to_string(kDepth - 1));
+    EXPECT_EQ(tree.CurrentNode->Level(), kDepth);
 }
 
 }  // namespace

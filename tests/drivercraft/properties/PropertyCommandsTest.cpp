@@ -126,6 +126,16 @@ TEST_F(PropertyCommandsTest, DialogLoopNamesAndComments) {
     EXPECT_EQ(dialogs.RunAddPropertyDialog(rows), "");
 }
 
+TEST_F(PropertyCommandsTest, AnAddOpensWithAnEmptyNameAndARefusedOneComesBackAsEntered) {
+    rows.Rows = {Row("Speed")};
+    chooser.answers = {Enter("Flow")};
+    ASSERT_NE(dialogs.RunAddPropertyDialog(rows), "");
+    chooser.shownNames.clear();
+    chooser.answers = {Enter("Speed"), Enter("Level")};
+    EXPECT_EQ(dialogs.RunAddPropertyDialog(rows).substr(0, 5), "Level");
+    EXPECT_EQ(chooser.shownNames, (std::vector<std::string>{"", "Speed"}));
+}
+
 TEST_F(PropertyCommandsTest, EditingKeepsItsOwnNameAndRestartsFromTheRow) {
     ThreeRows();
     rows.Selected = 1;

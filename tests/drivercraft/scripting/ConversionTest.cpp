@@ -53,6 +53,9 @@ TEST_F(Conversion, OnlyFalseAndAStringConvert) {
         {"setmetatable(_G, {__index = function() error('no') end})", 1, "A"},
         {"while true do end", 1, "A"},
         {"function ConvertContent(c) while true do end end", 1, "A"},
+        {"function ConvertContent(c) while true do pcall(function() while true do end end) end end", 1, "A"},
+        {"function ConvertContent(c) return false, tostring(c:rep(60):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x')) end",
+         1, "A"},
     };
     for (const TConversionCase& c : cases) {
         std::string content = "A";

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "com/Bstr.h"
 #include "com/ClassObjects.h"
@@ -345,27 +348,70 @@ public:
     HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
-TEST(TransportSocket, APathTooLongForASocketIsRefusedWithALogLine) {
-    TProgramDataFolder data;
-    const std::string deep = data.Path() + "/" + std::string(120, 'x');
-    std::filesystem::create_directories(deep);
-    setenv("PROGRAMDATA", deep.c_str(), 1);
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+// A data folder whose socket paths would not fit a socket address, as a
+// long TMPDIR gives: the server listens in a short folder of the user's
+// own, where the client finds it.
+class LongDataFolder : public TransportTest {
+protected:
+    LongDataFolder() {
+        std::filesystem::create_directories(deep_);
+        setenv("PROGRAMDATA", deep_.c_str(), 1);
+    }
+    ~LongDataFolder() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(transport::SocketFolder(), ignored);
+    }
+    std::string deep_ = ProgramData.Path() + "/" + std::string(120, 'x');
+};
+
+TEST_F(LongDataFolder, AServerIsReachedThroughAShortFolderOfTheUsersOwn) {
+    ASSERT_TRUE(Host.Start(COM_TEST_HOST, deep_, kModel));
+    ASSERT_TRUE(Host.DaClass());
+    DaClass = *Host.DaClass();
+    const std::string folder = transport::SocketFolder();
+    EXPECT_EQ(folder.rfind("/tmp/qrv-com-" + std::to_string(::geteuid()) + "-", 0), 0u) << folder;
+    EXPECT_LT(transport::SocketPath(DaClass).size(), sizeof(sockaddr_un::sun_path));
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    TComPtr<IOPCServer> server;
+    EXPECT_EQ(Connect(server), S_OK);
+    EXPECT_EQ(transport::SocketFolderProblem(), transport::TSocketFolderProblem::None);
+}
+
+TEST_F(LongDataFolder, AShortFolderThatIsNotTheUsersAloneIsRefusedWithItsReason) {
+    const std::string folder = transport::SocketFolder();
+    const std::string elsewhere = ProgramData.Path() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
     const CLSID clsid{0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
-    auto* factory = new TInProcessFactory;
-    DWORD cookie = 0;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(CoRegisterClassObject(clsid, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
-    const std::string log = testing::internal::GetCapturedStderr();
-    factory->Release();
-    EXPECT_NE(log.find("does not fit"), std::string::npos) << log;
-    EXPECT_NE(log.find(transport::SocketPath(clsid)), std::string::npos) << log;
-    // The class still serves this process.
-    TComPtr<IClassFactory> found;
-    EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory, found.OutVoid()), S_OK);
-    found.Reset();
-    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
-    CoUninitialize();
+    using Problem = transport::TSocketFolderProblem;
+    const std::tuple<std::function<void()>, Problem, const char*> cases[] = {
+        {[&] { std::filesystem::create_directory_symlink(elsewhere, folder); }, Problem::NotAFolder, "is no folder"},
+        {[&] {
+             std::filesystem::create_directory(folder);
+             std::filesystem::permissions(folder, std::filesystem::perms::all);
+         },
+         Problem::OpenToOthers, "is open to other users"},
+    };
+    for (const auto& [make, problem, reason] : cases) {
+        std::filesystem::remove_all(folder);
+        make();
+        EXPECT_EQ(transport::SocketFolderProblem(), problem) << reason;
+        auto* factory = new TInProcessFactory;
+        DWORD cookie = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CoRegisterClassObject(clsid, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+        const std::string log = testing::internal::GetCapturedStderr();
+        factory->Release();
+        EXPECT_NE(log.find("the socket folder cannot be used"), std::string::npos) << log;
+        EXPECT_NE(log.find(reason), std::string::npos) << log;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "no socket in another folder";
+        // The class still serves this process.
+        TComPtr<IClassFactory> found;
+        EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory, found.OutVoid()), S_OK);
+        found.Reset();
+        EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    }
 }
 
 }  // namespace

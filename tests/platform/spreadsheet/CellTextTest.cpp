@@ -79,47 +79,53 @@ std::string Repeated(const std::string& piece, int times) {
 }
 
 TEST(CellText, DeepNestingIsRefusedByTheParser) {
-    const std::string deepest = "nests elements deeper than 64 levels";
+    using Kind = spreadsheet::TWorkbookFaultKind;
     const struct {
         const char* what;
         std::string xml;
-        const char* fault;  // null: read
+        Kind fault;  // None: read
     } cases[] = {
-        {"open elements", Repeated("<a>", 100000), deepest.c_str()},
-        {"64 levels", Repeated("<a>", 64) + Repeated("</a>", 64), nullptr},
-        {"65 levels", Repeated("<a>", 65) + Repeated("</a>", 65), deepest.c_str()},
-        {"63 levels under a root", "<r>" + Repeated("<a>", 63) + Repeated("</a>", 63) + "</r>", nullptr},
-        {"64 levels under a root", "<r>" + Repeated("<a>", 64) + Repeated("</a>", 64) + "</r>", deepest.c_str()},
+        {"open elements", Repeated("<a>", 100000), Kind::PartTooDeep},
+        {"64 levels", Repeated("<a>", 64) + Repeated("</a>", 64), Kind::None},
+        {"65 levels", Repeated("<a>", 65) + Repeated("</a>", 65), Kind::PartTooDeep},
+        {"63 levels under a root", "<r>" + Repeated("<a>", 63) + Repeated("</a>", 63) + "</r>", Kind::None},
+        {"64 levels under a root", "<r>" + Repeated("<a>", 64) + Repeated("</a>", 64) + "</r>", Kind::PartTooDeep},
         {"siblings of 40 levels each",
-         "<r>" + Repeated(Repeated("<a>", 40) + Repeated("</a>", 40), 2) + "</r>", nullptr},
-        {"inside an unknown declaration", "<?x " + Repeated("<a>", 50000) + "?><worksheet/>", nullptr},
+         "<r>" + Repeated(Repeated("<a>", 40) + Repeated("</a>", 40), 2) + "</r>", Kind::None},
+        {"inside an unknown declaration", "<?x " + Repeated("<a>", 50000) + "?><worksheet/>", Kind::None},
         {"behind stray end tags", Repeated("</z>", 2000) + Repeated("<b>", 2000) + Repeated("</b>", 2000),
-         "not well-formed"},
-        {"behind a closed root", "<r/>" + Repeated("<b>", 2000) + Repeated("</b>", 2000), "not well-formed"},
-        {"markup in comments and sections", "<a><!-- <b><b><b> --><c x=\">\"/><![CDATA[<d><d>]]></a>", nullptr},
+         Kind::PartNotWellFormed},
+        {"behind a closed root", "<r/>" + Repeated("<b>", 2000) + Repeated("</b>", 2000), Kind::PartNotWellFormed},
+        {"markup in comments and sections", "<a><!-- <b><b><b> --><c x=\">\"/><![CDATA[<d><d>]]></a>", Kind::None},
+        {"as many elements as a part may hold", "<r>" + Repeated("<a/>", 99999) + "</r>", Kind::None},
+        {"one more", "<r>" + Repeated("<a/>", 100000) + "</r>", Kind::PartTooManyElements},
     };
     for (const auto& c : cases) {
-        std::string fault;
-        const auto document = ParseXmlPart(c.xml, fault);
-        if (!c.fault) {
-            EXPECT_NE(document, nullptr) << c.what << ": " << fault;
+        spreadsheet::TWorkbookFault fault;
+        const auto document = ParseXmlPart(c.xml, "part", fault);
+        if (c.fault == Kind::None) {
+            EXPECT_NE(document, nullptr) << c.what << ": " << int(fault.kind);
         } else {
             EXPECT_EQ(document, nullptr) << c.what;
-            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+            EXPECT_EQ(fault.kind, c.fault) << c.what;
+            EXPECT_EQ(fault.part, "part") << c.what;
         }
     }
 }
 
 TEST(CellText, ThePartIsReadAsItsElementsAndTexts) {
-    std::string fault;
-    const auto document =
-        ParseXmlPart("<?xml version=\"1.0\"?><x:r a=\"1&amp;2\"><t> a &lt; <![CDATA[<b>]]></t><!--c--><u/></x:r>", fault);
-    ASSERT_NE(document, nullptr) << fault;
+    spreadsheet::TWorkbookFault fault;
+    const auto document = ParseXmlPart(
+        "<?xml version=\"1.0\"?><x:r a=\"1&amp;2\"><t> a &lt; <![CDATA[<b>]]></t><!--c--><u/></x:r>", "part", fault);
+    ASSERT_NE(document, nullptr) << int(fault.kind);
     const TiXmlElement& root = *document->RootElement();
     EXPECT_EQ(LocalName(root), "r");
+    EXPECT_STREQ(root.Value(), "x:r");
     EXPECT_STREQ(root.Attribute("a"), "1&2");
     ASSERT_NE(FirstChild(root, "t"), nullptr);
-    EXPECT_EQ(ElementText(*FirstChild(root, "t")), " a < <b>");
+    const TiXmlNode* text = FirstChild(root, "t")->FirstChild();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->Value(), " a < <b>");
     EXPECT_NE(FirstChild(root, "u"), nullptr);
 }
 

@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::string reason;
+    spreadsheet::TWorkbookFault fault;
     spreadsheet::TWorksheet sheet;
-    (void)sheet.Parse(bytes, reason);
+    (void)sheet.Parse(bytes, "sheet", fault);
     spreadsheet::TWorkbook book;
-    if (!book.OpenBytes(bytes, reason)) return 0;
+    if (!book.OpenBytes(bytes, fault)) return 0;
     const int32_t rows = book.UsedRowCount() < 1000 ? book.UsedRowCount() : 1000;
     for (int32_t r = 1; r <= rows; ++r)
         for (int32_t c = 1; c <= 8; ++c) (void)book.CellText(r, c);

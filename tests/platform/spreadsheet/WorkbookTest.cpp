@@ -3,6 +3,8 @@
 // that are no workbook are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "spreadsheet/Workbook.h"
 #include "spreadsheet/XmlPart.h"
 #include "support/XlsxFixture.h"
@@ -37,7 +39,7 @@ protected:
     TTempFolder dir_;
     std::string path_ = dir_ / "tags.xlsx";
     TWorkbook book_;
-    std::string reason_;
+    spreadsheet::TWorkbookFault fault_;
 };
 
 TEST_F(Workbook, SharedStringsNumbersAndBooleansAgreeWithXlsx2csv) {
@@ -49,7 +51,7 @@ TEST_F(Workbook, SharedStringsNumbersAndBooleansAgreeWithXlsx2csv) {
         {std::string("x;y\"z"), std::string("line\nbreak"), -7.0, 1e20},
     };
     ASSERT_TRUE(WriteXlsxWorkbook(path_, rows, dir_.Path()));
-    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
     EXPECT_EQ(book_.UsedRowCount(), 5);
     const auto cells = AllCells(book_, 4);
     EXPECT_EQ(cells[1], (std::vector<std::string>{"M1", "A", "Word", "Двигатель 1"}));
@@ -64,7 +66,7 @@ TEST_F(Workbook, SharedStringsNumbersAndBooleansAgreeWithXlsx2csv) {
 
 TEST_F(Workbook, BooleansReadAsTrueAndFalse) {
     ASSERT_TRUE(WriteXlsxWorkbook(path_, {{true, false, std::string("True")}}, dir_.Path()));
-    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
     EXPECT_EQ(AllCells(book_, 3)[0], (std::vector<std::string>{"True", "False", "True"}));
     const auto other = Xlsx2CsvRows(dir_, path_);
     ASSERT_EQ(other.size(), 1u);
@@ -80,7 +82,7 @@ TEST_F(Workbook, HandZippedInlineStringsRunsAndCellsWithoutReference) {
         "<row><c r=\"C2\" t=\"b\"><v>1</v></c><c><v>3.0</v></c></row>";
     ASSERT_TRUE(WriteZipParts(path_, MinimalWorkbookParts(data, "", "<si><r><t>rich</t></r><r><rPr><b/></rPr><t>"
                                                                     "text</t></r><rPh><t>no</t></rPh></si>")));
-    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
     EXPECT_EQ(book_.UsedRowCount(), 2);
     const auto cells = AllCells(book_, 5);
     EXPECT_EQ(cells[0], (std::vector<std::string>{"Motor\r", "Part ", "richtext", "x_y", "#N/A"}));
@@ -101,14 +103,28 @@ TEST_F(Workbook, RowCountFromTheDimensionButNotBeyondTheRowsHeld) {
     const std::pair<const char*, int32_t> cases[] = {{"", 4}, {"A1:G3", 3}, {"A1:G9", 4}, {"bad", 4}};
     for (const auto& [dimension, count] : cases) {
         ASSERT_TRUE(WriteZipParts(path_, MinimalWorkbookParts(rows, dimension)));
-        ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+        ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
         EXPECT_EQ(book_.UsedRowCount(), count) << dimension;
     }
 }
 
+// 1,000 rows of 15,000 cells without a value each, about 120 KB zipped: the
+// cells are counted as they are read and only the values are held.
+TEST_F(Workbook, ASheetOfMillionsOfEmptyCellsIsReadHoldingItsValuesOnly) {
+    ASSERT_TRUE(WriteZipParts(path_, MinimalWorkbookParts(SparseTagTableRows(1000, 15000))));
+    ASSERT_LT(ReadWholeFile(path_).size(), 150000u);
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
+    EXPECT_EQ(book_.UsedRowCount(), 1001);
+    EXPECT_EQ(book_.CellText(1, 4), "Logical Address");
+    EXPECT_EQ(book_.CellText(1001, 1), "T1000");
+    EXPECT_EQ(book_.CellText(1001, 4), "%MW2000");
+    EXPECT_EQ(book_.CellText(1001, 8), "");
+    EXPECT_EQ(book_.CellText(1001, 15007), "");
+}
+
 TEST_F(Workbook, AValueThatCannotBeReadIsReportedForItsCellOnly) {
     ASSERT_TRUE(WriteZipParts(path_, MinimalWorkbookParts("<row><c t=\"s\"><v>5</v></c><c><v>1</v></c></row>")));
-    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
     EXPECT_FALSE(book_.CellText(1, 1).has_value());
     EXPECT_EQ(book_.CellText(1, 2), "1");
 }
@@ -119,7 +135,7 @@ TEST_F(Workbook, AnInstructionHoldingMarkupIsSkipped) {
     for (auto& [name, content] : parts)
         if (name == "xl/worksheets/sheet1.xml") content.insert(content.find("<worksheet"), "<?x " + Repeated("<a>", 50000) + "?>");
     ASSERT_TRUE(WriteZipParts(path_, parts));
-    ASSERT_TRUE(book_.Open(path_, reason_)) << reason_;
+    ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
     EXPECT_EQ(book_.CellText(1, 1), "M1");
 }
 
@@ -137,48 +153,61 @@ TEST_F(Workbook, FilesThatAreNoWorkbookAreRefusedWithAReason) {
             if (p.first == name) p.second = content;
         return parts;
     };
+    using Kind = spreadsheet::TWorkbookFaultKind;
     struct Case {
         const char* what;
         std::string bytes;
-        const char* reason;
+        Kind kind;
+        std::string part;
+        std::string detail;
     };
     std::vector<Case> cases = {
-        {"text", "Name;Path\r\n", "no workbook archive"},
-        {"truncated", good.substr(0, good.size() / 2), "no workbook archive"},
-        {"empty", "", "no workbook archive"},
+        {"text", "Name;Path\r\n", Kind::NoArchive, "", ""},
+        {"truncated", good.substr(0, good.size() / 2), Kind::NoArchive, "", ""},
+        {"empty", "", Kind::NoArchive, "", ""},
     };
-    const std::vector<std::pair<TZipParts, const char*>> archives = {
-        {without("xl/workbook.xml"), "xl/workbook.xml is missing"},
-        {without("xl/_rels/workbook.xml.rels"), "workbook.xml.rels is missing"},
-        {without("xl/worksheets/sheet1.xml"), "sheet1.xml is missing"},
-        {replaced("xl/worksheets/sheet1.xml", "<worksheet><sheetData>"), "not well-formed"},
-        {replaced("xl/workbook.xml", "<workbook><sheets/></workbook>"), "names no sheet"},
+    const std::string sheet = "xl/worksheets/sheet1.xml";
+    const std::vector<std::tuple<TZipParts, const char*, Kind, std::string, std::string>> archives = {
+        {without("xl/workbook.xml"), "no workbook part", Kind::PartMissing, "xl/workbook.xml", ""},
+        {without("xl/_rels/workbook.xml.rels"), "no relationships", Kind::PartMissing, "xl/_rels/workbook.xml.rels",
+         ""},
+        {without(sheet), "no sheet part", Kind::PartMissing, sheet, ""},
+        {replaced(sheet, "<worksheet><sheetData>"), "unclosed", Kind::PartNotWellFormed, sheet, "1"},
+        {replaced("xl/workbook.xml", "<workbook><sheets/></workbook>"), "no sheet", Kind::NoSheet, "xl/workbook.xml",
+         ""},
         {replaced("xl/_rels/workbook.xml.rels",
                   "<Relationships><Relationship Id=\"rId1\" Target=\"../../etc/passwd\"/></Relationships>"),
-         "outside the workbook"},
-        {MinimalWorkbookParts("<row r=\"2\"><c r=\"A3\"/></row>"), "does not lie in row 2"},
-        {MinimalWorkbookParts("<row r=\"0\"/>"), "row number 0"},
-        {MinimalWorkbookParts("<row r=\"1048577\"/>"), "row number"},
-        {MinimalWorkbookParts(Repeated("<b>", 50000) + Repeated("</b>", 50000)), "deeper than 64 levels"},
-        {replaced("xl/worksheets/sheet1.xml", Repeated("</z>", 200000) + Repeated("<b>", 200000) +
-                                                  Repeated("</b>", 200000) + "<worksheet><sheetData/></worksheet>"),
-         "sheet1.xml: the sheet is not well-formed"},
-        {MinimalWorkbookParts("", "", Repeated("<r>", 70) + Repeated("</r>", 70)),
-         "xl/sharedStrings.xml nests elements deeper"},
+         "outside", Kind::SheetOutside, "xl/_rels/workbook.xml.rels", "../../etc/passwd"},
+        {MinimalWorkbookParts("<row r=\"2\"><c r=\"A3\"/></row>"), "cell of another row", Kind::CellNotInRow, sheet,
+         "A3 2"},
+        {MinimalWorkbookParts("<row r=\"0\"/>"), "row 0", Kind::BadRowNumber, sheet, "0"},
+        {MinimalWorkbookParts("<row r=\"1048577\"/>"), "row beyond", Kind::BadRowNumber, sheet, "1048577"},
+        {MinimalWorkbookParts("<row r=\"2\">" + Repeated("<c r=\"A2\"/>", 16385) + "</row>"), "a row of 16385 cells",
+         Kind::RowTooManyCells, sheet, "2"},
+        {MinimalWorkbookParts(Repeated("<b>", 50000) + Repeated("</b>", 50000)), "deep", Kind::PartTooDeep, sheet, ""},
+        {replaced(sheet, Repeated("</z>", 200000) + Repeated("<b>", 200000) + Repeated("</b>", 200000) +
+                             "<worksheet><sheetData/></worksheet>"),
+         "closing first", Kind::PartNotWellFormed, sheet, "1"},
+        {MinimalWorkbookParts("", "", Repeated("<r>", 70) + Repeated("</r>", 70)), "deep strings", Kind::PartTooDeep,
+         "xl/sharedStrings.xml", ""},
+        {replaced("xl/workbook.xml", "<workbook>" + Repeated("<x/>", 100001) + "</workbook>"), "many elements",
+         Kind::PartTooManyElements, "xl/workbook.xml", ""},
     };
-    for (const auto& [parts, reason] : archives) {
+    for (const auto& [parts, what, kind, part, detail] : archives) {
         ASSERT_TRUE(WriteZipParts(path_, parts));
-        cases.push_back({reason, ReadWholeFile(path_), reason});
+        cases.push_back({what, ReadWholeFile(path_), kind, part, detail});
     }
     for (auto& c : cases) {
         WriteWholeFile(path_, c.bytes);
-        EXPECT_FALSE(book_.Open(path_, reason_)) << c.what;
-        EXPECT_NE(reason_.find(c.reason), std::string::npos) << c.what << ": " << reason_;
+        EXPECT_FALSE(book_.Open(path_, fault_)) << c.what;
+        EXPECT_EQ(fault_.kind, c.kind) << c.what;
+        EXPECT_EQ(fault_.part, c.part) << c.what;
+        EXPECT_EQ(fault_.detail, c.detail) << c.what;
         EXPECT_FALSE(book_.IsOpen());
         EXPECT_EQ(book_.UsedRowCount(), 0);
     }
-    EXPECT_FALSE(book_.Open(dir_ / "missing.xlsx", reason_));
-    EXPECT_EQ(reason_, "the file cannot be read");
+    EXPECT_FALSE(book_.Open(dir_ / "missing.xlsx", fault_));
+    EXPECT_EQ(fault_.kind, Kind::FileUnreadable);
 }
 
 }  // namespace

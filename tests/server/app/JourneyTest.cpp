@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "DrivenQrv.h"
 #include "FieldTestSupport.h"
+#include "QrvJourneyStart.h"
 #include "config/ConfigContext.h"
 #include "config/ProjectFile.h"
 #include "platform/opcua/peer/PeerProcess.h"
@@ -103,7 +103,10 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
-    bool Start(const std::string& steps) { return program.Start(DrivenQrvStart(root, steps, desktop)) == 0; }
+    bool Start(const std::string& steps) {
+        const win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
+        return program.Start(start) == 0;
+    }
     // The exit code; -1 when the program had to be stopped.
     int Finish() {
         const auto exit = program.Wait(kJourneyMs);

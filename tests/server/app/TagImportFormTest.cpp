@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -121,9 +122,15 @@ protected:
                        step->Timer1Timer();
                        later([step] { step->btnOk->click(); });
                    });
-        // From a group of the device, as the tree menu offers it there.
-        W().ShowTreeNode(Find("G1"));
-        W().Menus.pmiAllImportTags.Execute();
+        // The entry of the device's tree menu, which offers it for the
+        // protocol's template.
+        W().DesignTreeMouseDown(true, Find("D1"));
+        QMenu* menu = form->PopupMenuOf(TPopupMenuKind::AllOperation);
+        QAction* entry = form->ActionOf(W().Menus.pmiAllImportTags);
+        ASSERT_TRUE(menu->isVisible() && menu->actions().contains(entry));
+        ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+        menu->hide();
+        entry->trigger();
         EXPECT_TRUE(steps.Done());
         QApplication::processEvents();
     }

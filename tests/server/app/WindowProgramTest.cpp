@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "DrivenQrv.h"
+#include "QrvJourneyStart.h"
 #include "server/app/core/ProjectFixture.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
@@ -44,7 +44,7 @@ protected:
     // The driver tells each step on standard error, which goes to `said`.
     bool Start(const std::string& steps) {
         errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        win::ProcessStart start = DrivenQrvStart(root, steps, desktop);
+        win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
         display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
         start.stderrFd = errors_.Get();
         return program.Start(start) == 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "FakeHooks.h"
 #include "FileSizeLimit.h"
@@ -13,6 +14,7 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "config/ZipReader.h"
 #include "config/ZipWriter.h"
 
@@ -139,34 +141,84 @@ TEST_F(ProjectFiles, ServerRootAloneIsNotSaved) {
     EXPECT_FALSE(root->Properties().Value("OPT1").empty());
 }
 
-TEST_F(ProjectFiles, ATreeDeeperThanTheFileHoldsIsRefusedAndTheFileKept) {
-    // A device holding groups down to the level of its tag.
-    const auto chain = [](int tagLevel) {
-        Element element = Tag("T");
-        for (int level = tagLevel - 1; level > 2; --level) element = Group("g", {element});
-        return Device("D", {element});
-    };
-    const auto deepest = [](const ObjectTree& tree) {
-        int level = 0;
-        for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) level = std::max(level, n->Level());
-        return level;
-    };
+// A device holding groups down to `tagLevel` - 1, then its tag, or an
+// element of `kind` there.
+Element Chain(int tagLevel, Element last = Tag("T")) {
+    Element element = std::move(last);
+    for (int level = tagLevel - 1; level > 2; --level) element = Group("g", {element});
+    return Device("D", {element});
+}
+
+int Deepest(const ObjectTree& tree) {
+    int level = 0;
+    for (const TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) level = std::max(level, n->Level());
+    return level;
+}
+
+TEST_F(ProjectFiles, ATreeDeeperThanTheServerBuildsIsRefusedAndTheFileKept) {
     const std::string path = folder / "deep.qxp";
-    BuildProject({Node("N", {chain(kMaxTreeDepth - 1)})});
+    BuildProject({Node("N", {Chain(kHighestTagLevel)})});
     ASSERT_TRUE(SaveConfigFile(context, path));
     auto loaded = FreshContext();
     ASSERT_TRUE(LoadConfigFile(*loaded, path));
-    EXPECT_EQ(deepest(loaded->MainTree), kMaxTreeDepth - 1);
+    EXPECT_EQ(Deepest(loaded->MainTree), kHighestTagLevel);
     EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
+    EXPECT_TRUE(window.messageBoxes.empty());
 
+    struct Case {
+        Element device;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        // The tag's group is the first beyond.
+        {Chain(kHighestTagLevel + 1), "[Группы и подустройства допустимы только до уровня дерева] 13: g"},
+        {Chain(kHighestSubLevel + 1, Group("deep")), "[Группы и подустройства допустимы только до уровня дерева] 13: deep"},
+        {Chain(kHighestSubLevel + 1, SubDevice("sub")),
+         "[Группы и подустройства допустимы только до уровня дерева] 13: sub"},
+    };
+    for (const Case& c : cases) {
+        window.messageBoxes.clear();
+        auto deeper = FreshContext();
+        AddElement(deeper->MainTree, nullptr, Server({Node("N", {c.device})}));
+        EXPECT_FALSE(SaveConfigFile(*deeper, path));
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации] " + c.refusal});
+    }
+    auto kept = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*kept, path));
+    EXPECT_EQ(Deepest(kept->MainTree), kHighestTagLevel);
+}
+
+TEST_F(ProjectFiles, ElementsOfOtherKindsGoDownToTheLevelsOfTheFile) {
+    const auto chain = [](int depth) {
+        Element element{{"Category=Note", "NameInTree=n"}, {}};
+        for (int level = depth - 1; level > 2; --level) element = Element{{"Category=Note", "NameInTree=n"}, {element}};
+        return Device("D", {element});
+    };
+    const std::string path = folder / "notes.qxp";
+    BuildProject({Node("N", {chain(kMaxTreeDepth - 1)})});
+    ASSERT_TRUE(SaveConfigFile(context, path));
     auto deeper = FreshContext();
     AddElement(deeper->MainTree, nullptr, Server({Node("N", {chain(kMaxTreeDepth)})}));
     EXPECT_FALSE(SaveConfigFile(*deeper, path));
+    EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации] [дерево глубже] 128"});
+}
+
+// Files other tools wrote may hold deeper elements: they open, and the
+// first of them is named.
+TEST_F(ProjectFiles, AFileWithElementsDeeperThanTheServerBuildsOpensAndNamesTheFirst) {
+    std::string node = R"({"Category":"Teg","NameInTree":"T"})";
+    // Groups at levels 3 to 14, the tag at 15.
+    for (int level = kHighestTagLevel; level >= kLowestSubLevel; --level)
+        node = R"({"Category":"Group","NameInTree":"g)" + std::to_string(level) + R"(","node":)" + node + "}";
+    const std::string file1 = R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N",)"
+                              R"("node":{"Category":"Device","NameInTree":"D","node":)" + node + "}}}";
+    const std::string path = folder / "other.qxp";
+    std::ofstream(path, std::ios::binary) << ZipBytes({{"File1", file1}, {"File2", "a"}, {"File3", "b"}});
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, path));
+    EXPECT_EQ(Deepest(loaded->MainTree), kHighestTagLevel + 1);
     EXPECT_EQ(window.messageBoxes,
-              std::vector<std::string>{"[Ошибка сохранения конфигурации] [дерево глубже] 128"});
-    auto kept = FreshContext();
-    ASSERT_TRUE(LoadConfigFile(*kept, path));
-    EXPECT_EQ(deepest(kept->MainTree), kMaxTreeDepth - 1);
+              std::vector<std::string>{"[Группы и подустройства допустимы только до уровня дерева] 13: g14"});
 }
 
 TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {

@@ -68,16 +68,23 @@ TEST(TreePermissions, KeysAreComparedExactly) {
     }
 }
 
-TEST(TreePermissions, TemplateQueriesUseNameDeviceAndUtilityUsesSubType) {
+TEST(TreePermissions, TheThreeQueriesAskByTheProtocol) {
     FakeCatalogue catalogue;
-    catalogue.exporting = {"MeterDev"};
-    catalogue.importing = {"meterdev"};
-    catalogue.utility = {"OPCUA"};
-    const TPropertyList device({"NameDevice=MeterDev", "SubTypeDevice=opcua"});
+    catalogue.exporting = {"Meters"};
+    catalogue.importing = {"meters"};
+    catalogue.utility = {"METERS"};
+    // A device type named otherwise than its protocol, as drivercraft makes
+    // "NewDevice".
+    const TPropertyList device({"NameDevice=NewDevice", "SubTypeDevice=Meters"});
     EXPECT_TRUE(PluginCanExportTags(device, catalogue));
     EXPECT_TRUE(PluginCanImportTags(device, catalogue));
     EXPECT_TRUE(PluginCanAddTagsFromServer(device, catalogue));
-    EXPECT_EQ(catalogue.asked, (std::vector<std::string>{"MeterDev", "MeterDev", "opcua"}));
+    EXPECT_EQ(catalogue.asked, (std::vector<std::string>{"Meters", "Meters", "Meters"}));
+    catalogue.asked.clear();
+    const TPropertyList other({"NameDevice=Meters", "SubTypeDevice=Other"});
+    EXPECT_FALSE(PluginCanExportTags(other, catalogue));
+    EXPECT_FALSE(PluginCanImportTags(other, catalogue));
+    EXPECT_FALSE(PluginCanAddTagsFromServer(other, catalogue));
     catalogue.asked.clear();
     const TPropertyList none({"Category=Device"});
     EXPECT_FALSE(PluginCanExportTags(none, catalogue));

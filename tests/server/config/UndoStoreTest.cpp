@@ -238,6 +238,33 @@ TEST_F(Undo, TheFocusGoesIntoTheCurrentStateOfItsOwnTree) {
     EXPECT_TRUE(state->FocusExpanded);
 }
 
+// A record of one element names the element its undo and redo act on: a
+// click on another element afterwards must not move it there.
+TEST_F(Undo, AClickAfterAnEditLeavesTheElementItsStepActsOn) {
+    const auto clickM = [&] {
+        tree.SetFocusedNode(Find("M"));
+        store.SaveUndoFocus(tree);
+    };
+    CheckUndoRedo("insert", [&] {
+        tree.SetFocusedNode(AddElement(tree, Find("G"), Tag("New")));
+        store.SaveInsertUndo(tree);
+        clickM();
+    });
+    CheckUndoRedo("delete", [&] {
+        tree.SetFocusedNode(Find("T3"));
+        store.SaveDeleteUndo(tree);
+        DeleteTreeNode(tree, Find("T3"), window);
+        clickM();
+    });
+    CheckUndoRedo("change", [&] {
+        tree.SetFocusedNode(Find("D"));
+        store.SaveChangeUndo(tree);
+        Find("D")->Properties().SetValue("Comment", "changed");
+        store.SaveChangeUndoAfter(tree);
+        clickM();
+    });
+}
+
 TEST_F(Undo, GateOffRecordsNothing) {
     store.SetEditorUndoRedo(false);
     SnapshotEdit("A");

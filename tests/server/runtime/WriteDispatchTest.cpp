@@ -85,10 +85,10 @@ TEST_F(WriteDispatchTest, ReadOnlyTagsTakeOnlyTheServersWritesAndOnlyOnScriptDev
         tag.OnScriptDevice = c.scriptDevice;
         const std::string path = c.path;
         const TWriteRefusal expected = c.queued ? TWriteRefusal::None : TWriteRefusal::Rights;
-        if (path == "input") EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), expected);
-        if (path == "iec104") EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "7"), expected);
-        if (path == "mqtt") EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", "7"), expected);
-        if (path == "ua") EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), expected);
+        if (path == "input") { EXPECT_EQ(SetWriteTagsFromInput(&tag, "7"), expected); }
+        if (path == "iec104") { EXPECT_EQ(SetWriteTagsFromIEC104(Core, "N.D.A", "7"), expected); }
+        if (path == "mqtt") { EXPECT_EQ(SetWriteTagsFromMQTT(Core, "topic/A", "7"), expected); }
+        if (path == "ua") { EXPECT_EQ(SetWriteTagsFromUA(Core, "ns=1;s=A", "7"), expected); }
         if (path == "da") {
             win::CriticalSectionLock lock(Core.WriteTagsLock);
             TDAWriteValue value;

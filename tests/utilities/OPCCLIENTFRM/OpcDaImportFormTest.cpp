@@ -132,6 +132,23 @@ TEST_F(OpcDaImportForm, AFullWalkTicksAllAndWritesEveryTag) {
         EXPECT_NE(log.find(std::string("] Inf : ") + line + "\n"), std::string::npos) << line;
 }
 
+TEST_F(OpcDaImportForm, AResultFileThatCannotBeWrittenKeepsTheFormOpen) {
+    const std::string unwritable = Data / "missing/qrvimport.csv";
+    Csv = unwritable;
+    Run("Kavro.PlurexSDKTandilServer.DA", [&](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        form->tbAddAll->click();
+        form->btnYes->click();
+        EXPECT_EQ(Shown, std::vector<std::string>{"Не удвлось сохранить в " + unwritable});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->btnYes->isEnabled());
+        EXPECT_TRUE(form->btnNo->isEnabled());
+        form->btnNo->click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
 TEST_F(OpcDaImportForm, ATreeWiseConnectListsAGroupOnItsFirstClick) {
     Run("Kavro.PlurexSDKTandilServer.DA", [this](Topcclientfrmteg* form) {
         form->btnConnect->click();

@@ -77,7 +77,8 @@ protected:
 
     TTempFolder dir_;
     std::string csv_ = dir_ / "qrvimport.csv";
-    qrv::util::TUtilityContext context_{"qrv61850service", "", {}, [](const std::string&) {}};
+    Strings shown_;
+    qrv::util::TUtilityContext context_{"qrv61850service", "", {}, [this](const std::string& t) { shown_.push_back(t); }};
     std::unique_ptr<iec61850::client::MmsIedBackend> backend_;
 };
 
@@ -221,6 +222,23 @@ TEST_F(IecImportForm, AServerThatDropsTheConnectionLeavesAUsableForm) {
     form->btnYes->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(ReadWholeFile(csv_).starts_with(std::string(kHeader) + "LD0.LLN0.Mod$stVal;int32;ReadOnly;;ST;integer;"));
+}
+
+TEST_F(IecImportForm, AResultFileThatCannotBeWrittenKeepsTheFormOpen) {
+    MmsTestPeer peer("import.json");
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Address());
+    const std::string unwritable = dir_ / "missing/qrvimport.csv";
+    form->SetCsvFile(unwritable);
+    form->btnConnect->click();
+    Tick(*form, Node(*form, {"LD0", "XCBR1", "Pos$stVal"}));
+    form->btnYes->click();
+    EXPECT_EQ(shown_, Strings{"Не удвлось сохранить в " + unwritable});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->btnYes->isEnabled());
+    EXPECT_TRUE(form->btnNo->isEnabled());
+    EXPECT_EQ(Node(*form, {"LD0", "XCBR1", "Pos$stVal"})->CheckState(), qrv::util::TCheckState::Checked);
 }
 
 TEST_F(IecImportForm, NothingTickedShowsThePanelAndKeepsTheFormOpen) {

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "CommandRoutine.h"
 #include "HdaImportForm.h"
 #include "HdaService.h"
 #include "OpcClientFrm.h"
+#include "com/Transport.h"
 #include "support/ComHost.h"
 #include "support/ProgramDataFolder.h"
 #include "support/QtApplication.h"
@@ -90,6 +92,46 @@ TEST_F(HdaImport, GroupsFollowTheOrderOfTheItems) {
     form->btnYesClick();
     EXPECT_EQ(ReadWholeFile(Csv), std::string(kHeader) + "A.B.x;float;ReadOnly;;A.B.x;\r\nA.B.z;float;ReadOnly;;A.B.z;\r\n" +
                                       "A.y;float;ReadOnly;;A.y;\r\nT.u;float;ReadOnly;;T.u;\r\n");
+}
+
+// The operator's ticks are kept when the file cannot be written: he is told
+// why, and "Готово" and "Отмена" are there again.
+TEST_F(HdaImport, AResultFileThatCannotBeWrittenKeepsTheFormOpen) {
+    Serve({"hda A.x", "hda A.y"});
+    auto form = Form("Kavro.TestHistory.HDA");
+    const std::string unwritable = Data / "missing/qrvimport.csv";
+    form->SetCsvFile(unwritable);
+    form->btnConnectClick();
+    form->tbAddAllClick();
+    form->btnYesClick();
+    EXPECT_EQ(Shown, Strings{"Не удвлось сохранить в " + unwritable});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->btnYes->isEnabled());
+    EXPECT_TRUE(form->btnNo->isEnabled());
+    EXPECT_EQ(form->Browse().RootNode()->Child(0)->Child(0)->CheckState(), qrv::util::TCheckState::Checked);
+}
+
+// A socket folder open to other users keeps a server from being sought in
+// it: the status says why.
+TEST(HdaImportSocketFolder, ASocketFolderOpenToOthersIsNamedWithTheServerNotFound) {
+    TestApplication();
+    TProgramDataFolder data;
+    const std::string deep = data / std::string(120, 'x');
+    std::filesystem::create_directories(deep);
+    setenv("PROGRAMDATA", deep.c_str(), 1);
+    const std::string folder = com::transport::SocketFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    THistLink library;
+    qrv::util::TUtilityContext context{"qrvopchdaservice", "", {}, [](const std::string&) {}};
+    TGetSerAndTag form(context, library, [](int) {});
+    form.edServer->setText("Kavro.TestHistory.HDA");
+    form.show();
+    form.btnConnectClick();
+    EXPECT_EQ(form.StatusBar1Text->text().toStdString(),
+              "Сервер не найден - папка сокетов " + folder + " открыта другим пользователям");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HdaImport, UnknownServersAndNothingTicked) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "com/Transport.h"
+
 #include "support/ComHost.h"
 #include "support/DrivenProgram.h"
 #include "support/ProgramDataFolder.h"
@@ -53,6 +55,27 @@ TEST_P(HdaServiceProgram, TheTickedItemsBecomeTheFileAndTheProgramEndsWithZero) 
                   "A.c;float;ReadOnly;;A.c;\r\n")
             << locale;
     }
+}
+
+// A data folder too long for socket paths there, as a long TMPDIR gives:
+// the program reaches its server all the same.
+TEST(HdaServiceProgramLongFolder, TheServerIsReachedFromADataFolderOfAnyLength) {
+    TProgramDataFolder data;
+    const std::string deep = data / std::string(120, 'x');
+    std::filesystem::create_directories(deep);
+    setenv("PROGRAMDATA", deep.c_str(), 1);
+    TComHost host;
+    ASSERT_TRUE(host.Start(COM_TEST_HOST, deep, {"hdadef 1 2 Data Type", "hda A.x", "hdaattr A.x 1 2 5"}));
+    const std::string command = deep + "/qrvparameters.prf";
+    const std::string csv = deep + "/qrvimport.csv";
+    WriteWholeFile(command, "{\"Command\":{\"Name\":\"getopchdatags\",\"Parameters\":{\"Property\":"
+                            "\"Kavro.TestHistory.HDA\",\"CSVFile\":\"" + csv + "\"}}}");
+    EXPECT_EQ(RunDrivenProgram(deep, QRV_OPCHDASERVICE_PATH, command, QRV_UI_DRIVER,
+                               "click:Соединить|click:Выбрать все теги|click:Готово", "offscreen"),
+              0);
+    EXPECT_EQ(ReadWholeFile(csv), "Name;DataType;Access;Comment;NameOpcTag\r\nA.x;double;ReadOnly;;A.x;\r\n");
+    std::error_code ignored;
+    std::filesystem::remove_all(com::transport::SocketFolder(), ignored);
 }
 
 TEST_P(HdaServiceProgram, TheServerPickedIsWrittenBackAndCancelKeepsTheOldText) {

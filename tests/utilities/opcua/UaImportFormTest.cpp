@@ -10,8 +10,11 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QToolButton>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "GetSerAndTag.h"
@@ -44,13 +47,17 @@ TImportNode* Child(TImportNode* node, const std::string& name) {
     return nullptr;
 }
 
-// The real library, refusing the browse of one node.
+// The real library, refusing the browse of one node; it counts the browses
+// of each node and runs `onBrowse` after each.
 class RefusingClient : public TUaClientLibrary {
 public:
     explicit RefusingClient(std::string refused) : refused_(std::move(refused)) {}
     int Browse(uint32_t session, int32_t& status, const std::string& nodeId, TUaBrowseLists& lists) override {
+        ++browsed[nodeId];
         if (nodeId == refused_) return 800;
-        return TUaClientLibrary::Browse(session, status, nodeId, lists);
+        const int result = TUaClientLibrary::Browse(session, status, nodeId, lists);
+        if (onBrowse) onBrowse(nodeId);
+        return result;
     }
     uint32_t CreateSession(const std::string& server, int32_t& status, int groupSize, int identity, const char* user,
                            const char* password, int timeoutMs, int references) override {
@@ -59,6 +66,8 @@ public:
                                                references);
     }
     std::atomic<int> sessions{0};
+    std::map<std::string, int> browsed;
+    std::function<void(const std::string&)> onBrowse;
 
 private:
     std::string refused_;
@@ -208,6 +217,60 @@ TEST_F(UaImportForm, AFullWalkOverAReferenceLoopListsEachNodeOnce) {
     TickFixture(*form);
     form->btnYes->click();
     EXPECT_EQ(ReadWholeFile(csv_), std::string(kHeader) + kRows);
+}
+
+// Two folders per level, each organizing both of the next: a node met
+// along another path is listed there but read once, so the walk makes a
+// browse per node and not per path.
+TEST_F(UaImportForm, AFullWalkOverALatticeReadsEachNodeOnce) {
+    constexpr int kLevels = 20;
+    TUaImportPeer peer(dir_.Path(), {"--lattice", std::to_string(kLevels)});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    form->btnConnect->click();
+    EXPECT_EQ(StatusText(*form), "Co" "e" "динение установлено");
+    for (const auto& [id, count] : client_.browsed) EXPECT_EQ(count, 1) << id;
+    for (int k = 1; k <= kLevels; ++k)
+        for (const char* side : {"a", "b"})
+            EXPECT_EQ(client_.browsed.count("ns=1;s=L" + std::to_string(k) + side), 1u) << k << side;
+    // The first path goes down through every "a" folder; the later ones
+    // show the folders they meet again without reading them.
+    TImportNode* node = Path(*form, {"Objects", "Lattice"});
+    for (int k = 1; k <= kLevels; ++k) node = Child(node, "L" + std::to_string(k) + "a");
+    ASSERT_NE(node, nullptr);
+    Tick(*form, Child(node, "Value"));
+    TImportNode* again = Path(*form, {"Objects", "Lattice", "L1b", "L2a"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ChildCount(), 0);
+    EXPECT_TRUE(again->ShowsExpandButton());
+    EXPECT_FALSE(again->HasCheckBox());
+    form->btnYes->click();
+    const std::string written = ReadWholeFile(csv_);
+    EXPECT_NE(written.find(".L20a.Value;double;"), std::string::npos) << written;
+}
+
+// "Отмена" pressed while the full walk reads: the walk stops at once, the
+// session is closed and the form ends without a file.
+TEST_F(UaImportForm, CancelDuringAFullWalkStopsItAndEndsTheForm) {
+    TUaImportPeer peer(dir_.Path(), {"--lattice", "20"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->chbInteractive->setChecked(false);
+    bool enabledDuringWalk = false;
+    client_.onBrowse = [&](const std::string& id) {
+        if (id != "ns=1;s=L5a") return;
+        enabledDuringWalk = form->btnNo->isEnabled();
+        // As the operator's click, taken while the walk serves messages.
+        QTimer::singleShot(0, form->btnNo, &QPushButton::click);
+    };
+    form->btnConnect->click();
+    EXPECT_TRUE(enabledDuringWalk);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(form->BrowseSession().Session(), 0u);
+    EXPECT_EQ(client_.browsed.count("ns=1;s=L6a"), 0u) << "read on after the cancel";
+    EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
 // A chain of objects deeper than the walk goes: it reads 64 levels (Root,

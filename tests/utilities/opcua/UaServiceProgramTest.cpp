@@ -7,6 +7,7 @@
 #include "UaImportPeer.h"
 #include "platform/opcua/library/ServerFiles.h"
 #include "support/DrivenProgram.h"
+#include "support/InstalledTree.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -108,6 +109,41 @@ TEST_P(UaServiceProgram, CloseOrEscWhileThePanelWaitsEndsTheProgramAsCancel) {
         EXPECT_NE(written.find("\"Property\":\t\"None\""), std::string::npos) << end << written;
         EXPECT_NE(written.find("\"TypeConnection\":\t\"Anonymous\""), std::string::npos) << end << written;
     }
+}
+
+// The program of an installed tree, started with the import command as the
+// server's wizard starts it.
+class UaImportProgram : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        program_ = qrvtest::InstalledProgramFolder(dir_ / "installed");
+        ASSERT_FALSE(program_.empty()) << ReadWholeFile(dir_ / "installed.log");
+        program_ += "/qrvopcuaservice";
+    }
+    int Run(const std::string& server, const std::string& steps) {
+        WriteWholeFile(command_, "{\"Command\":{\"Name\":\"getopcuatags\",\"Parameters\":{\"CSVFile\":\"" + csv_ +
+                                     "\",\"Property\":\"" + server + "\"}},\"Properties\":{\"ExtOption\":\"false\","
+                                     "\"MaxGroupSizeRead\":\"100\",\"MaxReferences\":\"100\",\"Timeout\":\"30\","
+                                     "\"TypeConnection\":\"Anonymous\",\"Login\":\"\",\"Password\":\"\"}}");
+        return RunDrivenProgram(dir_.Path(), program_, command_, QRV_UI_DRIVER, steps, GetParam());
+    }
+    TTempFolder dir_;
+    std::string program_;
+    std::string command_ = dir_ / "qrvparameters.prf";
+    std::string csv_ = dir_ / "qrvimport.csv";
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, UaImportProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// Two folders per level, each organizing both of the next, 20 levels: 2^20
+// paths, which a walk reading each node once goes through at once.
+TEST_P(UaImportProgram, AFullWalkOverATwentyLevelLatticeEnds) {
+    TUaImportPeer peer(dir_.Path(), {"--lattice", "20"});
+    ASSERT_TRUE(peer.Ready());
+    EXPECT_EQ(Run(peer.Url(), "uncheck:Интерактивно|click:Соединить|see:Co" "e" "динение установлено|cell:L20a|"
+                              "click:Отмена"),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
 }  // namespace

@@ -138,6 +138,26 @@ TEST_F(SiemensForm, ADataBlockTickedMovedAndDoneGivesTheGoldenFile) {
     EXPECT_NE(ReadWholeFile(commandFile_).find("\r\n\t\"Command\":\t{"), std::string::npos) << "written back";
 }
 
+TEST_F(SiemensForm, AResultFileThatCannotBeWrittenKeepsTheFormAndItsTrees) {
+    csv_ = dir_ / "missing/qrvimport.csv";
+    OpenFile(dir_ / "motor.db", "7");
+    WhenLoaded([this](TGetSerAndTag* form) {
+        Tick(form, "Motor.Struct.Run");
+        form->Timer1Timer();
+        form->btnMoveTB->click();
+        form->btnYes->click();
+        EXPECT_EQ(shown_, std::vector<std::string>{"Не удвлось сохранить в " + csv_});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Trees().exportRoot->ChildCount(), 1);
+        EXPECT_TRUE(form->btnYes->isEnabled());
+        EXPECT_TRUE(form->FileLoaded());
+        form->btnNo->click();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(steps_.Done());
+    EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
 TEST_F(SiemensForm, CancelWritesNothingAndNothingChosenKeepsTheFormOpen) {
     OpenFile(dir_ / "motor.db", "7");
     WhenLoaded([this](TGetSerAndTag* form) {

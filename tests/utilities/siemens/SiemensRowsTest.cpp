@@ -125,9 +125,11 @@ TEST_F(SiemensRows_, WorkbooksThatOverflowedTheParserAreRefusedWithAMessage) {
         const char* reason;
     } cases[] = {
         {repeated("</z>", 200000) + repeated("<b>", 200000) + repeated("</b>", 200000) + "<worksheet/>",
-         "xl/worksheets/sheet1.xml: the sheet is not well-formed"},
+         "часть xl/worksheets/sheet1.xml не является правильным XML (строка 1)"},
         {"<worksheet><sheetData>" + repeated("<row>", 50000) + "</sheetData></worksheet>",
-         "xl/worksheets/sheet1.xml: the sheet nests elements deeper than 64 levels"},
+         "в части xl/worksheets/sheet1.xml элементы вложены глубже 64 уровней"},
+        {"<worksheet><sheetData><row r=\"2\">" + repeated("<c r=\"B2\"/>", 16385) + "</row></sheetData></worksheet>",
+         "в части xl/worksheets/sheet1.xml в строке 2 больше 16384 ячеек"},
     };
     const std::string path = dir_ / "crafted.xlsx";
     for (const auto& c : cases) {
@@ -138,7 +140,7 @@ TEST_F(SiemensRows_, WorkbooksThatOverflowedTheParserAreRefusedWithAMessage) {
         shown_.clear();
         EXPECT_FALSE(Read(path));
         ASSERT_EQ(shown_.size(), 1u);
-        EXPECT_EQ(shown_[0].rfind("Не удалось открыть книгу " + path + ": " + c.reason, 0), 0u) << shown_[0];
+        EXPECT_EQ(shown_[0], "Не удалось открыть книгу " + path + ": " + c.reason);
         EXPECT_EQ(lists_.Count(), 0);
     }
 }

@@ -161,8 +161,15 @@ void TTagImportForm::btnYesClick() {
     SetBusyCursor(true);
     SetEnabled(TImportControl::Yes, false);
     SetEnabled(TImportControl::No, false);
-    WriteTickedTags();
+    const util::TResultWrite written = WriteTickedTags();
     SetBusyCursor(false);
+    // A file that could not be written keeps the form and its ticks: the
+    // operator was told why and may try again or cancel.
+    if (written == util::TResultWrite::NotWritten) {
+        SetEnabled(TImportControl::Yes, true);
+        SetEnabled(TImportControl::No, true);
+        return;
+    }
     accept();
 }
 

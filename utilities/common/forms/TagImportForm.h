@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FormWaits.h"
+#include "ImportResultFile.h"
 #include "TagImportView.h"
 #include "UtilityContext.h"
 #include "UtilityForm.h"
@@ -82,7 +83,7 @@ protected:
     virtual bool AnyTagTicked() const = 0;
     // Writes the ticked tags to the result file. The hourglass is on; the
     // form turns it off before it shows anything.
-    virtual void WriteTickedTags() = 0;
+    virtual util::TResultWrite WriteTickedTags() = 0;
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,6 @@
 #include "ImportUndoRing.h"
 
-#include "ProtocolNodeJson.h"
+#include "ImportTreeSnapshot.h"
 
 namespace qrv::util {
 namespace {
@@ -21,11 +21,11 @@ void TImportUndoRing::InitImportUndoRing(int32_t slotCount) {
 void TImportUndoRing::SaveImportUndoSnapshot(const TImportTree& tree1, const TImportTree& tree2) {
     SAVE_STATE_ST3 step;
     step.focusIndex1 = FocusIndexOf(tree1);
-    step.snapshot1 = BuildProtocolNodeJson(tree1.FirstTopLevel());
+    step.snapshot1 = TakeImportSnapshot(tree1.FirstTopLevel());
     step.tree1 = &tree1;
     step.expanded1 = GetExpandedStates(tree1);
     step.focusIndex2 = FocusIndexOf(tree2);
-    step.snapshot2 = BuildProtocolNodeJson(tree2.FirstTopLevel());
+    step.snapshot2 = TakeImportSnapshot(tree2.FirstTopLevel());
     step.tree2 = &tree2;
     step.expanded2 = GetExpandedStates(tree2);
 

@@ -1,6 +1,6 @@
 #pragma once
-// The undo ring of the import trees: each step holds both trees as cJSON
-// snapshots with their focused node and expanded nodes; undo and redo step
+// The undo ring of the import trees: each step holds copies of both trees
+// with their focused node and expanded nodes; undo and redo step
 // through the ring. Writing a step gives up the steps after the current
 // one; once the ring is full the oldest step is overwritten.
 #include <cstdint>
@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "ImportTree.h"
-#include "JsonPtr.h"
+#include "ImportTreeSnapshot.h"
 
 namespace qrv::util {
 
 struct SAVE_STATE_ST3 {
     int32_t focusIndex1 = 0;
     int32_t focusIndex2 = 0;
-    JsonPtr snapshot1;
-    JsonPtr snapshot2;
+    TImportTreeSnapshot snapshot1;
+    TImportTreeSnapshot snapshot2;
     const TImportTree* tree1 = nullptr;
     const TImportTree* tree2 = nullptr;
     std::vector<uint8_t> expanded1;

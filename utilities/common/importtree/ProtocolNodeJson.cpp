@@ -1,47 +1,42 @@
 #include "ProtocolNodeJson.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace qrv::util {
 namespace {
 
 constexpr const char* kChildMember = "node";
 
-int32_t ImageIndexOf(const std::vector<std::string>& lines) {
-    for (const auto& line : lines) {
+void AddLines(cJSON* object, const TImportNode* node) {
+    for (const auto& line : node->Record()->lines) {
         const auto [key, value] = SplitRecordLine(line);
-        if (key == "ImageIndex") return int32_t(std::strtol(std::string(value).c_str(), nullptr, 10));
+        cJSON_AddItemToObject(object, std::string(key).c_str(), cJSON_CreateString(std::string(value).c_str()));
     }
-    return -1;
 }
 
 }  // namespace
 
 JsonPtr BuildProtocolNodeJson(const TImportNode* node) {
-    JsonPtr object(cJSON_CreateObject());
-    if (!node || !node->Record()) return object;
-    for (const auto& line : node->Record()->lines) {
-        const auto [key, value] = SplitRecordLine(line);
-        cJSON_AddItemToObject(object.get(), std::string(key).c_str(), cJSON_CreateString(std::string(value).c_str()));
+    JsonPtr top(cJSON_CreateObject());
+    if (!node || !node->Record()) return top;
+    // Each due node with the object made for it; a child's object is linked
+    // into its parent's before the child's own lines are added.
+    std::vector<std::pair<const TImportNode*, cJSON*>> due{{node, top.get()}};
+    while (!due.empty()) {
+        const auto [current, object] = due.back();
+        due.pop_back();
+        if (!current->Record()) continue;
+        AddLines(object, current);
+        std::vector<std::pair<const TImportNode*, cJSON*>> children;
+        for (int i = 0; i < current->ChildCount(); ++i) {
+            cJSON* child = cJSON_CreateObject();
+            cJSON_AddItemToObject(object, kChildMember, child);
+            children.emplace_back(current->Child(i), child);
+        }
+        due.insert(due.end(), children.rbegin(), children.rend());
     }
-    for (int i = 0; i < node->ChildCount(); ++i)
-        cJSON_AddItemToObject(object.get(), kChildMember, BuildProtocolNodeJson(node->Child(i)).release());
-    return object;
-}
-
-void RestoreImportTreeFromJson(TImportTree& tree, const cJSON* snapshot, TImportNode* root,
-                               TImportRecordList& records) {
-    if (!cJSON_IsObject(snapshot)) return;
-    for (const cJSON* member = snapshot->child; member; member = member->next) {
-        if (!cJSON_IsObject(member) || std::strcmp(member->string, kChildMember) != 0) continue;
-        std::vector<std::string> lines;
-        for (const cJSON* m = member->child; m; m = m->next)
-            if (cJSON_IsString(m)) lines.push_back(std::string(m->string) + "=" + m->valuestring);
-        const int32_t image = ImageIndexOf(lines);
-        ImportNodeRecord* record = records.Add(std::move(lines), image);
-        RestoreImportTreeFromJson(tree, member, tree.AddChild(root, record), records);
-    }
+    return top;
 }
 
 }  // namespace qrv::util

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextBrowser>
@@ -30,6 +31,7 @@
 #include "model/NodeNames.h"
 #include "dialogs/html/FormHtmlEdit.h"
 #include "nodeview/widgets/ChooseTypeProperty.h"
+#include "nodeview/widgets/NodeViewView.h"
 #include "templates/widgets/TemplateEdit.h"
 #include "support/QtApplication.h"
 #include "win/Process.h"
@@ -193,6 +195,102 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     EXPECT_EQ(catalogue.FindPluginIndex("MyProto"), 0);
     EXPECT_TRUE(catalogue.PluginHasImportTemplates("MyProto"));
     EXPECT_NE(catalogue.FindPluginDeviceDescription("myproto", "Device1"), nullptr);
+}
+
+// Two tags with one property each: the list shows the row of the tag shown,
+// and "Удалить" deletes that one.
+TEST_F(Program, ThePropertyListShowsTheRowsOfTheShownNode) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    TreeNode* first = c.CurrentNode();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    TreeNode* second = c.CurrentNode();
+    w->ClickNode(first);
+    TUiSteps steps;
+    steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) { form->btnYes->click(); });
+    w->btnAddOptionProperty->click();
+    ASSERT_TRUE(steps.Done());
+    std::string other = first->Properties().Value("Properties");
+    ASSERT_NE(other.find("\"Property1\""), std::string::npos) << other;
+    other.replace(other.find("\"Property1\""), 11, "\"Other\"");
+    second->Properties().SetValue("Properties", other);
+    const auto shown = [&] {
+        w->ShowView();
+        return w->lvProperties->topLevelItemCount() == 1 ? w->lvProperties->topLevelItem(0)->text(0).toStdString()
+                                                         : std::string("<rows>");
+    };
+    w->ClickNode(first);
+    EXPECT_EQ(shown(), "Property1");
+    w->ClickNode(second);
+    EXPECT_EQ(shown(), "Other");
+    w->lvProperties->setCurrentItem(w->lvProperties->topLevelItem(0));
+    w->Controller().Timer1Tick();
+    w->ShowView();
+    ASSERT_TRUE(w->btnDelete->isEnabled());
+    w->btnDelete->click();
+    EXPECT_EQ(w->lvProperties->topLevelItemCount(), 0);
+    EXPECT_EQ(second->Properties().Value("Properties").find("Other"), std::string::npos);
+    EXPECT_NE(first->Properties().Value("Properties").find("Property1"), std::string::npos);
+}
+
+// Every caption of an inspector is shown whole: its column of captions is as
+// wide as the row that needs most, indentation included.
+void ExpectWholeCaptions(const TNodeViewView& view, const std::string& what) {
+    ASSERT_TRUE(view.isVisible()) << what;
+    std::vector<QModelIndex> due{QModelIndex()};
+    int rows = 0;
+    while (!due.empty()) {
+        const QModelIndex parent = due.back();
+        due.pop_back();
+        for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+            const QModelIndex index = view.model()->index(row, 0, parent);
+            const QString caption = index.data().toString();
+            const int needed = view.fontMetrics().horizontalAdvance(caption);
+            EXPECT_GE(view.visualRect(index).width(), needed) << what << ": " << caption.toStdString();
+            ++rows;
+            if (view.isExpanded(index)) due.push_back(index);
+        }
+    }
+    EXPECT_GT(rows, 3) << what;
+}
+
+TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    w->ClickNode(c.ProtocolNode());
+    Apply(*w, [](NodeEditBuffers& e) { e.NodeKinds = 0x1 | 0x2 | 0x4; });
+    w->ClickNode(c.ProtocolNode());
+    QApplication::processEvents();
+    const auto* inspector = w->findChild<TNodeViewView*>();
+    ASSERT_NE(inspector, nullptr);
+    ExpectWholeCaptions(*inspector, "protocol");
+    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-protocol-inspector.png"));
+
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddSubDevice->trigger();
+    QApplication::processEvents();
+    ExpectWholeCaptions(*w->findChild<TNodeViewView*>(), "subdevice");
+    QHeaderView* headings = w->lvProperties->header();
+    for (int column = 0; column < w->lvProperties->columnCount(); ++column)
+        EXPECT_GE(headings->sectionSize(column), headings->sectionSizeHint(column))
+            << w->lvProperties->headerItem()->text(column).toStdString();
+    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-subdevice-inspector.png"));
+
+    TUiSteps steps;
+    steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) {
+        QApplication::processEvents();
+        ExpectWholeCaptions(*form->findChild<TNodeViewView*>(), "property type");
+        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/TpcfChooseTypeProperty.png"));
+        form->btnNo->click();
+    });
+    w->btnAddOptionProperty->click();
+    EXPECT_TRUE(steps.Done());
 }
 
 TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {

@@ -63,7 +63,9 @@ TEST_F(NodeViewWidgetsTest, ViewShowsThePageAndEditsTheCallersValues) {
     panel.show();
 
     TNodeViewModel& model = *view.NodeViewModel();
-    EXPECT_EQ(view.columnWidth(0), 250);
+    // 250 at least, wider when a caption shown needs it (the program's
+    // inspector test measures the captions).
+    EXPECT_GE(view.columnWidth(0), 250);
     EXPECT_EQ(view.font().family(), "Verdana");
     const QModelIndex set = model.Find("Коммуникационный узел");
     EXPECT_TRUE(view.isExpanded(set));

@@ -85,6 +85,22 @@ TEST_F(TreeEdit, GroupNestingStopsAtTenLevels) {
     }
 }
 
+TEST_F(TreeEdit, APasteWhoseElementsWouldStandDeeperThanTheServerBuildsIsRefused) {
+    // Groups L3 to L13 below the device, the last one empty.
+    TElement inner = Group("L13");
+    for (int level = 12; level >= 3; --level) inner = Group("L" + std::to_string(level), {inner});
+    Loaded(ServerElement({Bus("N1", "MODBUS", {Device("D1", "MODBUS", {inner, Group("Src", {Tag("T")})})})}));
+    CopyOf("Src");
+    PasteOn("L12");
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+    EXPECT_EQ(Children("L12"), (std::vector<std::string>{"L13", "Src"}));
+    const std::string before = Json();
+    PasteOn("L13");
+    EXPECT_EQ(boxes.messages,
+              std::vector<std::string>{"Группы и подустройства допустимы только до уровня дерева 13: Src"});
+    EXPECT_EQ(Json(), before);
+}
+
 TEST_F(TreeEdit, TheThousandthNodeIsPastedAndTheNextRefused) {
     Loaded();
     AddChildren("Server", "Bus", 996);  // with N1..N3: 999

@@ -211,6 +211,28 @@ TEST_F(NameDialogsTest, AGroupIsProposedWithTheNextFreeNumberAndGetsItsFourteenL
     EXPECT_EQ(program.Value("NameDevice"), "PROGRAM");
 }
 
+// Groups and subdevices go down to the last level the server builds; below
+// it the add is refused before any dialog.
+TEST_F(NameDialogsTest, GroupsAndSubdevicesStopAtTheLastLevelTheServerBuilds) {
+    config::TreeNode* parent = device;
+    while (parent->Level() < 12) parent = AddNamed(host.tree, parent, "Group", "G" + std::to_string(parent->Level() + 1));
+    forms.names = {"Last", "Sub"};
+    ASSERT_TRUE(AddGroupNode(context, parent, device));
+    config::TreeNode* last = parent->Child(0);
+    EXPECT_EQ(last->Level(), 13);
+    ASSERT_NE(AddSubDeviceNode(context, host.tree, parent), nullptr);
+    ASSERT_EQ(forms.nameShows.size(), 2u);
+    EXPECT_TRUE(host.serverMessages.empty());
+
+    forms.names = {"Deeper", "Deeper"};
+    EXPECT_FALSE(AddGroupNode(context, last, device));
+    EXPECT_EQ(AddSubDeviceNode(context, host.tree, last), nullptr);
+    EXPECT_EQ(forms.nameShows.size(), 2u);
+    EXPECT_EQ(last->ChildCount(), 0u);
+    EXPECT_EQ(host.serverMessages,
+              std::vector<std::string>(2, "[Группы и подустройства допустимы только до уровня дерева] 13"));
+}
+
 TEST_F(NameDialogsTest, AGroupNameOfBlanksFailsTheSiblingCheckAndTheDialogComesBackOnIt) {
     forms.names = {"   ", "Tag1", "  Fine "};
     ASSERT_TRUE(AddGroupNode(context, device, nullptr));

@@ -52,6 +52,9 @@ TEST_F(ConvertScript, AScriptThatNeverEndsIsStoppedAndFails) {
         "while true do end function ConvertContent(c) return false, c..'x' end",
         "function ConvertContent(c) while true do end end",
         "function ConvertContent(c) local n = 0 repeat n = n + 1 until n < 0 end",
+        // Caught again and again, or one search that never ends.
+        "function ConvertContent(c) while true do pcall(function() while true do end end) end end",
+        "function ConvertContent(c) return false, tostring(c:rep(60):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x')) end",
     };
     for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
     // A long but finite conversion is not stopped.

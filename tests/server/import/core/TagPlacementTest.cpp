@@ -6,6 +6,7 @@
 #include "config/JsonDocument.h"
 #include "config/PluginPropertySets.h"
 #include "config/ProjectFile.h"
+#include "config/TreeLevels.h"
 #include "import/core/StagingTree.h"
 #include "server/import/core/ImportFixture.h"
 #include "support/RecordingWindow.h"
@@ -291,10 +292,10 @@ int DeepestLevel(const ObjectTree& tree) {
     return deepest;
 }
 
-TEST_F(TagPlacement, APathDeeperThanAProjectHoldsIsRefusedWithItsRow) {
-    // The device stands at level 2: its tags may go down to the project's
-    // last level, with or without a subdevice.
-    const int last = qrv::config::kMaxTreeDepth - 1;
+TEST_F(TagPlacement, APathDeeperThanTheServerBuildsIsRefusedWithItsRow) {
+    // The device stands at level 2: its tags may go down to the last level
+    // the server builds, with or without a subdevice.
+    const int last = qrv::config::kHighestTagLevel;
     const int groups = last - device->Level() - 1;
     context.Policy = TPlacementPolicy::StepTwo();
     PlaceTagRows(context, Rows({Path(groups), Path(groups + 1), "S{s}" + Path(groups - 1), "S{s}" + Path(groups)}),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportTree.h"
+#include "ImportTreeSnapshot.h"
 #include "ImportUndoRing.h"
 #include "ProtocolNodeJson.h"
 
@@ -186,30 +187,67 @@ TEST_F(ImportTreeTest, AChainOfAnyDepthIsWalkedAndFreed) {
     for (int i = 0; i < kDepth; ++i) node = tree_.AddChild(i == 0 ? nullptr : node, records_.Add({"NameInTree=m"}, 0));
 }
 
-TEST_F(ImportTreeTest, SnapshotHoldsLinesThenChildrenAndRestoresThem) {
+TEST_F(ImportTreeTest, JsonHoldsLinesThenChildren) {
     TImportNode* root = Add(nullptr, "Root");
     TImportNode* pump = Add(root, "\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC");  // non-1251 text kept
     Add(pump, "Speed", TCheckType::CheckBox, "Tag");
+    Add(root, "Level", TCheckType::CheckBox, "Tag");
     JsonPtr json = BuildProtocolNodeJson(root);
     char* printed = cJSON_PrintUnformatted(json.get());
     EXPECT_STREQ(printed,
                  "{\"Category\":\"Group\",\"NameInTree\":\"Root\",\"ImageIndex\":\"26\",\"node\":{\"Category\":\"Group\","
                  "\"NameInTree\":\"\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC\",\"ImageIndex\":\"26\",\"node\":"
-                 "{\"Category\":\"Tag\",\"NameInTree\":\"Speed\",\"ImageIndex\":\"26\"}}}");
+                 "{\"Category\":\"Tag\",\"NameInTree\":\"Speed\",\"ImageIndex\":\"26\"}},\"node\":{\"Category\":\"Tag\","
+                 "\"NameInTree\":\"Level\",\"ImageIndex\":\"26\"}}");
     cJSON_free(printed);
+    EXPECT_EQ(cJSON_GetArraySize(BuildProtocolNodeJson(nullptr).get()), 0);
+}
+
+TEST_F(ImportTreeTest, ASnapshotRestoresRecordsOrderAndPictures) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* pump = Add(root, "\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81 \xE2\x82\xAC");
+    Add(pump, "Speed", TCheckType::CheckBox, "Tag");
+    Add(pump, "Flow", TCheckType::CheckBox, "Tag");
+    Add(root, "Level", TCheckType::CheckBox, "Tag");
+    const TImportTreeSnapshot snapshot = TakeImportSnapshot(root);
+    ASSERT_EQ(snapshot.size(), 5u);
 
     TImportTree restored;
     TImportRecordList records;
     TImportNode* newRoot = restored.AddChild(nullptr, records.Add({"Category=Main"}, 1));
-    RestoreImportTreeFromJson(restored, json.get(), newRoot, records);
-    ASSERT_EQ(newRoot->ChildCount(), 1);
+    RestoreImportSnapshot(restored, snapshot, newRoot, records);
+    ASSERT_EQ(newRoot->ChildCount(), 2);
     const TImportNode* copy = newRoot->Child(0);
     EXPECT_EQ(copy->Record()->lines, pump->Record()->lines);
     EXPECT_EQ(copy->Record()->imageIndex, 26);
     EXPECT_EQ(copy->Record()->node, copy);
+    ASSERT_EQ(copy->ChildCount(), 2);
     EXPECT_EQ(NodeValue(copy->Child(0), "NameInTree"), "Speed");
-    EXPECT_EQ(records.Size(), 3u);
-    EXPECT_EQ(cJSON_GetArraySize(BuildProtocolNodeJson(nullptr).get()), 0);
+    EXPECT_EQ(NodeValue(copy->Child(1), "NameInTree"), "Flow");
+    EXPECT_EQ(NodeValue(newRoot->Child(1), "NameInTree"), "Level");
+    EXPECT_EQ(records.Size(), 5u);
+    EXPECT_TRUE(TakeImportSnapshot(nullptr).empty());
+}
+
+// A source nests as deep as its file: copies of it must not take a frame
+// of the stack per level.
+TEST_F(ImportTreeTest, ASnapshotOfAChainDeeperThanAnyStackComesBackWhole) {
+    constexpr int kDepth = 300000;
+    TImportNode* node = nullptr;
+    for (int i = 0; i < kDepth; ++i) node = tree_.AddChild(node, records_.Add({"NameInTree=n" + std::to_string(i)}, 0));
+    const TImportTreeSnapshot snapshot = TakeImportSnapshot(tree_.FirstTopLevel());
+    ASSERT_EQ(snapshot.size(), size_t(kDepth));
+    TImportTree restored;
+    TImportRecordList records;
+    TImportNode* deepest = restored.AddChild(nullptr, records.Add({"NameInTree=top"}, 0));
+    RestoreImportSnapshot(restored, snapshot, deepest, records);
+    int depth = 1;
+    while (deepest->ChildCount() == 1) {
+        deepest = deepest->Child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(NodeValue(deepest, "NameInTree"), "n" + std::to_string(kDepth - 1));
 }
 
 }  // namespace

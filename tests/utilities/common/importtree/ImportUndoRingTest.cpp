@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "ImportTreeSnapshot.h"
 #include "ImportUndoRing.h"
-#include "ProtocolNodeJson.h"
 
 namespace {
 
@@ -22,11 +22,13 @@ protected:
         tree2_.AddChild(root2_, records_.Add({"Category=Tag", "NameInTree=t" + std::to_string(step)}, 3));
         ring_.SaveImportUndoSnapshot(tree1_, tree2_);
     }
+    // The name of the export root's last child in the step.
     static std::string LastName(const SAVE_STATE_ST3* step) {
-        const cJSON* last = nullptr;
-        for (const cJSON* m = step->snapshot2->child; m; m = m->next)
-            if (cJSON_IsObject(m)) last = m;
-        return last ? cJSON_GetObjectItem(last, "NameInTree")->valuestring : "";
+        TImportTree shown;
+        TImportRecordList records;
+        TImportNode* root = shown.AddChild(nullptr, records.Add({"Category=Device"}, 2));
+        RestoreImportSnapshot(shown, step->snapshot2, root, records);
+        return root->ChildCount() ? NodeValue(root->Child(root->ChildCount() - 1), "NameInTree") : "";
     }
     int Undos() {
         int n = 0;
@@ -108,7 +110,7 @@ TEST_F(UndoRing, FocusAndExpansionComeBackWithTheStep) {
     TImportTree shown;
     TImportRecordList records;
     TImportNode* root = shown.AddChild(nullptr, records.Add({"Category=Device"}, 2));
-    RestoreImportTreeFromJson(shown, step->snapshot2.get(), root, records);
+    RestoreImportSnapshot(shown, step->snapshot2, root, records);
     SetExpandedStates(shown, step->expanded2);
     TImportNode* focused = GetNodeByAbsoluteIndex(shown, step->focusIndex2);
     EXPECT_EQ(NodeValue(focused, "NameInTree"), "x");

@@ -1,0 +1,69 @@
+// qrvsiemensservice in a process of its own, started from the program folder
+// of an installed tree with a command file as the import launcher starts it;
+// a preloaded driver opens sources through its file dialog as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/DrivenProgram.h"
+#include "support/InstalledTree.h"
+#include "support/ProgramDataFolder.h"
+#include "support/XlsxFixture.h"
+
+namespace {
+
+class SiemensServiceProgram : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        programFolder_ = qrvtest::InstalledProgramFolder(Installed / "tree");
+        ASSERT_FALSE(programFolder_.empty()) << ReadWholeFile(Installed / "tree.log");
+    }
+    int Run(const std::string& steps) {
+        WriteWholeFile(Command, "{\"Command\":{\"Name\":\"importtags\",\"Parameters\":{\"CSVFile\":\"" + Csv +
+                                    "\",\"Property\":\"x\"}},\"Properties\":{},\"NodeProperties\":{}}");
+        return RunDrivenProgram(Data.Path(), programFolder_ + "/qrvsiemensservice", Command, QRV_UI_DRIVER, steps, GetParam());
+    }
+    // The file dialog of "Открыть" given the path, taken by Enter (the
+    // completer's list lies over the dialog's buttons while a path is typed).
+    static std::string OpenSteps(const std::string& path) {
+        return "start:Открыть|see:Files of type:|type:" + path + "|key:Return";
+    }
+    // The same for a data block, whose number the parser asks.
+    static std::string OpenDataBlockSteps(const std::string& path) { return OpenSteps(path) + "|type:1|click:Готово"; }
+
+    TTempFolder Installed;
+    std::string programFolder_;
+    TProgramDataFolder Data;
+    std::string Command = Data / "qrvparameters.prf";
+    std::string Csv = Data / "qrvimport.csv";
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SiemensServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// A data block nested as deep as its 1.5 MB allow is read into the source
+// tree, and the program ends normally.
+TEST_P(SiemensServiceProgram, ADataBlockNested50000StructsDeepIsRead) {
+    constexpr int kDepth = 50000;
+    std::string text = "DATA_BLOCK \"Deep\"\r\n{ S7_Optimized_Access := 'FALSE' }\r\nVERSION : 0.1\r\nNON_RETAIN\r\n"
+                       "   STRUCT \r\n";
+    for (int i = 0; i < kDepth; ++i) text += "S : Struct\r\n";
+    text += "Last : Int;\r\n";
+    for (int i = 0; i < kDepth; ++i) text += "END_STRUCT;\r\n";
+    text += "   END_STRUCT;\r\nBEGIN\r\nEND_DATA_BLOCK\r\n";
+    const std::string source = Data / "deep.db";
+    WriteWholeFile(source, text);
+    ASSERT_GT(text.size(), 1000000u);
+    EXPECT_EQ(Run(OpenDataBlockSteps(source) + "|see:Дерево тегов сформировано|cell:Deep|click:Отмена"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Csv));
+}
+
+// A tag table whose 1,000 rows each end in 15,000 cells without a value,
+// about 120 KB zipped: read, its tags shown.
+TEST_P(SiemensServiceProgram, ATagTableOfMillionsOfEmptyCellsIsRead) {
+    const std::string table = Data / "sparse.xlsx";
+    ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1000, 15000))));
+    EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1000|click:Отмена"), 0);
+}
+
+}  // namespace

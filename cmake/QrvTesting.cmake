@@ -9,7 +9,7 @@ function(qrv_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Nothing a test run keeps lands below the user's home.
-  target_compile_definitions(${name} PRIVATE QRV_TEST_HOME="${CMAKE_BINARY_DIR}/Testing/home")
+  target_compile_definitions(${name} PRIVATE QRV_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   # One label only: discovered tests take a single property value.
   set(label unit)
   if(T_SANITIZE)

@@ -12,14 +12,12 @@
 // it when it is missing.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/OwnTempFolder.h"
 #include "win/Process.h"
 #include "win/UniqueFd.h"
 
@@ -27,14 +25,7 @@ namespace qrvtest {
 
 // The shared tree's folder: a name of this user and build, so two work
 // trees or two users never share one.
-inline std::string InstalledTreeFolder() {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : std::string(QRV_BUILD_DIR)) hash = (hash ^ uint8_t(c)) * 1099511628211ull;
-    char name[64];
-    std::snprintf(name, sizeof name, "qrv-installed-%u-%016llx", unsigned(::getuid()),
-                  static_cast<unsigned long long>(hash));
-    return (std::filesystem::temp_directory_path() / name).string();
-}
+inline std::string InstalledTreeFolder() { return OwnTempFolder("qrv-installed", QRV_BUILD_DIR); }
 
 // The tree's folder held exclusively while the object lives; not held when
 // the folder is not this user's own (another user may have made one of
@@ -42,11 +33,7 @@ inline std::string InstalledTreeFolder() {
 class TInstalledTreeLock {
 public:
     TInstalledTreeLock() : folder_(InstalledTreeFolder()) {
-        ::mkdir(folder_.c_str(), 0700);
-        struct stat st {};
-        if (::lstat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-            (st.st_mode & 077) != 0)
-            return;
+        if (!MakeOwnFolder(folder_)) return;
         lock_.Reset(::open((folder_ + "/lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (lock_.Get() >= 0 && ::flock(lock_.Get(), LOCK_EX) != 0) lock_.Reset(-1);
     }

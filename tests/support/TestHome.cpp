@@ -1,14 +1,18 @@
 // Every test program runs with a home, configuration, data, cache and
-// runtime folder of the build's own, set before main: whatever a library
-// keeps there (Qt's file dialog settings, say) never lands below the user's
-// home. Tests that need a folder of their own still make one.
+// runtime folder of the build's own below the temporary folder, set before
+// main: whatever a library keeps there (Qt's file dialog settings, say)
+// lands neither below the user's home nor in the build folder. Tests that
+// need a folder of their own still make one.
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/OwnTempFolder.h"
 
 namespace {
 
@@ -18,8 +22,11 @@ void MakeFolder(const std::string& path) {
 }
 
 const bool kTestHomeSet = [] {
-    const std::string home = QRV_TEST_HOME;
-    MakeFolder(home);
+    const std::string home = qrvtest::OwnTempFolder("qrv-test-home", QRV_TEST_BUILD_DIR);
+    if (!qrvtest::MakeOwnFolder(home)) {
+        std::fprintf(stderr, "test home %s is not this user's own folder\n", home.c_str());
+        _exit(2);
+    }
     const struct {
         const char* variable;
         const char* folder;

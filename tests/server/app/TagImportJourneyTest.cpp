@@ -125,7 +125,7 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
                             deep + ";bool;ReadOnly;d\r\n");
     const std::string endless = root / "endless.uit";
     WriteWholeFile(endless, TemplateText("endless", true));
-    const std::string openCsv = "|start:Загрузка файла|see:Files of type:|type:" + csv + "|key:Return|start:Вперед";
+    const std::string openCsv = "|start:Загрузка файла|see:Files of type:|type:" + csv + "|key:Return|wait:700|start:Вперед";
     const std::string steps =
         "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
         "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice"

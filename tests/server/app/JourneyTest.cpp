@@ -14,11 +14,9 @@
 
 #include "FieldTestSupport.h"
 #include "QrvJourneyStart.h"
-#include "config/ConfigContext.h"
-#include "config/ProjectFile.h"
+#include "SavedProjectLines.h"
 #include "platform/opcua/peer/PeerProcess.h"
 #include "support/MosquittoBroker.h"
-#include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
@@ -32,19 +30,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kJourneyMs = 240000;
-
-// The property lines of every element of the saved project, one text.
-std::string ProjectLines(const std::string& path) {
-    qrv::config::testing::IdentityTranslator translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext project(translator, window);
-    if (!qrv::config::LoadConfigFile(project, path)) return {};
-    std::string lines;
-    qrv::config::ObjectTree& tree = project.MainTree;
-    for (qrv::config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-        for (const std::string& line : n->Properties().Lines()) lines += line + "\n";
-    return lines;
-}
 
 std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(QRV_SCREENSHOT_DIR);
@@ -113,7 +98,7 @@ protected:
         if (!exit) program.Terminate();
         return exit ? exit->code : -1;
     }
-    std::string Project() const { return ProjectLines(data + "/SERVERCFG/first.qxp"); }
+    std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
     // The value the OPC UA client reads of the tag, empty on a failure.
     std::string ReadOverOpcUa(int port, const std::string& tag) {
         PeerProcess client(root.Path());

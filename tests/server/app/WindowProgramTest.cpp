@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "QrvJourneyStart.h"
+#include "SavedProjectLines.h"
 #include "server/app/core/ProjectFixture.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
@@ -45,6 +46,8 @@ protected:
     bool Start(const std::string& steps) {
         errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
+        // A step that cannot be taken says why before the test stops waiting.
+        (*start.environment)["QRV_UI_STEP_MS"] = "20000";
         display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
         start.stderrFd = errors_.Get();
         return program.Start(start) == 0;
@@ -92,6 +95,39 @@ TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
                       "|click:&Сохранить|wait:3500|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_TRUE(fs::exists(copy));
+}
+
+// "Сделать стартовым" on a project never saved offers to save it first: Yes
+// saves it through the file dialog and makes it the start configuration;
+// No leaves the start configuration as it was. (A project of the Server
+// alone is never saved: it gets a node first.)
+TEST_P(WindowProgram, MakeStartOnANewProjectOffersToSaveItFirst) {
+    const std::string made = "cell:T1|wait:1500|click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM"
+                             "|click:Да|start:Сделать стартовым|see:Конфигурация не сохранена. Сохранить её, чтобы "
+                             "сделать стартовой?";
+    const std::string pointer = data + "/SERVERCFG/__startconfigqxp__";
+    ASSERT_TRUE(Start(made + "|start:Да|see:Типы файлов:|type:" + data +
+                      "/SERVERCFG/fresh.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_NE(SavedProjectLines(data + "/SERVERCFG/fresh.qxp").find("Category=Bus\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(pointer), "fresh.qxp\r\n");
+
+    WriteWholeFile(pointer, "plant.qxp\r\n");
+    ASSERT_TRUE(Start(made + "|click:Нет|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?|click:Нет"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_EQ(ReadWholeFile(pointer), "plant.qxp\r\n");
+}
+
+// The duplicate dialog's count field has the keyboard: the count typed
+// there is the number of copies made.
+TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
+    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:T3|startmenu:Дублировать|type:3|click:Да|cell:T6"
+                      "|click:Сохранить|wait:1500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    const std::string project = SavedProjectLines(data + "/SERVERCFG/plant.qxp");
+    for (const char* copy : {"T3", "T4", "T5", "T6"})
+        EXPECT_NE(project.find(std::string("NameInTree=") + copy + "\n"), std::string::npos) << copy << project;
+    EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
 }
 
 // SIGTERM while a dialog holds the program in its loop: the dialog is

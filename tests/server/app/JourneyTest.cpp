@@ -152,6 +152,23 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
 }
 
+// A script whose fifth line is faulty: the compile names that line and
+// marks it (the shot shows the marker); closing the editor then asks
+// whether to drop the changes.
+TEST_P(Journey, ACompileErrorOnTheFifthLineIsNamedInTheMessage) {
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400"
+                      "|pick:Server|pick:SCRIPT#2|pick:Редактирование кода скрипта"
+                      "|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+                      "|text:x = 1\\nx = 2\\nx = 3\\nx = 4\\nx = = 5\\nx = 6\\n|click:Компилировать"
+                      "|see:Ошибка компиляции в строке 5: unexpected symbol near '='|shot:" +
+                      Shot("journey-compile-error.png") +
+                      "|close:Редактор скрипта|see:Компиляция не выполнена. Все изменения в программе после последней "
+                      "компиляции будут отменены. Выйти?|click:Да|start:☰|startmenu:Выход"
+                      "|see:Файл изменен! Сохранить?|click:Нет"));
+    EXPECT_EQ(Finish(), 0);
+}
+
 // The project made before is the start configuration the program opens. A
 // rename records no undo step, so the undo and redo go over an added tag.
 TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kJourneyMs = 240000;
+constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
 
 std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(QRV_SCREENSHOT_DIR);
@@ -93,8 +94,8 @@ protected:
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
-    int Finish() {
-        const auto exit = program.Wait(kJourneyMs);
+    int Finish(std::chrono::milliseconds within = std::chrono::milliseconds(kJourneyMs)) {
+        const auto exit = program.Wait(uint32_t(within.count()));
         if (!exit) program.Terminate();
         return exit ? exit->code : -1;
     }
@@ -150,6 +151,20 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     EXPECT_NE(project.find("OPCUAEnable=true"), std::string::npos);
     EXPECT_NE(project.find("OPCUAPort=" + std::to_string(port)), std::string::npos);
     EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
+}
+
+// A close while run mode stops for it is not asked again: the device's
+// OnClose keeps the stop busy for seconds, a second close meanwhile asks
+// nothing, and the program ends once the stop is done.
+TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
+    const std::string script =
+        "function OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() end\\n"
+        "function OnClose() local t = os.clock() while os.clock() - t < 4 do end end\\n";
+    const std::string close = std::string("|close:") + kMainWindowTitle;
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|wait:1500" +
+                      close + "|see:Вы в режиме RunTime.Вы уверены в выходе из  сервера?|start:Да" +
+                      "|see:Остановка работы SCRIPT" + close));
+    EXPECT_EQ(Finish(60s), 0);
 }
 
 // A script whose fifth line is faulty: the compile names that line and

@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ColumnFitter.h"
 #include "app/PrepareFormOnCreate.h"
 #include "app/SplitterGuard.h"
 #include "app/RibbonGroup.h"
 #include "app/core/WindowTexts.h"
+#include "qtapp/ColumnFitter.h"
 #include "win/Time.h"
 
 namespace qrv::app {
@@ -321,7 +321,7 @@ QWidget* TMainForm::BuildDesignPage() {
     lvTegs->horizontalHeader()->setSectionsClickable(false);
     for (const auto& [column, width] : {std::pair{0, 200}, {1, 100}, {2, 80}, {3, 120}, {4, 80}})
         lvTegs->setColumnWidth(column, width);
-    new TColumnFitter(*lvTegs);
+    new qtapp::TColumnFitter(*lvTegs);
     lvTegs->setContextMenuPolicy(Qt::CustomContextMenu);
     Filled(box, lvTegs);
     splitter->addWidget(pcPCProp);
@@ -370,7 +370,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     runTimeModel_ = new TRunTimeRowsModel([this](size_t row, size_t) { return controller_->lvRunTimeData(row); },
                                           runTimeColumns, this);
     lvRunTime = table("lvRunTime", runTimeModel_, lists);
-    new TColumnFitter(*lvRunTime, {{}, {}, {}, {}, {}, RunTimeListTimeSample});
+    new qtapp::TColumnFitter(*lvRunTime, {{}, {}, {}, {}, {}, RunTimeListTimeSample});
     lists->addWidget(lvRunTime);
     auto* pcMessage = Named(new QTabWidget(lists), "pcMessage");
     const std::vector<std::tuple<const char*, const char*, const char*>> messagePages = {
@@ -399,7 +399,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     lvHDA->setColumnWidth(1, 100);
     lvHDA->setColumnWidth(2, 80);
     lvHDA->setColumnWidth(3, 120);
-    new TColumnFitter(*lvHDA, {{}, {}, {}, RunTimeListTimeSample});
+    new qtapp::TColumnFitter(*lvHDA, {{}, {}, {}, RunTimeListTimeSample});
     connect(lvHDA, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { MessagePopup(kHistoryView, lvHDA, position); });
     Filled(hda, lvHDA);

@@ -1,16 +1,22 @@
-#include "app/ColumnFitter.h"
+#include "qtapp/ColumnFitter.h"
 
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 #include <algorithm>
 
-namespace qrv::app {
+namespace qtapp {
 
 TColumnFitter::TColumnFitter(QTableView& view, std::vector<QString> samples)
-    : QObject(&view), view_(view), samples_(std::move(samples)) {
-    QHeaderView* header = view.horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+    : TColumnFitter(view, *view.horizontalHeader(), std::move(samples)) {}
+
+TColumnFitter::TColumnFitter(QTreeView& view, std::vector<QString> samples)
+    : TColumnFitter(view, *view.header(), std::move(samples)) {}
+
+TColumnFitter::TColumnFitter(QAbstractItemView& view, QHeaderView& header, std::vector<QString> samples)
+    : QObject(&view), view_(view), header_(header), samples_(std::move(samples)) {
+    connect(&header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
         if (!fitting_) sizedByUser_.insert(column);
     });
     QAbstractItemModel* model = view.model();
@@ -22,9 +28,8 @@ TColumnFitter::TColumnFitter(QTableView& view, std::vector<QString> samples)
 }
 
 int TColumnFitter::NeededWidth(int column) const {
-    int needed = view_.horizontalHeader()->sectionSizeHint(column);
-    // The visible rows, as the view measures them.
-    needed = std::max(needed, static_cast<const QAbstractItemView&>(view_).sizeHintForColumn(column));
+    // The title, and the visible rows as the view measures them.
+    int needed = std::max(header_.sectionSizeHint(column), view_.sizeHintForColumn(column));
     if (size_t(column) < samples_.size() && !samples_[size_t(column)].isEmpty()) {
         // The item's text margins on both sides and the grid line.
         const int margin = view_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view_) + 1;
@@ -35,14 +40,13 @@ int TColumnFitter::NeededWidth(int column) const {
 
 void TColumnFitter::Fit() {
     const int columns = view_.model()->columnCount();
-    QHeaderView* header = view_.horizontalHeader();
     fitting_ = true;
     for (int column = 0; column < columns; ++column) {
-        if (sizedByUser_.count(column) || (header->stretchLastSection() && column == columns - 1)) continue;
+        if (sizedByUser_.count(column) || (header_.stretchLastSection() && column == columns - 1)) continue;
         const int needed = NeededWidth(column);
-        if (view_.columnWidth(column) < needed) view_.setColumnWidth(column, needed);
+        if (header_.sectionSize(column) < needed) header_.resizeSection(column, needed);
     }
     fitting_ = false;
 }
 
-}  // namespace qrv::app
+}  // namespace qtapp

@@ -151,6 +151,8 @@ TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QStr
     if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
     if (TooSoonForAClickAt(widget->mapToGlobal(local)))
         return NotYet("a moment passes before " + what + " is clicked where the last click was");
+    if (!WindowSystemShowsAt(widget, widget->mapToGlobal(local)))
+        return NotYet("the window system does not show the window of " + what + " at its place yet");
     return Ready([w = QPointer<QWidget>(widget), local, button] {
         if (w) ClickAt(w, local, button);
     });
@@ -384,6 +386,7 @@ TAttempt Choose(const QString& text) {
 
 TAttempt NeedsFocusWindow(TAction act) {
     if (!QGuiApplication::focusWindow()) return NotYet("no window has the keyboard focus");
+    if (!FocusAtRest()) return NotYet("the keyboard focus has not come to rest in a window yet");
     return Ready(std::move(act));
 }
 
@@ -408,6 +411,7 @@ TAttempt Type(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     if (!QGuiApplication::focusWindow() || !focus || !TakesText(focus))
         return NotYet("the keyboard focus is on " + Describe(focus) + ", no text field");
+    if (!FocusAtRest()) return NotYet("the keyboard focus has not come to rest in a window yet");
     return Ready([text] {
         PressKey(Qt::Key_A, Qt::ControlModifier);
         TypeText(text);

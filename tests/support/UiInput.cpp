@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "support/UiXInput.h"
 
@@ -28,6 +31,11 @@ namespace {
 bool ThroughX() { return QGuiApplication::platformName() == "xcb" && x::Available(); }
 
 bool WithoutWindowManager() { return QGuiApplication::platformName() == "offscreen"; }
+
+// The server has made what the program asked of it so far.
+void SyncWithServer() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) x::Sync(x11->display());
+}
 
 // Counts the buttons and keys of a step's input coming up in the program's
 // windows, and knows while the program is still at work on any of them: it
@@ -57,15 +65,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!IsInput(watched, *event)) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (press) forgone_.erase(KeyOf(*event));
+        if (event->type() == QEvent::KeyRelease && forgone_.erase(KeyOf(*event))) return Deliver(watched, event);
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) --outstanding_;
         const int step = step_;
+        const QList<QPointer<QWindow>> shown = press ? ShownWindows() : QList<QPointer<QWindow>>{};
         ++atWork_;
         watched->event(event);
         if (step == step_) --atWork_;
+        // A key whose press closed a window is released where the focus
+        // went then, maybe in another program: its release is not waited
+        // for, and one that still comes counts for nothing.
+        const auto closed = [](const QPointer<QWindow>& window) { return !window || !window->isVisible(); };
+        if (press && std::any_of(shown.begin(), shown.end(), closed)) {
+            forgone_.insert(KeyOf(*event));
+            --outstanding_;
+        }
         return true;
     }
 
 private:
+    static int KeyOf(const QEvent& event) { return static_cast<const QKeyEvent&>(event).key(); }
+    static bool Deliver(QObject* watched, QEvent* event) {
+        watched->event(event);
+        return true;
+    }
+    static QList<QPointer<QWindow>> ShownWindows() {
+        QList<QPointer<QWindow>> shown;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible()) shown.push_back(window);
+        return shown;
+    }
+
     // A button or key at a window, or the shortcut a key stands for.
     static bool IsInput(QObject* watched, const QEvent& event) {
         switch (event.type()) {
@@ -85,6 +117,7 @@ private:
     int step_ = 0;
     int outstanding_ = 0;
     int atWork_ = 0;
+    std::set<int> forgone_;
 };
 
 // Event times of the toolkit's entry go on with the clock; after a release
@@ -216,6 +249,34 @@ bool TooSoonForAClickAt(QPoint global) {
     const TLastClick& last = LastClick();
     return last.since.isValid() && (global - last.global).manhattanLength() <= 10 &&
            last.since.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+}
+
+bool WindowSystemShowsAt(QWidget* widget, QPoint global) {
+    if (!ThroughX()) return true;
+    const QWindow* window = widget->window()->windowHandle();
+    if (!window) return false;
+    SyncWithServer();
+    return x::ShowsAt(window->winId(), global.x(), global.y());
+}
+
+bool FocusAtRest() {
+    static QPointer<QWindow> last;
+    static QElapsedTimer since;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != last || !since.isValid()) {
+        last = focus;
+        since.start();
+    }
+    if (!focus) return false;
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !window->isExposed() && window->type() != Qt::ToolTip &&
+            !(window->windowStates() & Qt::WindowMinimized))
+            return false;
+    if (ThroughX() && !QApplication::activePopupWidget()) {
+        SyncWithServer();
+        if (!x::HasFocus(focus->winId())) return false;
+    }
+    return since.elapsed() >= 150;
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {

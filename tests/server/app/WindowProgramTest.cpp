@@ -121,7 +121,7 @@ TEST_P(WindowProgram, MakeStartOnANewProjectOffersToSaveItFirst) {
 // The duplicate dialog's count field has the keyboard: the count typed
 // there is the number of copies made.
 TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
-    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:T3|startmenu:Дублировать|type:3|click:Да|cell:T6"
+    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:T3|startmenu:Дублировать|type:3|key:Return|cell:T6"
                       "|click:Сохранить|wait:1500|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     const std::string project = SavedProjectLines(data + "/SERVERCFG/plant.qxp");

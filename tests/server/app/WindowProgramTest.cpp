@@ -130,28 +130,30 @@ TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
     EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
 }
 
-// SIGTERM while a dialog holds the program in its loop: the dialog is
-// answered No and the program ends within the stop's budget, as without a
-// dialog. The menu entry's click is still under way while its dialog is
-// open, which the driver said as it took it.
+// SIGTERM (or SIGINT) while a dialog holds the program in its loop: the
+// dialog is answered No and the program ends within the stop's budget, as
+// without a dialog. The menu entry's click is still under way while its
+// dialog is open, which the driver said as it took it.
 TEST_P(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
     const struct {
         const char* steps;
         const char* opening;
+        int signal;
     } cases[] = {
-        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе"},
+        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGTERM},
         // Changed, the open first asks "Файл изменен! Сохранить?".
         {"cell:T1|wait:1500|pick:Server|pick:Комментарий|type:changed|key:Return|pick:Точность|wait:500|click:Загрузить",
-         "click:Загрузить"},
+         "click:Загрузить", SIGTERM},
+        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGINT},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Start(c.steps)) << c.opening;
         ASSERT_TRUE(Took(c.opening)) << ReadWholeFile(said);
         std::this_thread::sleep_for(1500ms);
         const auto signalled = Clock::now();
-        ASSERT_TRUE(program.Signal(SIGTERM));
-        EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << "\n" << ReadWholeFile(said);
-        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening;
+        ASSERT_TRUE(program.Signal(c.signal));
+        EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << " " << c.signal << "\n" << ReadWholeFile(said);
+        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening << " " << c.signal;
     }
 }
 

@@ -14,11 +14,9 @@
 
 #include "FieldTestSupport.h"
 #include "QrvJourneyStart.h"
-#include "config/ConfigContext.h"
-#include "config/ProjectFile.h"
+#include "SavedProjectLines.h"
 #include "platform/opcua/peer/PeerProcess.h"
 #include "support/MosquittoBroker.h"
-#include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
@@ -32,28 +30,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kJourneyMs = 240000;
-
-// The property lines of every element of the saved project, one text.
-std::string ProjectLines(const std::string& path) {
-    qrv::config::testing::IdentityTranslator translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext project(translator, window);
-    if (!qrv::config::LoadConfigFile(project, path)) return {};
-    std::string lines;
-    qrv::config::ObjectTree& tree = project.MainTree;
-    for (qrv::config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-        for (const std::string& line : n->Properties().Lines()) lines += line + "\n";
-    return lines;
-}
+constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
 
 std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(QRV_SCREENSHOT_DIR);
     return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
 }
-
-// A cell's text editor shows without the keyboard focus: the user clicks
-// into it before typing.
-constexpr const char* kIntoCellEditor = "|clickon:TVTPropertyEdit";
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
@@ -71,7 +53,7 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
 // Saved as first.qxp and made the start configuration. The save lets
 // messages through while it ends: a click waits.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Files of type:|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -82,8 +64,8 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
         "function OnAfterReading() n = n + 1 server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
         "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() end\\n";
     return ScriptDeviceSteps("PROGRAM", "", script) +
-           "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт" + kIntoCellEditor + "|type:" +
-           std::to_string(port) +
+           // A click on a field gives its editor the keyboard: the port is typed at once.
+           "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
@@ -92,8 +74,7 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
 // registers of a Modbus peer into its tags; saved and made the start
 // configuration.
 std::string TcpIpProjectSteps(int port) {
-    const std::string nodePage = std::string("|pick:IP адрес") + kIntoCellEditor +
-                                 "|type:127.0.0.1|key:Return|pick:IP порт" + kIntoCellEditor + "|type:" +
+    const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
                                  std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
     const std::string script =
         qrv::drivers::testing::ModbusPollScript({"SCRIPT.SCRIPT.Tag", "SCRIPT.SCRIPT.Tag1"});
@@ -113,12 +94,12 @@ protected:
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
-    int Finish() {
-        const auto exit = program.Wait(kJourneyMs);
+    int Finish(std::chrono::milliseconds within = std::chrono::milliseconds(kJourneyMs)) {
+        const auto exit = program.Wait(uint32_t(within.count()));
         if (!exit) program.Terminate();
         return exit ? exit->code : -1;
     }
-    std::string Project() const { return ProjectLines(data + "/SERVERCFG/first.qxp"); }
+    std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
     // The value the OPC UA client reads of the tag, empty on a failure.
     std::string ReadOverOpcUa(int port, const std::string& tag) {
         PeerProcess client(root.Path());
@@ -172,6 +153,37 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
 }
 
+// A close while run mode stops for it is not asked again: the device's
+// OnClose keeps the stop busy for seconds, a second close meanwhile asks
+// nothing, and the program ends once the stop is done.
+TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
+    const std::string script =
+        "function OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() end\\n"
+        "function OnClose() local t = os.clock() while os.clock() - t < 4 do end end\\n";
+    const std::string close = std::string("|close:") + kMainWindowTitle;
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|wait:1500" +
+                      close + "|see:Вы в режиме RunTime.Вы уверены в выходе из  сервера?|start:Да" +
+                      "|see:Остановка работы SCRIPT" + close));
+    EXPECT_EQ(Finish(60s), 0);
+}
+
+// A script whose fifth line is faulty: the compile names that line and
+// marks it (the shot shows the marker); closing the editor then asks
+// whether to drop the changes.
+TEST_P(Journey, ACompileErrorOnTheFifthLineIsNamedInTheMessage) {
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400"
+                      "|pick:Server|pick:SCRIPT#2|pick:Редактирование кода скрипта"
+                      "|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+                      "|text:x = 1\\nx = 2\\nx = 3\\nx = 4\\nx = = 5\\nx = 6\\n|click:Компилировать"
+                      "|see:Ошибка компиляции в строке 5: unexpected symbol near '='|shot:" +
+                      Shot("journey-compile-error.png") +
+                      "|close:Редактор скрипта|see:Компиляция не выполнена. Все изменения в программе после последней "
+                      "компиляции будут отменены. Выйти?|click:Да|start:☰|startmenu:Выход"
+                      "|see:Файл изменен! Сохранить?|click:Нет"));
+    EXPECT_EQ(Finish(), 0);
+}
+
 // The project made before is the start configuration the program opens. A
 // rename records no undo step, so the undo and redo go over an added tag.
 TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
@@ -184,7 +196,7 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Files of type:|pick:first.qxp|click:&Open|wait:1500"
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
 #include "core/TextCatalogue.h"
+#include "qtapp/NoDisplayExit.h"
+#include "qtapp/QtTranslations.h"
 #include "win/Environment.h"
 #include "win/Folders.h"
 
@@ -20,12 +23,18 @@ int main(int argc, char** argv) {
     if (PrepareDrivercraftStart(arguments, win::CurrentEnvironment(), win::ProgramFolder(), lock, folders) !=
         StartOutcome::Run)
         return 0;
-    QApplication application(argc, argv);
+    std::unique_ptr<QApplication> made;
+    {
+        const qtapp::TNoDisplayExit noDisplay("drivercraft");
+        made = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication& application = *made;
     try {
         // Qt may have set the locale from the environment; numbers stay with a point.
         std::setlocale(LC_ALL, "C");
         qrv::TTextCatalogue catalogue;
         catalogue.LoadForProgram(folders.ExeDir);
+        qtapp::LoadQtTranslations(catalogue.Language());
         BoxMessages boxes;
         const ProgramServices services{&catalogue, &boxes};
         Tdriverconstructor window(services, folders);

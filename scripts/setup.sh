@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev ccache gettext
   # libraries
   qt6-base-dev libqscintilla2-qt6-dev
+  # the toolkit's own dialogs in the interface language
+  qt6-translations-l10n
   libluajit-5.1-dev lua-cjson-dev lua-filesystem-dev
   libcjson-dev libtinyxml-dev libexpat1-dev libminizip-dev zlib1g-dev libsqlite3-dev
   unixodbc-dev libsqliteodbc libmosquitto-dev libssl-dev libmodbus-dev

@@ -1,8 +1,8 @@
 #include "editor/ScriptEditorLogic.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "editors/core/CompileMessage.h"
 #include "editors/core/EditorKind.h"
 #include "editors/core/ScriptCompile.h"
 #include "editors/core/StoredScriptText.h"
@@ -49,26 +49,22 @@ std::optional<TChunkMessage> ReadChunkMessage(std::string_view message, std::str
     return std::nullopt;
 }
 
-int MarkedLine(std::string_view line) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
-    if (line.empty() || error != std::errc() || end != line.data() + line.size()) return 0;
-    return std::max(value - 2, 0);
-}
-
 TCompileOutcome CompileConversionScript(std::string_view text, const std::string& dataFolder,
                                         const ProgramServices& services) {
     const editors::TSyntaxCheck check =
         editors::CompileEditorScript(editors::EditorKindTraits(editors::TEditorKind::Conversion), text, dataFolder);
     if (check.Outcome == editors::TSyntaxOutcome::Compiled)
         return {true, 0, services.TranslateText("Компиляция прошла успешно")};
-    TChunkMessage read{"1", services.TranslateText("Неизвестное исключение во время компиляции")};
+    // Without a line of its own the text names none; the marker goes on the first line.
+    TChunkMessage read{"", services.TranslateText("Неизвестное исключение во время компиляции")};
     if (check.Outcome == editors::TSyntaxOutcome::Error) {
         const std::optional<TChunkMessage> message =
             ReadChunkMessage(check.Message, editors::TempLuaPath(dataFolder));
-        read = message ? *message : TChunkMessage{"1", services.TranslateText("Неизвестная ошибка компиляции")};
+        read = message ? *message : TChunkMessage{"", services.TranslateText("Неизвестная ошибка компиляции")};
     }
-    return {false, MarkedLine(read.Line), services.TranslateText("Ошибка компиляции") + " " + read.Text};
+    const auto translate = [&services](const char* text) { return services.TranslateText(text); };
+    return {false, editors::MarkerLineOf(read.Line),
+            editors::CompileErrorLine(translate, editors::NamedLineOf(read.Line), read.Text)};
 }
 
 std::string FindBarHistoryText(const std::vector<std::string>& history) {

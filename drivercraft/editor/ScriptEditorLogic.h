@@ -37,9 +37,6 @@ struct TChunkMessage {
     std::string Text;
 };
 std::optional<TChunkMessage> ReadChunkMessage(std::string_view message, std::string_view chunkPath);
-// The line marked for a reported line: two before it, 0 when that is
-// negative or the line is no number.
-int MarkedLine(std::string_view line);
 
 struct TCompileOutcome {
     bool Compiled = false;

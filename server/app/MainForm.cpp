@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <ranges>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -17,11 +18,15 @@
 #include "app/SplitterGuard.h"
 #include "app/RibbonGroup.h"
 #include "app/core/WindowTexts.h"
+#include "qtapp/ColumnFitter.h"
 #include "win/Time.h"
 
 namespace qrv::app {
 
 namespace {
+
+// A time of the run-time lists as wide as any: its column shows times whole.
+const QString RunTimeListTimeSample = QStringLiteral("0000-00-00 00:00:00.0000");
 
 // The buttons' own captions, until their actions' texts change.
 const std::map<std::string, const char*> RibbonButtonCaptions = {
@@ -332,6 +337,7 @@ QWidget* TMainForm::BuildDesignPage() {
     lvTegs->horizontalHeader()->setSectionsClickable(false);
     for (const auto& [column, width] : {std::pair{0, 200}, {1, 100}, {2, 80}, {3, 120}, {4, 80}})
         lvTegs->setColumnWidth(column, width);
+    new qtapp::TColumnFitter(*lvTegs);
     lvTegs->setContextMenuPolicy(Qt::CustomContextMenu);
     Filled(box, lvTegs);
     splitter->addWidget(pcPCProp);
@@ -351,10 +357,15 @@ QWidget* TMainForm::BuildRunTimePage() {
     auto* right = new QWidget(splitter);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* nodePages = Named(new QTabWidget(right), "pcRunTimeNodeDevGroup");
-    Page(*nodePages, "tsRunTimeNode", "Узел");
-    nodePages->hide();
-    column->addWidget(nodePages);
+    // The selected element's kind with its protocol or comment, a line above
+    // its tags: as a tab it stood over an empty page.
+    auto* nodeLine = Named(new QFrame(right), "pcRunTimeNodeDevGroup");
+    nodeLine->setFrameShape(QFrame::StyledPanel);
+    auto* nodeCaption = Named(new QLabel(QStringLiteral("Узел"), nodeLine), "tsRunTimeNode");
+    nodeCaption->setContentsMargins(4, 2, 4, 2);
+    Filled(nodeLine, nodeCaption);
+    nodeLine->hide();
+    column->addWidget(nodeLine);
     auto* pcTags = Named(new QTabWidget(right), "pcTags");
     QWidget* tshTegs = Page(*pcTags, "tshTegs", "Теги");
     auto* lists = new QSplitter(Qt::Vertical, tshTegs);
@@ -375,6 +386,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     runTimeModel_ = new TRunTimeRowsModel([this](size_t row, size_t) { return controller_->lvRunTimeData(row); },
                                           runTimeColumns, this);
     lvRunTime = table("lvRunTime", runTimeModel_, lists);
+    new qtapp::TColumnFitter(*lvRunTime, {{}, {}, {}, {}, {}, RunTimeListTimeSample});
     lists->addWidget(lvRunTime);
     auto* pcMessage = Named(new QTabWidget(lists), "pcMessage");
     const std::vector<std::tuple<const char*, const char*, const char*>> messagePages = {
@@ -403,6 +415,7 @@ QWidget* TMainForm::BuildRunTimePage() {
     lvHDA->setColumnWidth(1, 100);
     lvHDA->setColumnWidth(2, 80);
     lvHDA->setColumnWidth(3, 120);
+    new qtapp::TColumnFitter(*lvHDA, {{}, {}, {}, RunTimeListTimeSample});
     connect(lvHDA, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { MessagePopup(kHistoryView, lvHDA, position); });
     Filled(hda, lvHDA);

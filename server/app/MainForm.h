@@ -6,6 +6,7 @@
 // and the timers. What it shows and which commands it offers come from its
 // controller; its handlers hand the events over to it.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -91,6 +92,7 @@ public:
     // Also the top the controller gives the window.
     void SetTop(int top) override { move(x(), top); }
     void PlaceOnScreen() override;
+    bool PlacedByWindowSystem() const override;
     void StartMainForm() override;
 
     // IMainView
@@ -193,11 +195,13 @@ private:
     void RestoreTreeView();
     void Header1Sized();
     QWidget* FindControl(const std::string& name) const;
+    void FitRibbonToItsTabs();
     void pupmlvTegsPopup(const QPoint& position);
     void BuildMessagePopup();
     void MessagePopup(int view, QTableView* list, const QPoint& position);
     // SIGTERM and SIGINT end the session like the desktop's log-off.
     void WatchSessionEnd();
+    void EndSession();
 
     // A message view as the router fills it.
     class TMessageViewPort : public IMessageView {
@@ -245,6 +249,8 @@ private:
     config::TreeNode* pendingFocus_ = nullptr;
     int lastPropertyPage_ = 0;
     QLabel* runTimeBanner_ = nullptr;
+    // Since the session began to end (a signal, the desktop's log-off).
+    QElapsedTimer sessionEnding_;
     // The ribbon's application menu, beside its tabs.
     QToolButton* applicationMenu_ = nullptr;
 };

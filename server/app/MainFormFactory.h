@@ -9,6 +9,7 @@
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
 #include "app/start/ProgramStart.h"
+#include "qtapp/QtTranslations.h"
 
 namespace qrv::app {
 
@@ -17,7 +18,11 @@ public:
     TMainFormFactory(TQtApplicationOwner& application, TAppContext& app, IMessageBoxes& boxes)
         : application_(application), app_(app), boxes_(boxes) {}
 
-    void InitApplication() override { application_.Ensure(); }
+    // The toolkit's own dialogs then speak the user-interface language.
+    void InitApplication() override {
+        application_.Ensure();
+        qtapp::LoadQtTranslations(app_.Settings.UiLanguage);
+    }
     std::unique_ptr<IMainWindow> CreateMainWindow() override;
     // A window closed before the loop (the session ended during the start)
     // leaves nothing to run.

@@ -4,10 +4,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include "app/MainForm.h"
 
@@ -18,9 +23,23 @@ namespace {
 // The write end of the pipe the signal handler announces SIGTERM and SIGINT on.
 int sessionPipe[2] = {-1, -1};
 
+// How often an ending session looks again for a dialog still open.
+constexpr int kSessionEndRetryMs = 20;
+
 void AnnounceSessionEnd(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(sessionPipe[1], &byte, 1);
+}
+
+// Ends the dialog's loop as its No (or Cancel) would, without the questions
+// a dialog may ask before it lets itself be closed.
+void AnswerNo(QWidget& modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(&modal))
+        box->done(QMessageBox::No);
+    else if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal.close();
 }
 
 QTabWidget* TabsOf(QWidget* page) {
@@ -92,13 +111,30 @@ void TMainForm::WatchSessionEnd() {
         char bytes[16];
         while (read(sessionPipe[0], bytes, sizeof bytes) > 0) {
         }
-        controller_->SessionEnding();
-        close();
+        EndSession();
     });
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        controller_->SessionEnding();
-        close();
-    });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { EndSession(); });
+}
+
+// A dialog open when the session ends would hold the program in its loop
+// until someone answers it: it is answered "No" (its loop ends), and the
+// close runs once the window's own loop is back, as it does without one.
+// A progress window closes itself when its build is done; a tree command
+// under way is let finish; so is a menu's loop, which is closed. What still
+// holds the window after the stop's budget no longer delays the close.
+void TMainForm::EndSession() {
+    controller_->SessionEnding();
+    if (!sessionEnding_.isValid()) sessionEnding_.start();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !qobject_cast<dialogs::TInitForm*>(modal)) AnswerNo(*modal);
+    const bool held = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                      controller_->TreeEditBusy || QThread::currentThread()->loopLevel() > 1;
+    if (held && sessionEnding_.elapsed() < controller_->Ports.StopBudgetMs) {
+        QTimer::singleShot(kSessionEndRetryMs, this, [this] { EndSession(); });
+        return;
+    }
+    close();
 }
 
 }  // namespace qrv::app

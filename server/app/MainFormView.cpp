@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -44,13 +46,31 @@ void TMainForm::SetControlCaption(const std::string& name, const std::string& te
     if (const auto group = groups_.find(name); group != groups_.end()) return group->second->Caption->setText(caption);
     QWidget* control = FindControl(name);
     if (QTabWidget* tabs = TabsOf(control)) return tabs->setTabText(tabs->indexOf(control), caption);
-    if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(caption);
+    if (auto* box = qobject_cast<QGroupBox*>(control)) return box->setTitle(caption);
+    if (auto* label = qobject_cast<QLabel*>(control)) label->setText(caption);
+}
+
+// Where every tab of the ribbon is hidden (run mode) its page area goes
+// too, instead of standing empty above the header.
+void TMainForm::FitRibbonToItsTabs() {
+    bool anyTab = false;
+    for (int tab = 0; tab < Ribbon1->count(); ++tab) anyTab = anyTab || Ribbon1->isTabVisible(tab);
+    if (anyTab) return Ribbon1->setMaximumHeight(QWIDGETSIZE_MAX);
+    // What stays of it: its tab row with the widgets in its corners.
+    int row = Ribbon1->tabBar()->sizeHint().height();
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (QWidget* widget = Ribbon1->cornerWidget(corner)) row = std::max(row, widget->sizeHint().height());
+    Ribbon1->setMaximumHeight(row);
 }
 
 void TMainForm::SetControlVisible(const std::string& name, bool visible) {
     if (const auto group = groups_.find(name); group != groups_.end()) return group->second->setVisible(visible);
     QWidget* control = FindControl(name);
-    if (QTabWidget* tabs = TabsOf(control)) return tabs->setTabVisible(tabs->indexOf(control), visible);
+    if (QTabWidget* tabs = TabsOf(control)) {
+        tabs->setTabVisible(tabs->indexOf(control), visible);
+        if (tabs == Ribbon1) FitRibbonToItsTabs();
+        return;
+    }
     if (control) control->setVisible(visible);
 }
 
@@ -189,6 +209,14 @@ void TMainForm::PlaceOnScreen() {
     // large to be centred with that room keeps it.
     constexpr int room = 100;
     move(std::max(frame.left(), area.left() + room), std::max(frame.top(), area.top() + room));
+}
+
+// Only where no window system shows the window (offscreen) is its place
+// the program's own; elsewhere the window manager places it, or, without
+// one, the display shows it at its corner.
+bool TMainForm::PlacedByWindowSystem() const {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
 }
 
 int TMainForm::ScreenHeight() const {

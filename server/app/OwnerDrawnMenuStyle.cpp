@@ -60,9 +60,11 @@ QSize TOwnerDrawnMenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
     if (!item) return QProxyStyle::sizeFromContents(type, option, size, widget);
     const QFontMetrics metrics(MenuFont());
     const QString caption = CaptionOf(*item);
-    // A submenu's arrow takes a square at the right, as the platform's do.
+    // A submenu's arrow takes a square at the right, as the platform's do;
+    // the caption keeps its 4 pixels of room on the right as on the left
+    // (the platform's menus add that room to a measured item themselves).
     const int arrow = item->menuItemType == QStyleOptionMenuItem::SubMenu ? metrics.height() : 0;
-    return {metrics.horizontalAdvance(caption) + 4 + arrow, metrics.height() + 4};
+    return {metrics.horizontalAdvance(caption) + 2 * 4 + arrow, metrics.height() + 4};
 }
 
 }  // namespace qrv::app

@@ -3,7 +3,8 @@
 // caption in the context-menu font of the window settings, 4 pixels from
 // the item's left edge and 2 below its top; a disabled item white on
 // silver, a selected one in the highlight colours, the others in the
-// menu's colours. An item is its caption's size and 4 pixels more.
+// menu's colours. An item is its caption's size and 4 pixels more, its
+// width 4 pixels more on either side.
 #include <QProxyStyle>
 
 #include "config/WindowSettings.h"

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/start/EscapedException.h"
+#include "qtapp/NoDisplayExit.h"
 #include "scripting/ScriptContext.h"
 
 namespace qrv::app {
@@ -31,7 +33,12 @@ void TQrvApplication::EndAfterEscapedException(const char* what) const {
 
 QApplication& TQtApplicationOwner::Ensure() {
     if (!application_) {
-        application_ = std::make_unique<TQrvApplication>(argc_, argv_, settings_);
+        {
+            // Without a display the program says why and ends; no crash report.
+            const qtapp::TNoDisplayExit noDisplay(argc_ > 0 ? std::filesystem::path(argv_[0]).filename().string()
+                                                            : std::string("qrv"));
+            application_ = std::make_unique<TQrvApplication>(argc_, argv_, settings_);
+        }
         SetScriptLocale();
     }
     return *application_;

@@ -2,11 +2,15 @@
 
 #include <QFileDialog>
 
+#include "app/start/DataModules.h"
+
 namespace qrv::app {
 
 std::string TQtFileDialogs::Run(const TFileDialogRequest& request, bool save) {
+    // The commands give their filters as "text|mask" pairs; the dialog
+    // shows "text (mask)".
     QFileDialog dialog(parent_, QString(), QString::fromStdString(request.Folder),
-                       QString::fromStdString(request.Filter));
+                       QString::fromStdString(QtFileFilter(request.Filter)));
     dialog.setObjectName(QString::fromStdString(request.Name));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The commands decide about an existing file themselves.

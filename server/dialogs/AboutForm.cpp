@@ -1,6 +1,7 @@
 #include "dialogs/AboutForm.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <functional>
 #include <QPushButton>
 
@@ -9,6 +10,14 @@
 namespace qrv::dialogs {
 
 namespace {
+
+constexpr int kClientWidth = 367;
+constexpr int kClientHeight = 229;
+constexpr int kTextLeft = 17;
+constexpr int kTextTop = 138;
+constexpr int kButtonTop = 196;
+// Between the text's last line and the row of the links and OK.
+constexpr int kTextGap = 4;
 
 // A label that acts when clicked.
 class TLinkLabel : public QLabel {
@@ -37,8 +46,11 @@ TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placemen
     QFont font("Verdana");
     font.setPixelSize(13);
     setFont(font);
-    setFixedSize(367, 229);
-    setStyleSheet("QDialog { background: white; }");
+    // Painted white itself, whatever the window system shows behind it.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     SetCaption(this, "О программе");
     Panel1 = new QWidget(this);
     Panel1->setGeometry(17, 8, 380, 113);
@@ -49,14 +61,21 @@ TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placemen
     lblInfo->setText(QString::fromStdString("Build - " + services.ProgramVersion + "  "));
     lblInfo->adjustSize();
     Label1 = new QLabel(this);
-    Label1->setGeometry(17, 138, 368, russian ? 78 : 52);
     Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setText(QString::fromStdString(T(AboutProductText(app::ProductName))));
-    const int linkTop = russian ? 199 : 200;
+    // The text inside the box, and the links and OK below its last line
+    // however many lines the font and the language wrap it to.
+    const int textWidth = kClientWidth - 2 * kTextLeft;
+    const int textHeight = Label1->heightForWidth(textWidth);
+    Label1->setGeometry(kTextLeft, kTextTop, textWidth, textHeight);
+    const int shift = std::max(0, kTextTop + textHeight + kTextGap - kButtonTop);
+    setFixedSize(kClientWidth, kClientHeight + shift);
+    const int linkTop = (russian ? 199 : 200) + shift;
     Label3 = new TLinkLabel("Website", this, [this] { Label3Click(); });
     Label3->move(16, linkTop);
     Label8 = new QLabel("|", this);
-    Label8->move(75, 199);
+    Label8->move(75, 199 + shift);
     Label6 = new TLinkLabel(QString::fromStdString(T("Лицензия")), this, [this] { Label6Click(); });
     Label6->move(89, linkTop);
     for (QLabel* link : {Label3, Label8, Label6}) {
@@ -68,10 +87,10 @@ TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placemen
     Label3->setVisible(website);
     Label8->setVisible(website);
     Button1 = new QPushButton("OK", this);
-    Button1->setGeometry(267, 196, 75, 25);
+    Button1->setGeometry(267, kButtonTop + shift, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(this);
-    Button2->setGeometry(352, 262, 33, 7);
+    Button2->setGeometry(352, 262 + shift, 33, 7);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }

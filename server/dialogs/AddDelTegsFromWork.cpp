@@ -1,5 +1,7 @@
 #include "dialogs/AddDelTegsFromWork.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -153,7 +155,9 @@ void TfrmAddDelTegsFromWorkVST::BuildWorkingTree(config::TreeNode& node) {
     QStringList titles;
     for (const TBulkColumn& column : columns) titles << QString::fromStdString(T(column.Title));
     VST->setHeaderLabels(titles);
-    for (size_t c = 0; c < columns.size(); ++c) VST->setColumnWidth(int(c), columns[c].Width);
+    // The designed width, or the title's where that is wider: titles whole.
+    for (size_t c = 0; c < columns.size(); ++c)
+        VST->setColumnWidth(int(c), std::max(columns[c].Width, VST->header()->sectionSizeHint(int(c))));
     rows_.clear();
     for (size_t i = 0; i < Working.Items.size(); ++i) {
         const TWorkingItem& item = Working.Items[i];

@@ -277,7 +277,10 @@ TDOUBLETEGFRM::TDOUBLETEGFRM(TDialogsContext& context)
 
 void TDOUBLETEGFRM::showEvent(QShowEvent* event) {
     TDialogFrame::showEvent(event);
-    btNo->setFocus();
+    // The count is what the user types: it has the keyboard, Enter still
+    // answers Yes and Esc No.
+    cspeCountCopy->setFocus();
+    cspeCountCopy->selectAll();
 }
 
 bool TQtEntryForms::ShowNameForm(TNameFormKind kind, std::string& text, bool selectAll) {

@@ -443,20 +443,23 @@ void TFORMProgramsyn::MarkCompileError(int line, const std::string& text) {
     control_->SendEditor(Sci::SCI_MARKERSETBACK, kErrorMarker, Rgb(255, 0, 0));
     control_->RevealAndGoToLine(line);
     control_->SendEditor(Sci::SCI_MARKERADD, line, kErrorMarker);
-    lblMessage->setText(Q(T("Ошибка компиляции") + " " + text));
+    lblMessage->setText(Q(text));
 }
 
 void TFORMProgramsyn::tbCompileClick() {
+    const auto translate = [this](const char* text) { return T(text); };
     const std::string text = control_->GetText();
     control_->SendEditor(Sci::SCI_MARKERDELETEALL, kErrorMarker);
     const TSyntaxCheck check = CompileEditorScript(kind_, text, context_.Scripts.DataFolder());
     if (check.Outcome == TSyntaxOutcome::Failed) {
-        MarkCompileError(0, T("Неизвестное исключение во время компиляции"));
+        MarkCompileError(0, CompileErrorLine(translate, 0, T("Неизвестное исключение во время компиляции")));
         return;
     }
     if (check.Outcome == TSyntaxOutcome::Error) {
         const TCompileMessage message = ParseCompileMessage(check.Message);
-        MarkCompileError(message.MarkerLine, message.Text ? *message.Text : T("Неизвестная ошибка компиляции"));
+        MarkCompileError(message.MarkerLine,
+                         message.Text ? CompileErrorLine(translate, message.Line, *message.Text)
+                                      : CompileErrorLine(translate, 0, T("Неизвестная ошибка компиляции")));
         return;
     }
     tbCompile->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "import/ImportReportWindows.h"
 #include "import/ImportWizard.h"
 #include "import/core/ImportCsvReader.h"
+#include "qtapp/ColumnFitter.h"
 
 namespace qrv::import {
 
@@ -117,6 +118,8 @@ TImportRowsView::TImportRowsView(QWidget* parent) : QTreeView(parent), model_(ne
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemsExpandable(false);
+    // Titles and the cells of the shown rows whole, as rows are filled in.
+    new qtapp::TColumnFitter(*this);
 }
 
 void TImportRowsView::ReadSelection() {
@@ -295,9 +298,6 @@ bool TfrmImportFromCSVST2::LoadStep2Template() {
     lvTags->Model()->Captions = loaded->TagCaptions;
     lvCSV->Refill();
     lvTags->Refill();
-    for (TImportRowsView* view : {lvCSV, lvTags})
-        for (int i = 0; i < view->Model()->columnCount(); ++i)
-            view->header()->resizeSection(i, view->header()->sectionSizeHint(i));
     config::TemplateFieldList& fields = context_.State.TemplateFields;
     fields.ClearTemplateFields();
     for (const std::string& name : loaded->FurtherFields) fields.AddTemplateField(name);

@@ -290,8 +290,6 @@ void TfrmImportFromCSVST3::FormShow() {
     lvTags->Model()->Rows = rowSource_;
     for (TImportRow& row : lvTags->Model()->Rows) row.Selected = false;
     lvTags->Refill();
-    for (int i = 0; i < lvTags->Model()->columnCount(); ++i)
-        lvTags->header()->resizeSection(i, lvTags->header()->sectionSizeHint(i));
     PushSnapshot();
     Timer1.start();
 }

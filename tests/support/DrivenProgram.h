@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/UiDesktop.h"
@@ -32,10 +33,11 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-// The exit code of `program` over the command file, its home in `folder`,
+// The exit code of `program` started with `args`, its home in `folder`,
 // its windows on `desktop` ("offscreen" or "xcb").
-inline int RunDrivenProgram(const std::string& folder, const std::string& program, const std::string& command,
-                            const std::string& driver, const std::string& steps, const std::string& desktop) {
+inline int RunDrivenProgramWith(const std::string& folder, const std::string& program,
+                                const std::vector<std::string>& args, const std::string& driver,
+                                const std::string& steps, const std::string& desktop) {
     const std::string home = folder + "/home";
     std::filesystem::create_directories(home);
     std::filesystem::permissions(home, std::filesystem::perms::owner_all);
@@ -53,5 +55,11 @@ inline int RunDrivenProgram(const std::string& folder, const std::string& progra
     env.Set("QRV_UI_STEPS", steps);
     // A step that cannot be taken says why before the run's time is up.
     env.Set("QRV_UI_STEP_MS", "20000");
-    return RunProgramIn(folder, program, {command});
+    return RunProgramIn(folder, program, args);
+}
+
+// The same over one command file.
+inline int RunDrivenProgram(const std::string& folder, const std::string& program, const std::string& command,
+                            const std::string& driver, const std::string& steps, const std::string& desktop) {
+    return RunDrivenProgramWith(folder, program, {command}, driver, steps, desktop);
 }

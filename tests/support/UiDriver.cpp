@@ -174,6 +174,8 @@ TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QStr
     if (!StandsStill(widget->window())) return NotYet(what + " lies in a window that is still moving");
     if (TooSoonForAClickAt(widget->mapToGlobal(local)))
         return NotYet("a moment passes before " + what + " is clicked where the last click was");
+    if (!WindowSystemShowsAt(widget, widget->mapToGlobal(local)))
+        return NotYet("the window system does not show the window of " + what + " at its place yet");
     return Ready([w = QPointer<QWidget>(widget), local, button] {
         if (w) ClickAt(w, local, button);
     });
@@ -446,6 +448,7 @@ TAttempt Choose(const QString& text) {
 
 TAttempt NeedsFocusWindow(TAction act) {
     if (!QGuiApplication::focusWindow()) return NotYet("no window has the keyboard focus");
+    if (!FocusAtRest()) return NotYet("the keyboard focus has not come to rest in a window yet");
     return Ready(std::move(act));
 }
 
@@ -470,6 +473,7 @@ TAttempt Type(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     if (!QGuiApplication::focusWindow() || !focus || !TakesText(focus))
         return NotYet("the keyboard focus is on " + Describe(focus) + ", no text field");
+    if (!FocusAtRest()) return NotYet("the keyboard focus has not come to rest in a window yet");
     return Ready([text] {
         PressKey(Qt::Key_A, Qt::ControlModifier);
         TypeText(text);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "support/UiXInput.h"
 
@@ -28,6 +31,11 @@ namespace {
 bool ThroughX() { return QGuiApplication::platformName() == "xcb" && x::Available(); }
 
 bool WithoutWindowManager() { return QGuiApplication::platformName() == "offscreen"; }
+
+// The server has made what the program asked of it so far.
+void SyncWithServer() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) x::Sync(x11->display());
+}
 
 // Counts the buttons and keys of a step's input coming up in the program's
 // windows, and knows while the program is still at work on any of them: it
@@ -49,23 +57,68 @@ public:
         ++step_;
         outstanding_ = 0;
         atWork_ = 0;
+        for (const auto& [key, pressed] : pressed_) forgone_.insert(key);
+        pressed_.clear();
     }
     void Expect(int releases) { outstanding_ += releases; }
-    bool Arrived() const { return outstanding_ <= 0; }
-    bool Returned() const { return Arrived() && atWork_ == 0; }
+    bool Arrived() {
+        if (outstanding_ > 0) ForgoLostReleases();
+        return outstanding_ <= 0;
+    }
+    bool Returned() { return Arrived() && atWork_ == 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!IsInput(watched, *event)) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (press) {
+            forgone_.erase(KeyOf(*event));
+            pressed_[KeyOf(*event)] = {qobject_cast<QWindow*>(watched), {}};
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            if (forgone_.erase(KeyOf(*event))) return Deliver(watched, event);
+            pressed_.erase(KeyOf(*event));
+        }
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) --outstanding_;
         const int step = step_;
         ++atWork_;
         watched->event(event);
         if (step == step_) --atWork_;
+        if (const auto key = press ? pressed_.find(KeyOf(*event)) : pressed_.end(); key != pressed_.end())
+            key->second.handled.start();
         return true;
     }
 
 private:
+    struct TPressed {
+        QPointer<QWindow> window;
+        QElapsedTimer handled;
+    };
+
+    // A key whose press took the keyboard focus from its window (closed
+    // it, say) is released where the focus went, maybe in another program:
+    // a moment after the press its release is no longer waited for, and one
+    // that still comes counts for nothing.
+    void ForgoLostReleases() {
+        for (auto key = pressed_.begin(); key != pressed_.end();) {
+            const TPressed& pressed = key->second;
+            const bool away = !pressed.window || !pressed.window->isVisible() ||
+                              QGuiApplication::focusWindow() != pressed.window;
+            if (!away || !pressed.handled.isValid() || pressed.handled.elapsed() < 500) {
+                ++key;
+                continue;
+            }
+            forgone_.insert(key->first);
+            --outstanding_;
+            key = pressed_.erase(key);
+        }
+    }
+    static int KeyOf(const QEvent& event) { return static_cast<const QKeyEvent&>(event).key(); }
+    static bool Deliver(QObject* watched, QEvent* event) {
+        watched->event(event);
+        return true;
+    }
+
     // A button or key at a window, or the shortcut a key stands for.
     static bool IsInput(QObject* watched, const QEvent& event) {
         switch (event.type()) {
@@ -85,6 +138,8 @@ private:
     int step_ = 0;
     int outstanding_ = 0;
     int atWork_ = 0;
+    std::map<int, TPressed> pressed_;
+    std::set<int> forgone_;
 };
 
 // Event times of the toolkit's entry go on with the clock; after a release
@@ -108,6 +163,16 @@ QWindow* TopWindow() {
     for (auto w = windows.crbegin(); w != windows.crend(); ++w)
         if ((*w)->isVisible() && (*w)->type() != Qt::Popup && (*w)->type() != Qt::ToolTip) return *w;
     return nullptr;
+}
+
+// Where keys go: the focus window; when it went hidden in the meantime, as
+// a window manager would have it, the window on top.
+QWindow* KeyWindow() {
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus->isVisible()) return focus;
+    QWindow* top = TopWindow();
+    if (top) top->requestActivate();
+    return top;
 }
 
 void Send(const QPointer<QWidget>& widget, QPoint local, Qt::MouseButtons state, Qt::MouseButton button,
@@ -145,8 +210,7 @@ void ToolkitKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
         QMetaObject::invokeMethod(
             qApp,
             [type, key, modifiers, text] {
-                if (QWindow* window = QGuiApplication::focusWindow())
-                    qt_handleKeyEvent(window, type, key, modifiers, text, false, 1);
+                if (QWindow* window = KeyWindow()) qt_handleKeyEvent(window, type, key, modifiers, text, false, 1);
             },
             Qt::QueuedConnection);
 }
@@ -216,6 +280,34 @@ bool TooSoonForAClickAt(QPoint global) {
     const TLastClick& last = LastClick();
     return last.since.isValid() && (global - last.global).manhattanLength() <= 10 &&
            last.since.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+}
+
+bool WindowSystemShowsAt(QWidget* widget, QPoint global) {
+    if (!ThroughX()) return true;
+    const QWindow* window = widget->window()->windowHandle();
+    if (!window) return false;
+    SyncWithServer();
+    return x::ShowsAt(window->winId(), global.x(), global.y());
+}
+
+bool FocusAtRest() {
+    static QPointer<QWindow> last;
+    static QElapsedTimer since;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != last || !since.isValid()) {
+        last = focus;
+        since.start();
+    }
+    if (!focus) return false;
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !window->isExposed() && window->type() != Qt::ToolTip &&
+            !(window->windowStates() & Qt::WindowMinimized))
+            return false;
+    if (ThroughX() && !QApplication::activePopupWidget()) {
+        SyncWithServer();
+        if (!x::HasFocus(focus->winId())) return false;
+    }
+    return since.elapsed() >= 150;
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -24,6 +24,18 @@ void ClickAt(QWidget* widget, QPoint local, Qt::MouseButton button);
 // click before (a user waits a moment before clicking the same place again).
 bool TooSoonForAClickAt(QPoint global);
 
+// Whether the window system shows the widget's window at the global point
+// now. On an X server the program's requests reach the server after the
+// toolkit took them, so for a moment a dialog just closed can still lie
+// over the point, or a window just shown not be there yet.
+bool WindowSystemShowsAt(QWidget* widget, QPoint global);
+
+// Whether keys pressed now go to the toolkit's focus window: every window
+// shown has come up and the focus has rested in one of them for a moment
+// (a window manager gives each new window the focus in turn); on an X
+// server the server's keyboard focus is in it too.
+bool FocusAtRest();
+
 // Presses and releases the key, the modifiers held, in the window that has
 // the keyboard focus.
 void PressKey(int key, Qt::KeyboardModifiers modifiers);

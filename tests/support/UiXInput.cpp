@@ -30,7 +30,40 @@ void Press(KeyCode code, bool down) {
     XTestFakeKeyEvent(Server(), code, down ? True : False, CurrentTime);
 }
 
+// Whether the window is `outer` or lies inside it.
+bool Within(Window window, Window outer) {
+    Display* server = Server();
+    const Window root = DefaultRootWindow(server);
+    while (window && window != root) {
+        if (window == outer) return true;
+        Window rootOf = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(server, window, &rootOf, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        window = parent;
+    }
+    return false;
+}
+
 }  // namespace
+
+void Sync(void* program) { XSync(static_cast<Display*>(program), False); }
+
+bool ShowsAt(unsigned long id, int x, int y) {
+    Display* server = Server();
+    const Window root = DefaultRootWindow(server);
+    int atX = 0, atY = 0;
+    Window top = 0;
+    if (!XTranslateCoordinates(server, root, root, x, y, &atX, &atY, &top) || !top) return false;
+    return Within(Window(id), top);
+}
+
+bool HasFocus(unsigned long id) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Server(), &focus, &revert);
+    return focus != None && focus != PointerRoot && Within(focus, Window(id));
+}
 
 bool Available() { return Server() != nullptr; }
 

@@ -25,4 +25,12 @@ int Key(unsigned long symbol, TModifiers held);
 // Whether a key of the keyboard gives the symbol.
 bool HasKey(unsigned long symbol);
 
+// What the server shows now, once it made all the program (on its own
+// connection `program`) asked of it so far: whether the window at the
+// screen's point is the window `id` or holds it (its frame), and whether
+// the server's keyboard focus is in the window `id`.
+void Sync(void* program);
+bool ShowsAt(unsigned long id, int x, int y);
+bool HasFocus(unsigned long id);
+
 }  // namespace uidriver::x

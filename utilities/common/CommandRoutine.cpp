@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "qtapp/QtTranslations.h"
+
 namespace qrv::util {
 namespace {
 
@@ -56,6 +58,7 @@ int RunCommandRoutine(const TUtilityProfile& profile, const std::vector<std::str
     if (file.Load(args.front()) != TCommandFileLoad::Loaded) return kFailed;
     if (!HasCommandMembers(file, profile.fullChecks)) return kFailed;
     context.catalogue.LoadForProgram(context.programFolder);
+    qtapp::LoadQtTranslations(context.catalogue.Language());
     if (profile.started) profile.started();
     const auto word = TImportCommandFile::Text(CommandOf(file), "Name").value_or("");
     const TCommandEntry* entry = FindCommand(profile, word);

@@ -168,7 +168,12 @@ void TMainWindowController::acCopyConfigAsExecute() {
         if (!chosen.empty()) {
             Ports.View->SetBusyCursor(true);
             copyFolder_ = FolderOf(chosen);
+            // The writer stamps the Main element it writes; those stamps are
+            // the copy's: the window's project stays as it was, unmodified.
+            config::TreeNode* server = Config.MainTree.GetFirst();
+            const config::TPropertyList serverLines = server ? server->Properties() : config::TPropertyList();
             config::SaveConfigFile(Config, chosen);
+            if (server) server->Properties() = serverLines;
             Ports.View->SetBusyCursor(false);
         }
     } catch (...) {
@@ -178,29 +183,47 @@ void TMainWindowController::acCopyConfigAsExecute() {
     TreeEditBusy = false;
 }
 
+// A configuration never saved has no file to start from: it is saved first
+// when the user agrees. True once it has its file.
+bool TMainWindowController::SaveBeforeMakingStart() {
+    if (!Ports.Boxes->AskYesNo(T("Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?"))) return false;
+    // Save writes only what it counts as changed; a new project is saved all the same.
+    Actions.acSaveConfig.SetEnabled(true);
+    SaveConfig();
+    return !CurrentConfigPath.empty();
+}
+
 void TMainWindowController::acMakeConfigAsStartExecute() {
+    if (CurrentConfigPath.empty() && !SaveBeforeMakingStart()) return;
     const std::string folder = ConfigFolder() + "/";
     const auto done = [this] { Actions.acMakeConfigAsStart.SetEnabled(false); };
-    const auto fail = [this](const std::string& what) {
-        if (Ports.LogError) Ports.LogError("Start configuration not made: " + what);
+    // The command stays enabled: the user may mend the cause and try again.
+    const auto fail = [this](const std::string& logged, const std::string& shown) {
+        if (Ports.LogError) Ports.LogError("Start configuration not made: " + logged);
+        ShowServerMessage(T("Конфигурация не сделана стартовой:") + " " + shown);
     };
     std::string path = CurrentConfigPath;
     if (FolderOf(path) != folder) {
         if (!Ports.Boxes->AskYesNo(T("Конфигурация будет переписана в папку SERVERCFG ! Переписать?"))) return done();
         const std::optional<std::string> bytes = win::ReadFile(path);
         const std::string copy = folder + FileNameOf(path);
-        if (!bytes || FileNameOf(path).empty()) return fail(path + " not readable");
-        if (!win::WriteFileAtomic(copy, *bytes)) return fail(copy + " not written");
+        if (!bytes || FileNameOf(path).empty())
+            return fail(path + " not readable", T("файл не читается") + " " + path);
+        if (!win::WriteFileAtomic(copy, *bytes))
+            return fail(copy + " not written", T("файл не записан") + " " + copy);
         path = copy;
         CurrentConfigPath = copy;
         SetHeader(HeaderPrefix, FileNameOf(copy));
     }
     const std::string name = FileNameOf(path);
     const std::string line = win::Utf8ToWindows1251(name);
-    if (win::Windows1251ToUtf8(line) != name) return fail(name + " has characters Windows-1251 lacks");
+    if (win::Windows1251ToUtf8(line) != name)
+        return fail(name + " has characters Windows-1251 lacks",
+                    T("в имени файла есть знаки, которых нет в кодировке Windows-1251:") + " " + name);
     // A one-line list as the pointer's readers expect it.
-    if (!win::WriteFileAtomic(StartConfigPointerPath(App.Settings.DataFolder), line + "\r\n"))
-        return fail(StartConfigPointerPath(App.Settings.DataFolder) + " not written");
+    const std::string pointer = StartConfigPointerPath(App.Settings.DataFolder);
+    if (!win::WriteFileAtomic(pointer, line + "\r\n"))
+        return fail(pointer + " not written", T("файл не записан") + " " + pointer);
     done();
 }
 

@@ -647,6 +647,7 @@ private:
     void RunImportExport(const std::function<void()>& command);
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
+    bool SaveBeforeMakingStart();
     void BindDesignTreeHandlers();
     void OpenChosenFile(const std::string& chosen);
     // The tree bound again after a save or an open, its run-time records,

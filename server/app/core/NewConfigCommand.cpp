@@ -13,6 +13,8 @@ void TMainWindowController::acNewConfigExecute() {
 
 void TMainWindowController::NewConfiguration() {
     ClearTagList();
+    // The server element alone has no tag table.
+    Ports.View->SetControlVisible("tshTegsInPCProp", false);
     Ports.View->ShowPropertyPage();
     ForgetSelection();
     Config.Paste = config::PastePosition{};

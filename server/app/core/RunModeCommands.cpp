@@ -94,7 +94,9 @@ void TMainWindowController::acStartExecute() {
         }
         acMakeConfigAsStartExecute();
     }
-    acMakeConfigAsStartExecute();
+    // A project never saved has no file to make the start configuration:
+    // the pointer's start configuration runs.
+    if (!CurrentConfigPath.empty()) acMakeConfigAsStartExecute();
     if (!ResolveStartConfig()) {
         ShowServerMessage(T("Не определена стартовая конфигурация"));
         tmDesignTimeTimer.SetEnabled(true);

@@ -212,6 +212,9 @@ void TMainWindowController::acEditRenameExecute() {
             UpdateSelectedAncestors(focused);
             SelectInTree(focused);
             ShowElementPage(focused->Properties());
+            // The tag table's rows name their tags by path, the renamed
+            // element's name among them.
+            Ports.View->TagListChanged(TagNodes.Count());
         },
         true);
     Actions.acEditRename.SetEnabled(true);

@@ -7,6 +7,9 @@ namespace qrv::app {
 bool TMainWindowController::FormCloseQuery() {
     // The close the answers allowed, coming back once the stop is done.
     if (runState_.Phase() == TRunPhase::Closing) return true;
+    // A close already waits for the stop under way: the window closes once
+    // the stop is done, and a further close asks nothing again.
+    if (runState_.InStop() && runState_.ClosesAfterStop()) return false;
     // Outside design mode the window closes once the second stop stage is
     // done, never while a node thread may still use what closing frees; a
     // close during a stop only marks it.

@@ -115,7 +115,9 @@ std::string SeparatorModeCaption(const TTranslate& translate,
     const int wanted = width(translate(StartCaption)) + width(translate(StopCaption)) +
                        width(translate(ExitCaption)) + 10 * blank;
     const int blanks = blank > 0 ? (wanted + blank - 1) / blank : 0;
-    return translate("Режим") + std::string(size_t(blanks), ' ');
+    // The heading the window is made with, whole: "Режим" alone reads as
+    // a cut "Режимы работы".
+    return translate("Режимы работы") + std::string(size_t(blanks), ' ');
 }
 
 std::string MeasuredMenuCaption(std::string caption, std::string_view uiLanguage) {

@@ -26,7 +26,7 @@ std::vector<std::pair<const char*, const char*>> ControlTexts();
 extern const std::vector<const char*> TagListColumns;
 extern const std::vector<const char*> RunTimeListColumns;
 
-// "Режим" (translated) followed by the least number of blanks whose width
+// "Режимы работы" (translated) followed by the least number of blanks whose width
 // reaches the widths of the three run-mode captions and ten blanks.
 std::string SeparatorModeCaption(const TTranslate& translate,
                                  const std::function<int(const std::string&)>& width);

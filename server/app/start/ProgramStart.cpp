@@ -138,7 +138,7 @@ void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<s
     SetScriptLocale();
     config::EnsureServerCfg(dataFolder + "/SERVERCFG/server.cfg", config::WindowSettings{});
     std::unique_ptr<IMainWindow> window = ports.Windows->CreateMainWindow();
-    if (ports.ShiftWindow) {
+    if (ports.ShiftWindow && !window->PlacedByWindowSystem()) {
         // The offset moves the window from a place on the screen.
         window->PlaceOnScreen();
         MoveByRandomOffset(*window, ports.Clock);

@@ -31,6 +31,9 @@ public:
     // Centres the window on its screen, keeping room for the start's
     // offset so that the title bar stays on the screen.
     virtual void PlaceOnScreen() = 0;
+    // A desktop's window manager places the window, its frame included:
+    // a place the program set would override it and leave the frame out.
+    virtual bool PlacedByWindowSystem() const = 0;
     // The first steps after the window exists.
     virtual void StartMainForm() = 0;
 };

@@ -11,6 +11,10 @@ TVTPropertyButtonFrame::TVTPropertyButtonFrame(TPropertyGridView& grid, QWidget*
       grid_(grid),
       FButton(new QToolButton(this)),
       FEdit(new TVTPropertyEdit(grid, this)) {
+    // Opaque like the editor it stands for: the cell's own text under it
+    // must not show beside the inner edit.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     FButton->setText(QString::fromUtf8("…"));
     FButton->setFocusPolicy(Qt::NoFocus);
     FEdit->setReadOnly(true);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "config/widgets/PropertyButtonEditors.h"
+#include "config/widgets/PropertyButtonFrame.h"
 #include "config/widgets/PropertyColor.h"
 #include "config/widgets/PropertyCombo.h"
 #include "config/widgets/PropertyEdit.h"
@@ -216,11 +217,29 @@ void TPropertyGridView::paintEvent(QPaintEvent* event) {
     painter.drawLine(x, 0, x, viewport()->height());
 }
 
+void TPropertyGridView::FocusShownEditor() {
+    for (QWidget* editor : Editors()) {
+        if (!editor->isVisible()) continue;
+        auto* frame = dynamic_cast<TVTPropertyButtonFrame*>(editor);
+        QWidget* target = frame ? frame->Edit() : editor;
+        target->setFocus(Qt::MouseFocusReason);
+        // Typing replaces the value, as it does in a field the user tabbed into.
+        if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+        return;
+    }
+}
+
 void TPropertyGridView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex node = indexAt(event->position().toPoint());
     const bool inGutter = node.isValid() && node.column() == 0 &&
                           event->position().x() - visualRect(node).left() < kGutter;
-    if (!inGutter) return QTreeView::mousePressEvent(event);
+    if (!inGutter) {
+        QTreeView::mousePressEvent(event);
+        // A click on a field hands the keyboard to its editor: typed text
+        // goes into the value, not to the grid.
+        if (event->button() == Qt::LeftButton) FocusShownEditor();
+        return;
+    }
     setFocus();
     if (model_->rowCount(node) > 0) setExpanded(node, !isExpanded(node));
     setCurrentIndex(node);

@@ -110,6 +110,8 @@ protected:
     void RowChanged(const QModelIndex& node);
     void HideEditors();
     void FitEditors();
+    // The keyboard to the editor shown, its text selected.
+    void FocusShownEditor();
     // The caption column as wide as its widest caption.
     void FitCaptionColumn();
     // Editors hidden and the selection cleared.

@@ -1,6 +1,8 @@
 #pragma once
 // Reading the engine's compile message: "<chunk>:<line>:<text>", where a
-// chunk name holding one ":" adds one part.
+// chunk name holding one ":" adds one part; and the message line the
+// editors show for it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,8 +10,9 @@
 namespace qrv::editors {
 
 struct TCompileMessage {
-    // Where the error marker goes, counted from 0: the line before the one
-    // named (N - 2), never below 0.
+    // The line the message names, counted from 1; 0 when it names none.
+    int Line = 0;
+    // Where the error marker goes, counted from 0: the line named.
     int MarkerLine = 0;
     // The text after the line number; empty when the message has another
     // shape, for which the editor shows its "unknown error" text.
@@ -17,5 +20,15 @@ struct TCompileMessage {
 };
 
 TCompileMessage ParseCompileMessage(std::string_view message);
+
+// The line a message's line part names, counted from 1; 0 for a part that
+// names none. The marker's line, counted from 0, is that line (0 for none).
+int NamedLineOf(std::string_view linePart);
+int MarkerLineOf(std::string_view linePart);
+
+// "Ошибка компиляции в строке 5: <text>" (translated); without a line
+// "Ошибка компиляции <text>".
+std::string CompileErrorLine(const std::function<std::string(const char*)>& translate, int line,
+                             std::string_view text);
 
 }  // namespace qrv::editors

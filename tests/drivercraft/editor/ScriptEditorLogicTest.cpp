@@ -59,20 +59,21 @@ std::string Lines(int blank, const std::string& last) {
     return text + last + "\r\n";
 }
 
-TEST_F(Compile, TheMarkerGoesTwoLinesBeforeTheReportedOne) {
-    const std::vector<std::pair<int, int>> cases = {{1, 0}, {2, 0}, {3, 1}, {10, 8}};
-    for (const auto& [line, marker] : cases) {
+// The marker counts from 0, the message from 1.
+TEST_F(Compile, TheMarkerGoesOnTheFaultyLineAndTheMessageNamesIt) {
+    for (const int line : {1, 2, 3, 10}) {
         const TCompileOutcome outcome = Run(Lines(line - 1, "x = = 1"));
         EXPECT_FALSE(outcome.Compiled);
-        EXPECT_EQ(outcome.MarkerLine, marker) << line;
-        EXPECT_EQ(outcome.MessageLine, "Ошибка компиляции unexpected symbol near '='") << line;
+        EXPECT_EQ(outcome.MarkerLine, line - 1) << line;
+        EXPECT_EQ(outcome.MessageLine,
+                  "Ошибка компиляции в строке " + std::to_string(line) + ": unexpected symbol near '='");
     }
 }
 
 TEST_F(Compile, AMessageHoldingAColonKeepsItsLine) {
     const TCompileOutcome outcome = Run(Lines(9, "x = ::y"));
-    EXPECT_EQ(outcome.MarkerLine, 8);
-    EXPECT_EQ(outcome.MessageLine, "Ошибка компиляции unexpected symbol near '::'");
+    EXPECT_EQ(outcome.MarkerLine, 9);
+    EXPECT_EQ(outcome.MessageLine, "Ошибка компиляции в строке 10: unexpected symbol near '::'");
 }
 
 TEST_F(Compile, ASuccessSaysSoAndTheFileHoldsWindows1251WithCrLf) {
@@ -102,8 +103,6 @@ TEST(CompileMessage, IsReadOnTheChunkNameAlsoWhenTheEngineShortenedIt) {
     ASSERT_TRUE(colonPath);
     EXPECT_EQ(colonPath->Line, "3");
     EXPECT_FALSE(ReadChunkMessage("/c:/y:x: t", "/c:/y"));
-    EXPECT_EQ(MarkedLine("x"), 0);
-    EXPECT_EQ(MarkedLine(""), 0);
 }
 
 TEST(CompileMessage, ALongDataFolderStillGivesTheLine) {
@@ -113,8 +112,8 @@ TEST(CompileMessage, ALongDataFolderStillGivesTheLine) {
     RecordingMessages messages;
     const TCompileOutcome outcome =
         CompileConversionScript(Lines(4, "x = = 1"), data, ProgramServices{nullptr, &messages});
-    EXPECT_EQ(outcome.MarkerLine, 3);
-    EXPECT_EQ(outcome.MessageLine, "Ошибка компиляции unexpected symbol near '='");
+    EXPECT_EQ(outcome.MarkerLine, 4);
+    EXPECT_EQ(outcome.MessageLine, "Ошибка компиляции в строке 5: unexpected symbol near '='");
 }
 
 TEST(FindBar, HistoryKeepsThirtyAndHandsOnEntriesOneToNine) {

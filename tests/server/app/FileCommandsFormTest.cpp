@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,26 @@ TEST_F(FileCommandsForm, OpenThroughTheDialogLoadsTheChosenProject) {
     EXPECT_TRUE(f.Ribbon1->isEnabled());
     EXPECT_TRUE(f.ActionOf(f.Controller().Actions.acStart)->isEnabled());
     EXPECT_FALSE(f.ActionOf(f.Controller().Actions.acStop)->isEnabled());
+}
+
+// The node export's filter "*.snd (…)|*.snd" reaches the dialog in its own
+// form, the text and the mask it filters by, never the raw pair.
+TEST_F(FileCommandsForm, TheExportDialogShowsItsFilterAsTheDialogsOwn) {
+    TMainForm& f = Form();
+    f.Controller().ShowTreeNode(f.Controller().Config.MainTree.GetFirst()->Child(0));
+    ::TUiSteps steps;
+    QStringList filters;
+    QString shown;
+    steps.OnModal<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) shown = types->currentText();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    f.ActionOf(f.Controller().Menus.pmiAllExportNode)->trigger();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(filters, QStringList{"*.snd (файлы экспорта узлов) (*.snd)"});
+    EXPECT_EQ(shown, "*.snd (файлы экспорта узлов) (*.snd)");
+    EXPECT_FALSE(shown.contains('|'));
 }
 
 TEST_F(FileCommandsForm, CtrlSSavesOnlyWhileSaveIsEnabled) {

@@ -15,14 +15,12 @@
 
 #include "FieldTestSupport.h"
 #include "QrvJourneyStart.h"
-#include "config/ConfigContext.h"
-#include "config/ProjectFile.h"
+#include "SavedProjectLines.h"
 #include "platform/opcua/peer/PeerProcess.h"
 #include "support/CrashDumps.h"
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
-#include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
@@ -36,27 +34,12 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kJourneyMs = 240000;
 
-// The property lines of every element of the saved project, one text.
-std::string ProjectLines(const std::string& path) {
-    qrv::config::testing::IdentityTranslator translator;
-    TRecordingWindow window;
-    qrv::config::ConfigContext project(translator, window);
-    if (!qrv::config::LoadConfigFile(project, path)) return {};
-    std::string lines;
-    qrv::config::ObjectTree& tree = project.MainTree;
-    for (qrv::config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-        for (const std::string& line : n->Properties().Lines()) lines += line + "\n";
-    return lines;
-}
+constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
 
 std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(QRV_SCREENSHOT_DIR);
     return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
 }
-
-// A cell's text editor shows without the keyboard focus: the user clicks
-// into it before typing.
-constexpr const char* kIntoCellEditor = "|clickon:TVTPropertyEdit";
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
@@ -74,7 +57,7 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
 // Saved as first.qxp and made the start configuration. The save lets
 // messages through while it ends: a click waits.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Files of type:|type:first.qxp|click:&Save|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -85,8 +68,8 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
         "function OnAfterReading() n = n + 1 server.WriteTag('SCRIPT.SCRIPT.Tag', n) "
         "server.WriteTag('SCRIPT.SCRIPT.Tag1', n * 2) end\\nfunction OnClose() end\\n";
     return ScriptDeviceSteps("PROGRAM", "", script) +
-           "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт" + kIntoCellEditor + "|type:" +
-           std::to_string(port) +
+           // A click on a field gives its editor the keyboard: the port is typed at once.
+           "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
@@ -109,19 +92,16 @@ std::string ReadmeDeviceScript() {
 // Main page, each tag published to first/<its name>; saved and made the
 // start configuration.
 std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
-    const std::string nodePage = std::string("|pick:IP адрес") + kIntoCellEditor +
-                                 "|type:127.0.0.1|key:Return|pick:IP порт" + kIntoCellEditor + "|type:" +
+    const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
                                  std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
     const std::string mainPage =
-        std::string("|pick:Server|pick:Разрешение работы|choose:true|pick:Порт") + kIntoCellEditor + "|type:" +
-        std::to_string(uaPort) + "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3" + kIntoCellEditor +
-        "|type:" + std::to_string(brokerPort) + "|key:Return|pick:Имя пользователя#2" + kIntoCellEditor +
-        "|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
+        "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
+        "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
+        "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
         "|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
     std::string tags;
     for (const char* tag : {"Tag", "Tag1"})
-        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic" +
-                kIntoCellEditor + "|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
+        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
     return ScriptDeviceSteps("TCP/IP", nodePage, script) + mainPage + tags + kSaveAsStartSteps;
 }
 
@@ -141,15 +121,15 @@ protected:
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
-    int Finish() {
-        const auto exit = program.Wait(kJourneyMs);
+    int Finish(std::chrono::milliseconds within = std::chrono::milliseconds(kJourneyMs)) {
+        const auto exit = program.Wait(uint32_t(within.count()));
         if (!exit) program.Terminate();
         // A crash's report lies in the data folder, which goes with the test.
         for (const std::string& name : CrashDumpNames(data))
             ADD_FAILURE() << ReadWholeFile(CrashDumpFolder(data) + "/" + name);
         return exit ? exit->code : -1;
     }
-    std::string Project() const { return ProjectLines(data + "/SERVERCFG/first.qxp"); }
+    std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
     // The value the OPC UA client reads of the tag, empty on a failure.
     std::string ReadOverOpcUa(int port, const std::string& tag) {
         PeerProcess client(root.Path());
@@ -203,6 +183,37 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     EXPECT_NE(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__").find("first.qxp"), std::string::npos);
 }
 
+// A close while run mode stops for it is not asked again: the device's
+// OnClose keeps the stop busy for seconds, a second close meanwhile asks
+// nothing, and the program ends once the stop is done.
+TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
+    const std::string script =
+        "function OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() end\\n"
+        "function OnClose() local t = os.clock() while os.clock() - t < 4 do end end\\n";
+    const std::string close = std::string("|close:") + kMainWindowTitle;
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|wait:1500" +
+                      close + "|see:Вы в режиме RunTime.Вы уверены в выходе из  сервера?|start:Да" +
+                      "|see:Остановка работы SCRIPT" + close));
+    EXPECT_EQ(Finish(60s), 0);
+}
+
+// A script whose fifth line is faulty: the compile names that line and
+// marks it (the shot shows the marker); closing the editor then asks
+// whether to drop the changes.
+TEST_P(Journey, ACompileErrorOnTheFifthLineIsNamedInTheMessage) {
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400"
+                      "|pick:Server|pick:SCRIPT#2|pick:Редактирование кода скрипта"
+                      "|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+                      "|text:x = 1\\nx = 2\\nx = 3\\nx = 4\\nx = = 5\\nx = 6\\n|click:Компилировать"
+                      "|see:Ошибка компиляции в строке 5: unexpected symbol near '='|shot:" +
+                      Shot("journey-compile-error.png") +
+                      "|close:Редактор скрипта|see:Компиляция не выполнена. Все изменения в программе после последней "
+                      "компиляции будут отменены. Выйти?|click:Да|start:☰|startmenu:Выход"
+                      "|see:Файл изменен! Сохранить?|click:Нет"));
+    EXPECT_EQ(Finish(), 0);
+}
+
 // The project made before is the start configuration the program opens. A
 // rename records no undo step, so the undo and redo go over an added tag.
 TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
@@ -215,7 +226,7 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
                       "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Files of type:|pick:first.qxp|click:&Open|wait:1500"
+                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|wait:1500"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();
@@ -234,9 +245,9 @@ constexpr const char* kServerCommands =
 // server is shown, whatever element was selected before.
 TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelected) {
     ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
-                      "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Files of type:|type:select.qxp"
-                      "|click:&Save|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
-                      "|start:Загрузить|see:Files of type:|pick:select.qxp|click:&Open|wait:1500" +
+                      "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Типы файлов:|type:select.qxp"
+                      "|click:&Сохранить|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
+                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|wait:1500" +
                       std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
                       kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QScreen>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
 #include "editors/ScriptEditorForm.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 
 namespace qrv::app {
@@ -144,6 +146,7 @@ TEST_F(MainFormTest, TheTagTableFillsWhenItsPageOpens) {
     EXPECT_EQ(f.lvTegs->model()->headerData(0, Qt::Horizontal).toString(), "Имя");
     EXPECT_EQ(f.lvTegs->model()->index(0, 0).data().toString(), "N1.D1.G1.T1");
     EXPECT_EQ(f.lvTegs->model()->index(0, 1).data().toString(), "Holding");
+    ExpectColumnsWhole(*f.lvTegs);
     testing::SaveScreenshot(f, "MainForm-tags.png");
 
     f.lvTegs->selectAll();
@@ -159,6 +162,55 @@ TEST_F(MainFormTest, TheTagTableFillsWhenItsPageOpens) {
     QTest::mouseDClick(f.lvTegs->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(W().SelectedTreeNode, Node({0, 0, 0, 1}));
     EXPECT_EQ(f.pcPCProp->currentIndex(), 0);
+}
+
+// Renaming an element whose tag table is open shows the new name in the
+// table's paths at once: a group's for its tags, a tag's for itself.
+TEST_F(MainFormTest, TheTagTableShowsARenameAtOnce) {
+    TProgramDialogs programDialogs;
+    TMainForm& f = ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(made.Controller(), made); });
+    const struct {
+        std::initializer_list<size_t> element;
+        const char* before;
+        const char* name;
+        const char* after;
+    } cases[] = {{{0, 0, 0}, "N1.D1.G1.T1", "Pumps", "N1.D1.Pumps.T1"},
+                 {{0, 0, 0, 1}, "N1.D1.Pumps.T2", "Counter", "N1.D1.Pumps.Counter"}};
+    for (const auto& c : cases) {
+        W().ShowTreeNode(Node(c.element));
+        f.pcPCProp->setCurrentIndex(1);
+        QApplication::processEvents();
+        ASSERT_EQ(f.lvTegs->model()->index(0, 0).data().toString(), c.before);
+        TUiSteps steps;
+        steps.When([] { return QApplication::activeModalWidget() != nullptr; },
+                   [&] {
+                       QWidget* form = QApplication::activeModalWidget();
+                       auto* field = form->findChild<QLineEdit*>();
+                       ASSERT_NE(field, nullptr);
+                       field->setText(c.name);
+                       static_cast<QDialog*>(form)->accept();
+                   });
+        ASSERT_TRUE(W().Actions.acEditRename.Enabled()) << c.name;
+        f.ActionOf(W().Actions.acEditRename)->trigger();
+        ASSERT_TRUE(steps.Done()) << c.name;
+        ASSERT_EQ(config::GetNodeName(Node(c.element)), c.name);
+        QApplication::processEvents();
+        EXPECT_EQ(f.lvTegs->model()->index(0, 0).data().toString(), c.after);
+    }
+}
+
+// After "Создать" only the server element is left: no tag table tab
+// stays from the element shown before.
+TEST_F(MainFormTest, NewLeavesNoTagTableTab) {
+    TMainForm& f = Form();
+    W().ShowTreeNode(Node({0, 0, 0}));
+    QApplication::processEvents();
+    ASSERT_TRUE(f.pcPCProp->isTabVisible(1));
+    f.ActionOf(W().Actions.acNewConfig)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(W().Config.MainTree.TotalCount(), 1);
+    EXPECT_FALSE(f.pcPCProp->isTabVisible(1));
+    EXPECT_EQ(f.pcPCProp->count(), 2);
 }
 
 TEST_F(MainFormTest, TheHeaderSnapsBackToItsTextWidth) {
@@ -283,6 +335,24 @@ TEST_F(MainFormTest, AStartWithParametersMakesTheWindowBelowTheScreenAndShowFrom
     EXPECT_EQ(W().RememberedWindowTop, -1);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isMinimized());
+}
+
+// The application menu's heading reads whole above its three entries.
+TEST_F(MainFormTest, TheApplicationMenuShowsItsHeadingWhole) {
+    TMainForm& f = Form();
+    auto* heading = f.findChild<QAction*>("SeparatorMode");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text().trimmed(), "Режимы работы");
+    QMenu* menu = nullptr;
+    for (QObject* owner : heading->associatedObjects())
+        if (auto* shown = qobject_cast<QMenu*>(owner)) menu = shown;
+    ASSERT_NE(menu, nullptr);
+    menu->popup({40, 40});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_GE(menu->actionGeometry(heading).width(),
+              menu->fontMetrics().horizontalAdvance(heading->text().trimmed()) + 8);
+    testing::SaveScreenshot(*menu, "ApplicationMenu.png");
+    menu->hide();
 }
 
 TEST_F(MainFormTest, ExitFromTheApplicationMenuClosesTheWindowInDesignMode) {

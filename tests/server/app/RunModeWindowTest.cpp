@@ -18,6 +18,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "app/QtMessageBoxes.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
@@ -154,9 +155,15 @@ protected:
 
 TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
     const serving::OPCHDATHREAD* hdaThread = nullptr;
+    form->resize(1100, 700);
+    QApplication::processEvents();
+    const int designHeaderTop = form->Header1->mapTo(form.get(), QPoint()).y();
     for (int start = 0; start < 2; ++start) {
         W().acStartExecute();
         ASSERT_TRUE(W().ServerRunning) << start;
+        QApplication::processEvents();
+        // No empty ribbon band above the header while its tabs are hidden.
+        EXPECT_LT(form->Header1->mapTo(form.get(), QPoint()).y(), designHeaderTop - 60);
         // One HDA thread for the program's life.
         ASSERT_NE(sides->HDAThread(), nullptr);
         if (start == 0) hdaThread = sides->HDAThread();
@@ -183,9 +190,28 @@ TEST_F(RunModeWindow, TheRunTimeListShowsTheCountChangingAndASecondStartWorks) {
         peer.SetRegister(0, 17);
         QTableView* messages = form->MessageLists[kMessagesView];
         ASSERT_TRUE(Until([&] { return messages->model()->rowCount() > 0; }));
+        // Titles, names and times whole once the values are shown.
+        ASSERT_TRUE(Until([&] { return !Cell(list, 3, 5).isEmpty(); }));
+        QApplication::processEvents();
+        ExpectColumnsWhole(*list);
+        // A node's kind and protocol: one line above its tags, no tab over
+        // an empty page.
+        W().SelectRunTimeNode(W().Config.MainTree.GetFirst()->Child(0));
+        QApplication::processEvents();
+        auto* nodeLine = form->findChild<QWidget*>("pcRunTimeNodeDevGroup");
+        auto* caption = form->findChild<QLabel*>("tsRunTimeNode");
+        ASSERT_TRUE(nodeLine && caption);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text().toStdString(), "Узел <<PROGRAM  >> Протокол <<>> ");
+        EXPECT_LE(nodeLine->height(), caption->fontMetrics().height() + 12);
+        if (start == 0) testing::SaveScreenshot(*form, "MainForm-runtime-node.png");
+        W().SelectRunTimeNode(W().Config.MainTree.GetFirst());
+        QApplication::processEvents();
         if (start == 0) testing::SaveScreenshot(*form, "MainForm-runtime.png");
         Stop();
         EXPECT_FALSE(W().ServerRunning);
+        QApplication::processEvents();
+        EXPECT_EQ(form->Header1->mapTo(form.get(), QPoint()).y(), designHeaderTop);
         EXPECT_TRUE(W().Actions.acStart.Enabled());
         EXPECT_EQ(list->model()->rowCount(), 0);
         EXPECT_FALSE(form->PageControl1->isTabVisible(1));

@@ -125,7 +125,7 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
                             deep + ";bool;ReadOnly;d\r\n");
     const std::string endless = root / "endless.uit";
     WriteWholeFile(endless, TemplateText("endless", true));
-    const std::string openCsv = "|start:Загрузка файла|see:Files of type:|type:" + csv + "|key:Return|wait:700|start:Вперед";
+    const std::string openCsv = "|start:Загрузка файла|see:Типы файлов:|type:" + csv + "|key:Return|start:Вперед";
     const std::string steps =
         "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
         "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice"
@@ -137,10 +137,10 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
         // A template whose script never ends by itself: every row's
         // conversion is stopped and listed as an error, and the wizard is
         // left by its "Отмена".
-        "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Files of type:|type:" + endless +
-        "|key:Return|wait:700" + openCsv + "|wait:500|shot:" + Shot("import-budget-errors.png") +
+        "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + endless +
+        "|key:Return" + openCsv + "|wait:500|shot:" + Shot("import-budget-errors.png") +
         "|click:OK|cell:Pump.Speed|click:Отмена"
-        "|start:Сохранить|see:Files of type:|type:import.qxp|click:&Save|wait:1500|start:☰|menu:Выход";
+        "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход";
     ASSERT_EQ(Run(steps), 0);
     const std::string project = Project("import.qxp");
     ASSERT_FALSE(project.empty());

@@ -20,6 +20,7 @@
 #include "config/TreeAccess.h"
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 
 namespace qrv::app {
@@ -32,6 +33,11 @@ protected:
     }
     TMainWindowController& W() { return Form().Controller(); }
     config::TreeNode* Device() { return W().Config.MainTree.GetFirst()->Child(0)->Child(0); }
+    static QMenu* ShownMenu() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) return menu;
+        return nullptr;
+    }
 };
 
 TEST_F(TreeEditFormTest, ShiftDeleteDeletesAndCtrlZTakesItBack) {
@@ -99,6 +105,36 @@ TEST_F(TreeEditFormTest, ARightClickOnADeviceOpensItsMenu) {
     EXPECT_FALSE(shown.contains("Дублировать")) << shown.join(",").toStdString();
 }
 
+
+// The menu a right click opens on each kind of element, and the add
+// submenus among them, show each entry whole with room on either side.
+TEST_F(TreeEditFormTest, EveryEntryOfTheElementMenusIsWhole) {
+    TMainForm& f = Form();
+    f.MainTree->expandAll();
+    QApplication::processEvents();
+    const config::FontSetting& setting = W().Settings.Fonts.ContextMenu;
+    const QFont font(QString::fromStdString(setting.Name), setting.Size);
+    config::ObjectTree& tree = W().Config.MainTree;
+    int submenus = 0;
+    for (config::TreeNode* element = tree.GetFirst(); element; element = tree.GetNext(element)) {
+        const QRect rect = f.MainTree->visualRect(f.TreeModel().IndexOf(element));
+        QTest::mouseClick(f.MainTree->viewport(), Qt::RightButton, {}, rect.center());
+        QApplication::processEvents();
+        QMenu* shown = ShownMenu();
+        ASSERT_NE(shown, nullptr) << config::GetNodeName(element);
+        ExpectMenuEntriesWhole(*shown, font);
+        for (QAction* entry : shown->actions()) {
+            if (!entry->isVisible() || !entry->menu()) continue;
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(entry).center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return entry->menu()->isVisible(); }, 2000));
+            ExpectMenuEntriesWhole(*entry->menu(), font);
+            if (submenus++ == 0) testing::SaveScreenshot(*entry->menu(), "pupmAllOperation-add.png");
+            entry->menu()->hide();
+        }
+        shown->hide();
+    }
+    EXPECT_GT(submenus, 0);
+}
 
 TEST_F(TreeEditFormTest, AProtocolsPageOpensInTheViewerWindow) {
     Form();

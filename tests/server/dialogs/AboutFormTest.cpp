@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,6 +64,25 @@ TEST_F(AboutBoxes, TheBoxShowsTheBuildAndTheProductAndHidesTheWebsiteWithoutAnAd
         box->accept();
     });
     EXPECT_TRUE(opened.empty());
+}
+
+// Both boxes paint their own white ground, and the product text, however
+// it wraps, ends inside the box above the links and OK.
+TEST_F(AboutBoxes, TheBoxIsOpaqueAndItsTextEndsAboveTheLinksAndOk) {
+    for (const char* language : {"ru", "en"}) {
+        Run(language, [](TAboutBox* box) {
+            const QImage shown = box->grab().toImage();
+            EXPECT_EQ(shown.pixelColor(box->width() - 3, 3), QColor(Qt::white));
+            EXPECT_EQ(shown.pixelColor(3, box->height() - 3), QColor(Qt::white));
+            const QRect text = box->Label1->geometry();
+            EXPECT_LE(text.right(), box->width() - 1);
+            const int lines = box->Label1->heightForWidth(text.width());
+            EXPECT_LE(text.top() + lines, box->Button1->y());
+            EXPECT_LE(text.top() + lines, box->Label6->y());
+            EXPECT_LE(box->Button1->geometry().bottom(), box->height() - 1);
+            box->accept();
+        });
+    }
 }
 
 TEST_F(AboutBoxes, TheLicenceIsShownFromLicHtmlOrElseLicTxtIsOpened) {

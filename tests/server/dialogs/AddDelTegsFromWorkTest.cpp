@@ -13,6 +13,7 @@
 #include "editors/ScriptEditorForm.h"
 #include "server/dialogs/FakeDialogHost.h"
 #include "server/dialogs/core/BulkFixture.h"
+#include "support/LayoutChecks.h"
 #include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
@@ -172,6 +173,13 @@ TEST_F(BulkDialog, ScreenshotOfTheIecModeWithItsPanel) {
     });
     EXPECT_EQ(ShowAddDelTegsFromWork(services, *f.Server, 3), QDialog::Rejected);
     EXPECT_TRUE(steps.Done());
+}
+
+TEST_F(BulkDialog, EveryModeShowsItsColumnTitlesWhole) {
+    for (int mode = 0; mode <= 6; ++mode) {
+        auto form = Open(*f.Server, mode);
+        ExpectColumnTitlesWhole(*form->VST);
+    }
 }
 
 TEST_F(BulkDialog, EnterInTheSettingsGridEndsTheEditInsteadOfClosing) {

@@ -254,13 +254,14 @@ TEST_F(CopyManyFormTest, SelectAllThenEnterChoosesEveryRowAndF1InDeleteModeOpens
 
 TEST_F(EntryFormsTest, TheDuplicationCountComesFromTheSpinBoxAndEscapeChangesNothing) {
     OnForm<TDOUBLETEGFRM>(steps, [](TDOUBLETEGFRM* form) {
-        EXPECT_EQ(form->focusWidget(), form->btNo);
+        EXPECT_EQ(form->focusWidget(), form->cspeCountCopy);
         EXPECT_EQ(form->size(), form->sizeHint()) << "the size its few controls need";
         app::testing::SaveScreenshot(*form, "TDOUBLETEGFRM.png");
         EXPECT_EQ(form->cspeCountCopy->minimum(), 1);
         EXPECT_EQ(form->cspeCountCopy->maximum(), 999);
-        form->cspeCountCopy->setValue(3);
-        PressKey(form->btNo, Qt::Key_Return);
+        // The count typed where the keys go, then Enter.
+        QTest::keyClicks(form->focusWidget(), "3");
+        PressKey(form->focusWidget(), Qt::Key_Return);
     });
     ASSERT_TRUE(DuplicateTagNode(context, tag));
     EXPECT_EQ(ChildNames(device), (std::vector<std::string>{"Tag1", "Tag2", "Tag3", "Tag4", "Tag5"}));

@@ -66,7 +66,7 @@ struct CompileCase {
 
 class CompileTest : public EditorTest, public ::testing::WithParamInterface<CompileCase> {};
 
-TEST_P(CompileTest, MarksTheLineBeforeTheOneNamedAndSaysWhatHappened) {
+TEST_P(CompileTest, MarksTheLineNamedAndSaysWhichLineAndWhatHappened) {
     const CompileCase& c = GetParam();
     std::string label;
     std::vector<int> marked;
@@ -89,11 +89,12 @@ TEST_P(CompileTest, MarksTheLineBeforeTheOneNamedAndSaysWhatHappened) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, CompileTest,
     ::testing::Values(
-        CompileCase{"x = = 1", "Ошибка компиляции ", 0, true},
+        CompileCase{"x = = 1", "Ошибка компиляции в строке 1: ", 0, true},
         CompileCase{"x = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = 1\r\nx = = 1",
-                    "Ошибка компиляции ", 8, true},
+                    "Ошибка компиляции в строке 10: ", 9, true},
+        CompileCase{"x = 1\r\nx = = 1", "Ошибка компиляции в строке 2: ", 1, true},
         // One ":" in the first line goes into the chunk name: four parts.
-        CompileCase{"-- a:b\r\nx = 1\r\nx = 1\r\nx = = 1", "Ошибка компиляции ", 2, true},
+        CompileCase{"-- a:b\r\nx = 1\r\nx = 1\r\nx = = 1", "Ошибка компиляции в строке 4: ", 3, true},
         CompileCase{"-- a:b:c\r\nx = 1\r\nx = 1\r\nx = = 1",
                     "Ошибка компиляции Неизвестная ошибка компиляции", 0, true},
         CompileCase{"x = 1", "Компиляция прошла успешно", -1, false}));
@@ -105,7 +106,7 @@ TEST_F(EditorTest, ACompileErrorSaysWhatTheEngineSaid) {
         label = Message(f);
         SaveScreenshot(f, "FORMProgramsyn-compile-error.png");
     });
-    EXPECT_EQ(label, "Ошибка компиляции  unexpected symbol near '='");
+    EXPECT_EQ(label, "Ошибка компиляции в строке 1: unexpected symbol near '='");
 }
 
 constexpr const char* kCloseQuestion =
@@ -229,8 +230,8 @@ TEST_F(EditorTest, TheConversionCompileGoesThroughTempLua) {
             if (Marked(f, line)) marked.push_back(line);
         SaveScreenshot(f, "FORMScript-compile-error.png");
     });
-    EXPECT_EQ(label, "Ошибка компиляции  unexpected symbol near '='");
-    EXPECT_EQ(marked, std::vector<int>{1});
+    EXPECT_EQ(label, "Ошибка компиляции в строке 3: unexpected symbol near '='");
+    EXPECT_EQ(marked, std::vector<int>{2});
     EXPECT_EQ(ReadWholeFile(scripts.Data / "SCRIPTFILES/TEMPLUA"), "x = 1\r\nx = 1\r\nx = = 1\r\n");
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/core/DialogsContext.h"
 #include "server/dialogs/FakeDialogHost.h"
 #include "server/dialogs/core/ScriptedForms.h"
+#include "support/LayoutChecks.h"
 #include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
 
@@ -151,7 +152,7 @@ TEST_F(ImportStep3, AnEmptyListEditsAndCommitsTheDevice) {
 
 TEST_F(ImportStep3, RowsDroppedOnAGroupAndBack) {
     TImportRows rows;
-    for (const char* caption : {"A{s}x", "B{s}y", "t1", "t2"})
+    for (const char* caption : {"A{s}InletPressureOfTheFirstPump", "B{s}y", "t1", "t2"})
         rows.push_back(TImportRow{{caption, "int16", "ReadWrite", "c"}});
     TUiSteps steps;
     steps.OnModal<TfrmImportFromCSVST3>([&](TfrmImportFromCSVST3* form) {
@@ -170,9 +171,10 @@ TEST_F(ImportStep3, RowsDroppedOnAGroupAndBack) {
         form->ImportTreeDragDrop(grp);
         EXPECT_EQ(messages, std::vector<std::string>{"Подустройство не может быть размещено в подустройстве или в группе"});
         ASSERT_EQ(form->lvTags->Model()->Rows.size(), 2u);
-        EXPECT_EQ(form->lvTags->Model()->Rows[0].Caption(), "A{s}x");
+        EXPECT_EQ(form->lvTags->Model()->Rows[0].Caption(), "A{s}InletPressureOfTheFirstPump");
         EXPECT_EQ(Children(grp), (std::vector<std::string>{"Teg:T0", "Teg:t1", "Teg:t2"}));
         EXPECT_EQ(form->CurrentImportCategory, "Device") << "a drop leaves the current node";
+        ExpectColumnsWhole(*form->lvTags);
         std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
         EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/ImportStep3.png"));
         form->btnBack->click();

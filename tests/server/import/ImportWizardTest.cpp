@@ -18,6 +18,7 @@
 #include "import/TemplateEditor.h"
 #include "import/core/ImportTemplate.h"
 #include "server/import/core/ImportFixture.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -292,6 +293,9 @@ TEST_F(ImportWizard, ANormalImportEndToEnd) {
                    EXPECT_EQ(form->lvTags->Model()->Rows[0].Cells,
                              (std::vector<std::string>{"Boiler.Temp", "int16", "ReadWrite", " "}));
                    form->Timer1Timer();
+                   // The rows' cells whole in both lists, as in the shot.
+                   ExpectColumnsWhole(*form->lvCSV);
+                   ExpectColumnsWhole(*form->lvTags);
                    SaveScreenshot(*form, "ImportStep2.png");
                    form->btnOk->click();
                });

@@ -27,7 +27,7 @@ protected:
     // The file dialog of "Открыть" given the path, taken by Enter (the
     // completer's list lies over the dialog's buttons while a path is typed).
     static std::string OpenSteps(const std::string& path) {
-        return "start:Открыть|see:Files of type:|type:" + path + "|key:Return";
+        return "start:Открыть|see:Типы файлов:|type:" + path + "|key:Return";
     }
     // The same for a data block, whose number the parser asks.
     static std::string OpenDataBlockSteps(const std::string& path) { return OpenSteps(path) + "|type:1|click:Готово"; }

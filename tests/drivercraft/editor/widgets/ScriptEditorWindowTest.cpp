@@ -254,8 +254,9 @@ TEST_F(ScriptEditor, AFailedCompileMarksItsLineAndYesAtCloseReturnsTheLastCompil
         w->close();
     });
     const std::string result = EditConversionScript(services, EncodeText64(base), attributes, "Type");
-    EXPECT_EQ(marked, 3);
-    EXPECT_EQ(message, "Ошибка компиляции unexpected symbol near '='");
+    // "z = = 3" stands on line 5, counted from 0 line 4.
+    EXPECT_EQ(marked, 4);
+    EXPECT_EQ(message, "Ошибка компиляции в строке 5: unexpected symbol near '='");
     EXPECT_TRUE(stayed);
     EXPECT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(DecodeText64(result), "y = 2\r\n" + base);

@@ -237,6 +237,23 @@ TEST_F(ConfigFile, CopyAsWritesAnywhereAndChangesNothingOfTheWindow) {
     EXPECT_EQ(files.requests.at(1).Folder, data.Path() + "/other/");
 }
 
+// The copy's stamps never reach the shown Main element: the design tick
+// finds nothing changed and Save stays off.
+TEST_F(ConfigFile, CopyAsOfAnUnchangedProjectLeavesItUnmodified) {
+    TMainWindowController& w = Loaded();
+    w.ShowTreeNode(w.Config.MainTree.GetFirst());
+    w.tmDesignTimeTimerTimer();
+    ASSERT_FALSE(w.Modified.IsConfigModified());
+    const std::vector<std::string> lines = w.Config.MainTree.GetFirst()->Properties().Lines();
+    files.answers = {Other("copy.qxp")};
+    w.Actions.acCopyConfigAs.Execute();
+    ASSERT_TRUE(std::filesystem::exists(Other("copy.qxp")));
+    for (int tick = 0; tick < 3; ++tick) w.tmDesignTimeTimerTimer();
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+    EXPECT_FALSE(w.Actions.acSaveConfig.Enabled());
+    EXPECT_EQ(w.Config.MainTree.GetFirst()->Properties().Lines(), lines);
+}
+
 TEST_F(ConfigFile, MakeStartInSERVERCFGWritesOnlyThePointer) {
     TMainWindowController& w = Loaded();
     WritePointer("old.qxp");
@@ -284,16 +301,50 @@ TEST_F(ConfigFile, AFolderDifferingInLetterCaseCountsAsOutside) {
     EXPECT_EQ(boxes.messages.size(), 1u);
 }
 
-TEST_F(ConfigFile, AFailedCopyLeavesThePathAndThePointerAndIsLogged) {
+TEST_F(ConfigFile, AFailedCopyLeavesThePathAndThePointerAndSaysWhy) {
     TMainWindowController& w = Loaded();
     WritePointer("old.qxp");
     w.CurrentConfigPath = Other("missing.qxp");
+    w.Actions.acMakeConfigAsStart.SetEnabled(true);
     w.acMakeConfigAsStartExecute();
     EXPECT_EQ(w.CurrentConfigPath, Other("missing.qxp"));
     EXPECT_EQ(ReadWholeFile(Pointer()), "old.qxp");
     EXPECT_FALSE(std::filesystem::exists(Cfg("missing.qxp")));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("missing.qxp"), std::string::npos);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1], "Конфигурация не сделана стартовой: файл не читается " + Other("missing.qxp"));
+    EXPECT_TRUE(w.Actions.acMakeConfigAsStart.Enabled());
+}
+
+// A project never saved is saved first, or nothing happens: no copy
+// question about a file that does not exist.
+TEST_F(ConfigFile, MakeStartOfANeverSavedProjectOffersToSaveItFirst) {
+    const std::string offer = "Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?";
+    struct Case {
+        bool yes;
+        std::string chosen;
+    };
+    for (const Case& c : {Case{false, Cfg("new.qxp")}, Case{true, ""}, Case{true, Cfg("new.qxp")}}) {
+        TMainWindowController& w = Constructed();
+        config::ObjectTree& tree = w.Config.MainTree;
+        AddElements(tree, tree.GetFirst(), FixtureProject().children[0]);
+        WritePointer("old.qxp");
+        files.asked.clear();
+        boxes.messages.clear();
+        boxes.answer = c.yes;
+        files.answers = {c.chosen};
+        ASSERT_EQ(w.CurrentConfigPath, "");
+        w.Actions.acMakeConfigAsStart.Execute();
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{offer}) << c.yes << c.chosen;
+        EXPECT_EQ(files.asked.size(), c.yes ? 1u : 0u);
+        const bool made = c.yes && !c.chosen.empty();
+        EXPECT_EQ(ReadWholeFile(Pointer()), made ? "new.qxp\r\n" : "old.qxp") << c.yes << c.chosen;
+        EXPECT_EQ(std::filesystem::exists(Cfg("new.qxp")), made);
+        EXPECT_EQ(w.Actions.acMakeConfigAsStart.Enabled(), !made);
+        EXPECT_EQ(w.CurrentConfigPath, made ? Cfg("new.qxp") : "");
+        window.reset();
+    }
 }
 
 TEST_F(ConfigFile, ANameWindows1251CannotHoldIsNotWrittenIntoThePointer) {
@@ -304,6 +355,9 @@ TEST_F(ConfigFile, ANameWindows1251CannotHoldIsNotWrittenIntoThePointer) {
     w.acMakeConfigAsStartExecute();
     EXPECT_EQ(ReadWholeFile(Pointer()), "old.qxp");
     EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(boxes.messages,
+              std::vector<std::string>{"Конфигурация не сделана стартовой: в имени файла есть знаки, которых нет в "
+                                       "кодировке Windows-1251: завод★.qxp"});
     // Cyrillic is fine.
     ASSERT_TRUE(WriteProject(Cfg("завод.qxp"), FixtureProject()));
     w.CurrentConfigPath = Cfg("завод.qxp");

@@ -37,7 +37,7 @@ TEST(WindowTexts, TheRunModeHeadingIsPaddedToTheThreeCaptions) {
             if ((c & 0xC0) != 0x80) w += c == ' ' ? 2 : 5;
         return w;
     };
-    EXPECT_EQ(SeparatorModeCaption(same, width), "Режим" + std::string(75, ' '));
+    EXPECT_EQ(SeparatorModeCaption(same, width), "Режимы работы" + std::string(75, ' '));
 }
 
 class Showing : public WindowTest {};
@@ -52,7 +52,7 @@ TEST_F(Showing, RestoringTheWindowAppliesTheCaptionsWithoutSelectingAgain) {
     w.FormShow();
     EXPECT_EQ(w.Actions.acLoadConfig.Caption(), "Загрузить");
     EXPECT_EQ(view.captions["rpConfig"], "Конфигурация");
-    EXPECT_EQ(view.captions["SeparatorMode"].substr(0, 10), "Режим");
+    EXPECT_EQ(view.captions["SeparatorMode"].substr(0, 25), "Режимы работы");
     EXPECT_EQ(view.shownFocus, nullptr);
     EXPECT_EQ(notice.closes, 2);
 }

@@ -235,6 +235,28 @@ TEST_F(Closing, InRunModeYesStopsAndClosesOnceTheStopIsDone) {
     EXPECT_FALSE(runningAtClose);
 }
 
+// A close that already waits for the stop is not asked again; a close
+// during a stop the Stop command began still asks.
+TEST_F(Closing, DuringAStopACloseWaitingForItIsNotAskedAgain) {
+    for (const bool stoppedByClose : {true, false}) {
+        MakeWindow();
+        runTime.closes = 0;
+        Start();
+        boxes.messages.clear();
+        if (stoppedByClose)
+            EXPECT_FALSE(window->FormCloseQuery());
+        else
+            window->Actions.acStop.Execute();
+        ASSERT_TRUE(window->RunState().InStop());
+        const size_t asked = boxes.messages.size();
+        EXPECT_FALSE(window->FormCloseQuery());
+        EXPECT_EQ(boxes.messages.size(), asked + (stoppedByClose ? 0 : 1)) << stoppedByClose;
+        EXPECT_EQ(runTime.closes, 0);
+        window->StopTimer.Tick();
+        EXPECT_EQ(runTime.closes, 1) << stoppedByClose;
+    }
+}
+
 // In run mode: a DA client, and No to the close question.
 void AnswerNoToTheCloseWithAClient(TMainWindowController& window, FakeServing& serving, FakeBoxes& boxes) {
     serving.daClients = 2;

@@ -80,10 +80,12 @@ public:
         left = 500;
         top = 400;
     }
+    bool PlacedByWindowSystem() const override { return windowSystem; }
     void StartMainForm() override { calls_.push_back("StartMainForm"); }
 
     int left = 300;
     int top = 200;
+    bool windowSystem = false;
 
 private:
     Calls& calls_;
@@ -100,6 +102,7 @@ public:
         serverCfgAtCreation = ReadWholeFile(dataFolder_ + "/SERVERCFG/server.cfg");
         if (throwOnCreate) throw std::runtime_error("window failed");
         auto made = std::make_unique<TFakeWindow>(calls_);
+        made->windowSystem = windowSystem;
         window = made.get();
         return made;
     }
@@ -110,6 +113,8 @@ public:
     }
 
     bool throwOnCreate = false;
+    // The windows it makes are placed by a window manager.
+    bool windowSystem = false;
     std::string serverCfgAtCreation;
     TFakeWindow* window = nullptr;
     int finalLeft = 0;
@@ -294,6 +299,18 @@ TEST_F(ProgramStartTest, NormalStartRunsEveryStepInOrder) {
     // The catalogue was read and freed again at the end.
     EXPECT_TRUE(fs::exists(dataFolder + "/SERVERPLUGINS/INPOUT/qrvplugin-script.spl"));
     EXPECT_FALSE(app.Catalogue.IsPluginCatalogueLoaded());
+}
+
+// On a desktop the window manager places the window: the start neither
+// centres nor moves it (a place set by the program hides the title bar).
+TEST_F(ProgramStartTest, UnderAWindowSystemTheStartLeavesThePlaceToIt) {
+    windows.windowSystem = true;
+    clock = {250, 99};
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_THAT(calls, ElementsAre("InstallCrashHandler(" + dataFolder + ")", "InitApplication", "CreateMainWindow",
+                                   "StartMainForm", "RunMessageLoop"));
+    EXPECT_EQ(windows.finalLeft, 300);
+    EXPECT_EQ(windows.finalTop, 200);
 }
 
 TEST_F(ProgramStartTest, ServerCfgIsWrittenBeforeTheWindowOnlyWhenMissing) {

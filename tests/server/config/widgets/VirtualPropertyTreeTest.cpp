@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <set>
 
 #include "config/FieldSetters.h"
 #include "config/widgets/PropertyButtonEditors.h"
@@ -158,6 +159,25 @@ TEST_F(GridTest, IntegerEditorStoresRefusesAndRestores) {
     EXPECT_EQ(IntegerOf(0), 7);
 }
 
+// Keys go where the focus is: a click on a field's caption or value hands
+// the keyboard to its editor, so typed digits become the value.
+TEST_F(GridTest, AClickOnAFieldGivesItsEditorTheKeyboard) {
+    SetIntegerField(grid->Fields(), 0, "c", "n", 1, 100, 5);
+    SetIntegerField(grid->Fields(), 1, "c", "m", 1, 100, 6);
+    grid->RefreshFields();
+    for (const int column : {0, 1}) {
+        other->setFocus();
+        const QModelIndex node = grid->FieldNode(size_t(column)).siblingAtColumn(column);
+        const QRect cell = grid->visualRect(node);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(grid->EditEditor()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid->EditEditor()) << column;
+        QTest::keyClicks(QApplication::focusWidget(), "42");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(IntegerOf(size_t(column)), 42) << column;
+    }
+}
+
 TEST_F(GridTest, ThePageMayBeShownAgainWhileARefusalIsOnScreen) {
     SetIntegerField(grid->Fields(), 0, "c", "n", 1, 10, 5);
     grid->RefreshFields();
@@ -216,6 +236,24 @@ TEST_F(GridTest, ComboCommitsAPickedItemAtOnce) {
     EXPECT_EQ(IntegerOf(0), 1);
     EXPECT_EQ(globals.WasPropertyChange, 1);
     EXPECT_EQ(grid->model()->index(0, 1, grid->model()->index(0, 0, {})).data().toString(), "true");
+}
+
+// The cell's own text must not show through the button editor beside its
+// inner edit ("ВыВызов редактора скрипта..."): the strip left of the edit
+// is one colour.
+TEST_F(GridTest, AButtonEditorCoversTheCellTextUnderIt) {
+    SetEditScriptField(grid->Fields(), 0, "c", "script", "encoded");
+    grid->RefreshFields();
+    Select(0);
+    TVTPropertyButtonEdit* script = grid->ButtonEditor(dtEditScript);
+    ASSERT_TRUE(script->isVisible());
+    QApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    const QRect strip(script->x() + 1, script->y() + 2, TVTPropertyButtonFrame::kEditLeft - 2, script->height() - 4);
+    std::set<QRgb> colours;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x) colours.insert(shown.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1u);
 }
 
 TEST_F(GridTest, ButtonEditorsRunTheirCallbacks) {

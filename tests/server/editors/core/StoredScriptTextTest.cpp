@@ -64,28 +64,40 @@ TEST(TextSplitting, SeparatorsAndLineBreaksEndLines) {
 TEST(CompileMessage, LineAndTextByThePartsOfTheMessage) {
     struct Case {
         std::string message;
-        int marker;
+        int line;
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"[string \"x = = 1\"]:1: unexpected symbol near '='", 0, " unexpected symbol near '='"},
-        {"[string \"x = 1...\"]:2: 'end' expected", 0, " 'end' expected"},
-        {"[string \"x = 1...\"]:3: 'end' expected", 1, " 'end' expected"},
-        {"[string \"x = 1...\"]:10: 'end' expected", 8, " 'end' expected"},
+        {"[string \"x = = 1\"]:1: unexpected symbol near '='", 1, " unexpected symbol near '='"},
+        {"[string \"x = 1...\"]:2: 'end' expected", 2, " 'end' expected"},
+        {"[string \"x = 1...\"]:10: 'end' expected", 10, " 'end' expected"},
         // One ":" in the chunk name: the four-part rule.
-        {"[string \"-- a: b...\"]:10: '=' expected", 8, " '=' expected"},
-        {"/data/SCRIPTFILES/TEMPLUA:4: unexpected symbol", 2, " unexpected symbol"},
+        {"[string \"-- a: b...\"]:10: '=' expected", 10, " '=' expected"},
+        {"/data/SCRIPTFILES/TEMPLUA:4: unexpected symbol", 4, " unexpected symbol"},
         // Any other count of parts.
         {"[string \"-- a: b: c...\"]:10: '=' expected", 0, std::nullopt},
         {"no colon at all", 0, std::nullopt},
         {"[string \"x\"]:ten: text", 0, " text"},
+        {"[string \"x\"]:-3: text", 0, " text"},
         {"first:5: line one\nsecond", 0, "second"},
     };
     for (const Case& c : cases) {
         const TCompileMessage parsed = ParseCompileMessage(c.message);
-        EXPECT_EQ(parsed.MarkerLine, c.marker) << c.message;
+        EXPECT_EQ(parsed.Line, c.line) << c.message;
+        // The marker on the line named, counted from 0; the first line without one.
+        EXPECT_EQ(parsed.MarkerLine, c.line > 0 ? c.line - 1 : 0) << c.message;
         EXPECT_EQ(parsed.Text, c.text) << c.message;
     }
+}
+
+TEST(CompileMessage, TheShownLineNamesTheFaultyLine) {
+    const auto translate = [](const char* text) { return std::string(text); };
+    EXPECT_EQ(CompileErrorLine(translate, 6, " unexpected symbol near '='"),
+              "Ошибка компиляции в строке 6: unexpected symbol near '='");
+    EXPECT_EQ(CompileErrorLine(translate, 0, "Неизвестная ошибка компиляции"),
+              "Ошибка компиляции Неизвестная ошибка компиляции");
+    const auto english = [](const char* text) { return std::string(text) == "в строке" ? "on line" : text; };
+    EXPECT_EQ(CompileErrorLine(english, 2, "x"), "Ошибка компиляции on line 2: x");
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// The real qrv from its build folder on a saved start configuration,
+// driven by the UI driver on the offscreen screen and on an X server with a
+// window manager: how it ends, on its close, on a signal with a dialog
+// open, after a copy of its project; where its window lies on the X
+// server's screen. Its data lies below a temporary PROGRAMDATA.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "QrvJourneyStart.h"
+#include "SavedProjectLines.h"
+#include "server/app/core/ProjectFixture.h"
+#include "support/TempFolder.h"
+#include "support/UiDesktop.h"
+#include "support/XFrames.h"
+#include "win/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// What a stop may take at most; a signal in design mode ends well before.
+constexpr auto kStopBudget = 20000ms;
+
+// qrv on a desktop of its own, over the fixture project as its start
+// configuration.
+class DrivenQrv {
+protected:
+    explicit DrivenQrv(const std::string& kind) : desktop(kind, root / "desktop") {
+        fs::create_directories(root / "home");
+        fs::permissions(root / "home", fs::perms::owner_all);
+        fs::create_directories(data + "/SERVERCFG");
+        EXPECT_TRUE(qrv::app::testing::WriteProject(data + "/SERVERCFG/plant.qxp",
+                                                    qrv::app::testing::FixtureProject()));
+        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "plant.qxp\r\n");
+    }
+
+    // The driver tells each step on standard error, which goes to `said`.
+    bool Start(const std::string& steps) {
+        errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
+        // A step that cannot be taken says why before the test stops waiting.
+        (*start.environment)["QRV_UI_STEP_MS"] = "20000";
+        display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
+        start.stderrFd = errors_.Get();
+        return program.Start(start) == 0;
+    }
+    // True once the driver has taken the step.
+    bool Took(const std::string& step, std::chrono::milliseconds within = 120s) {
+        const auto end = Clock::now() + within;
+        for (;; std::this_thread::sleep_for(50ms)) {
+            if (ReadWholeFile(said).find("ui driver: " + step + "\n") != std::string::npos) return true;
+            if (Clock::now() >= end) return false;
+        }
+    }
+    // The exit code; -1 when the program did not end in time and had to be stopped.
+    int Finish(std::chrono::milliseconds within) {
+        const auto exit = program.Wait(uint32_t(within.count()));
+        if (!exit) program.Terminate();
+        if (!exit) program.Wait(10000);
+        return exit ? exit->code : -1;
+    }
+
+    TTempFolder root;
+    qrvtest::TUiDesktop desktop;
+    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
+    const std::string said = root / "stderr.txt";
+    std::string display;
+    win::TProcess program;
+
+private:
+    win::TUniqueFd errors_;
+};
+
+class WindowProgram : public DrivenQrv, public ::testing::TestWithParam<std::string> {
+protected:
+    WindowProgram() : DrivenQrv(GetParam()) {}
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// A copy written elsewhere leaves the project as loaded: closing asks
+// nothing, so the program ends by itself.
+TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
+    const std::string copy = root / "copy.qxp";
+    ASSERT_TRUE(Start("cell:T1|wait:1500|start:Копировать как ...|see:Типы файлов:|type:" + copy +
+                      "|click:&Сохранить|wait:3500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_TRUE(fs::exists(copy));
+}
+
+// "Сделать стартовым" on a project never saved offers to save it first: Yes
+// saves it through the file dialog and makes it the start configuration;
+// No leaves the start configuration as it was. (A project of the Server
+// alone is never saved: it gets a node first.)
+TEST_P(WindowProgram, MakeStartOnANewProjectOffersToSaveItFirst) {
+    const std::string made = "cell:T1|wait:1500|click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM"
+                             "|click:Да|start:Сделать стартовым|see:Конфигурация не сохранена. Сохранить её, чтобы "
+                             "сделать стартовой?";
+    const std::string pointer = data + "/SERVERCFG/__startconfigqxp__";
+    ASSERT_TRUE(Start(made + "|start:Да|see:Типы файлов:|type:" + data +
+                      "/SERVERCFG/fresh.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_NE(SavedProjectLines(data + "/SERVERCFG/fresh.qxp").find("Category=Bus\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(pointer), "fresh.qxp\r\n");
+
+    WriteWholeFile(pointer, "plant.qxp\r\n");
+    ASSERT_TRUE(Start(made + "|click:Нет|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?|click:Нет"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_EQ(ReadWholeFile(pointer), "plant.qxp\r\n");
+}
+
+// The duplicate dialog's count field has the keyboard: the count typed
+// there is the number of copies made.
+TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
+    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:T3|startmenu:Дублировать|type:3|key:Return|cell:T6"
+                      "|click:Сохранить|wait:1500|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    const std::string project = SavedProjectLines(data + "/SERVERCFG/plant.qxp");
+    for (const char* copy : {"T3", "T4", "T5", "T6"})
+        EXPECT_NE(project.find(std::string("NameInTree=") + copy + "\n"), std::string::npos) << copy << project;
+    EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
+}
+
+// SIGTERM (or SIGINT) while a dialog holds the program in its loop: the
+// dialog is answered No and the program ends within the stop's budget, as
+// without a dialog. The menu entry's click is still under way while its
+// dialog is open, which the driver said as it took it.
+TEST_P(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
+    const struct {
+        const char* steps;
+        const char* opening;
+        int signal;
+    } cases[] = {
+        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGTERM},
+        // Changed, the open first asks "Файл изменен! Сохранить?".
+        {"cell:T1|wait:1500|pick:Server|pick:Комментарий|type:changed|key:Return|pick:Точность|wait:500|click:Загрузить",
+         "click:Загрузить", SIGTERM},
+        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGINT},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.steps)) << c.opening;
+        ASSERT_TRUE(Took(c.opening)) << ReadWholeFile(said);
+        std::this_thread::sleep_for(1500ms);
+        const auto signalled = Clock::now();
+        ASSERT_TRUE(program.Signal(c.signal));
+        EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << " " << c.signal << "\n" << ReadWholeFile(said);
+        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening << " " << c.signal;
+    }
+}
+
+// Under a window manager the window manager places the window: the
+// program sets no place of its own, and the frame, title bar included,
+// lies on the screen, start after start.
+class WindowOnX : public DrivenQrv, public ::testing::Test {
+protected:
+    WindowOnX() : DrivenQrv("xcb") {}
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
+};
+
+TEST_F(WindowOnX, TheFrameLiesOnTheScreenAndTheProgramSetsNoPlace) {
+    for (int start = 0; start < 2; ++start) {
+        const std::string seen = root / ("seen" + std::to_string(start));
+        ASSERT_TRUE(Start("cell:T1|file:" + seen + "|start:☰|menu:Выход"));
+        std::optional<qrvtest::TXFrame> frame;
+        for (const auto end = Clock::now() + 60s; Clock::now() < end && !frame; std::this_thread::sleep_for(100ms))
+            if (Took("cell:T1", 0ms)) frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
+        ASSERT_TRUE(frame) << ReadWholeFile(said);
+        // The frame as the window manager keeps it once the window shows.
+        std::this_thread::sleep_for(500ms);
+        frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(frame->placedByProgram) << start;
+        EXPECT_TRUE(frame->OnScreen()) << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height
+                                       << " on " << frame->screenWidth << "x" << frame->screenHeight;
+        // The window manager's frame adds the title bar above the window.
+        EXPECT_GT(frame->height, 700);
+        WriteWholeFile(seen, "seen");
+        EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    }
+}
+
+}  // namespace

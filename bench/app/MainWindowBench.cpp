@@ -10,7 +10,8 @@
 
 #include "BenchRun.h"
 #include "app/MainForm.h"
-#include "app/UnavailableWindowServices.h"
+#include "app/ProgramDialogs.h"
+#include "app/QtTrayIcon.h"
 #include "config/ProjectFile.h"
 #include "server/config/FakeHooks.h"
 #include "support/MainWindowSetup.h"
@@ -55,8 +56,8 @@ public:
 void ConstructAndShow(benchmark::State& state, const TBenchDataFolder& folders) {
     BenchApplication();
     SilentBoxes boxes;
-    app::TUnavailableDialogs dialogs;
-    app::TNoTrayIcon tray;
+    app::TProgramDialogs dialogs;
+    app::TQtTrayIcon tray;
     for (auto _ : state) {
         state.PauseTiming();
         auto context = std::make_unique<app::TAppContext>();

@@ -13,7 +13,8 @@
 
 #include "BenchRun.h"
 #include "app/MainForm.h"
-#include "app/UnavailableWindowServices.h"
+#include "app/ProgramDialogs.h"
+#include "app/QtTrayIcon.h"
 #include "config/ProjectFile.h"
 #include "core/CommNode.h"
 #include "core/Commands.h"
@@ -105,8 +106,8 @@ struct TWindow {
     }
 
     SilentBoxes boxes;
-    app::TUnavailableDialogs dialogs;
-    app::TNoTrayIcon tray;
+    app::TProgramDialogs dialogs;
+    app::TQtTrayIcon tray;
     TIdleThreads threads;
     std::unique_ptr<app::TAppContext> context;
     std::unique_ptr<app::TMainForm> form;

@@ -26,7 +26,8 @@
 
 #include "BenchRun.h"
 #include "app/MainForm.h"
-#include "app/UnavailableWindowServices.h"
+#include "app/ProgramDialogs.h"
+#include "app/QtTrayIcon.h"
 #include "config/ObjectTree.h"
 #include "config/ProjectFile.h"
 #include "config/TreeAccess.h"
@@ -132,8 +133,8 @@ void BM_StartModelBuildWithWindow(benchmark::State& state) {
     qrv::app::TAppContext context;
     UseDataFolder(context, data.path);
     SilentBoxes boxes;
-    qrv::app::TUnavailableDialogs dialogs;
-    qrv::app::TNoTrayIcon tray;
+    qrv::app::TProgramDialogs dialogs;
+    qrv::app::TQtTrayIcon tray;
     qrv::app::TMainFormServices services;
     services.Boxes = &boxes;
     services.Dialogs = &dialogs;

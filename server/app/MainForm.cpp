@@ -121,6 +121,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     BuildActions();
+    BuildHelpKey();
     layout->addLayout(BuildRibbon());
     Header1 = Named(new QHeaderView(Qt::Horizontal, central), "Header1");
     Header1->setModel(new QStandardItemModel(0, 1, Header1));
@@ -208,8 +209,9 @@ void TMainForm::BuildActions() {
         command->SetObserver([this](const TUiCommand& changed) { SyncCommand(changed); });
 }
 
-// The row of the application menu beside the ribbon's tabs, so the way out
-// of run mode stays where it is when run mode hides the tabs.
+// The row of the application menu, the ribbon's tabs and its help button,
+// so the way out of run mode and the help stay where they are when run mode
+// hides the tabs.
 QLayout* TMainForm::BuildRibbon() {
     auto* bar = new QHBoxLayout;
     bar->setSpacing(0);
@@ -252,7 +254,21 @@ QLayout* TMainForm::BuildRibbon() {
         }
         row->addStretch(1);
     }
+    auto* help = Named(new QToolButton(this), "Ribbon1HelpButton");
+    help->setText(QStringLiteral("?"));
+    connect(help, &QToolButton::clicked, this, [this] { controller_->Ribbon1HelpButtonClick(); });
+    bar->addWidget(help, 0, Qt::AlignTop);
     return bar;
+}
+
+// F1 anywhere in the window raises its help event, with the command of
+// context help.
+void TMainForm::BuildHelpKey() {
+    auto* key = Named(new QAction(this), "FormHelp");
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    key->setShortcutContext(Qt::WindowShortcut);
+    addAction(key);
+    connect(key, &QAction::triggered, this, [this] { controller_->FormHelp(1); });
 }
 
 // The application menu: the run modes under their heading.

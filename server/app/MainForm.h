@@ -179,6 +179,7 @@ protected:
 private:
     QLayout* BuildRibbon();
     QToolButton* BuildApplicationMenu();
+    void BuildHelpKey();
     QWidget* BuildDesignPage();
     QWidget* BuildRunTimePage();
     void BuildStatusBar();

@@ -18,7 +18,7 @@ std::unique_ptr<IMainWindow> TMainFormFactory::CreateMainWindow() {
         std::cerr << "qrv: " << line << "\n";
     };
     auto form = std::make_unique<TMainForm>(app_, services);
-    dialogs_.Bind(&form->Controller());
+    dialogs_.Bind(form->Controller(), *form);
     import_ = std::make_unique<TImportWizardPort>(form->Controller(), form.get(), dialogs_.Editors());
     form->Controller().Ports.Import = import_.get();
     TMainForm* shown = form.get();

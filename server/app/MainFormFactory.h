@@ -4,10 +4,10 @@
 
 #include "app/ImportWizardPort.h"
 #include "app/MainForm.h"
+#include "app/ProgramDialogs.h"
 #include "app/QrvApplication.h"
 #include "app/QtTrayIcon.h"
 #include "app/ServerSides.h"
-#include "app/UnavailableWindowServices.h"
 #include "app/start/ProgramStart.h"
 #include "qtapp/QtTranslations.h"
 

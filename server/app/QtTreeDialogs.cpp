@@ -11,19 +11,26 @@
 
 namespace qrv::app {
 
-TQtTreeDialogs::TQtTreeDialogs(TMainWindowController& controller, QWidget* window)
-    : controller_(controller), services_(dialogs::TDialogServices::WithToolkitPorts()) {
-    services_.Host = &controller.DialogHost;
-    services_.Settings = &controller.Settings;
-    services_.GridGlobals = &controller.GridGlobals;
-    services_.DataFolder = controller.App.Settings.DataFolder;
-    services_.ProgramFolder = controller.App.Settings.ProgramFolder;
-    services_.UiLanguage = controller.App.Settings.UiLanguage;
-    services_.ProgramVersion = controller.App.Settings.ProgramVersion;
-    services_.SetModified = [&controller] { controller.Modified.SetModified(); };
-    services_.NudgeMainFormWidth = [&controller] { controller.NudgeMainFormWidth(); };
-    services_.MainWindow = window;
+dialogs::TDialogServices WindowDialogServices(TMainWindowController& controller, QWidget* window) {
+    dialogs::TDialogServices services = dialogs::TDialogServices::WithToolkitPorts();
+    services.Host = &controller.DialogHost;
+    services.Settings = &controller.Settings;
+    services.GridGlobals = &controller.GridGlobals;
+    services.DataFolder = controller.App.Settings.DataFolder;
+    services.ProgramFolder = controller.App.Settings.ProgramFolder;
+    services.UiLanguage = controller.App.Settings.UiLanguage;
+    services.ProgramVersion = controller.App.Settings.ProgramVersion;
+    services.SetModified = [&controller] { controller.Modified.SetModified(); };
+    services.NudgeMainFormWidth = [&controller] { controller.NudgeMainFormWidth(); };
+    services.SetPropertyTreeFont = [&controller](const config::FontSetting& font) {
+        controller.SetPropertyTreeFont(font);
+    };
+    services.MainWindow = window;
+    return services;
 }
+
+TQtTreeDialogs::TQtTreeDialogs(TMainWindowController& controller, QWidget* window)
+    : controller_(controller), services_(WindowDialogServices(controller, window)) {}
 
 bool TQtTreeDialogs::RenameTreeNode(const std::string& category, config::ObjectTree&, config::TreeNode* node) {
     dialogs::TDialogsContext& context = controller_.Dialogs;

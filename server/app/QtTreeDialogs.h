@@ -9,6 +9,11 @@
 
 namespace qrv::app {
 
+// What the settings dialogs take from the main window: its settings,
+// folders and texts, the modified mark, its width nudge and its property
+// grid's font.
+dialogs::TDialogServices WindowDialogServices(TMainWindowController& controller, QWidget* window);
+
 class TQtTreeDialogs : public ITreeDialogs {
 public:
     TQtTreeDialogs(TMainWindowController& controller, QWidget* window);

@@ -18,14 +18,18 @@ namespace qrv::config {
 inline constexpr int kMaxTreeDepth = 128;
 
 // Writes the main tree; a tree with an element deeper than the server
-// builds, or deeper than kMaxTreeDepth, is refused. The file is replaced only when the whole archive
-// was written; the previous file is kept otherwise. A new file gets mode
+// builds, or deeper than kMaxTreeDepth, or with a communication node
+// anywhere but directly under the server, is refused. The file is replaced
+// only when the whole archive was written; the previous file is kept
+// otherwise. A new file gets mode
 // 0600 (projects hold device passwords), a replaced one keeps its mode.
 // Every failure is reported through the main window; false then.
 bool SaveConfigFile(ConfigContext& context, const std::string& path);
 
 // Replaces the main tree by the file's configuration and sets the edit
-// lock; an element deeper than the server builds is named. Any failure leaves an empty tree, reports, and answers false.
+// lock. A communication node anywhere but directly under the server, or
+// else an element deeper than the server builds, is named and loaded as it
+// lies. Any failure leaves an empty tree, reports, and answers false.
 bool LoadConfigFile(ConfigContext& context, const std::string& path);
 // The same for the bytes of a project file.
 bool LoadConfigBytes(ConfigContext& context, std::string bytes);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/BusPlacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
@@ -35,6 +36,7 @@ private:
     bool ReadCheckCopy(const std::string& text, uint64_t position);
     bool ReadNodeEntry(const std::string& text);
     void ApplyEditLock();
+    bool ReportMisplacedBus();
     void ReportLevels();
 
     ConfigContext& context_;
@@ -143,7 +145,18 @@ bool ProjectLoad::Run(std::string bytes) {
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();
     ApplyEditLock();
-    ReportLevels();
+    // A node out of place is named once, as a node, not again by the levels.
+    if (!ReportMisplacedBus()) ReportLevels();
+    return true;
+}
+
+// Loaded as it is, so the user can move the node or delete it; the writer
+// refuses the tree until then.
+bool ProjectLoad::ReportMisplacedBus() {
+    const TreeNode* misplaced = FindMisplacedBus(context_.MainTree);
+    if (!misplaced) return false;
+    context_.Window.ShowMessageBox(context_.Translator.TranslateText("Конфигурация загружена с ошибкой") + ": " +
+                                   MisplacedBusText(context_.Translator, misplaced));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/BusPlacement.h"
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
@@ -78,6 +79,8 @@ bool ProjectSave::Run(const std::string& path) {
     const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
     TreeNode* serverRoot = context_.MainTree.GetFirst();
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
+    if (const TreeNode* misplaced = FindMisplacedBus(context_.MainTree))
+        return Fail(": " + MisplacedBusText(context_.Translator, misplaced));
     if (!CheckLevels()) return false;
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
     serverRoot->Properties().SetValue("OPT1", stamp);

@@ -13,16 +13,20 @@
 //              next steps are taken while what the click opened waits (a
 //              modal loop, a message panel)
 //   uncheck:T  clicks the check box T when it is checked
+//   enabled:T  the shown button T is enabled: fails at once when it is not
+//   disabled:T the shown button T is disabled: fails at once when it is not
 //   pick:T     clicks the item shown as T in a tree, list or table (T#n the
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
+//   tab:T      clicks the tab T of a shown tab bar
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
 //   startmenu:T  clicks the entry T as menu:T does, taken as start:T takes
 //              a click (an entry that opens a modal window)
-//   nomenu:T   an open menu shows no entry T: fails at once when one does
+//   seemenu:T  waits until an open menu shows an entry T
+//   nomenu:T   no open menu shows an entry T: fails at once when one does
 //   choose:T   opens the combo box that offers T (the focused one first)
 //              and clicks T in its list
 //   key:K      presses the keys K ("Return", "Ctrl+S", "Esc", "F1") in the
@@ -64,6 +68,7 @@
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -72,6 +77,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "support/UiInput.h"
@@ -145,10 +151,27 @@ QList<T*> All() {
     return found;
 }
 
+// Whether the window has kept its place and size for a moment: a user does
+// not click into a window that the window manager is still placing.
+bool StandsStill(QWidget* window) {
+    struct TPlace {
+        QRect frame;
+        QElapsedTimer since;
+    };
+    static std::map<const QWidget*, TPlace> places;
+    TPlace& place = places[window];
+    if (!place.since.isValid() || place.frame != window->frameGeometry()) {
+        place.frame = window->frameGeometry();
+        place.since.start();
+    }
+    return place.since.elapsed() >= 150;
+}
+
 // A press of the widget's point when a user can make it.
 TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QString& what) {
     const QString why = WhyUnreachable(widget, local);
     if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
+    if (!StandsStill(widget->window())) return NotYet(what + " lies in a window that is still moving");
     if (TooSoonForAClickAt(widget->mapToGlobal(local)))
         return NotYet("a moment passes before " + what + " is clicked where the last click was");
     if (!WindowSystemShowsAt(widget, widget->mapToGlobal(local)))
@@ -201,6 +224,16 @@ TAttempt Click(const QString& text) {
         }
     }
     return reasons.Attempt();
+}
+
+// A button's state as a user sees it, once the button is shown.
+TAttempt ButtonState(const QString& text, bool enabled) {
+    for (QAbstractButton* b : All<QAbstractButton>()) {
+        if ((b->text() != text && b->toolTip() != text) || !b->isVisible()) continue;
+        if (b->isEnabled() == enabled) return Nothing();
+        return Failed(Quoted(text) + " (" + Describe(b) + ") is " + (enabled ? "disabled" : "enabled"));
+    }
+    return NotYet("no shown button " + Quoted(text));
 }
 
 TAttempt Uncheck(const QString& text) {
@@ -289,6 +322,25 @@ TAttempt Pick(const QString& step, Qt::MouseButton button) {
     return reasons.Attempt();
 }
 
+TAttempt Tab(const QString& text) {
+    TReasons reasons("no tab " + Quoted(text));
+    for (QTabBar* bar : All<QTabBar>())
+        for (int i = 0; i < bar->count(); ++i) {
+            if (Plain(bar->tabText(i)) != Plain(text)) continue;
+            const QString what = "the tab " + Quoted(text);
+            if (!bar->isVisible() || !bar->isTabVisible(i)) {
+                reasons.Offer(kHidden, what + " (" + Describe(bar) + ") is hidden");
+            } else if (!bar->isTabEnabled(i)) {
+                reasons.Offer(kDisabled, what + " (" + Describe(bar) + ") is disabled");
+            } else {
+                TAttempt attempt = Press(bar, bar->tabRect(i).center(), Qt::LeftButton, what);
+                if (attempt.act) return attempt;
+                reasons.Offer(kShown, attempt.why);
+            }
+        }
+    return reasons.Attempt();
+}
+
 // The object name, the class name or the class name without its namespaces.
 bool Named(const QWidget* widget, const QString& name) {
     const QString className = widget->metaObject()->className();
@@ -332,13 +384,23 @@ TAttempt Menu(const QString& text) {
     return reasons.Attempt();
 }
 
+bool ShownInAMenu(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->isVisible() && Plain(action->text()) == Plain(text)) return true;
+    return false;
+}
+
+TAttempt SeeMenu(const QString& text) {
+    for (QMenu* menu : OpenMenus())
+        if (ShownInAMenu(*menu, text)) return Nothing();
+    return NotYet("no open menu shows an entry " + Quoted(text));
+}
+
 TAttempt NoMenu(const QString& text) {
     const QList<QMenu*> menus = OpenMenus();
     if (menus.isEmpty()) return NotYet("no menu is open");
     for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
-            if (action->isVisible() && Plain(action->text()) == Plain(text))
-                return Failed("the open menu " + Describe(menu) + " has an entry " + Quoted(text));
+        if (ShownInAMenu(*menu, text)) return Failed("the open menu " + Describe(menu) + " has an entry " + Quoted(text));
     return Nothing();
 }
 
@@ -511,10 +573,13 @@ TAttempt Find(const TStep& step) {
     if (step.word == "wait") return SinceStep().elapsed() >= t.toInt() ? Nothing() : NotYet("waiting");
     if (step.word == "click" || step.word == "start") return Click(t);
     if (step.word == "uncheck") return Uncheck(t);
+    if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
     if (step.word == "menu" || step.word == "startmenu") return Menu(t);
+    if (step.word == "seemenu") return SeeMenu(t);
     if (step.word == "nomenu") return NoMenu(t);
+    if (step.word == "tab") return Tab(t);
     if (step.word == "clickon") return ClickOn(t);
     if (step.word == "choose") return Choose(t);
     if (step.word == "text") return Text(t);
@@ -570,7 +635,8 @@ enum class TAwait { Nothing, Arrival, Return };
 
 TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
-    for (const char* passive : {"file", "wait", "cell", "see", "shot", "nomenu", "close"})
+    for (const char* passive :
+         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

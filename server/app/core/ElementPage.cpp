@@ -93,6 +93,13 @@ void TMainWindowController::ResetProtocolMenus() {
     Actions.acAddTeg.Unbind();
     PluginDeviceIndex = -1;
     PluginDeviceProtocol.clear();
+    // Each page shows those of the two plug-in families it offers.
+    ShowPluginNodeEntries(false);
+    for (auto& device : Menus.PluginDeviceItems) device->SetVisible(false);
+}
+
+void TMainWindowController::ShowPluginNodeEntries(bool visible) {
+    for (auto& protocol : Menus.PluginNodeEntries) protocol.Protocol->SetVisible(visible);
 }
 
 void TMainWindowController::ShowPageOfCategory(config::TPropertyList& list) {
@@ -100,6 +107,7 @@ void TMainWindowController::ShowPageOfCategory(config::TPropertyList& list) {
     const auto title = [this](const std::string& text) { Ports.View->SetPropertyPageTitle(text); };
     if (category == "Main") {
         title("Server");
+        ShowPluginNodeEntries(true);
         Ports.Grid->SetChangePasswordFunction([this](const std::string& text) { return ChangePassword(text); });
         return;
     }
@@ -158,6 +166,7 @@ void TMainWindowController::ShowDeviceEntryOfProtocol(const std::string& protoco
         if (PluginDeviceEntries[i] != protocol) continue;
         PluginDeviceIndex = int(i);
         PluginDeviceProtocol = drivers::ToUpperText(protocol);
+        if (i < Menus.PluginDeviceItems.size()) Menus.PluginDeviceItems[i]->SetVisible(true);
         Menus.pmiAddPluginDevice.SetVisible(true);
         Menus.pmiAddPluginDevice.SetCaption(T("Добавить устройство"));
         SetEnabled({&Actions.acAddDevice}, true);

@@ -231,6 +231,8 @@ public:
     void SetRibbonEnabled(bool enabled) { Ports.View->SetRibbonEnabled(enabled); }
     // Wider by one pixel and back: the window lays itself out anew.
     void NudgeMainFormWidth();
+    // The property grid's font: kept as the setting and put on the grid.
+    void SetPropertyTreeFont(const config::FontSetting& font);
     IMainView* GetMainForm() const { return Ports.View; }
     // None for none or a node at level 0 or 1 of the tree; the node itself
     // at level 2; else its ancestor at level 2.
@@ -612,6 +614,9 @@ private:
     void ResetProtocolMenus();
     void ShowPageOfCategory(config::TPropertyList& list);
     void ShowDeviceEntryOfProtocol(const std::string& protocol);
+    // The add submenu's protocol entries with their node kinds: offered for
+    // the server's nodes only, never inside a node.
+    void ShowPluginNodeEntries(bool visible);
     // The commands the element enables (ShowTreeNode's rule); false when a
     // device without a description leaves them all off.
     bool ApplySelectionCommands(config::TreeNode* node);

@@ -39,7 +39,9 @@ void TMainWindowController::NewConfiguration() {
     RunTimeItems = config::CollectRunTimeItems(tree);
     ResetSelectionCache();
     ShowNodeProperties(MainNode);
-    FocusInTree(MainNode);
+    // Focused in the new tree, the server is shown as a selection shows
+    // it: its commands take the place of those of the element before.
+    SelectInTree(MainNode);
     Modified.ResetModifiedState();
     RunTimeItems.clear();
     if (!IsStartedWithParameters() && !LoadingStartConfig) {

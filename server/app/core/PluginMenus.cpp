@@ -37,8 +37,10 @@ void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& 
         const std::string caption = PluginProtocolCaption(packages[i].FileName);
         m.pmiAllAddPlugin.SetEnabled(false);
         TWindowMenus::TPluginProtocolEntries entries;
+        // Hidden until a page offers them (ShowElementPage).
         entries.Protocol = std::make_unique<TUiCommand>("pmiPlugin" + std::to_string(i), caption);
         entries.Protocol->SetTag(intptr_t(i));
+        entries.Protocol->SetVisible(false);
         entries.Heading = std::make_unique<TUiCommand>("pmiPluginHeading" + std::to_string(i),
                                                        T("Коммуникационный узел"), false);
         entries.Heading->SetTag(-1);
@@ -55,6 +57,7 @@ void TMainWindowController::BuildPluginMenus(const std::vector<TPluginPackage>& 
         m.pmiAllAddPluginDevice.SetEnabled(false);
         auto device = std::make_unique<TUiCommand>("pmiPluginDevice" + std::to_string(i), caption);
         device->SetTag(intptr_t(i));
+        device->SetVisible(false);
         TUiCommand* item = device.get();
         device->Bind(UnlessEditLocked([this, item] { PluginDeviceItemClick(*item); }));
         m.PluginDeviceItems.push_back(std::move(device));

@@ -127,8 +127,12 @@ void TMainWindowController::pupmAllOperationPopup() {
     TWindowMenus& m = Menus;
     if (!m.pmiAllAdd.Visible()) return;
     m.pmiAllAdd.SetVisible(false);
-    for (TUiCommand* item : {&m.pmiAllAddNode, &m.pmiAllAddDevice, &m.pmiAllAddSubDevice, &m.pmiAllAddGroup,
-                             &m.pmiAllAddTag, &m.pmiAllAddPlugin, &m.pmiAllAddPluginDevice, m.ProtocolTagEntry.get()})
+    std::vector<TUiCommand*> entries = {&m.pmiAllAddNode,    &m.pmiAllAddDevice,        &m.pmiAllAddSubDevice,
+                                        &m.pmiAllAddGroup,   &m.pmiAllAddTag,           &m.pmiAllAddPlugin,
+                                        &m.pmiAllAddPluginDevice, m.ProtocolTagEntry.get()};
+    for (auto& protocol : m.PluginNodeEntries) entries.push_back(protocol.Protocol.get());
+    for (auto& device : m.PluginDeviceItems) entries.push_back(device.get());
+    for (TUiCommand* item : entries)
         if (item && item->Visible()) {
             m.pmiAllAdd.SetVisible(true);
             return;

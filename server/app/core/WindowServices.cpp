@@ -15,6 +15,11 @@ void TMainWindowController::NudgeMainFormWidth() {
     Ports.View->SetWidth(width);
 }
 
+void TMainWindowController::SetPropertyTreeFont(const config::FontSetting& font) {
+    Settings.Fonts.Propertys = font;
+    Ports.View->ApplyPropertyGridFont(font);
+}
+
 config::TreeNode* TMainWindowController::FindLevel2Ancestor(config::TreeNode* node) {
     if (!node) return nullptr;
     int level = node->Level();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,12 +17,14 @@
 #include "QrvJourneyStart.h"
 #include "SavedProjectLines.h"
 #include "platform/opcua/peer/PeerProcess.h"
+#include "support/CrashDumps.h"
+#include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
+#include "support/MqttObserver.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
 // Last: libmodbus defines names the other headers use.
-#include "../drivers/ModbusPollScript.h"
 #include "../drivers/ModbusTcpServer.h"
 
 namespace {
@@ -30,6 +33,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kJourneyMs = 240000;
+
 constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
 
 std::string ScreenshotPath(const std::string& name) {
@@ -39,12 +43,12 @@ std::string ScreenshotPath(const std::string& name) {
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
-// protocol tags from the device's, and the device's script written in the
-// script editor.
+// protocol tags from the device's (whose add menu offers no node), and the
+// device's script written in the script editor.
 std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePage, const std::string& script) {
     return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind + "|click:Да" + nodePage +
-           "|rpick:SCRIPT|menu:Добавить устройство"
-           "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+           "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|seemenu:Тег протокола"
+           "|nomenu:SCRIPT|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
            "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
            "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
            "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300";
@@ -69,16 +73,36 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
+// The device script of the README's first project, its lua block, so the
+// journey runs what the README shows; empty when it has none.
+std::string ReadmeDeviceScript() {
+    const std::string readme = ReadWholeFile(QRV_README);
+    const std::string open = "```lua\n";
+    const size_t start = readme.find(open);
+    if (start == std::string::npos) return {};
+    const size_t end = readme.find("```", start + open.size());
+    if (end == std::string::npos) return {};
+    return readme.substr(start + open.size(), end - start - open.size());
+}
+
 // The first project on a TCP/IP node at 127.0.0.1:`port`, the address and
 // port typed on the node's page, whose device's script polls two holding
-// registers of a Modbus peer into its tags; saved and made the start
-// configuration.
-std::string TcpIpProjectSteps(int port) {
+// registers of a Modbus peer into its tags; OPC UA on at `uaPort` and MQTT
+// on to the broker at `brokerPort` (user "qrv", password "secret") on the
+// Main page, each tag published to first/<its name>; saved and made the
+// start configuration.
+std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
     const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
                                  std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
-    const std::string script =
-        qrv::drivers::testing::ModbusPollScript({"SCRIPT.SCRIPT.Tag", "SCRIPT.SCRIPT.Tag1"});
-    return ScriptDeviceSteps("TCP/IP", nodePage, script) + kSaveAsStartSteps;
+    const std::string mainPage =
+        "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
+        "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
+        "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
+        "|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+    std::string tags;
+    for (const char* tag : {"Tag", "Tag1"})
+        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
+    return ScriptDeviceSteps("TCP/IP", nodePage, script) + mainPage + tags + kSaveAsStartSteps;
 }
 
 class Journey : public ::testing::TestWithParam<std::string> {
@@ -89,14 +113,20 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
-    bool Start(const std::string& steps) {
-        const win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
+    // The program of the build's folder, or the one at `path`; the folder
+    // `programs` comes first on its PATH.
+    bool Start(const std::string& steps, const std::string& path = QRV_PROGRAM, const std::string& programs = "") {
+        win::ProcessStart start = QrvJourneyStart(path, root, desktop, QRV_UI_DRIVER, steps);
+        if (!programs.empty()) (*start.environment)["PATH"] = programs + ":" + (*start.environment)["PATH"];
         return program.Start(start) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
     int Finish(std::chrono::milliseconds within = std::chrono::milliseconds(kJourneyMs)) {
         const auto exit = program.Wait(uint32_t(within.count()));
         if (!exit) program.Terminate();
+        // A crash's report lies in the data folder, which goes with the test.
+        for (const std::string& name : CrashDumpNames(data))
+            ADD_FAILURE() << ReadWholeFile(CrashDumpFolder(data) + "/" + name);
         return exit ? exit->code : -1;
     }
     std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
@@ -205,32 +235,125 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     EXPECT_EQ(project.find("NameInTree=Tag1"), std::string::npos);
 }
 
-// The registers the list shows; the second changes once the run showed it
-// (a shot of the run-time list into the test's folder is the program's
-// signal). The run stops with the Server selected: stopped on the device,
-// the window finds the project changed and asks on closing.
-TEST_P(Journey, TheFirstProjectOnATcpIpNodeShowsTheRegistersOfAModbusPeer) {
+// The ribbon's editing commands of the server, all others off, checked
+// once the window's timers have run.
+constexpr const char* kServerCommands =
+    "|wait:500|enabled:Добавить протокол|disabled:Переименовать|disabled:Копировать|disabled:Удалить"
+    "|disabled:Встввить|disabled:Добавить группу|disabled:Переместить вверх|disabled:Переместить вниз";
+
+// The commands follow the element shown: after an open and after New the
+// server is shown, whatever element was selected before.
+TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelected) {
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Типы файлов:|type:select.qxp"
+                      "|click:&Сохранить|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
+                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|wait:1500" +
+                      std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
+                      kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// "Шрифты" on the page of the general settings opens the fonts dialog.
+TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|wait:300|shot:" +
+                      Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A help viewer that notes what it was to open: each file's path as a line
+// of a file named like it in `notes`.
+void WriteRecordingViewer(const std::string& path, const std::string& notes) {
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_directories(notes);
+    WriteWholeFile(path, "#!/bin/sh\necho \"$1\" >> \"" + notes + "/$(basename \"$1\")\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// The lines noted for the file, once there are `count` of them.
+std::vector<std::string> Noted(const std::string& file, size_t count) {
+    std::vector<std::string> lines;
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        std::istringstream text(ReadWholeFile(file));
+        lines.clear();
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        if (lines.size() >= count) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    return lines;
+}
+
+// F1 on an element of a protocol with a help file (in the tree and in the
+// grid) opens that file, on the server the window's help file, the ribbon's
+// "?" its own help file and "Справка" the window's again, each in the help
+// viewer the window finds on the PATH (a recording one here), from the HELP
+// folder of an installed program folder.
+TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
+    const std::string programs = qrvtest::InstalledProgramFolder(root / "installed");
+    ASSERT_FALSE(programs.empty()) << ReadWholeFile(root / "installed.log");
+    fs::create_directories(programs + "/HELP");
+    WriteWholeFile(programs + "/HELP/qrvplugin-SCRIPT.chm", "the SCRIPT protocol");
+    const std::string notes = root / "viewed";
+    WriteRecordingViewer(root / "viewer/xchm", notes);
+    ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+                      "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+                      "|pick:Tag|key:F1|file:" + notes + "/qrvplugin-SCRIPT.chm|pick:HDA доступ|key:F1"
+                      "|pick:Server|key:F1|file:" + notes + "/plurexopcserver.chm|click:?|file:" + notes +
+                      "/brelvanopcserver.chm|tab:Помощь|click:Справка|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?"
+                      "|click:Нет",
+                      programs + "/qrv", root / "viewer"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string help = programs + "/HELP/";
+    EXPECT_EQ(Noted(notes + "/qrvplugin-SCRIPT.chm", 2),
+              (std::vector<std::string>{help + "qrvplugin-SCRIPT.chm", help + "qrvplugin-SCRIPT.chm"}));
+    EXPECT_EQ(Noted(notes + "/plurexopcserver.chm", 2),
+              (std::vector<std::string>{help + "plurexopcserver.chm", help + "plurexopcserver.chm"}));
+    EXPECT_EQ(Noted(notes + "/brelvanopcserver.chm", 1), std::vector<std::string>{help + "brelvanopcserver.chm"});
+}
+
+// The README's first project: the registers of a Modbus peer in the
+// run-time list, over OPC UA and over MQTT; the second changes once the run
+// showed it (a shot of the run-time list into the test's folder is the
+// program's signal). The run stops with the Server selected: stopped on the
+// device, the window finds the project changed and asks on closing.
+TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOpcUaAndMqtt) {
+    if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
+    const std::string script = ReadmeDeviceScript();
+    ASSERT_NE(script.find("SendAndReceiveDataByMask"), std::string::npos) << QRV_README;
     qrv::drivers::testing::TModbusTcpServer peer;
     peer.SetRegister(0, 1234);
     peer.SetRegister(1, 4321);
+    fs::create_directories(root / "broker");
+    qrvtest::TMosquittoBroker broker(root / "broker", {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "first/#");
+    ASSERT_TRUE(observer.Subscribed());
+    const int uaPort = qrvtest::FreeLoopbackPort();
     const std::string running = Shot("journey-tcpip-run.png");
     const std::string shown = root / "shown.png";
     const std::string changed = root / "changed";
-    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port()) + "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234" +
-                      "|cell:4321|shot:" + shown + "|shot:" + running + "|file:" + changed +
-                      "|cell:5678|pick:Server|start:☰|menu:Стоп" +
+    ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port(), script) +
+                      "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234|cell:4321|shot:" + shown +
+                      "|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
                       "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
+    // Until the list shows the registers, or the program ended on a failed step.
     for (auto end = std::chrono::steady_clock::now() + 200s;
-         std::chrono::steady_clock::now() < end && !fs::exists(shown);)
+         std::chrono::steady_clock::now() < end && !fs::exists(shown) && !program.Wait(0);)
         std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "4321");
+    // The value's text with its zero byte, as the server always sends it.
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag", std::string("1234", 5))) << broker.Log();
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag1", std::string("4321", 5))) << broker.Log();
     peer.SetRegister(1, 5678);
     std::ofstream(changed) << "changed\n";
     EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(observer.WaitForPayload("first/Tag1", std::string("5678", 5)));
     EXPECT_TRUE(fs::exists(running));
     EXPECT_GT(peer.Requests(), 1);
     const std::string project = Project();
     for (const std::string& line :
-         std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port())})
+         std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port()),
+                                  "OPCUAEnable=true", "MQTTEnable=true", "MQTT_USERNAME=qrv",
+                                  "MQTT_PublishTopic=first/Tag1"})
         EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
 }
 

@@ -17,11 +17,15 @@
 
 #include "FormFixture.h"
 #include "ShellTestSupport.h"
-#include "app/UnavailableWindowServices.h"
+#include "app/ProgramDialogs.h"
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/widgets/PropertyButtonEditors.h"
+#include "dialogs/EditFonts.h"
 #include "dialogs/EntryForms.h"
+#include "dialogs/ValueForms.h"
+#include "dialogs/core/PasswordEntry.h"
 #include "dialogs/ProtocolChoosers.h"
 #include "dialogs/core/TagCopies.h"
 #include "dialogs/core/CommNodeAdd.h"
@@ -164,7 +168,7 @@ TEST_F(MainFormTest, TheTagTableFillsWhenItsPageOpens) {
 // table's paths at once: a group's for its tags, a tag's for itself.
 TEST_F(MainFormTest, TheTagTableShowsARenameAtOnce) {
     TProgramDialogs programDialogs;
-    TMainForm& f = ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(&made.Controller()); });
+    TMainForm& f = ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(made.Controller(), made); });
     const struct {
         std::initializer_list<size_t> element;
         const char* before;
@@ -362,7 +366,7 @@ TEST_F(MainFormTest, ExitFromTheApplicationMenuClosesTheWindowInDesignMode) {
 
 TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTags) {
     TProgramDialogs programDialogs;
-    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(&made.Controller()); });
+    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(made.Controller(), made); });
     std::string shown;
     std::vector<std::string> tags;
     TUiSteps steps;
@@ -379,6 +383,31 @@ TEST_F(MainFormTest, TheGridsScriptButtonOpensTheProgramEditorOverTheProjectsTag
     EXPECT_NE(std::find(tags.begin(), tags.end(), "N1"), tags.end());
     ASSERT_NE(programDialogs.Editors(), nullptr);
     EXPECT_NE(programDialogs.Editors()->Program.EditorBounds.Width, -1);
+}
+
+// A font cell of the window's grid opens the program's fonts dialog, as the
+// fonts command does.
+TEST_F(MainFormTest, TheGridsFontCellOpensTheFontsDialog) {
+    TProgramDialogs programDialogs;
+    TMainForm& f = ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(made.Controller(), made); });
+    config::FieldSet& fields = f.PropertyTree->Fields();
+    config::TField cell;
+    cell.Category = "c";
+    cell.Name = "fonts";
+    cell.DataType = config::dtEditFonts;
+    cell.Data = std::string("F");
+    fields.Fields.push_back(cell);
+    f.PropertyTree->RefreshFields();
+    f.PropertyTree->setCurrentIndex(f.PropertyTree->FieldNode(fields.Fields.size() - 1));
+    int opened = 0;
+    TUiSteps steps;
+    steps.OnModal<dialogs::TfrmEditFonts>([&](dialogs::TfrmEditFonts* fonts) {
+        ++opened;
+        fonts->reject();
+    });
+    QTest::mouseClick(f.PropertyTree->ButtonEditor(config::dtEditFonts)->Button(), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(steps.Done());
 }
 
 TEST_F(MainFormTest, TheWindowsDialogsAddANodeTheTreeShowsSelectedAndOpenTheirChoosers) {
@@ -442,7 +471,7 @@ TEST_F(MainFormTest, TheWindowsDuplicationOfATagIsOneStepItsUndoTakesBack) {
 
 TEST_F(MainFormTest, TheGridsPasswordAndScaleFieldsOpenTheirDialogs) {
     TProgramDialogs programDialogs;
-    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(&made.Controller()); });
+    ShowForm(programDialogs, [&](TMainForm& made) { programDialogs.Bind(made.Controller(), made); });
     ASSERT_NE(W().Dialogs.Forms, nullptr);
     TUiSteps steps;
     steps.When([] { return dynamic_cast<dialogs::TEditPassword*>(QApplication::activeModalWidget()) != nullptr; },

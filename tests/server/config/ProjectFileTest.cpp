@@ -221,6 +221,46 @@ TEST_F(ProjectFiles, AFileWithElementsDeeperThanTheServerBuildsOpensAndNamesTheF
               std::vector<std::string>{"[Группы и подустройства допустимы только до уровня дерева] 13: g14"});
 }
 
+// A communication node belongs directly under the server: the writer
+// refuses one anywhere else, naming it, and keeps the file; the reader
+// loads such a file as it lies and says where the node is.
+TEST_F(ProjectFiles, ACommunicationNodeAnywhereButUnderTheServerIsRefusedOnSaveAndReportedOnLoad) {
+    const std::string path = folder / "placed.qxp";
+    BuildProject({Node("N1", {Device("D")})});
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    const std::string saved = ReadWholeFile(path);
+    struct Case {
+        std::vector<Element> topLevel;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "N1.D.Inner"},
+        {{Server({Node("N1", {Device("D", {SubDevice("S", {Group("G", {Node("Deep")})})})})})}, "N1.D.S.G.Deep"},
+        {{Server({Node("N1")}), Node("Beside")}, "Beside"},
+    };
+    for (const Case& c : cases) {
+        window.messageBoxes.clear();
+        auto misplaced = FreshContext();
+        for (const Element& element : c.topLevel) AddElement(misplaced->MainTree, nullptr, element);
+        EXPECT_FALSE(SaveConfigFile(*misplaced, path)) << c.named;
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации]: "
+                                                                "[коммуникационный узел] " + c.named +
+                                                                " [может лежать только прямо под сервером]"});
+        EXPECT_EQ(ReadWholeFile(path), saved) << c.named;
+    }
+
+    window.messageBoxes.clear();
+    const std::string file1 = R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N",)"
+                              R"("d":{"Category":"Device","NameInTree":"D","i":{"Category":"Bus","NameInTree":"Inner"}}}})";
+    WriteWholeFile(path, ZipBytes({{"File1", file1}, {"File2", "x"}, {"File3", "y"}}));
+    ASSERT_TRUE(LoadConfigFile(context, path));
+    EXPECT_EQ(ChildNames(context.MainTree, context.MainTree.GetFirst()->Child(0)->Child(0)),
+              std::vector<std::string>{"Inner"});
+    EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Конфигурация загружена с ошибкой]: "
+                                                            "[коммуникационный узел] N.D.Inner "
+                                                            "[может лежать только прямо под сервером]"});
+}
+
 TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {
     const std::string file1 = Utf8ToAnsi(R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N"}})");
     std::string corrupt = ZipBytes({{"File1", file1}, {"File2", "a"}, {"File3", "b"}});

@@ -121,6 +121,18 @@ TEST_F(Selection, TheDesignTickKeepsTheCommandsOfTheShownElement) {
     EXPECT_EQ(ticked(), server) << "after an open";
 }
 
+// New shows the server of the new tree as a selection does, in place of
+// the element selected before.
+TEST_F(Selection, NewAfterADeviceLeavesTheServersCommands) {
+    plugins.Add("MODBUS", "Generic", WithSingleTag);
+    TMainWindowController& w = Loaded(EveryKind());
+    w.DesignTreeMouseDown(false, Find("Dev"));
+    ASSERT_EQ(Enabled().count("acEditRename"), 1u);
+    w.acNewConfigExecute();
+    EXPECT_EQ(Enabled(), std::set<std::string>{"acAddNode"});
+    EXPECT_EQ(w.SelectedTreeNode, w.Config.MainTree.GetFirst());
+}
+
 // A node's device entry is the one whose caption is its protocol; the
 // captions are upper-cased from the package's file name, whatever its case.
 TEST_F(Selection, ANodeFindsTheDeviceEntryOfItsProtocolWhateverCaseItsPackageFileHas) {

@@ -100,6 +100,31 @@ TEST_F(ContextMenu, TheAddSubmenuShowsOnlyWithAVisibleEntry) {
     EXPECT_FALSE(w.Menus.pmiAllAdd.Visible());
 }
 
+// The protocols' node kinds are offered on the server's page only (its own
+// menu never shows them either) and a protocol's device entry on a node of
+// that protocol: no device, subdevice, group or tag offers to add a node.
+TEST_F(ContextMenu, TheAddSubmenuOffersNodeKindsOnTheServerOnlyAndADeviceEntryOnItsNode) {
+    TMainWindowController& w = Loaded();
+    w.BuildPluginMenus({{"qrvplugin-modbus.spl", 0x01 | 0x02}, {"qrvplugin-iec.spl", 0x01}});
+    const auto shownPluginEntries = [&] {
+        std::vector<std::string> shown;
+        for (auto& protocol : w.Menus.PluginNodeEntries)
+            if (protocol.Protocol->Visible()) shown.push_back("node " + protocol.Protocol->Caption());
+        for (auto& device : w.Menus.PluginDeviceItems)
+            if (device->Visible()) shown.push_back("device " + device->Caption());
+        return shown;
+    };
+    using V = std::vector<std::string>;
+    const std::vector<std::pair<const char*, V>> cases = {
+        {"N1", {"device MODBUS"}}, {"Server", {"node MODBUS", "node IEC"}}, {"N2", {"device IEC"}}, {"N3", {}},
+        {"D1", {}}, {"S1", {}}, {"G1", {}}, {"T1", {}}, {"Server", {"node MODBUS", "node IEC"}}, {"D2", {}},
+    };
+    for (const auto& [node, expected] : cases) {
+        RightClick(node);
+        EXPECT_EQ(shownPluginEntries(), expected) << node;
+    }
+}
+
 TEST_F(ContextMenu, ItemsReachTheirCommandsAndDialogs) {
     TMainWindowController& w = Loaded();
     w.App.Runtime.Services.IEC104Enabled = true;

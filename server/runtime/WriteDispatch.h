@@ -51,7 +51,7 @@ std::optional<std::string> DAWriteText(int code, const TDAWriteValue& value, int
 // nothing and counts as Off.
 TWriteRefusal SetWriteTagsFromDA(TTeg* tag, int code, const TDAWriteValue& value);
 
-// The operator's value dialog and repeats of failed writes.
+// The operator's value dialog.
 TWriteRefusal SetWriteTagsFromInput(TTeg* tag, const std::string& value);
 // By the full dotted name in the tag registry; an unknown name is Off.
 TWriteRefusal SetWriteTagsFromIEC104(TCoreContext& core, const std::string& fullName,

@@ -722,8 +722,6 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     StopRun(process);
 }
 
-// Clients that connect and send nothing the server can read, twenty
-// thousand times: the library's log stays under its cap.
 // The port is taken by another program: the run goes on without OPC UA and
 // Server.log says why.
 TEST_F(ServedValuesProgram, AnOPCUAPortTakenNamesTheReasonInTheServerLog) {
@@ -798,6 +796,8 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     EXPECT_GE(std::stol(log.substr(count + countLine.size())), 10) << log.substr(count, 80);
 }
 
+// Clients that connect and send nothing the server can read, twenty
+// thousand times: the library's log stays under its cap.
 TEST_F(ServedValuesProgram, TwentyThousandRefusedOPCUAConnectionsLeaveTheLibraryLogUnderItsCap) {
     ASSERT_EQ(PeerProcess::MissingNode(), "");
     StartConfiguration(ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}));

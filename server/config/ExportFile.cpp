@@ -3,6 +3,7 @@
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/SubtreeJson.h"
+#include "config/TreeLevels.h"
 #include "win/Files.h"
 #include "win/TextCodec.h"
 
@@ -109,6 +110,12 @@ bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                       PastePosition& paste) {
     return ImportElement(path, tree, target, paste, "Device");
+}
+
+std::string ExportFileLevelRefusal(const std::string& path, int level,
+                                   const std::function<std::string(std::string_view)>& translate) {
+    const ExportContent content = ReadExportFile(path);
+    return content.element ? SubtreeLevelRefusal(translate, content.element, level) : std::string();
 }
 
 std::string ReadDeviceFileProtocol(const std::string& path) {

@@ -1,8 +1,10 @@
 #pragma once
 // Node (.snd) and device (.sdv) export files: one element with its subtree
 // as {"node": element}, Windows-1251 text with CR LF line ends.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/ObjectTree.h"
 #include "config/PastePosition.h"
@@ -22,6 +24,12 @@ bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                     PastePosition& paste);
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                       PastePosition& paste);
+
+// The level rule's refusal of the file's element standing at `level`,
+// naming the first element too deep; empty when the subtree fits or the
+// file holds no element.
+std::string ExportFileLevelRefusal(const std::string& path, int level,
+                                   const std::function<std::string(std::string_view)>& translate);
 
 // SubTypeDevice of the file's element; empty when missing or unreadable.
 std::string ReadDeviceFileProtocol(const std::string& path);

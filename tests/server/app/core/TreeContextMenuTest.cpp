@@ -273,6 +273,40 @@ TEST_F(ContextMenu, AnImportOfAnotherKindOfElementNamesTheFileAndItsKindAndChang
     EXPECT_EQ(Children("Server"), (std::vector<std::string>{"N1", "N2"}));
 }
 
+// A device file whose groups stand deeper than the server builds is
+// refused naming the first one too deep, and nothing goes in; a file whose
+// groups reach the last level goes in.
+TEST_F(ContextMenu, AnImportDeeperThanTheServerBuildsIsRefusedNamingItsElement) {
+    TElement chain = Tag("T");
+    for (int i = 11; i >= 1; --i) chain = Group("G" + std::to_string(i), {chain});
+    TMainWindowController& w = Loaded(ServerElement({Bus("N1", "MODBUS", {Device("Fits", "MODBUS", {chain})})}));
+    const std::string fits = data.Path() + "/SERVEREXPORT/Fits.sdv";
+    const std::string deep = data.Path() + "/SERVEREXPORT/Deep.sdv";
+    Select("Fits");
+    files.answers = {fits};
+    w.pupmAllOperationRenDelClick(7);
+    // A file from elsewhere: one group more below the last level.
+    config::TreeNode* below = Tree().AddChild(Find("G11"));
+    below->Properties().AddLine("Category=Group");
+    below->Properties().AddLine("NameInTree=G12");
+    Select("Fits");
+    files.answers = {deep};
+    w.pupmAllOperationRenDelClick(7);
+    boxes.messages.clear();
+    const std::string before = Json();
+    Select("N1");
+    files.answers = {deep};
+    w.pupmAllOperationRenDelClick(6);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Группы и подустройства допустимы только до уровня дерева 13: G12"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+    Select("N1");
+    files.answers = {fits};
+    w.pupmAllOperationRenDelClick(6);
+    EXPECT_EQ(Children("N1"), (std::vector<std::string>{"Fits", "Fits1"}));
+    EXPECT_TRUE(w.Modified.IsConfigModified());
+}
+
 TEST_F(ContextMenu, ANodeFileImportedTwiceGivesTwoNames) {
     TMainWindowController& w = Loaded();
     Select("N2");

@@ -93,6 +93,9 @@ TEST_F(DAWritesTest, RefusedTypesAndStates) {
     auto errors = group->Write(handles, {integer, empty});
     EXPECT_EQ(errors, (std::vector<HRESULT>{OPC_E_BADTYPE, OPC_E_BADTYPE}));
     EXPECT_EQ(group->LastResult, S_FALSE);
+    // A value the tag's type cannot hold.
+    errors = group->Write({handles[1]}, {MakeVariant(VT_I8, -1)});
+    EXPECT_EQ(errors[0], OPC_E_RANGE);
     TagOf("Big")->Enabled = false;
     errors = group->Write({handles[1]}, {MakeVariant(VT_UI4, 1)});
     EXPECT_EQ(errors[0], E_FAIL);

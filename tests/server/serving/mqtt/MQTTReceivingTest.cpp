@@ -113,6 +113,17 @@ TEST_F(MQTTReceivingTest, RefusedWritesAreReportedOncePerRunWithTheirCount) {
                             "refused writes from topic \"plant/w\": 5 more in a row"}));
 }
 
+// A tag its script switched off takes no write from its topic, and says so.
+TEST_F(MQTTReceivingTest, AWriteToATagSwitchedOffGivesItsLine) {
+    StartAll();
+    TagOf("S")->SetEnabled(false);
+    Observer->Publish("plant/s", "text");
+    Flush();
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"N.D.W=314159"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Write of \"text\" to N.D.S from topic \"plant/s\" refused: the tag, "
+                                                 "its device or its node is off"});
+}
+
 TEST_F(MQTTReceivingTest, TopicsAreSubscribedWithTheSubscribeQosNotThePublishQos) {
     StartBroker();
     StartObserver();

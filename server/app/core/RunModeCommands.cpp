@@ -338,6 +338,7 @@ void TMainWindowController::acStopExecuteFromTimer() {
             SelectedTreeNode = focus;
             ShowNodeProperties(focus);
         }
+        ForgetRunWrites(focus);
         ProcessAppMessages();
         tmDesignTimeTimer.SetEnabled(true);
     } catch (...) {
@@ -350,6 +351,7 @@ void TMainWindowController::acStopExecuteFromTimer() {
             view.SetControlVisible("tshDesignTime", true);
         } catch (...) {
         }
+        ForgetRunWrites(nullptr);
         tmDesignTimeTimer.SetEnabled(true);
         focus = nullptr;
     }

@@ -73,6 +73,8 @@ void TMainWindowController::ShowDesignModeUi() {
 
 void TMainWindowController::acStartExecute() {
     if (runState_.Phase() != TRunPhase::Design || !Actions.acStart.Enabled()) return;
+    // The stop forgets the copies: an edit not compared yet counts now.
+    tmDesignTimeTimerTimer();
     IMainView& view = *Ports.View;
     tmDesignTimeTimer.SetEnabled(false);
     view.RepaintRibbon();

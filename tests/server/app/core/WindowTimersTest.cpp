@@ -297,6 +297,23 @@ TEST_F(StopOnAnElement, AClickAfterTheStopFindsNoEditInTheElementShownBeforeTheR
     }
 }
 
+// The copies start again after a run: an edit the design tick has not
+// compared yet when Start is pressed is asked about before the run.
+TEST_F(StopOnAnElement, AnEditTheTickHasNotSeenYetIsAskedAboutAtTheStart) {
+    MakeWindow();
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->ShowTreeNode(Node("N"));
+    window->tmDesignTimeTimer.Tick();
+    window->tmDesignTimeTimer.Tick();
+    Edit("Комментарий", "typed");
+    boxes.answer = false;
+    Start();
+    EXPECT_EQ(boxes.messages,
+              std::vector<std::string>{"Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"});
+    EXPECT_FALSE(window->ServerRunning);
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+}
+
 using Closing = RunModeWindowTest;
 
 TEST_F(Closing, InDesignModeWithoutClientsNothingIsAsked) {

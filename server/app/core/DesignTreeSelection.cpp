@@ -168,6 +168,12 @@ void TMainWindowController::RecordShownNode(config::TreeNode* node) {
     ShownNodeSnapshot = node->Properties().Lines();
 }
 
+void TMainWindowController::ForgetRunWrites(config::TreeNode* shown) {
+    Modified.WatchedNode = nullptr;
+    if (shown) return RecordShownNode(shown);
+    if (ShownNode) ShownNodeSnapshot = ShownNode->Properties().Lines();
+}
+
 void TMainWindowController::UpdatePasteCommand() {
     const config::TreeNode* focused = Config.MainTree.FocusedNode();
     if (!focused) return;

@@ -611,6 +611,9 @@ private:
     void ClearTagList();
     void TakeSnapshot(config::TreeNode* node);
     void RecordShownNode(config::TreeNode* node);
+    // The keys a run writes where its elements lack them are no edit: the
+    // copies the edits are found against start again from `shown`.
+    void ForgetRunWrites(config::TreeNode* shown);
     void ResetProtocolMenus();
     void ShowPageOfCategory(config::TPropertyList& list);
     void ShowDeviceEntryOfProtocol(const std::string& protocol);

@@ -73,6 +73,8 @@ void TMainWindowController::ShowDesignModeUi() {
 
 void TMainWindowController::acStartExecute() {
     if (runState_.Phase() != TRunPhase::Design || !Actions.acStart.Enabled()) return;
+    // The stop forgets the copies: an edit not compared yet counts now.
+    tmDesignTimeTimerTimer();
     IMainView& view = *Ports.View;
     tmDesignTimeTimer.SetEnabled(false);
     view.RepaintRibbon();
@@ -338,6 +340,7 @@ void TMainWindowController::acStopExecuteFromTimer() {
             SelectedTreeNode = focus;
             ShowNodeProperties(focus);
         }
+        ForgetRunWrites(focus);
         ProcessAppMessages();
         tmDesignTimeTimer.SetEnabled(true);
     } catch (...) {
@@ -350,6 +353,7 @@ void TMainWindowController::acStopExecuteFromTimer() {
             view.SetControlVisible("tshDesignTime", true);
         } catch (...) {
         }
+        ForgetRunWrites(nullptr);
         tmDesignTimeTimer.SetEnabled(true);
         focus = nullptr;
     }

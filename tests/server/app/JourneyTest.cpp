@@ -313,8 +313,9 @@ TEST_P(Journey, F1AndTheHelpButtonOpenTheHelpOfTheShownElementAndOfTheWindow) {
 // The README's first project: the registers of a Modbus peer in the
 // run-time list, over OPC UA and over MQTT; the second changes once the run
 // showed it (a shot of the run-time list into the test's folder is the
-// program's signal). The run stops with the Server selected: stopped on the
-// device, the window finds the project changed and asks on closing.
+// program's signal). The run starts and stops with the device selected,
+// shown long enough for the window to watch its page; what the run wrote
+// into the project is no edit, and the close asks nothing.
 TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOpcUaAndMqtt) {
     if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
     const std::string script = ReadmeDeviceScript();
@@ -332,8 +333,8 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
     const std::string shown = root / "shown.png";
     const std::string changed = root / "changed";
     ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port(), script) +
-                      "|pick:Server|start:☰|menu:Старт|pick:SCRIPT#2|cell:1234|cell:4321|shot:" + shown +
-                      "|shot:" + running + "|file:" + changed + "|cell:5678|pick:Server|start:☰|menu:Стоп" +
+                      "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:1234|cell:4321|shot:" + shown +
+                      "|shot:" + running + "|file:" + changed + "|cell:5678|start:☰|menu:Стоп" +
                       "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
     // Until the list shows the registers, or the program ended on a failed step.
     for (auto end = std::chrono::steady_clock::now() + 200s;

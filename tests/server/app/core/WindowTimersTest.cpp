@@ -210,6 +210,110 @@ TEST_F(Timers, TheDesignTickIsIdleInRunMode) {
     EXPECT_FALSE(window->Modified.IsConfigModified());
 }
 
+// With the server's log off no page writes an element's CreateLogFile,
+// which a run writes where it is missing, as it writes the connection keys
+// a TCP/IP node lacks. Groups get none.
+TElement LogOffProject() {
+    const TElement tag{{"Category=Teg", "NameInTree=T", "Level=5", "Enabled=true", "Type=int16", "Access=ReadWrite"},
+                       {}};
+    const TElement group{{"Category=Group", "NameInTree=G", "Level=4"}, {tag}};
+    const TElement sub{{"Category=SubDevice", "NameInTree=S", "Level=3", "Enabled=true"}, {group}};
+    const TElement device{{"Category=Device", "NameInTree=D", "Level=2", "Enabled=true"}, {sub}};
+    const TElement node{{"Category=Bus", "NameInTree=N", "Level=1", "TypeNode=TCPIP", "Enabled=true"}, {device}};
+    return {{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=false", "LogInfo=true", "LogError=true"},
+            {node}};
+}
+
+class StopOnAnElement : public RunModeWindowTest {
+protected:
+    void SetUp() override {
+        RunModeWindowTest::SetUp();
+        ASSERT_TRUE(WriteProject(Cfg("logoff.qxp"), LogOffProject()));
+        WritePointer("logoff.qxp");
+    }
+    // A new window shows `before`, and the run stops with `atStop` selected
+    // in its tree.
+    void Run(const std::string& before, const std::string& atStop) {
+        MakeWindow();
+        window->tmDesignTimeTimer.SetEnabled(true);
+        window->ShowTreeNode(Node(before));
+        window->tmDesignTimeTimer.Tick();
+        window->tmDesignTimeTimer.Tick();
+        ASSERT_FALSE(window->Modified.IsConfigModified()) << before;
+        Start();
+        ASSERT_TRUE(window->ServerRunning) << before;
+        window->SelectRunTimeNode(Node(atStop));
+        Stop();
+        ASSERT_TRUE(window->tmDesignTimeTimer.Enabled());
+        ASSERT_EQ(window->SelectedTreeNode, Node(atStop));
+    }
+    // The page's field `name` set to `text` as its editor sets it.
+    void Edit(const std::string& name, const std::string& text) {
+        config::FieldSet& fields = grid->fields;
+        for (size_t i = 0; i < fields.Fields.size(); ++i)
+            if (fields.Fields[i].Name == name) {
+                fields.SetFieldValue(i, text);
+                return;
+            }
+        ADD_FAILURE() << "no field " << name;
+    }
+};
+
+// What the run wrote into the element is no edit; a field changed on its
+// page after the stop is.
+TEST_F(StopOnAnElement, TheDesignTickSeesOnlyAnEditAfterTheStop) {
+    struct Case {
+        const char* element;
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {{"N", "Комментарий", "typed"},
+                          {"D", "Включено в работу", "false"},
+                          {"S", "Такт опроса", "2"},
+                          {"G", "Комментарий", "typed"},
+                          {"T", "Включен в работу", "false"}};
+    for (const Case& c : cases) {
+        Run(c.element, c.element);
+        if (HasFatalFailure()) return;
+        window->tmDesignTimeTimer.Tick();
+        window->tmDesignTimeTimer.Tick();
+        EXPECT_FALSE(window->Modified.IsConfigModified()) << c.element;
+        Edit(c.field, c.text);
+        window->tmDesignTimeTimer.Tick();
+        EXPECT_TRUE(window->Modified.IsConfigModified()) << c.element;
+    }
+}
+
+// Shown before the run, the element is compared with its copy once the
+// one selected during it is clicked after the stop: the run's keys are no
+// edit there either.
+TEST_F(StopOnAnElement, AClickAfterTheStopFindsNoEditInTheElementShownBeforeTheRun) {
+    for (const char* name : {"N", "D", "S", "G", "T"}) {
+        Run(name, "Server");
+        if (HasFatalFailure()) return;
+        window->ShowTreeNode(Node("Server"));
+        window->tmDesignTimeTimer.Tick();
+        EXPECT_FALSE(window->Modified.IsConfigModified()) << name;
+    }
+}
+
+// The copies start again after a run: an edit the design tick has not
+// compared yet when Start is pressed is asked about before the run.
+TEST_F(StopOnAnElement, AnEditTheTickHasNotSeenYetIsAskedAboutAtTheStart) {
+    MakeWindow();
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->ShowTreeNode(Node("N"));
+    window->tmDesignTimeTimer.Tick();
+    window->tmDesignTimeTimer.Tick();
+    Edit("Комментарий", "typed");
+    boxes.answer = false;
+    Start();
+    EXPECT_EQ(boxes.messages,
+              std::vector<std::string>{"Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"});
+    EXPECT_FALSE(window->ServerRunning);
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+}
+
 using Closing = RunModeWindowTest;
 
 TEST_F(Closing, InDesignModeWithoutClientsNothingIsAsked) {

@@ -12,6 +12,7 @@
 #include "PathsFixture.h"
 #include "ScriptNotes.h"
 #include "core/PluginCallbacks.h"
+#include "core/ScriptFailure.h"
 #include "core/ScriptWriteQueueing.h"
 #include "win/TextCodec.h"
 
@@ -317,6 +318,23 @@ TEST_F(ReadPathTest, AFailedDeviceScriptServesItsTagsAsBadAndTellsTheSystemMessa
     EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
     f.driver->HandlePluginDevice(device);
     EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
+}
+
+// A failed node script serves the tags of the node's devices as bad from
+// then on, and the system messages say so once.
+TEST_F(ReadPathTest, AFailedNodeScriptServesTheTagsOfItsDevicesAsBadAndTellsTheSystemMessagesOnce) {
+    f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.Start();
+    f.driver->HandlePluginDevice(device);
+    ASSERT_EQ(f.distribution.publications.size(), 1u);
+    ASSERT_EQ(f.distribution.publications[0].Records.at(0).Quality, 192);
+
+    ShowFailedNodeScript(f.node, "node failed");
+    ShowFailedNodeScript(f.node, "node failed");
+    ASSERT_EQ(f.distribution.publications.size(), 2u);
+    EXPECT_EQ(f.distribution.publications[1].Records.at(0).Quality, kQualityConfigError);
+    EXPECT_TRUE(device.Tags.front()->FedByFailedScript());
+    EXPECT_THAT(f.TraceWith("node err"), ElementsAre("node err N1: node failed"));
 }
 
 // A script's write went out with the write step; the read that follows

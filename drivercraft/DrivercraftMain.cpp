@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
     if (PrepareDrivercraftStart(arguments, win::CurrentEnvironment(), win::ProgramFolder(), lock, folders) !=
         StartOutcome::Run)
         return 0;
-    std::unique_ptr<QApplication> made;
-    {
-        const qtapp::TNoDisplayExit noDisplay("drivercraft");
-        made = std::make_unique<QApplication>(argc, argv);
-    }
+    const std::unique_ptr<QApplication> made = qtapp::MakeApplication<QApplication>("drivercraft", argc, argv);
     QApplication& application = *made;
     try {
         // Qt may have set the locale from the environment; numbers stay with a point.

@@ -40,11 +40,10 @@ bool Set(const char* value) { return value && *value; }
 
 TNoDisplayExit::TNoDisplayExit(std::string program) {
     Program() = std::move(program);
-    previous_ = qInstallMessageHandler(EndWithoutDisplay);
-    Previous() = previous_;
+    Previous() = qInstallMessageHandler(EndWithoutDisplay);
 }
 
-TNoDisplayExit::~TNoDisplayExit() { qInstallMessageHandler(previous_); }
+TNoDisplayExit::~TNoDisplayExit() { qInstallMessageHandler(Previous()); }
 
 std::string NoDisplayReason(const std::string& program, const char* display, const char* waylandDisplay,
                             const char* platform) {

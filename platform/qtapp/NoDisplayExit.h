@@ -6,7 +6,9 @@
 // construction of the application object only: a fatal message later is a
 // fault of its own.
 #include <QtGlobal>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace qtapp {
 
@@ -18,10 +20,15 @@ public:
     ~TNoDisplayExit();
     TNoDisplayExit(const TNoDisplayExit&) = delete;
     TNoDisplayExit& operator=(const TNoDisplayExit&) = delete;
-
-private:
-    QtMessageHandler previous_;
 };
+
+// The program's application object, made where a missing display ends the
+// program as TNoDisplayExit says.
+template <class Application, class... More>
+std::unique_ptr<Application> MakeApplication(const std::string& program, int& argc, char** argv, More&&... more) {
+    const TNoDisplayExit noDisplay(program);
+    return std::make_unique<Application>(argc, argv, std::forward<More>(more)...);
+}
 
 // The line the program ends with, by the display variables it had (null
 // for one not set).

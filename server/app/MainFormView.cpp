@@ -55,12 +55,8 @@ void TMainForm::SetControlCaption(const std::string& name, const std::string& te
 void TMainForm::FitRibbonToItsTabs() {
     bool anyTab = false;
     for (int tab = 0; tab < Ribbon1->count(); ++tab) anyTab = anyTab || Ribbon1->isTabVisible(tab);
-    if (anyTab) return Ribbon1->setMaximumHeight(QWIDGETSIZE_MAX);
-    // What stays of it: its tab row with the widgets in its corners.
-    int row = Ribbon1->tabBar()->sizeHint().height();
-    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-        if (QWidget* widget = Ribbon1->cornerWidget(corner)) row = std::max(row, widget->sizeHint().height());
-    Ribbon1->setMaximumHeight(row);
+    // What stays of it: its tab row.
+    Ribbon1->setMaximumHeight(anyTab ? QWIDGETSIZE_MAX : Ribbon1->tabBar()->sizeHint().height());
 }
 
 void TMainForm::SetControlVisible(const std::string& name, bool visible) {

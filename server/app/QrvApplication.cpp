@@ -33,12 +33,9 @@ void TQrvApplication::EndAfterEscapedException(const char* what) const {
 
 QApplication& TQtApplicationOwner::Ensure() {
     if (!application_) {
-        {
-            // Without a display the program says why and ends; no crash report.
-            const qtapp::TNoDisplayExit noDisplay(argc_ > 0 ? std::filesystem::path(argv_[0]).filename().string()
-                                                            : std::string("qrv"));
-            application_ = std::make_unique<TQrvApplication>(argc_, argv_, settings_);
-        }
+        // Without a display the program says why and ends; no crash report.
+        const std::string program = argc_ > 0 ? std::filesystem::path(argv_[0]).filename().string() : "qrv";
+        application_ = qtapp::MakeApplication<TQrvApplication>(program, argc_, argv_, settings_);
         SetScriptLocale();
     }
     return *application_;

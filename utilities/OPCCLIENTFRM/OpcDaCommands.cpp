@@ -8,6 +8,7 @@
 #include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "com/ClassObjects.h"
+#include "qtapp/NoDisplayExit.h"
 #include "win/Folders.h"
 
 namespace qrv::opcclient {
@@ -56,7 +57,8 @@ private:
 }  // namespace
 
 int OpcServiceMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a display the utility says why and ends; no crash report.
+    const auto app = qtapp::MakeApplication<QApplication>("qrvopcservice", argc, argv);
     util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopcservice";

@@ -6,6 +6,7 @@
 #include "UtilityLocale.h"
 #include "UtilityMessage.h"
 #include "iec61850/client/MmsIedConnection.h"
+#include "qtapp/NoDisplayExit.h"
 #include "win/Folders.h"
 
 namespace qrv::iecimport {
@@ -15,7 +16,8 @@ void TIecWindows::RunIec61850ImportForm(const std::string& server, const std::st
 }
 
 int Iec61850ServiceMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a display the utility says why and ends; no crash report.
+    const auto app = qtapp::MakeApplication<QApplication>("qrv61850service", argc, argv);
     util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrv61850service";

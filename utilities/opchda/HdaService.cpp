@@ -6,6 +6,7 @@
 #include "OpcClientFrm.h"
 #include "UtilityLocale.h"
 #include "UtilityMessage.h"
+#include "qtapp/NoDisplayExit.h"
 #include "win/Folders.h"
 
 namespace qrv::hdaimport {
@@ -21,7 +22,8 @@ bool THdaWindows::RunServerSelectDialog(std::string& server) {
 }
 
 int HdaServiceMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a display the utility says why and ends; no crash report.
+    const auto app = qtapp::MakeApplication<QApplication>("qrvopchdaservice", argc, argv);
     util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopchdaservice";

@@ -6,12 +6,14 @@
 #include "UaWindows.h"
 #include "UtilityLocale.h"
 #include "UtilityMessage.h"
+#include "qtapp/NoDisplayExit.h"
 #include "win/Folders.h"
 
 namespace qrv::opcuaimport {
 
 int OpcUaServiceMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a display the utility says why and ends; no crash report.
+    const auto app = qtapp::MakeApplication<QApplication>("qrvopcuaservice", argc, argv);
     util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvopcuaservice";

@@ -6,6 +6,7 @@
 #include "Getoptions.h"
 #include "UtilityLocale.h"
 #include "UtilityMessage.h"
+#include "qtapp/NoDisplayExit.h"
 #include "win/Folders.h"
 
 namespace qrv::siemens {
@@ -21,7 +22,8 @@ bool TSiemensWindows::RunOptionsDialog(const cJSON* properties) {
 int SiemensServiceMain(int argc, char** argv) {
     // The argument is checked before the application starts.
     if (argc < 2) return -1;
-    QApplication app(argc, argv);
+    // Without a display the utility says why and ends; no crash report.
+    const auto app = qtapp::MakeApplication<QApplication>("qrvsiemensservice", argc, argv);
     util::UseTheCLocale();
     util::TUtilityContext context;
     context.name = "qrvsiemensservice";

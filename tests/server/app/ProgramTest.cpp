@@ -135,31 +135,45 @@ TEST_F(ProgramTest, AnInstanceLockNameTooLongForAFileEndsWithALineAndExitCodeOne
     EXPECT_FALSE(fs::exists(data));
 }
 
-// A missing display is no crash: a line says why, the exit code is 1 and
-// no crash report is written. Both sides: no display set, and one set that
-// cannot be reached.
-TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndEndsWithExitCodeOne) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "qrv: the window cannot be shown: no display is set (DISPLAY and WAYLAND_DISPLAY are empty)\n"},
-        {":9999", "qrv: the window cannot be shown: the display \":9999\" cannot be opened\n"}};
-    for (const auto& [display, line] : cases) {
-        const std::string errors = root / "stderr.txt";
-        const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        win::ProcessStart start = Start({});
-        start.environment->erase("QT_QPA_PLATFORM");
-        if (!display.empty()) (*start.environment)["DISPLAY"] = display;
-        start.stderrFd = errorsFd.Get();
-        win::TProcess process;
-        ASSERT_EQ(process.Start(start), 0);
-        const auto exit = process.Wait(20000);
-        if (!exit) process.Terminate();
-        ASSERT_TRUE(exit.has_value()) << display;
-        EXPECT_EQ(exit->code, 1) << display;
-        const std::string said = ReadWholeFile(errors);
-        EXPECT_NE(said.find(line), std::string::npos) << said;
-        EXPECT_EQ(said.find("fatal signal"), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(data + "/SERVERLOGS/crash.log")) << display;
-        EXPECT_FALSE(fs::exists(data + "/SERVERLOGS/ErrorDumps") && !fs::is_empty(data + "/SERVERLOGS/ErrorDumps"));
+// A missing display is no crash, for qrv and for every other window program
+// of its folder: a line says why, the exit code is 1 and no crash report is
+// written. Both sides: no display set, and one set that cannot be reached.
+TEST_F(ProgramTest, WithoutADisplayEveryWindowProgramSaysWhyAndEndsWithExitCodeOne) {
+    const std::vector<std::pair<std::string, std::string>> displays = {
+        {"", "the window cannot be shown: no display is set (DISPLAY and WAYLAND_DISPLAY are empty)\n"},
+        {":9999", "the window cannot be shown: the display \":9999\" cannot be opened\n"}};
+    // The utilities are given a command file; they make their window before they read it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"qrv", {}},
+        {"drivercraft", {}},
+        {"qrvopcservice", {root / "command.prf"}},
+        {"qrvopcuaservice", {root / "command.prf"}},
+        {"qrvsiemensservice", {root / "command.prf"}},
+        {"qrvopchdaservice", {root / "command.prf"}},
+        {"qrv61850service", {root / "command.prf"}}};
+    for (const auto& [name, arguments] : programs) {
+        for (const auto& [display, line] : displays) {
+            SCOPED_TRACE(name + " DISPLAY=" + display);
+            const std::string errors = root / "stderr.txt";
+            const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+            win::ProcessStart start = Start(arguments);
+            start.program = program + "/" + name;
+            start.arguments[0] = name;
+            start.environment->erase("QT_QPA_PLATFORM");
+            if (!display.empty()) (*start.environment)["DISPLAY"] = display;
+            start.stderrFd = errorsFd.Get();
+            win::TProcess process;
+            ASSERT_EQ(process.Start(start), 0);
+            const auto exit = process.Wait(20000);
+            if (!exit) process.Terminate();
+            ASSERT_TRUE(exit.has_value());
+            EXPECT_EQ(exit->code, 1);
+            const std::string said = ReadWholeFile(errors);
+            EXPECT_NE(said.find(name + ": " + line), std::string::npos) << said;
+            EXPECT_EQ(said.find("fatal signal"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(data + "/SERVERLOGS/crash.log"));
+            EXPECT_FALSE(fs::exists(data + "/SERVERLOGS/ErrorDumps") && !fs::is_empty(data + "/SERVERLOGS/ErrorDumps"));
+        }
     }
 }
 

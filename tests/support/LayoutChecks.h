@@ -46,16 +46,7 @@ inline void ExpectColumnsWhole(const QTreeView& view) {
 
 // Each column title of a tree whole (the last one fills the rest).
 inline void ExpectColumnTitlesWhole(const QTreeView& view) {
-    const QHeaderView* header = view.header();
-    const QFontMetrics titles(header->font());
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int columns = header->count();
-    for (int column = 0; column < columns; ++column) {
-        if (column == columns - 1 && header->stretchLastSection()) continue;
-        const QString title = view.model()->headerData(column, Qt::Horizontal).toString();
-        EXPECT_GE(view.columnWidth(column), titles.horizontalAdvance(title) + 2 * margin)
-            << view.objectName().toStdString() << " title " << title.toStdString();
-    }
+    ExpectColumnsWhole(view, *view.header(), [](int) { return true; });
 }
 
 // The menu as shown: each visible entry's text inside its place, with room

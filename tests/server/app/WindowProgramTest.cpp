@@ -130,6 +130,23 @@ TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
     EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
 }
 
+// A device file whose groups stand deeper than the server builds, imported
+// through the node's menu: the box names the first group too deep, nothing
+// goes in, and closing asks nothing.
+TEST_P(WindowProgram, ADeviceFileDeeperThanTheServerBuildsIsRefusedWithItsGroup) {
+    std::string element = R"({"Category":"Teg","NameInTree":"T"})";
+    for (int i = 12; i >= 1; --i)
+        element = R"({"Category":"Group","NameInTree":"G)" + std::to_string(i) + R"(","node":)" + element + "}";
+    const std::string file = root / "Deep.sdv";
+    WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
+                         R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + element + "}}");
+    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
+                      "|key:Return|see:Группы и подустройства допустимы только до уровня дерева 13: G12|click:OK"
+                      "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+    EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
+}
+
 // SIGTERM (or SIGINT) while a dialog holds the program in its loop: the
 // dialog is answered No and the program ends within the stop's budget, as
 // without a dialog. The menu entry's click is still under way while its

@@ -116,19 +116,21 @@ TEST_F(MQTTWatchdogTest, ALostConnectionIsRebuiltWhenTheBrokerIsBack) {
                 if (order.empty() || order.back() != text) order.push_back(text);
         return order;
     };
-    // A restart the watchdog began as the connection came back ends connected too.
+    // A restart the watchdog began as the connection came back ends connected
+    // too. Its "StartMQTTClient()" is posted after the start, so it may
+    // follow that connection's "Success connection".
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (connectionSteps().back() != "Success connection" && std::chrono::steady_clock::now() < end)
+    while (!Client->Connected() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     running = false;
     scheduler.join();
+    EXPECT_TRUE(Client->Connected());
     Client->StopBeforeNodeThreads();
     const auto texts = Messages.Texts();
     const std::vector<std::string> order = connectionSteps();
     ASSERT_GE(order.size(), 5u) << ::testing::PrintToString(texts);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
               (std::vector<std::string>{"Success connection", "Disconnection", "StopMQTTClient", "StartMQTTClient()"}));
-    EXPECT_EQ(order.back(), "Success connection");
 }
 
 }  // namespace

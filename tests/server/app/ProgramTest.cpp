@@ -65,6 +65,21 @@ protected:
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
     }
+    struct TEnded {
+        int Code;
+        std::string Errors;
+    };
+    // The exit code (-1 when it did not end within 20 s) and what it wrote on stderr.
+    TEnded RunForErrors(win::ProcessStart start) const {
+        const std::string errors = root / "stderr.txt";
+        const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        start.stderrFd = errorsFd.Get();
+        win::TProcess process;
+        EXPECT_EQ(process.Start(start), 0);
+        const auto exit = process.Wait(20000);
+        if (!exit) process.Terminate();
+        return {exit ? exit->code : -1, ReadWholeFile(errors)};
+    }
 
     TTempFolder root;
     const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
@@ -120,17 +135,9 @@ TEST_F(ProgramTest, AnInstanceLockNameTooLongForAFileEndsWithALineAndExitCodeOne
         lineTen += '\xC6';
     }
     WriteWholeFile(program + "/locale/REG.REG", "NONE\n\n\nNONE\n\n\n\nNONE\n\n" + lineTen + "\n");
-    const std::string errors = root / "stderr.txt";
-    const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    win::ProcessStart start = Start({});
-    start.stderrFd = errorsFd.Get();
-    win::TProcess process;
-    ASSERT_EQ(process.Start(start), 0);
-    const auto exit = process.Wait(20000);
-    if (!exit) process.Terminate();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->code, 1);
-    EXPECT_EQ(ReadWholeFile(errors), "The instance lock " + maker + "/" + win::TInstanceLock::FileNameFor(cyrillic) +
+    const TEnded ended = RunForErrors(Start({}));
+    EXPECT_EQ(ended.Code, 1);
+    EXPECT_EQ(ended.Errors, "The instance lock " + maker + "/" + win::TInstanceLock::FileNameFor(cyrillic) +
                                          " cannot be taken: File name too long\n");
     EXPECT_FALSE(fs::exists(data));
 }
@@ -154,21 +161,14 @@ TEST_F(ProgramTest, WithoutADisplayEveryWindowProgramSaysWhyAndEndsWithExitCodeO
     for (const auto& [name, arguments] : programs) {
         for (const auto& [display, line] : displays) {
             SCOPED_TRACE(name + " DISPLAY=" + display);
-            const std::string errors = root / "stderr.txt";
-            const win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
             win::ProcessStart start = Start(arguments);
             start.program = program + "/" + name;
             start.arguments[0] = name;
             start.environment->erase("QT_QPA_PLATFORM");
             if (!display.empty()) (*start.environment)["DISPLAY"] = display;
-            start.stderrFd = errorsFd.Get();
-            win::TProcess process;
-            ASSERT_EQ(process.Start(start), 0);
-            const auto exit = process.Wait(20000);
-            if (!exit) process.Terminate();
-            ASSERT_TRUE(exit.has_value());
-            EXPECT_EQ(exit->code, 1);
-            const std::string said = ReadWholeFile(errors);
+            const TEnded ended = RunForErrors(start);
+            EXPECT_EQ(ended.Code, 1);
+            const std::string& said = ended.Errors;
             EXPECT_NE(said.find(name + ": " + line), std::string::npos) << said;
             EXPECT_EQ(said.find("fatal signal"), std::string::npos) << said;
             EXPECT_FALSE(fs::exists(data + "/SERVERLOGS/crash.log"));

@@ -153,22 +153,11 @@ std::string WholeRoadSteps(int port, int uaPort, int iecPort, int brokerPort, co
            kSaveAsStartSteps;
 }
 
-// The values of a station interrogation's answer by their addresses.
-std::map<int, float> InterrogatedValues(iec104::test::TestMaster& master) {
-    master.sendI(iec104::test::asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, {IEC60870_QOI_STATION}));
+// The short floats of a station interrogation's answer by their addresses.
+std::map<int, float> InterrogatedFloats(iec104::test::TestMaster& master) {
     std::map<int, float> values;
-    while (const auto frame = master.receive(5s)) {
-        if (frame->format != iec104::FrameFormat::I) continue;
-        sCS101_ASDU asdu = frame->asdu;
-        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
-        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
-        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
-            InformationObject io = CS101_ASDU_getElement(&asdu, i);
-            if (!io) continue;
-            if (io->type == M_ME_NC_1) values[io->objectAddress] = io->floatValue;
-            InformationObject_destroy(io);
-        }
-    }
+    for (const sInformationObject& object : iec104::test::stationInterrogation(master))
+        if (object.type == M_ME_NC_1) values[object.objectAddress] = object.floatValue;
     return values;
 }
 
@@ -500,7 +489,7 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     master.acknowledgeEvery(1);
     master.sendU(iec104::UFunction::StartDtAct);
     std::map<int, float> values;
-    EXPECT_TRUE(until([&] { return (values = InterrogatedValues(master))[2] == 55; }, 30s));
+    EXPECT_TRUE(until([&] { return (values = InterrogatedFloats(master))[2] == 55; }, 30s));
     EXPECT_EQ(values, (std::map<int, float>{{1, 1234}, {2, 55}, {3, 91.25f}}));
     EXPECT_NE(ReadWholeFile(data + "/SERVERLOGS/Server.log").find("Start Configuration "), std::string::npos);
 

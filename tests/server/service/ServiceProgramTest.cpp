@@ -526,20 +526,9 @@ using qrvtest::ResidentKB;
 
 // The information object addresses of one station interrogation's answer.
 std::set<int> InterrogatedAddresses(TestMaster& master) {
-    master.sendI(iec104::test::asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, Bytes{IEC60870_QOI_STATION}));
     std::set<int> addresses;
-    while (const auto frame = master.receive(2s)) {
-        if (frame->format != iec104::FrameFormat::I) continue;
-        sCS101_ASDU asdu = frame->asdu;
-        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
-        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
-        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
-            InformationObject io = CS101_ASDU_getElement(&asdu, i);
-            if (!io) continue;
-            addresses.insert(io->objectAddress);
-            InformationObject_destroy(io);
-        }
-    }
+    for (const sInformationObject& object : iec104::test::stationInterrogation(master, 1, 2s))
+        addresses.insert(object.objectAddress);
     return addresses;
 }
 

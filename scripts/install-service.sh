@@ -115,6 +115,9 @@ description=${display//%/%%}
   printf 'ExecStart="%s" /RUN\n' "${program//%/%%}"
   printf 'SyslogIdentifier=%s\n' "$name"
   printf 'TimeoutStopSec=60\n'
+  # Started on demand until an administrator enables it for the boot.
+  printf '\n[Install]\n'
+  printf 'WantedBy=multi-user.target\n'
 } >"$temp" && chmod 0644 "$temp" && mv -f -- "$temp" "$unit" || { rm -f -- "$temp"; exit 1; }
 "$systemctl_cmd" daemon-reload || exit $?
 exit 0

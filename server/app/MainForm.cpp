@@ -483,17 +483,21 @@ void TMainForm::FillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries) {
     }
 }
 
+// A command run from a menu entry can show another page, which rebuilds
+// the menus while that entry's menu still handles the click: the old
+// submenus and protocol-tag entry go once the event is done.
 void TMainForm::RebuildMenus() {
     TWindowMenus& menus = controller_->Menus;
     for (auto& [kind, menu] : popups_) menu->clear();
     // The protocol-tag entry is made anew with each page.
     if (protocolTagAction_) {
         std::erase_if(commands_, [this](const auto& entry) { return entry.second == protocolTagAction_; });
-        delete protocolTagAction_;
+        protocolTagAction_->deleteLater();
         protocolTagAction_ = nullptr;
     }
     if (menus.ProtocolTagEntry) protocolTagAction_ = MirrorCommand(*menus.ProtocolTagEntry, true);
     for (QAction* action : commands_ | std::views::values) action->setMenu(static_cast<QMenu*>(nullptr));
+    for (std::unique_ptr<QMenu>& submenu : submenus_) submenu.release()->deleteLater();
     submenus_.clear();
     FillMenu(*popups_[TPopupMenuKind::AllOperation], menus.pupmAllOperation());
     FillMenu(*popups_[TPopupMenuKind::Server], menus.pupmServer());

@@ -27,6 +27,7 @@
 #include "service/JournalMessageBoxes.h"
 #include "service/ServiceInstall.h"
 #include "service/ServiceThread.h"
+#include "service/ToolkitMessages.h"
 #include "win/ServiceControl.h"
 #endif
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     auto* application = new TQtApplicationOwner(argc, argv, app->Settings);
     IMessageBoxes* boxes = new TQtMessageBoxes(*application, app->Core.Texts);
 #ifdef QRV_SERVICE_BUILD
+    qrv::service::RouteToolkitMessages(app->Runtime.Router);
     boxes = new qrv::service::TJournalMessageBoxes(*boxes, !arguments.empty());
     const win::Environment environment = win::CurrentEnvironment();
     const qrv::service::TServiceTools tools = qrv::service::ServiceToolsFor(win::ProgramFolder(), environment);

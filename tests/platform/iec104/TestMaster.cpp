@@ -161,4 +161,22 @@ bool TestMaster::waitClosed(milliseconds timeout) {
     return true;
 }
 
+std::vector<sInformationObject> stationInterrogation(TestMaster& master, int ca, milliseconds quiet) {
+    master.sendI(asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, ca, 0, Bytes{IEC60870_QOI_STATION}));
+    std::vector<sInformationObject> objects;
+    while (const auto frame = master.receive(quiet)) {
+        if (frame->format != FrameFormat::I) continue;
+        sCS101_ASDU asdu = frame->asdu;
+        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
+        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
+        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
+            InformationObject io = CS101_ASDU_getElement(&asdu, i);
+            if (!io) continue;
+            objects.push_back(*io);
+            InformationObject_destroy(io);
+        }
+    }
+    return objects;
+}
+
 }  // namespace iec104::test

@@ -94,4 +94,9 @@ std::optional<Received> TestMaster::receiveUntil(Pred pred, milliseconds timeout
 // Port the OS gives for a listener on 127.0.0.1, free when returned.
 int freeTcpPort();
 
+// The information objects that a station interrogation of common address
+// `ca` gets, up to its termination or a silence of `quiet`.
+std::vector<sInformationObject> stationInterrogation(TestMaster& master, int ca = 1,
+                                                     milliseconds quiet = milliseconds(5000));
+
 }  // namespace iec104::test

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "support/MqttObserver.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
+#include "TestMaster.h"
 #include "win/Process.h"
 // Last: libmodbus defines names the other headers use.
 #include "../drivers/ModbusTcpServer.h"
@@ -73,16 +75,21 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
            "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
-// The device script of the README's first project, its lua block, so the
-// journey runs what the README shows; empty when it has none.
-std::string ReadmeDeviceScript() {
+// The README's lua block that begins with the line `first`, so a journey
+// runs what the README shows; empty when it has none.
+std::string ReadmeScript(const std::string& first) {
     const std::string readme = ReadWholeFile(QRV_README);
-    const std::string open = "```lua\n";
+    const std::string open = "```lua\n" + first + "\n";
     const size_t start = readme.find(open);
     if (start == std::string::npos) return {};
     const size_t end = readme.find("```", start + open.size());
     if (end == std::string::npos) return {};
-    return readme.substr(start + open.size(), end - start - open.size());
+    return readme.substr(start + 7, end - start - 7);
+}
+
+// The device script of the README's first project.
+std::string ReadmeDeviceScript() {
+    return ReadmeScript("-- Holding registers 0 and 1 of unit 1 into the device's two tags.");
 }
 
 // The first project on a TCP/IP node at 127.0.0.1:`port`, the address and
@@ -91,18 +98,67 @@ std::string ReadmeDeviceScript() {
 // on to the broker at `brokerPort` (user "qrv", password "secret") on the
 // Main page, each tag published to first/<its name>; saved and made the
 // start configuration.
+std::string TcpIpNodePage(int port) {
+    return "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" + std::to_string(port) +
+           "|key:Return|pick:Комментарий|wait:400";
+}
+
+// MQTT on Server's page, to the broker at `brokerPort` as user "qrv" with
+// the password "secret".
+std::string MqttSteps(int brokerPort) {
+    return "|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
+           "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…"
+           "|clickon:tePassword|type:secret|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+}
+
+// A row of a tag's page switched on, and its text row given `text`.
+std::string TagRowSteps(const std::string& flag, const std::string& row, const std::string& text) {
+    return "|pick:" + flag + "|choose:true|wait:400|pick:" + row + "|type:" + text +
+           "|key:Return|pick:Включен в работу|wait:400";
+}
+
 std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
-    const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
-                                 std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
-    const std::string mainPage =
-        "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
-        "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
-        "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
-        "|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+    const std::string mainPage = "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" +
+                                 std::to_string(uaPort) + "|key:Return" + MqttSteps(brokerPort);
     std::string tags;
     for (const char* tag : {"Tag", "Tag1"})
-        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
-    return ScriptDeviceSteps("TCP/IP", nodePage, script) + mainPage + tags + kSaveAsStartSteps;
+        tags += std::string("|pick:") + tag + TagRowSteps("Publish", "Publish topic", std::string("first/") + tag);
+    return ScriptDeviceSteps("TCP/IP", TcpIpNodePage(port), script) + mainPage + tags + kSaveAsStartSteps;
+}
+
+// The README's whole road on a TCP/IP node: a third tag, the device script
+// of four registers and Tag1's write script; OPC UA at `uaPort`, IEC 104 at
+// `iecPort`, MQTT and the journal on Server's page; Tag1 subscribed to
+// first/Tag1/set and the tags at the IEC 104 addresses 1, 2 and 3; saved
+// and made the start configuration.
+std::string WholeRoadSteps(int port, int uaPort, int iecPort, int brokerPort, const std::string& deviceScript,
+                           const std::string& writeScript) {
+    const std::string thirdTag = "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2";
+    const std::string tag1Write =
+        "|pick:Tag1|pick:Разрешение выполнения скрипта перед записью|choose:true|wait:400|pick:Server|pick:Tag1"
+        "|pick:Редактирование кода скрипта записи|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
+        "|text:" + writeScript + "|click:Компилировать|close:Редактор скрипта|wait:300";
+    const std::string mainPage =
+        "|pick:Server|pick:Разрешение записи|choose:true|wait:400|pick:Mаксимальный размер (кб)|type:1000|key:Return"
+        "|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
+        "|key:Return|pick:Разрешение работы#2|choose:true|pick:Порт#2|type:" + std::to_string(iecPort) + "|key:Return" +
+        MqttSteps(brokerPort);
+    std::string tags;
+    int address = 0;
+    for (const char* tag : {"Tag", "Tag1", "Tag2"})
+        tags += std::string("|pick:") + tag +
+                TagRowSteps("Отображать в сервере", "MЭК Адрес", std::to_string(++address));
+    tags += "|pick:Tag1" + TagRowSteps("Subscribe", "Subscribe topic", "first/Tag1/set");
+    return ScriptDeviceSteps("TCP/IP", TcpIpNodePage(port), deviceScript) + thirdTag + tag1Write + mainPage + tags +
+           kSaveAsStartSteps;
+}
+
+// The short floats of a station interrogation's answer by their addresses.
+std::map<int, float> InterrogatedFloats(iec104::test::TestMaster& master) {
+    std::map<int, float> values;
+    for (const sInformationObject& object : iec104::test::stationInterrogation(master))
+        if (object.type == M_ME_NC_1) values[object.objectAddress] = object.floatValue;
+    return values;
 }
 
 class Journey : public ::testing::TestWithParam<std::string> {
@@ -130,6 +186,18 @@ protected:
         return exit ? exit->code : -1;
     }
     std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
+    // The status of the OPC UA client's write of a float to the tag; -1 when
+    // the client failed.
+    long WriteOverOpcUa(int port, const std::string& tag, double value) {
+        PeerProcess client(root.Path());
+        std::ostringstream json;
+        json << R"({"write":{"nodeId":"ns=1;s=)" << tag << R"(","dataType":"Float","value":)" << value << "}}";
+        if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port), json.str()})) return -1;
+        if (client.Finish(60000) != 0) return -1;
+        const std::string line = client.LineWith({"\"status\":"});
+        const size_t at = line.find("\"status\":");
+        return at == std::string::npos ? -1 : std::stol(line.substr(at + 9));
+    }
     // The value the OPC UA client reads of the tag, empty on a failure.
     std::string ReadOverOpcUa(int port, const std::string& tag) {
         PeerProcess client(root.Path());
@@ -355,6 +423,82 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
          std::vector<std::string>{"TypeNode=TCPIP", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(peer.Port()),
                                   "OPCUAEnable=true", "MQTTEnable=true", "MQTT_USERNAME=qrv",
                                   "MQTT_PublishTopic=first/Tag1"})
+        EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
+}
+
+// The README's whole road: the float of two registers over OPC UA and in a
+// station interrogation at its address, ten polls that write nothing back,
+// one device write per OPC UA and MQTT write, and a value the register
+// cannot hold that goes nowhere; the journal has the run's start.
+TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFloatOverIec104) {
+    if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
+    const std::string deviceScript = ReadmeScript("-- Holding registers 0 to 3 of unit 1: 0 and 1 into Tag and Tag1, the");
+    const std::string writeScript = ReadmeScript("-- Tag1's write script: a client's write goes to holding register 1 of");
+    ASSERT_NE(deviceScript.find("float:1:3210"), std::string::npos) << QRV_README;
+    ASSERT_NE(writeScript.find("IsWriteFromScript"), std::string::npos) << QRV_README;
+    qrv::drivers::testing::TModbusTcpServer peer;
+    // 91.25 as a float, high word first.
+    for (const auto& [index, value] : {std::pair{0, 1234}, {1, 4321}, {2, 17078}, {3, 32768}})
+        peer.SetRegister(index, uint16_t(value));
+    fs::create_directories(root / "broker");
+    qrvtest::TMosquittoBroker broker(root / "broker", {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch", "first/#");
+    ASSERT_TRUE(observer.Subscribed());
+    const int uaPort = qrvtest::FreeLoopbackPort();
+    const int iecPort = qrvtest::FreeLoopbackPort();
+    const std::string shown = root / "shown.png";
+    const std::string done = root / "done";
+    ASSERT_TRUE(Start(WholeRoadSteps(peer.Port(), uaPort, iecPort, broker.Port(), deviceScript, writeScript) +
+                      "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:91.250000|shot:" + shown + "|file:" + done +
+                      "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
+    const auto until = [&](const std::function<bool()>& condition, std::chrono::seconds limit) {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            if (condition()) return true;
+            if (program.Wait(0)) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(until([&] { return fs::exists(shown); }, 200s)) << "the run-time list never showed the float";
+    const long polled = peer.Requests();
+    EXPECT_TRUE(until([&] { return peer.Requests() >= polled + 10; }, 60s));
+    EXPECT_EQ(peer.Writes(), 0) << "the device script's own stores were written back";
+    EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag2"), "91.25");
+
+    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 77), 0);
+    EXPECT_TRUE(until([&] { return peer.Register(1) == 77; }, 30s));
+    const long afterWrite = peer.Requests();
+    EXPECT_TRUE(until([&] { return peer.Requests() >= afterWrite + 3; }, 30s));
+    EXPECT_EQ(peer.Writes(), 1);
+    EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "77");
+
+    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 70000), 0);
+    const long afterRefusal = peer.Requests();
+    EXPECT_TRUE(until([&] { return peer.Requests() >= afterRefusal + 3; }, 30s));
+    EXPECT_EQ(peer.Writes(), 1) << "a value the register cannot hold reached it";
+    EXPECT_EQ(peer.Register(1), 77);
+    EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "77");
+
+    observer.Publish("first/Tag1/set", "55");
+    EXPECT_TRUE(until([&] { return peer.Register(1) == 55; }, 30s)) << broker.Log();
+    EXPECT_EQ(peer.Writes(), 2);
+
+    iec104::test::TestMaster master(iecPort);
+    ASSERT_TRUE(master.connected());
+    master.acknowledgeEvery(1);
+    master.sendU(iec104::UFunction::StartDtAct);
+    std::map<int, float> values;
+    EXPECT_TRUE(until([&] { return (values = InterrogatedFloats(master))[2] == 55; }, 30s));
+    EXPECT_EQ(values, (std::map<int, float>{{1, 1234}, {2, 55}, {3, 91.25f}}));
+    EXPECT_NE(ReadWholeFile(data + "/SERVERLOGS/Server.log").find("Start Configuration "), std::string::npos);
+
+    std::ofstream(done) << "done\n";
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = Project();
+    for (const std::string& line :
+         std::vector<std::string>{"IEC104Enable=true", "IEC104_Address=3", "MQTT_SubscribeTopic=first/Tag1/set",
+                                  "EnableProgramBeforeTagWrite=true", "CreateLogFile=true", "MaxSizeRecords=1000"})
         EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
 }
 

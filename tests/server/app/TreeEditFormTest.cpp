@@ -16,6 +16,7 @@
 #include "app/MainForm.h"
 #include "app/QtHelpViewer.h"
 #include "dialogs/html/FormHtmlEdit.h"
+#include "drivers/ScriptPackageInstall.h"
 #include "win/Files.h"
 #include "config/TreeAccess.h"
 #include "core/ProjectFixture.h"
@@ -134,6 +135,47 @@ TEST_F(TreeEditFormTest, EveryEntryOfTheElementMenusIsWhole) {
         shown->hide();
     }
     EXPECT_GT(submenus, 0);
+}
+
+// The add menu's protocol-tag entry shows the new tag's page, which makes
+// the element menus anew while the entry's own menu still handles the
+// click: the tag is added, and the menu lives until the click is done.
+TEST_F(TreeEditFormTest, TheProtocolTagEntryAddsATagFromTheMenuThatItRebuilds) {
+    ASSERT_TRUE(drivers::InstallScriptPackage(QRV_SCRIPT_PACKAGE_DIR, data.Path()));
+    app.Catalogue.LoadPluginCatalogue(data.Path());
+    const testing::TElement scriptDevice{{"Category=Device", "NameInTree=SCRIPT", "Level=2", "TypeDevice=PLUGIN",
+                                    "SubTypeDevice=SCRIPT", "NameDevice=SCRIPT"},
+                                   {}};
+    const testing::TElement node{
+        {"Category=Bus", "NameInTree=SCRIPT", "Level=1", "TypeNode=PROGRAM", "TypePlugin=SCRIPT"}, {scriptDevice}};
+    ASSERT_TRUE(testing::WriteProject(Cfg("script.qxp"), testing::ServerElement({node})));
+    WritePointer("script.qxp");
+    TMainForm& f = Form();
+    f.MainTree->expandAll();
+    QApplication::processEvents();
+    config::TreeNode* device = Device();
+    const size_t tags = device->ChildCount();
+    QTest::mouseClick(f.MainTree->viewport(), Qt::RightButton, {},
+                      f.MainTree->visualRect(f.TreeModel().IndexOf(device)).center());
+    QApplication::processEvents();
+    QMenu* shown = ShownMenu();
+    ASSERT_NE(shown, nullptr);
+    const auto entry = [](QMenu& menu, const QString& text) -> QAction* {
+        for (QAction* action : menu.actions())
+            if (action->isVisible() && QString(action->text()).remove('&').trimmed() == text) return action;
+        return nullptr;
+    };
+    QAction* add = entry(*shown, "Добавить");
+    ASSERT_TRUE(add && add->menu());
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(add).center());
+    QMenu* submenu = add->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return submenu->isVisible(); }, 2000));
+    QAction* tag = entry(*submenu, "Тег протокола");
+    ASSERT_NE(tag, nullptr);
+    QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(tag).center());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(device->ChildCount(), tags + 1);
 }
 
 TEST_F(TreeEditFormTest, AProtocolsPageOpensInTheViewerWindow) {

@@ -1,7 +1,8 @@
 #pragma once
 // A Modbus TCP server made with libmodbus on a free loopback port, serving
 // one connection at a time on its own thread, with holding registers the
-// test sets. It can stop and start again on the same port.
+// test sets and reads, and a count of the requests that write them. It can
+// stop and start again on the same port.
 #include <modbus.h>
 #include <poll.h>
 #include <unistd.h>
@@ -32,9 +33,15 @@ public:
 
     uint16_t Port() const { return port_; }
     long Requests() const { return requests_; }
+    // Requests with function 6 or 16, which write holding registers.
+    long Writes() const { return writes_; }
     void SetRegister(int index, uint16_t value) {
         std::lock_guard<std::mutex> hold(mutex_);
         mapping_->tab_registers[index] = value;
+    }
+    uint16_t Register(int index) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return mapping_->tab_registers[index];
     }
 
     void Start() {
@@ -76,6 +83,9 @@ private:
             if (length == 0) continue;
             std::lock_guard<std::mutex> hold(mutex_);
             modbus_reply(context_, query, length, mapping_);
+            const int function = query[modbus_get_header_length(context_)];
+            if (function == MODBUS_FC_WRITE_SINGLE_REGISTER || function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS)
+                ++writes_;
             ++requests_;
         }
     }
@@ -86,6 +96,7 @@ private:
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<long> requests_{0};
+    std::atomic<long> writes_{0};
     std::mutex mutex_;
     std::thread thread_;
 };

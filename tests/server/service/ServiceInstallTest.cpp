@@ -56,7 +56,8 @@ TEST_F(ServiceInstall, WritesTheUnitReloadsAndMakesTheUserOnce) {
         EXPECT_NE(unit.find(line), std::string::npos) << line << unit;
     // The specifier character is doubled inside the quotes.
     EXPECT_NE(unit.find("ExecStart=\"" + fake.folder.Path() + "/bin dir/qrv%%svc\" /RUN\n"), std::string::npos) << unit;
-    EXPECT_EQ(unit.find("[Install]"), std::string::npos);
+    // Enabling it is left to the administrator: the installer only reloads.
+    EXPECT_NE(unit.find("\n[Install]\nWantedBy=multi-user.target\n"), std::string::npos) << unit;
     EXPECT_EQ(fake.Read("systemctl.log"), "daemon-reload\n");
     EXPECT_EQ(fake.Read("useradd.log"),
               "--system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "
@@ -71,14 +72,19 @@ TEST_F(ServiceInstall, WritesTheUnitReloadsAndMakesTheUserOnce) {
                                                    .size());
 }
 
-TEST_F(ServiceInstall, TheUnitPassesTheVerifierOfSystemd) {
+TEST_F(ServiceInstall, TheUnitPassesTheVerifierOfSystemdWithoutAWord) {
     ASSERT_EQ(Install("MySvc"), "MySvc is installed.\n");
+    const std::string said = fake.folder / "verify.txt";
+    win::TUniqueFd output(open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     win::TProcess verify;
     win::ProcessStart start{"/usr/bin/systemd-analyze", {"systemd-analyze", "verify", fake.Units() + "/MySvc.service"}, "", std::nullopt};
+    start.stdoutFd = output.Get();
+    start.stderrFd = output.Get();
     ASSERT_EQ(verify.Start(start), 0);
     const auto exit = verify.Wait(30000);
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 0);
+    EXPECT_EQ(ReadWholeFile(said), "");
 }
 
 TEST_F(ServiceInstall, ANameThatIsNoUnitNameIsRefusedBeforeAnythingIsWritten) {

@@ -398,6 +398,26 @@ TEST_F(ServiceProgram, StartedByHandTheRunEndsAtItsFirstTickWithoutClients) {
     EXPECT_NE(Err().find("<4>"), std::string::npos) << Err();
 }
 
+// Started by hand in a terminal, the run writes only lines for the journal
+// (a priority in front); the window toolkit's messages go to Server.log.
+TEST_F(ServiceProgram, InATerminalTheRunPrintsNothingOfTheWindowToolkit) {
+    StartConfiguration();
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Start Configuration ") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    ASSERT_TRUE(process.Signal(SIGINT));
+    const auto exit = process.Wait(30000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    for (const std::string& printed : {Out(), Err()}) {
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(line.size() > 3 && line[0] == '<' && line[1] >= '0' && line[1] <= '7' && line[2] == '>')
+                << line;
+    }
+}
+
 TEST_F(ServiceProgram, WithoutAStartConfigurationTheJournalSaysSoAndTheExitCodeIsOne) {
     EXPECT_EQ(Run({"/RUN"}), 1);
     const std::string journal = Err();
@@ -506,20 +526,9 @@ using qrvtest::ResidentKB;
 
 // The information object addresses of one station interrogation's answer.
 std::set<int> InterrogatedAddresses(TestMaster& master) {
-    master.sendI(iec104::test::asduBytes(C_IC_NA_1, CS101_COT_ACTIVATION, 1, 0, Bytes{IEC60870_QOI_STATION}));
     std::set<int> addresses;
-    while (const auto frame = master.receive(2s)) {
-        if (frame->format != iec104::FrameFormat::I) continue;
-        sCS101_ASDU asdu = frame->asdu;
-        if (asdu.typeId == C_IC_NA_1 && asdu.cot == CS101_COT_ACTIVATION_TERMINATION) break;
-        if (asdu.cot != CS101_COT_INTERROGATED_BY_STATION) continue;
-        for (int i = 0; i < CS101_ASDU_getNumberOfElements(&asdu); ++i) {
-            InformationObject io = CS101_ASDU_getElement(&asdu, i);
-            if (!io) continue;
-            addresses.insert(io->objectAddress);
-            InformationObject_destroy(io);
-        }
-    }
+    for (const sInformationObject& object : iec104::test::stationInterrogation(master, 1, 2s))
+        addresses.insert(object.objectAddress);
     return addresses;
 }
 

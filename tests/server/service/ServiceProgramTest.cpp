@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <set>
 #include <thread>
@@ -126,9 +125,6 @@ protected:
         WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "count.qxp");
     }
 
-    // Set by a test before its start.
-    std::map<std::string, std::string> extraEnvironment;
-
     win::ProcessStart Start(const std::vector<std::string>& arguments, const std::string& notify = "") {
         win::ProcessStart start{program + "/qrvsvc", {"qrvsvc"}, root.Path(), win::Environment{}};
         start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
@@ -138,7 +134,6 @@ protected:
                               {"QRV_SYSTEMCTL", tools.Path("systemctl")}, {"QRV_USERADD", tools.Path("useradd")},
                               {"QRV_ID", tools.Path("id")}};
         if (!notify.empty()) (*start.environment)["NOTIFY_SOCKET"] = notify;
-        for (const auto& [name, value] : extraEnvironment) (*start.environment)[name] = value;
         out.Reset(open((root / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         err.Reset(open((root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         start.stdoutFd = out.Get();
@@ -676,10 +671,6 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     ASSERT_TRUE(observer.Subscribed());
     StartConfiguration(
         ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port())));
-    // Every large block mapped on its own and given back when freed, so what
-    // is measured is what the process still holds, not the megabytes the
-    // allocator keeps for later.
-    extraEnvironment = {{"MALLOC_MMAP_THRESHOLD_", "131072"}};
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
@@ -711,7 +702,7 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     RecordProperty("ResidentAfterKB", std::to_string(after));
     // Twenty more values of a megabyte each: a few megabytes at most (the
     // allocator's arenas of the writing threads), never the values' texts.
-    EXPECT_LT(after - before, 16 * 1024) << before << " kB before, " << after << " kB after";
+    EXPECT_LT(after - before, 10 * 1024) << before << " kB before, " << after << " kB after";
     // At most a fifth of the two seconds (100 ticks a second).
     EXPECT_LT(idle, 40) << "main thread ticks in 2 s";
     const std::string log = ServerLog();

@@ -205,7 +205,9 @@ bool IsPlainDecimal(std::string_view text) {
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
-    auto digits = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
+    auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
     return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
 }
 

@@ -20,6 +20,7 @@
 #include "win/CrashHandler.h"
 #include "win/Environment.h"
 #include "win/Folders.h"
+#include "win/Memory.h"
 #include "win/Time.h"
 
 #ifdef QRV_SERVICE_BUILD
@@ -33,6 +34,7 @@
 
 int main(int argc, char** argv) {
     using namespace qrv::app;
+    win::GiveLargeBlocksBack();
     InstallSessionEndSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef QRV_SERVICE_BUILD

@@ -26,26 +26,50 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-std::optional<double> ParseDecimalNumber(std::string_view text) {
+// The trimmed text as a number of type T; `beyond` is what a magnitude
+// beyond T gives.
+template <typename T>
+std::optional<T> ParseFloating(std::string_view text, std::optional<T> (*beyond)(bool negative)) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') return std::nullopt;
     }
     if (text.empty()) return std::nullopt;
-    double value = 0;
+    T value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
                                      std::chars_format::general);
     if (end != text.data() + text.size()) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // A magnitude beyond double: the sign of the text decides.
-        return text.front() == '-' ? -std::numeric_limits<double>::infinity()
-                                   : std::numeric_limits<double>::infinity();
-    }
+    if (ec == std::errc::result_out_of_range) return beyond(text.front() == '-');
     if (ec != std::errc()) return std::nullopt;
     return value;
+}
+
+std::optional<double> SignedInfinity(bool negative) {
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+std::optional<long double> NoNumber(bool) { return std::nullopt; }
+
+}  // namespace
+
+std::optional<double> ParseDecimalNumber(std::string_view text) {
+    // A magnitude beyond double: the sign of the text decides.
+    return ParseFloating<double>(text, SignedInfinity);
+}
+
+std::optional<long double> ParseExtendedNumber(std::string_view text) {
+    return ParseFloating<long double>(text, NoNumber);
+}
+
+std::optional<TWholeNumber> ParseSignAndMagnitude(std::string_view text) {
+    text = Trim(text);
+    TWholeNumber number;
+    number.Negative = TakeSign(text);
+    if (!AllDigits(text)) return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number.Magnitude);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 
 uint64_t ParseInt64Prefix(std::string_view text) {

@@ -11,6 +11,18 @@ namespace qrv {
 // optional "." part and exponent, or "inf"/"nan". Nothing else may follow.
 std::optional<double> ParseDecimalNumber(std::string_view text);
 
+// The same text read in extended precision, where every 64-bit integer is
+// exact; none for a magnitude beyond it.
+std::optional<long double> ParseExtendedNumber(std::string_view text);
+
+// A whole number: blanks around it, an optional sign and digits only, its
+// magnitude up to 2^64 - 1.
+struct TWholeNumber {
+    bool Negative = false;
+    uint64_t Magnitude = 0;
+};
+std::optional<TWholeNumber> ParseSignAndMagnitude(std::string_view text);
+
 // Leading white space skipped, an optional "+" or "-", then digits up to the
 // first other character; no digits give 0. Wraps modulo 2^64.
 uint64_t ParseInt64Prefix(std::string_view text);

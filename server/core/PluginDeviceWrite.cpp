@@ -111,8 +111,7 @@ void TDeviceWritePass::HandOver(TTagWrite& write) {
     _ZaprosFT& r = *write.Record;
     win::CriticalSectionLock lock(r.Lock);
     write.QueuedText = r.ValueText;
-    const TDeviceWriteValue value = ConvertWriteValue(
-        *write.Tag, r.ValueText, Precision(), thread_.Context.Shell.DisplayFloatDecimals.load());
+    const TDeviceWriteValue value = ConvertWriteValue(*write.Tag, r.ValueText, Precision());
     OpcQX_tag_t* record = write.TagRecord;
     switch (value.Kind) {
         case TKind::Refused: return;

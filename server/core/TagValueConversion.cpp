@@ -37,16 +37,17 @@ std::optional<uint64_t> TruncUnsigned(Real v) {
     return uint64_t(t);
 }
 
-// Bounds on an integer value; the bound taken is truncated toward zero.
+// Bounds on an integer value, compared exactly (a 64-bit value has more
+// digits than a double); the bound taken is truncated toward zero.
 template <typename Int>
 std::optional<Int> BoundInteger(Int v, const TTeg& tag,
                                 std::optional<Int> (*trunc)(Real)) {
-    if (tag.IsBoundMin && double(v) < tag.BoundMin) {
+    if (tag.IsBoundMin && Real(v) < Real(tag.BoundMin)) {
         auto bound = trunc(Real(tag.BoundMin));
         if (!bound) return std::nullopt;
         v = *bound;
     }
-    if (tag.IsBoundMax && double(v) > tag.BoundMax) {
+    if (tag.IsBoundMax && Real(v) > Real(tag.BoundMax)) {
         auto bound = trunc(Real(tag.BoundMax));
         if (!bound) return std::nullopt;
         v = *bound;

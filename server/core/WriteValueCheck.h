@@ -8,12 +8,8 @@
 
 namespace qrv {
 
-// bool: "true"/"false" (either case of the first letter) or a whole number;
-// integer types: a finite number whose whole part lies in the type's range;
-// float and double: a number that does not overflow the type (the texts
-// "inf" and "nan" stand for themselves); datetime: a text the write turns
-// into a FILETIME; numeric types also within the tag's bounds; string and
-// bytestring: any text.
+// The tag's write conversion (ConvertWriteValue) with the precision of its
+// node's run settings gives a value for the device.
 bool WriteValueFits(const TTeg& tag, const std::string& valueText);
 
 }  // namespace qrv

@@ -3,7 +3,8 @@
 //   node ua-client.js <endpointUrl> '<json>'
 // json: { user, password, browsePath: [names from Root], read: nodeId,
 //         write: {nodeId, dataType, value}, reads: [nodeId], writes: [write],
-//         (a write's value may be {repeat: text, times: n}, text n times over),
+//         (a write's value may be {repeat: text, times: n}, text n times over;
+//         an Int64 or UInt64 value a decimal text, read back as one),
 //         subscribe: {nodeId, count, timeoutMs},
 //         history: {nodeId, start, end, perCall, bogusContinuation} }
 "use strict";
@@ -29,9 +30,18 @@ async function browsePath(session, names) {
   return trail;
 }
 
+// 64-bit integers come as [high, low] words; their decimal text is exact.
+function valueText(variant) {
+  const v = variant.value;
+  if (v === null) return null;
+  if (Array.isArray(v) && variant.dataType === opcua.DataType.Int64) return opcua.Int64ToBigInt(v).toString();
+  if (Array.isArray(v) && variant.dataType === opcua.DataType.UInt64) return opcua.UInt64ToBigInt(v).toString();
+  return String(v);
+}
+
 async function read(session, nodeId) {
   const dv = await session.read({ nodeId, attributeId: opcua.AttributeIds.Value });
-  return { value: dv.value.value === null ? null : String(dv.value.value),
+  return { value: valueText(dv.value),
     dataType: opcua.DataType[dv.value.dataType], status: dv.statusCode.value >>> 0,
     sourceTimestamp: dv.sourceTimestamp ? dv.sourceTimestamp.toISOString() : null };
 }

@@ -10,6 +10,7 @@
 #include "PathsFixture.h"
 #include "ScriptNotes.h"
 #include "core/TagValueFromWrite.h"
+#include "core/ScriptWriteQueueing.h"
 #include "core/TagWriteQueueing.h"
 #include "win/TextCodec.h"
 
@@ -244,6 +245,63 @@ TEST_F(WritePathTest, ValuesThatCannotBeWrittenFailForGood) {
     EXPECT_EQ(f.TraceWith("tag write"), expected);
     EXPECT_TRUE(f.driver->IncomingWrites.Empty());
     EXPECT_EQ(tags.back()->RequestRecord->ValueInt32, 42);
+}
+
+// The device gets the value the write check tested: a scaled tag's raw
+// value within its type, 64-bit whole numbers exact. A script's write, which
+// no side checks, is not handed over when it does not fit, and the tag keeps
+// what the device holds.
+TEST_F(WritePathTest, TheDeviceGetsTheRawValueTheCheckTested) {
+    struct TCase {
+        const char* name;
+        int type;
+        double koffA;  // 0: not scaled
+        const char* text;
+        const char* handedOver;  // null: refused
+    };
+    const TCase cases[] = {
+        {"A", OPCQX_TYPE_INT16, 0.1, "3000", "30000"},
+        {"B", OPCQX_TYPE_INT16, 0.1, "4000", nullptr},
+        {"C", OPCQX_TYPE_INT16, 100, "40000", "400"},
+        {"D", OPCQX_TYPE_INT64, 0, "9007199254740993", "9007199254740993"},
+        {"E", OPCQX_TYPE_INT64, 0, "-9223372036854775808", "-9223372036854775808"},
+        {"F", OPCQX_TYPE_UINT64, 0, "18446744073709551615", "18446744073709551615"},
+        {"G", OPCQX_TYPE_UINT64, 0, "18446744073709551616", nullptr},
+    };
+    std::vector<TTeg*> tags;
+    for (const TCase& c : cases) {
+        TTeg& tag = f.AddTag(device, c.name, c.type);
+        tag.TegCalculation = c.koffA != 0;
+        tag.KoffA = c.koffA;
+        tags.push_back(&tag);
+    }
+    f.Start();
+    qrv_setTagAsInt(tags[1]->PluginRecord, 1234, 192, nullptr);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        TWriteEntry entry;
+        entry.ValueText = cases[i].text;
+        entry.FromScript = true;
+        SetWriteTags(*tags[i], entry);
+    }
+
+    WriteStep();
+
+    std::vector<std::string> handedOver, messages;
+    for (const TCase& c : cases) {
+        if (c.handedOver) handedOver.push_back(std::string("write ") + c.name + " " + c.handedOver);
+        messages.push_back(std::string("tag write ") + c.name + ": " +
+                           (c.handedOver ? "Запись в" : "Ошибка в процедуре записи") + " N1.D1." + c.name +
+                           " значения " + (c.handedOver ? c.handedOver : c.text));
+    }
+    EXPECT_EQ(f.PluginLines(), handedOver);
+    EXPECT_EQ(f.TraceWith("tag write"), messages);
+    EXPECT_EQ(tags[0]->RequestRecord->ValueInt16, 3000);
+    EXPECT_EQ(tags[1]->RequestRecord->ValueInt16, 123);
+    EXPECT_EQ(tags[2]->RequestRecord->ValueInt16, 40000);
+    EXPECT_EQ(tags[3]->RequestRecord->ValueInt64, 9007199254740993);
+    EXPECT_EQ(tags[4]->RequestRecord->ValueInt64, INT64_MIN);
+    EXPECT_EQ(tags[5]->RequestRecord->ValueUInt64, UINT64_MAX);
+    EXPECT_EQ(tags[6]->RequestRecord->ValueUInt64, 0u);
 }
 
 TEST_F(WritePathTest, NothingHandedOverCallsNoPlugin) {

@@ -48,30 +48,89 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
         {"factor 0 unscaled", OPCQX_TYPE_FLOAT, true, 0, 10, "", 0, "30", TKind::Float, "30"},
         {"bounds before scaling", OPCQX_TYPE_FLOAT, true, 2, 10, "max", 25, "30", TKind::Refused,
          "refused"},
-        {"int16 as display text", OPCQX_TYPE_INT16, false, 1, 0, "", 0, "12.7", TKind::Text,
-         "12.700000"},
-        {"scaled int32", OPCQX_TYPE_INT32, true, 2, 1, "", 0, "21", TKind::Text, "10.000000"},
-        {"at the bound", OPCQX_TYPE_INT32, false, 1, 0, "max", 100, "100", TKind::Text,
-         "100.000000"},
+        {"float raw beyond the type", OPCQX_TYPE_FLOAT, true, 0.000001, 0, "", 0, "4e32",
+         TKind::Refused, "refused"},
+        {"float raw within the type", OPCQX_TYPE_FLOAT, true, 0.000001, 0, "", 0, "3e32",
+         TKind::Float, "3e+38"},
+        {"float beyond the type", OPCQX_TYPE_FLOAT, true, 1000, 0, "", 0, "4e38", TKind::Refused,
+         "refused"},
+        {"int16 truncated", OPCQX_TYPE_INT16, false, 1, 0, "", 0, "12.7", TKind::Text, "12"},
+        {"scaled int32", OPCQX_TYPE_INT32, true, 2, 1, "", 0, "21", TKind::Text, "10"},
+        {"at the bound", OPCQX_TYPE_INT32, false, 1, 0, "max", 100, "100", TKind::Text, "100"},
         {"past the bound", OPCQX_TYPE_INT32, false, 1, 0, "max", 100, "100.5", TKind::Refused,
          "refused"},
         {"rounded onto the bound", OPCQX_TYPE_INT32, false, 1, 0, "min", 10, "9.9999999",
-         TKind::Text, "10.000000"},
+         TKind::Text, "10"},
+        // The raw value decides the type's range, whatever the scale.
+        {"raw that fits", OPCQX_TYPE_INT16, true, 0.1, 0, "", 0, "3000", TKind::Text, "30000"},
+        {"raw beyond int16", OPCQX_TYPE_INT16, true, 0.1, 0, "", 0, "4000", TKind::Refused,
+         "refused"},
+        {"raw at the int16 minimum", OPCQX_TYPE_INT16, true, 0.1, 0, "", 0, "-3276.8", TKind::Text,
+         "-32768"},
+        {"raw below the int16 minimum", OPCQX_TYPE_INT16, true, 0.1, 0, "", 0, "-3276.9",
+         TKind::Refused, "refused"},
+        {"raw beyond int16 by a factor of 0.01", OPCQX_TYPE_INT16, true, 0.01, 0, "", 0, "400",
+         TKind::Refused, "refused"},
+        {"engineering beyond int16, raw within", OPCQX_TYPE_INT16, true, 100, 0, "", 0, "40000",
+         TKind::Text, "400"},
+        {"offset takes the raw into range", OPCQX_TYPE_BYTE, true, 1, 100, "", 0, "355",
+         TKind::Text, "255"},
+        {"unsigned slot holds no sign", OPCQX_TYPE_UINT16, true, 1, -10, "", 0, "-5", TKind::Refused,
+         "refused"},
+        {"int32 slot of an int16 tag", OPCQX_TYPE_INT16, true, 100000, 0, "", 0, "3000000000",
+         TKind::Refused, "refused"},
+        // 64-bit whole numbers stay exact on their whole way.
+        {"int64 beyond a double's digits", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "9007199254740993",
+         TKind::Text, "9007199254740993"},
+        {"largest int64", OPCQX_TYPE_INT64, false, 1, 0, "", 0, " +9223372036854775807 ", TKind::Text,
+         "9223372036854775807"},
+        {"smallest int64", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "-9223372036854775808", TKind::Text,
+         "-9223372036854775808"},
+        {"beyond int64", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "9223372036854775808", TKind::Refused,
+         "refused"},
+        {"int64 from an exponent", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "1.5e3", TKind::Text, "1500"},
+        {"int64 with a fraction", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "9007199254740993.75",
+         TKind::Text, "9007199254740993"},
+        {"scaled int64 exact", OPCQX_TYPE_INT64, true, 0.5, 0, "", 0, "4611686018427387903",
+         TKind::Text, "9223372036854775806"},
+        {"int64 engineering beyond its slot", OPCQX_TYPE_INT64, true, 10, 0, "", 0, "1e19",
+         TKind::Refused, "refused"},
+        {"uint64 exact", OPCQX_TYPE_UINT64, false, 1, 0, "", 0, "18446744073709550001", TKind::Text,
+         "18446744073709550001"},
+        {"largest uint64", OPCQX_TYPE_UINT64, false, 1, 0, "", 0, "18446744073709551615", TKind::Text,
+         "18446744073709551615"},
+        {"beyond uint64", OPCQX_TYPE_UINT64, false, 1, 0, "", 0, "18446744073709551616", TKind::Refused,
+         "refused"},
+        {"uint64 minus zero", OPCQX_TYPE_UINT64, false, 1, 0, "", 0, "-0", TKind::Text, "0"},
+        {"uint64 below zero", OPCQX_TYPE_UINT64, false, 1, 0, "", 0, "-1", TKind::Refused, "refused"},
+        {"uint64 on its bound", OPCQX_TYPE_UINT64, false, 1, 0, "max", 1e19, "10000000000000000000",
+         TKind::Text, "10000000000000000000"},
+        {"uint64 one past its bound", OPCQX_TYPE_UINT64, false, 1, 0, "max", 1e19,
+         "10000000000000000001", TKind::Refused, "refused"},
         {"blanks and exponent", OPCQX_TYPE_DOUBLE, false, 1, 0, "", 0, " 1.5e2 ", TKind::Double,
          "150"},
         {"rounded to P", OPCQX_TYPE_DOUBLE, false, 1, 0, "", 0, "1.23456789", TKind::Double,
          "1.23457"},
-        {"zero without a sign", OPCQX_TYPE_INT32, false, 1, 0, "", 0, "0", TKind::Text, "0.000000"},
+        {"double beyond the type", OPCQX_TYPE_DOUBLE, false, 1, 0, "", 0, "1e309", TKind::Refused,
+         "refused"},
+        {"zero without a sign", OPCQX_TYPE_INT32, false, 1, 0, "", 0, "-0.0", TKind::Text, "0"},
         {"no number", OPCQX_TYPE_INT32, false, 1, 0, "", 0, "abc", TKind::Refused, "refused"},
         {"empty", OPCQX_TYPE_UINT16, false, 1, 0, "", 0, "", TKind::Refused, "refused"},
         {"infinite integer", OPCQX_TYPE_INT64, false, 1, 0, "", 0, "inf", TKind::Refused,
          "refused"},
         {"infinite double", OPCQX_TYPE_DOUBLE, false, 1, 0, "", 0, "inf", TKind::Double, "inf"},
         {"bool as is", OPCQX_TYPE_BOOL, false, 1, 0, "", 0, "true", TKind::Text, "true"},
+        {"bool number as is", OPCQX_TYPE_BOOL, false, 1, 0, "", 0, " -2", TKind::Text, " -2"},
+        {"bool no number", OPCQX_TYPE_BOOL, false, 1, 0, "", 0, "on", TKind::Refused, "refused"},
         {"string as is", OPCQX_TYPE_STRING, false, 1, 0, "", 0, "a{:}192", TKind::Text, "a{:}192"},
         {"ole date", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "45000.5", TKind::DateTime, words},
         {"ole date to the second", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "45000.500004",
          TKind::DateTime, words},
+        {"ole date with a blank", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, " 45000.5", TKind::Refused,
+         "refused"},
+        {"ole date with an exponent", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "4.5e4", TKind::Refused,
+         "refused"},
+        {"no date", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, "soon", TKind::Refused, "refused"},
         {"filetime words", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, words.c_str(), TKind::DateTime,
          words},
         {"words with blanks", OPCQX_TYPE_DATETIME, false, 1, 0, "", 0, " 7,  9", TKind::DateTime,
@@ -96,7 +155,7 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
         tag.IsBoundMin = std::string(c.bounds) == "min";
         tag.IsBoundMax = std::string(c.bounds) == "max";
         tag.BoundMin = tag.BoundMax = c.bound;
-        const TDeviceWriteValue value = ConvertWriteValue(tag, c.text, 6, 6);
+        const TDeviceWriteValue value = ConvertWriteValue(tag, c.text, 6);
         EXPECT_EQ(value.Kind, c.kind);
         EXPECT_EQ(Shown(value), c.expected);
     }
@@ -105,9 +164,9 @@ TEST(WriteValueConversion, ValueTextsInTheDevicesTerms) {
 TEST(WriteValueConversion, PrecisionOf15IsTakenAndAboveItFallsBackTo6) {
     TPathsFixture f;
     TTeg& tag = f.AddTag(f.AddDevice("D1"), "T", OPCQX_TYPE_DOUBLE);
-    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 15, 6).Double, 1.123456789);
-    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 16, 6).Double, 1.123457);
-    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", -1, 6).Double, 1.123457);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 15).Double, 1.123456789);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 16).Double, 1.123457);
+    EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", -1).Double, 1.123457);
 }
 
 TEST(DoubleTexts, FormatDoubleByPrecision) {

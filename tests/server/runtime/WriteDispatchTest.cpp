@@ -286,6 +286,8 @@ TEST_F(WriteDispatchTest, AValueTheTagCannotHoldIsRefusedByEverySide) {
         {OPCQX_TYPE_SBYTE, "128", false},      {OPCQX_TYPE_BYTE, "255.9", true},
         {OPCQX_TYPE_BYTE, "256", false},       {OPCQX_TYPE_UINT64, "-1", false},
         {OPCQX_TYPE_INT64, "-9223372036854775808", true}, {OPCQX_TYPE_INT64, "1e19", false},
+        {OPCQX_TYPE_INT64, "9223372036854775807", true}, {OPCQX_TYPE_INT64, "9223372036854775808", false},
+        {OPCQX_TYPE_UINT64, "18446744073709551615", true}, {OPCQX_TYPE_UINT64, "18446744073709551616", false},
         {OPCQX_TYPE_DOUBLE, "1e308", true},    {OPCQX_TYPE_DOUBLE, "1e309", false},
         {OPCQX_TYPE_DOUBLE, "nan", true},      {OPCQX_TYPE_DOUBLE, "-inf", true},
         {OPCQX_TYPE_DOUBLE, "maybe", false},   {OPCQX_TYPE_FLOAT, "3e38", true},
@@ -319,6 +321,46 @@ TEST_F(WriteDispatchTest, AValueTheTagCannotHoldIsRefusedByEverySide) {
     value.Double = 1e10;
     EXPECT_EQ(SetWriteTagsFromDA(&bounded, DAWriteCode::Double, value), TWriteRefusal::Range);
     EXPECT_EQ(Queued(), (Texts{"A=100"}));
+}
+
+// Every side tests the raw value that the device would get against the
+// type: an int16 scaled by 0.1 takes 3000 (30000 raw) and refuses 4000
+// (40000); scaled by 100 it takes 40000 (400).
+TEST_F(WriteDispatchTest, EverySideTestsTheRawValueAgainstTheType) {
+    struct Case {
+        double koffA;
+        int value;
+        TWriteRefusal refusal;
+    };
+    const Case cases[] = {{0.1, 3000, TWriteRefusal::None},
+                          {0.1, 4000, TWriteRefusal::Range},
+                          {0.01, 400, TWriteRefusal::Range},
+                          {100, 40000, TWriteRefusal::None}};
+    for (const Case& c : cases) {
+        for (const std::string path : {"da", "iec104", "mqtt", "ua", "input"}) {
+            SCOPED_TRACE(std::to_string(c.koffA) + " " + std::to_string(c.value) + " from " + path);
+            tags.clear();
+            thread->IncomingWrites.Clear();
+            TTeg& tag = MakeTag("A");
+            tag.Type = OPCQX_TYPE_INT16;
+            tag.TegCalculation = true;
+            tag.KoffA = c.koffA;
+            const std::string text = std::to_string(c.value);
+            TWriteRefusal refusal = TWriteRefusal::Off;
+            if (path == "da") {
+                win::CriticalSectionLock lock(Core.WriteTagsLock);
+                TDAWriteValue value;
+                value.Int32 = c.value;
+                refusal = SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value);
+            }
+            if (path == "iec104") refusal = SetWriteTagsFromIEC104(Core, "N.D.A", text);
+            if (path == "mqtt") refusal = SetWriteTagsFromMQTT(Core, "topic/A", text);
+            if (path == "ua") refusal = SetWriteTagsFromUA(Core, "ns=1;s=A", text);
+            if (path == "input") refusal = SetWriteTagsFromInput(&tag, text);
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(Queued(), c.refusal == TWriteRefusal::None ? Texts{"A=" + text} : Texts{});
+        }
+    }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <set>
 #include <thread>
@@ -126,9 +125,6 @@ protected:
         WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "count.qxp");
     }
 
-    // Set by a test before its start.
-    std::map<std::string, std::string> extraEnvironment;
-
     win::ProcessStart Start(const std::vector<std::string>& arguments, const std::string& notify = "") {
         win::ProcessStart start{program + "/qrvsvc", {"qrvsvc"}, root.Path(), win::Environment{}};
         start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
@@ -138,7 +134,6 @@ protected:
                               {"QRV_SYSTEMCTL", tools.Path("systemctl")}, {"QRV_USERADD", tools.Path("useradd")},
                               {"QRV_ID", tools.Path("id")}};
         if (!notify.empty()) (*start.environment)["NOTIFY_SOCKET"] = notify;
-        for (const auto& [name, value] : extraEnvironment) (*start.environment)[name] = value;
         out.Reset(open((root / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         err.Reset(open((root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         start.stdoutFd = out.Get();
@@ -674,6 +669,84 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     StopRun(process);
 }
 
+// What a client is told it wrote is what the device gets: a scaled int16
+// takes the values whose raw value fits the type, whatever the scale, and
+// 64-bit integers keep every digit. An Int16 variable of OPC UA carries no
+// 40000, so the broker writes the tag scaled by 100.
+TEST_F(ServedValuesProgram, ScaledAnd64BitWritesReachTheDeviceAsConfirmed) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    const TElement device{
+        {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
+         "ReadingInterval=100", "TReadingInterval=ms"},
+        {Tag("Tenth", "int16", {"TegCalculation=true", "KoffA=0.1"}),
+         Tag("Hundred", "int16",
+             {"TegCalculation=true", "KoffA=100", "MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/hundred"}),
+         Tag("Big", "int64"), Tag("Largest", "int64"), Tag("Huge", "uint64")}};
+    const TElement node{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"}, {device}};
+    StartConfiguration(TElement{WithBroker({"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true",
+                                            "LogInfo=true", "LogError=true", "LogWrite=true", "OPCUAEnable=true",
+                                            "OPCUAPort=" + std::to_string(uaPort)},
+                                           broker.Port()),
+                                {node}});
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    ASSERT_TRUE(broker.WaitForLog("svc/hundred (QoS 0)")) << broker.Log();
+    auto write = [](const std::string& tag, const std::string& type, const std::string& value) {
+        return R"({"nodeId":"ns=1;s=P.S.)" + tag + R"(","dataType":")" + type + R"(","value":)" + value + "}";
+    };
+    // The first write is confirmed once the node thread runs.
+    ASSERT_TRUE(WaitFor([&] {
+        PeerProcess client(root.Path());
+        client.Start("ua-client.js", {UaUrl(), R"({"writes":[)" + write("Tenth", "Int16", "3000") + "]}"});
+        client.Finish(60000);
+        return LineWith(client.Lines(), "\"status\":0}") != "";
+    }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Tenth значения 30000") != std::string::npos; },
+                        20s))
+        << ServerLog();
+    auto lines = Ua(R"({"writes":[)" + write("Tenth", "Int16", "4000") + "," + write("Tenth", "Int16", "-3277") + "," +
+                    write("Big", "Int64", "\"9007199254740993\"") + "," +
+                    write("Largest", "Int64", "\"9223372036854775807\"") + "," +
+                    write("Huge", "UInt64", "\"18446744073709551615\"") + "]}");
+    std::vector<std::string> statuses;
+    for (const std::string& line : lines) {
+        const size_t at = line.find("\"status\":");
+        if (line.find("\"step\":\"write\"") != std::string::npos && at != std::string::npos)
+            statuses.push_back(line.substr(at + 9, line.find('}', at) - at - 9));
+    }
+    // BadOutOfRange for both raw values beyond int16, Good for the others.
+    EXPECT_EQ(statuses, (std::vector<std::string>{"2151415808", "2151415808", "0", "0", "0"}))
+        << ::testing::PrintToString(lines);
+    observer.Publish("svc/hundred", "40000");
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Hundred") != std::string::npos; }, 20s))
+        << ServerLog();
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Huge") != std::string::npos; }, 20s))
+        << ServerLog();
+    const std::string log = ServerLog();
+    // The device got the raw values, 64-bit ones to the last digit.
+    for (const char* written : {"P.S.Hundred значения 400\n", "P.S.Big значения 9007199254740993\n",
+                                "P.S.Largest значения 9223372036854775807\n",
+                                "P.S.Huge значения 18446744073709551615\n"})
+        EXPECT_NE(log.find(std::string("Запись в ") + written), std::string::npos) << written << log;
+    EXPECT_EQ(Occurrences(log, "Запись в P.S.Tenth"), 1u) << log;
+    EXPECT_EQ(log.find("P.S.Hundred from topic"), std::string::npos) << log;
+    lines = Ua(R"({"reads":["ns=1;s=P.S.Tenth","ns=1;s=P.S.Big","ns=1;s=P.S.Largest","ns=1;s=P.S.Huge"]})");
+    const std::pair<const char*, const char*> served[] = {
+        {"P.S.Tenth", R"("value":"3000","dataType":"Int16","status":0,)"},
+        {"P.S.Big", R"("value":"9007199254740993","dataType":"Int64","status":0,)"},
+        {"P.S.Largest", R"("value":"9223372036854775807","dataType":"Int64","status":0,)"},
+        {"P.S.Huge", R"("value":"18446744073709551615","dataType":"UInt64","status":0,)"}};
+    for (const auto& [tag, value] : served)
+        EXPECT_NE(LineWith(lines, tag).find(value), std::string::npos) << LineWith(lines, tag);
+    StopRun(process);
+}
+
 // A megabyte string written ten times over OPC UA and ten times over MQTT:
 // the process holds the value, not every text ever made of it, and its main
 // thread stays idle.
@@ -685,10 +758,6 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     ASSERT_TRUE(observer.Subscribed());
     StartConfiguration(
         ValuesProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort)}, broker.Port())));
-    // Every large block mapped on its own and given back when freed, so what
-    // is measured is what the process still holds, not the megabytes the
-    // allocator keeps for later.
-    extraEnvironment = {{"MALLOC_MMAP_THRESHOLD_", "131072"}};
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
@@ -720,7 +789,7 @@ TEST_F(ServedValuesProgram, AMegabyteStringWrittenTwentyTimesLeavesMemoryAndTheM
     RecordProperty("ResidentAfterKB", std::to_string(after));
     // Twenty more values of a megabyte each: a few megabytes at most (the
     // allocator's arenas of the writing threads), never the values' texts.
-    EXPECT_LT(after - before, 16 * 1024) << before << " kB before, " << after << " kB after";
+    EXPECT_LT(after - before, 10 * 1024) << before << " kB before, " << after << " kB after";
     // At most a fifth of the two seconds (100 ticks a second).
     EXPECT_LT(idle, 40) << "main thread ticks in 2 s";
     const std::string log = ServerLog();

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ScriptsFixture.h"
 #include "config/ScriptTextCodec.h"
+#include "scripting/InstructionBudget.h"
 
 namespace {
 
 using namespace qrv::editors;
+using qrv::TConversion;
 using qrv::config::EncodeScriptText;
 
 class ConvertScript : public ::testing::Test {
@@ -56,11 +60,88 @@ TEST_F(ConvertScript, AScriptThatNeverEndsIsStoppedAndFails) {
         "function ConvertContent(c) while true do pcall(function() while true do end end) end end",
         "function ConvertContent(c) return false, tostring(c:rep(60):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x')) end",
     };
-    for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
+    for (const char* script : scripts) {
+        std::string content = "ab";
+        EXPECT_TRUE(ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content).OutOfBudget()) << script;
+        EXPECT_EQ(content, "ab") << script;
+    }
     // A long but finite conversion is not stopped.
     EXPECT_EQ(RunText("function ConvertContent(c) local n = 0 for i = 1, 1000000 do n = n + i end "
                       "return false, tostring(n) end"),
               std::make_pair(0, std::string("500000500000")));
+}
+
+// Ways out of the instruction count: each only the deadline stops.
+const char* const kDeadlineEscapes[] = {
+    // The budget's entry taken out of the registry.
+    "function ConvertContent(c) local r = debug.getregistry() "
+    "for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end while true do end end",
+    // Finalizers, which run without the hook: at a collection and at the
+    // state's close after the script returned.
+    "function ConvertContent(c) local f = io.tmpfile() getmetatable(f).__gc = function() while true do end end "
+    "f = nil collectgarbage() return false, c end",
+    "function ConvertContent(c) local _, dir = lfs.dir('.') getmetatable(dir).__gc = function() while true do end end "
+    "Kept = dir return false, c end",
+    // The debug and compiler libraries loaded again from the engine's own library.
+    "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_debug')() debug.sethook() "
+    "while true do end end",
+    "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_jit')() jit.on() "
+    "local n = 0 while true do n = n + 1 end end",
+    // Library calls that never come back to the engine.
+    "function ConvertContent(c) local db = sqlite3.open_memory() for row in db:nrows("
+    "'WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n') do end end",
+    "function ConvertContent(c) os.execute('sleep 20') return false, c end",
+};
+
+TEST_F(ConvertScript, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
+    for (const char* script : kDeadlineEscapes) {
+        std::string content = "ab";
+        const auto start = std::chrono::steady_clock::now();
+        const TConversion conversion = ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_EQ(conversion.Failure, qrv::kBudgetSpentMessage) << script;
+        EXPECT_EQ(content, "ab") << script;
+        // About the deadline, far from what the script would take.
+        EXPECT_LT(took, std::chrono::seconds(6)) << script;
+        // The next conversion runs as usual.
+        EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(0, std::string("abx")))
+            << "after " << script;
+    }
+}
+
+TEST_F(ConvertScript, ItsDeadlineSeparatesASlowConversionFromOneTooSlow) {
+    std::string content = "ab";
+    EXPECT_EQ(ConvertByScript(*fixture_.Scripts,
+                              EncodeScriptText("function ConvertContent(c) os.execute('sleep 0.2') return false, c end"),
+                              content)
+                  .Result,
+              0);
+    const TConversion late = ConvertByScript(
+        *fixture_.Scripts, EncodeScriptText("function ConvertContent(c) os.execute('sleep 1.5') return false, c end"),
+        content);
+    EXPECT_EQ(late.Result, 1);
+    EXPECT_TRUE(late.OutOfBudget());
+}
+
+TEST_F(ConvertScript, AWorkerThatEndsFailsTheConversionNotByTheBudget) {
+    const char* scripts[] = {
+        "function ConvertContent(c) os.exit(0) end",
+        "function ConvertContent(c) error('bad value') end",
+    };
+    for (const char* script : scripts) {
+        std::string content = "ab";
+        const TConversion conversion = ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content);
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_FALSE(conversion.OutOfBudget()) << script;
+        EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(0, std::string("abx")))
+            << "after " << script;
+    }
+}
+
+TEST_F(ConvertScript, WithoutAWorkerEveryConversionFails) {
+    fixture_.Scripts->ConvertWorker.SetCommand({fixture_.Data / "no-such-worker"});
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(1, std::string("ab")));
 }
 
 TEST_F(ConvertScript, APrecompiledChunkIsRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,45 @@ TEST_F(Conversion, NothingOfOneRunReachesTheNext) {
     EXPECT_EQ(second, "nil");
 }
 
+// Ways out of the instruction count, which only the deadline stops; the
+// next conversion runs as usual.
+TEST_F(Conversion, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
+    const char* const escapes[] = {
+        "function ConvertContent(c) local r = debug.getregistry() "
+        "for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end while true do end end",
+        "function ConvertContent(c) local _, dir = lfs.dir('.') getmetatable(dir).__gc = function() while true do end end "
+        "Kept = dir return false, c end",
+        "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_jit')() jit.on() "
+        "local n = 0 while true do n = n + 1 end end",
+        "function ConvertContent(c) for row in sqlite3.open_memory():nrows('WITH RECURSIVE n(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n') do end end",
+        "function ConvertContent(c) os.execute('sleep 20') return false, c end",
+    };
+    for (const char* script : escapes) {
+        std::string content = "A";
+        const auto start = std::chrono::steady_clock::now();
+        const TConversion conversion = ConvertByScript(host, EncodeText64(script), content);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << script;
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_TRUE(conversion.OutOfBudget()) << script;
+        EXPECT_EQ(content, "A") << script;
+        EXPECT_EQ(RunConvertScript(host, EncodeText64("function ConvertContent(c) return false, c..'x' end"), content),
+                  0)
+            << "after " << script;
+    }
+}
+
+// The worker's server.Message is shown by the tool, in its order.
+TEST_F(Conversion, AConversionsMessagesAreShownByTheTool) {
+    std::string content = "A";
+    EXPECT_EQ(RunConvertScript(host,
+                               EncodeText64("function ConvertContent(c) server.Message('one ', c) server.Message(2) "
+                                            "return false, c end"),
+                               content),
+              0);
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"one A", "2"}));
+}
+
 class CsvCheck : public ToolScripts {
 protected:
     TConversionCheckResult Check(const std::string& bytes, const std::string& field, const std::string& attribute,
@@ -134,6 +174,17 @@ TEST_F(CsvCheck, TheRowConvertingIsTheCurrentRowOfTheFieldLookups) {
     EXPECT_EQ(result.Errors, (std::vector<CheckError>{{1, "x", "int16/int16/true"}}));
     EXPECT_EQ(host.CurrentRow, nullptr);
     EXPECT_EQ(Run("return others.GetStringFieldByName('Kind')"), "true|nil");
+}
+
+// A script out of its budget on one row is not run for the later ones,
+// whose values are checked as read.
+TEST_F(CsvCheck, AScriptOutOfItsBudgetRunsOnce) {
+    const std::string runs = Data / "runs";
+    const std::string script = "function ConvertContent(c) local f = io.open('" + runs +
+                               "', 'a') f:write(c) f:close() while true do end end";
+    const TConversionCheckResult result = Check("Type\r\nbool\r\nwhat\r\nint16\r\n", "Type", "DATATYPE", script);
+    EXPECT_EQ(ReadWholeFile(runs), "bool");
+    EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "what", "what"}}));
 }
 
 TEST_F(CsvCheck, AMissingFileDoesNothing) {

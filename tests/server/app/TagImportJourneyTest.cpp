@@ -158,9 +158,9 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
 
 // Template scripts that leave the instruction count behind: each conversion
 // ends at its deadline, fails by the budget and is not run again for the
-// rule's other values, so each step stays within a few seconds; after them
-// the wizard imports as before. A script that loops on a thousand distinct
-// values costs its budget once.
+// rule's other values, so each step stays within a few seconds. A script
+// that loops on a thousand distinct values costs its budget once. After
+// them a template's script still converts, and its rows import.
 TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTheWizardStaysUsable) {
     const char* const escapes[] = {
         "local r = debug.getregistry() for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end "
@@ -180,30 +180,31 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     std::string many = "Name;DataType;Access;Comment\r\n";
     for (int i = 0; i < 1000; ++i) many += "T" + std::to_string(i) + ";int16;ReadOnly;c" + std::to_string(i) + "\r\n";
     WriteWholeFile(root / "many.csv", many);
-    auto openWith = [&](const std::string& uit, const std::string& file, const std::string& firstRow) {
+    auto openWith = [&](const std::string& uit, const std::string& file) {
         return "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + uit +
-               "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед" +
-               "|click:OK|cell:" + firstRow;
+               "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед";
     };
     std::string steps = "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
                         "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice";
     for (size_t i = 0; i < std::size(escapes); ++i) {
         const std::string uit = root / ("escape" + std::to_string(i) + ".uit");
         WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), escapes[i]));
-        steps += openWith(uit, csv, "Pump.Speed") + "|click:Отмена";
+        steps += openWith(uit, csv) + "|click:OK|cell:Pump.Speed|click:Отмена";
     }
     const std::string endless = root / "endless.uit";
     WriteWholeFile(endless, TemplateText("endless", kEndlessBody));
-    steps += openWith(endless, root / "many.csv", "T999") + "|shot:" + Shot("import-escapes-many.png") + "|click:Отмена";
-    // The protocol's own template still converts and imports.
-    steps += "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка файла|see:Типы файлов:|type:" + csv +
-             "|key:Return|start:Вперед|cell:Pump.Speed|click:Выделить|wait:700|click:Переместить|wait:700"
-             "|start:Готово|cell:Speed|cell:Flow"
+    steps += openWith(endless, root / "many.csv") + "|click:OK|cell:T999|shot:" + Shot("import-escapes-many.png") +
+             "|click:Отмена";
+    // A script that converts still does, and the rows import.
+    const std::string marks = root / "marks.uit";
+    WriteWholeFile(marks, TemplateText("marks", "return false, Content .. '!'"));
+    steps += openWith(marks, csv) +
+             "|cell:Pump.Speed|click:Выделить|wait:700|click:Переместить|wait:700|start:Готово|cell:Speed|cell:Flow"
              "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход";
     ASSERT_EQ(Run(steps, "20000"), 0);
     const std::string project = Project("import.qxp");
     ASSERT_FALSE(project.empty());
-    for (const char* line : {"NameInTree=Speed\n", "NameInTree=Level\n", "NameInTree=Flow\n", "Comment=rpm\n"})
+    for (const char* line : {"NameInTree=Speed\n", "NameInTree=Level\n", "NameInTree=Flow\n", "Comment=rpm!\n"})
         EXPECT_NE(project.find(line), std::string::npos) << line;
 }
 

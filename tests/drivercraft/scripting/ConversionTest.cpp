@@ -8,6 +8,7 @@
 #include "model/Dkutils.h"
 #include "scripting/ConvertScript.h"
 #include "scripting/CsvConversionCheck.h"
+#include "support/ConversionEscapes.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivercraft::testing {
@@ -77,21 +78,11 @@ TEST_F(Conversion, NothingOfOneRunReachesTheNext) {
     EXPECT_EQ(second, "nil");
 }
 
-// Ways out of the instruction count, which only the deadline stops; the
-// next conversion runs as usual.
+// Every way out of the instruction count ends at the deadline; the next
+// conversion runs as usual.
 TEST_F(Conversion, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
-    const char* const escapes[] = {
-        "function ConvertContent(c) local r = debug.getregistry() "
-        "for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end while true do end end",
-        "function ConvertContent(c) local _, dir = lfs.dir('.') getmetatable(dir).__gc = function() while true do end end "
-        "Kept = dir return false, c end",
-        "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_jit')() jit.on() "
-        "local n = 0 while true do n = n + 1 end end",
-        "function ConvertContent(c) for row in sqlite3.open_memory():nrows('WITH RECURSIVE n(x) AS "
-        "(SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n') do end end",
-        "function ConvertContent(c) os.execute('sleep 20') return false, c end",
-    };
-    for (const char* script : escapes) {
+    for (const char* body : qrvtest::kConversionEscapes) {
+        const std::string script = qrvtest::ConversionScript(body);
         std::string content = "A";
         const auto start = std::chrono::steady_clock::now();
         const TConversion conversion = ConvertByScript(host, EncodeText64(script), content);

@@ -19,6 +19,7 @@
 #include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
 #include "import/core/ImportTemplate.h"
+#include "support/ConversionEscapes.h"
 #include "support/InstalledTree.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
@@ -162,18 +163,6 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
 // that loops on a thousand distinct values costs its budget once. After
 // them a template's script still converts, and its rows import.
 TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTheWizardStaysUsable) {
-    const char* const escapes[] = {
-        "local r = debug.getregistry() for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end "
-        "while true do end",
-        "local f = io.tmpfile() getmetatable(f).__gc = function() while true do end end f = nil collectgarbage()",
-        "local _, dir = lfs.dir('.') getmetatable(dir).__gc = function() while true do end end Kept = dir "
-        "return false, Content",
-        "package.loadlib('libluajit-5.1.so.2', 'luaopen_debug')() debug.sethook() while true do end",
-        "package.loadlib('libluajit-5.1.so.2', 'luaopen_jit')() jit.on() local n = 0 while true do n = n + 1 end",
-        "for row in sqlite3.open_memory():nrows('WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-        "SELECT count(*) FROM n') do end",
-        "os.execute('sleep 20') return false, Content",
-    };
     const std::string csv = root / "tags.csv";
     WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\nLevel;int16;ReadWrite;l\r\n"
                         "Flow;int16;ReadOnly;f\r\n");
@@ -186,9 +175,9 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     };
     std::string steps = "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
                         "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice";
-    for (size_t i = 0; i < std::size(escapes); ++i) {
+    for (size_t i = 0; i < std::size(qrvtest::kConversionEscapes); ++i) {
         const std::string uit = root / ("escape" + std::to_string(i) + ".uit");
-        WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), escapes[i]));
+        WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), qrvtest::kConversionEscapes[i]));
         steps += openWith(uit, csv) + "|click:OK|cell:Pump.Speed|click:Отмена";
     }
     const std::string endless = root / "endless.uit";

@@ -7,6 +7,7 @@
 #include "ScriptsFixture.h"
 #include "config/ScriptTextCodec.h"
 #include "scripting/InstructionBudget.h"
+#include "support/ConversionEscapes.h"
 
 namespace {
 
@@ -71,30 +72,9 @@ TEST_F(ConvertScript, AScriptThatNeverEndsIsStoppedAndFails) {
               std::make_pair(0, std::string("500000500000")));
 }
 
-// Ways out of the instruction count: each only the deadline stops.
-const char* const kDeadlineEscapes[] = {
-    // The budget's entry taken out of the registry.
-    "function ConvertContent(c) local r = debug.getregistry() "
-    "for k, v in pairs(r) do if type(k) == 'userdata' then r[k] = nil end end while true do end end",
-    // Finalizers, which run without the hook: at a collection and at the
-    // state's close after the script returned.
-    "function ConvertContent(c) local f = io.tmpfile() getmetatable(f).__gc = function() while true do end end "
-    "f = nil collectgarbage() return false, c end",
-    "function ConvertContent(c) local _, dir = lfs.dir('.') getmetatable(dir).__gc = function() while true do end end "
-    "Kept = dir return false, c end",
-    // The debug and compiler libraries loaded again from the engine's own library.
-    "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_debug')() debug.sethook() "
-    "while true do end end",
-    "function ConvertContent(c) package.loadlib('libluajit-5.1.so.2', 'luaopen_jit')() jit.on() "
-    "local n = 0 while true do n = n + 1 end end",
-    // Library calls that never come back to the engine.
-    "function ConvertContent(c) local db = sqlite3.open_memory() for row in db:nrows("
-    "'WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n') do end end",
-    "function ConvertContent(c) os.execute('sleep 20') return false, c end",
-};
-
 TEST_F(ConvertScript, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
-    for (const char* script : kDeadlineEscapes) {
+    for (const char* body : qrvtest::kConversionEscapes) {
+        const std::string script = qrvtest::ConversionScript(body);
         std::string content = "ab";
         const auto start = std::chrono::steady_clock::now();
         const TConversion conversion = ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content);

@@ -45,7 +45,8 @@ public:
     bool HasCommand();
 
     // Runs one request; its deadline starts once a worker is ready. Calls
-    // from several threads take turns.
+    // from several threads take turns. A worker ends with the program and
+    // with the thread that started it; the next call starts another.
     TWorkerCall Call(const TWorkerFields& request, std::chrono::milliseconds budget, const TWorkerNotice& notice);
 
 private:

@@ -1,11 +1,11 @@
 # What a program folder holds beside its programs: the libraries and
 # programs the server loads or starts by its folder (the OPC UA server
-# library, the watchdog's probe, the tag import utilities) and the bundled
-# "SCRIPT" package; the service build also starts its installer script from
-# there. The build steps of qrv and qrvsvc and the install rule share this
+# library, the watchdog's probe, the conversion worker, the tag import
+# utilities) and the bundled "SCRIPT" package; the service build also starts
+# its installer script from there. The build steps of qrv and qrvsvc and the install rule share this
 # list, so a built and an installed folder hold the same.
 set(QRV_PROGRAM_FOLDER_TARGETS
-  QXOPCUA uaprobe qrvopcservice qrv61850service qrvopchdaservice qrvopcuaservice qrvsiemensservice)
+  QXOPCUA uaprobe qrvconvert qrvopcservice qrv61850service qrvopchdaservice qrvopcuaservice qrvsiemensservice)
 # The package's folder is known once server/drivers is configured.
 macro(qrv_program_folder_files out)
   set(${out} ${QRV_SCRIPT_PACKAGE_DIR}/qrvplugin-script.spl ${QRV_SCRIPT_PACKAGE_DIR}/qrvplugin-script.pcf)
@@ -13,7 +13,7 @@ endmacro()
 set(QRV_SERVICE_FOLDER_PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/install-service.sh)
 # The programs of the family and the shared libraries they link, which the
 # installed programs find beside themselves.
-set(QRV_INSTALLED_PROGRAMS qrv qrvsvc drivercraft quietrun)
+set(QRV_INSTALLED_PROGRAMS qrv qrvsvc drivercraft drivercraftconvert quietrun)
 set(QRV_INSTALLED_LIBRARIES KavroHDAsvr qrv_com qrvPlugin qrvhistlink qrvuaclient)
 set(QRV_PROGRAM_FOLDER_DESTINATION lib/qrv CACHE STRING "The program folder below the install prefix")
 

@@ -3,7 +3,7 @@
 // environment, the script loaded and run, ConvertContent called once. And
 // the time until scripts that would run for ever are stopped by the
 // budget: one that catches the budget's error in a loop, one endless
-// search.
+// search, and one endless library call, which only the deadline ends.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,12 +15,14 @@
 
 namespace {
 
-// The script context of an installed server.
+// The script context of an installed server, with the built conversion
+// worker.
 struct TBenchContext {
     TBenchContext() {
         core.Shell.DataFolder = "/var/lib/Kavro/Plurex SDK Tandil Server";
         core.Shell.ProgramFolder = "/opt/qrv";
         context.SetModuleSearchEnvironment();
+        context.ConvertWorker.SetCommand({QRV_CONVERT_WORKER, core.Shell.DataFolder, core.Shell.ProgramFolder});
     }
     qrv::TCoreContext core;
     qrv::TScriptContext context{core};
@@ -48,6 +50,8 @@ void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
     const char* const bodies[] = {
         "while true do pcall(function() while true do end end) end",
         "return false, tostring(Content:rep(10):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x'))",
+        "for row in sqlite3.open_memory():nrows('WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+        "SELECT x + 1 FROM n) SELECT count(*) FROM n') do end",
     };
     const std::string script = qrv::config::EncodeScriptText(std::string("function ConvertContent(Content) ") +
                                                              bodies[state.range(0)] + " end");
@@ -57,6 +61,6 @@ void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
         if (qrv::editors::RunConvertScript(context, script, content) != 1) state.SkipWithError("not stopped");
     }
 }
-BENCHMARK(BM_ConvertScriptPastItsBudget)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertScriptPastItsBudget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,6 +62,7 @@ void RunImport(benchmark::State& state, bool scripted) {
     core.Shell.ProgramFolder = fixture.folder.path;
     qrv::TScriptContext scripts(core);
     scripts.SetModuleSearchEnvironment();
+    scripts.ConvertWorker.SetCommand({QRV_CONVERT_WORKER, fixture.folder.path, fixture.folder.path});
     double scriptSeconds = 0, totalSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();

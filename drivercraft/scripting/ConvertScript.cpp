@@ -1,11 +1,15 @@
 #include "scripting/ConvertScript.h"
 
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "model/Dkutils.h"
 #include "scripting/InstructionBudget.h"
 #include "scripting/ProtectedCall.h"
+#include "scripting/ScriptContext.h"
 #include "scripting/ScriptStates.h"
+#include "scripting/ToolScriptHost.h"
 
 namespace qrv::drivercraft {
 
@@ -32,21 +36,65 @@ std::optional<std::string> Convert(lua_State* L, const std::string& script, cons
     return converted;
 }
 
+// Script, content, the header's count, the header's names, the row's fields.
+TWorkerFields ConversionRequest(const TToolScriptHost& host, std::string_view encodedScript,
+                                const std::string& content) {
+    TWorkerFields request{std::string(encodedScript), content};
+    const TCsvRow* row = host.CurrentRow;
+    const std::vector<std::string> none;
+    const std::vector<std::string>& header = row && row->Header ? *row->Header : none;
+    const std::vector<std::string>& fields = row && row->Fields ? *row->Fields : none;
+    request.push_back(std::to_string(header.size()));
+    request.insert(request.end(), header.begin(), header.end());
+    request.insert(request.end(), fields.begin(), fields.end());
+    return request;
+}
+
 }  // namespace
 
-int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content) {
+TConversion ConvertInThisProcess(TToolScriptHost& host, std::string_view encodedScript, std::string& content,
+                                 std::chrono::milliseconds time) {
     lua_State* L = CreateScriptState(host);
-    if (!L) return 1;
+    if (!L) return {};
     const std::string script = DecodeText64(encodedScript);
     std::optional<std::string> converted;
+    bool spent = false;
     {
-        TScriptBudget budget(L, kConvertInstructionBudget, kConvertTimeBudget);
+        TScriptBudget budget(L, kConvertInstructionBudget, time);
         if (script != "0") converted = Convert(L, script, content);
+        spent = budget.Spent();
     }
     CloseScriptState(L);
-    if (!converted) return 1;
+    if (spent) return {1, kBudgetSpentMessage};
+    if (!converted) return {};
     content = std::move(*converted);
-    return 0;
+    return {0, {}};
+}
+
+TWorkerFields AnswerConversionRequest(TToolScriptHost& host, const TWorkerFields& request,
+                                      std::chrono::milliseconds timeLeft) {
+    if (request.size() < 3) return ConversionAnswer({}, {});
+    const size_t headerCount = std::strtoul(request[2].c_str(), nullptr, 10);
+    if (headerCount > request.size() - 3) return ConversionAnswer({}, {});
+    const auto headerStart = request.begin() + 3;
+    const std::vector<std::string> header(headerStart, headerStart + std::ptrdiff_t(headerCount));
+    const std::vector<std::string> fields(headerStart + std::ptrdiff_t(headerCount), request.end());
+    const TCsvRow row{&header, &fields};
+    host.CurrentRow = &row;
+    std::string content = request[1];
+    const TConversion conversion = ConvertInThisProcess(host, request[0], content, timeLeft);
+    host.CurrentRow = nullptr;
+    return ConversionAnswer(conversion, content);
+}
+
+TConversion ConvertByScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content) {
+    const ProgramServices& services = host.Services();
+    return ConvertInWorker(host.Scripts().ConvertWorker, ConversionRequest(host, encodedScript, content), content,
+                           [&services](const std::string& text) { services.ShowProgramMessage(text); });
+}
+
+int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content) {
+    return ConvertByScript(host, encodedScript, content).Result;
 }
 
 }  // namespace qrv::drivercraft

@@ -63,15 +63,18 @@ TConversionCheckResult CheckConversionOnCsvFile(TToolScriptHost& host, const TCo
     const size_t index = size_t(column - header.begin());
     const std::string script = EncodeText64(request.CompiledText);
     TConversionCheckResult result{TConversionCheckOutcome::AllConverted, {}};
+    // A script out of its budget once is not run again: it would cost its
+    // budget for every row.
+    bool outOfBudget = false;
     for (size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::string> fields = SplitCsvLine(lines[k]);
         for (std::string& field : fields) field = TrimmedText(field);
         const std::string source = index < fields.size() ? fields[index] : std::string();
         std::string converted = source;
-        {
+        if (!outOfBudget) {
             const TCsvRow row{&header, &fields};
             const TCurrentRow current(host, row);
-            RunConvertScript(host, script, converted);
+            outOfBudget = ConvertByScript(host, script, converted).OutOfBudget();
         }
         if (ValidateAttributeValue(request.Attribute, converted) != 0)
             result.Errors.push_back({int32_t(k), source, converted});

@@ -1,6 +1,8 @@
 #include "scripting/ToolScriptHost.h"
 
 #include "model/TemplateValues.h"
+#include "scripting/ConvertScript.h"
+#include "win/Folders.h"
 
 namespace qrv::drivercraft {
 
@@ -8,6 +10,7 @@ TToolScriptHost::TToolScriptHost(const std::string& dataFolder, ProgramServices 
     : services_(services) {
     core_.Shell.DataFolder = dataFolder;
     scripts_ = std::make_unique<TScriptContext>(core_);
+    scripts_->ConvertWorker.SetCommand({win::ProgramFolder() + "/" + kToolConvertWorkerName, dataFolder});
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // folder globals point into, the message port of server.Message and the
 // panic handler, the CSV row the field look-ups read, and the script context
 // the server's library functions take their messages from (no server run
-// stands behind it). The tool makes one; tests make a fresh one.
+// stands behind it), whose conversion worker is the tool's own beside it.
+// The tool makes one; tests make a fresh one.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "win/Process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -50,26 +51,48 @@ public:
     TSpawnSetup(const TSpawnSetup&) = delete;
     TSpawnSetup& operator=(const TSpawnSetup&) = delete;
 
-    int Prepare(const std::string& folder, int stdoutFd, int stderrFd) {
+    int Prepare(const ProcessStart& start) {
         sigset_t all, none;
         sigfillset(&all);
         sigemptyset(&none);
         if (int e = posix_spawnattr_setsigdefault(&attributes, &all)) return e;
         if (int e = posix_spawnattr_setsigmask(&attributes, &none)) return e;
-        if (int e = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK))
-            return e;
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (start.ownProcessGroup) {
+            flags |= POSIX_SPAWN_SETPGROUP;
+            if (int e = posix_spawnattr_setpgroup(&attributes, 0)) return e;
+        }
+        if (int e = posix_spawnattr_setflags(&attributes, flags)) return e;
         // Before the close of the rest, which would take the descriptor.
-        if (stdoutFd >= 0)
-            if (int e = posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO)) return e;
-        if (stderrFd >= 0)
-            if (int e = posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO)) return e;
-        if (int e = posix_spawn_file_actions_addclosefrom_np(&actions, 3)) return e;
-        if (folder.empty()) return 0;
-        return posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (start.stdoutFd >= 0)
+            if (int e = posix_spawn_file_actions_adddup2(&actions, start.stdoutFd, STDOUT_FILENO)) return e;
+        if (start.stderrFd >= 0)
+            if (int e = posix_spawn_file_actions_adddup2(&actions, start.stderrFd, STDERR_FILENO)) return e;
+        if (int e = PassDescriptors(start.passedFds)) return e;
+        const int firstClosed = 3 + int(start.passedFds.size());
+        if (int e = posix_spawn_file_actions_addclosefrom_np(&actions, firstClosed)) return e;
+        if (start.folder.empty()) return 0;
+        return posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
     }
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
+
+private:
+    // Each passed descriptor goes through a copy above the targets, so that
+    // one moved to 3 + i never overwrites another still to be moved.
+    int PassDescriptors(const std::vector<int>& fds) {
+        const int above = 3 + int(fds.size());
+        for (size_t i = 0; i < fds.size(); ++i) {
+            TUniqueFd copy(::fcntl(fds[i], F_DUPFD_CLOEXEC, above));
+            if (!copy.Valid()) return errno;
+            if (int e = posix_spawn_file_actions_adddup2(&actions, copy.Get(), 3 + int(i))) return e;
+            copies_.push_back(std::move(copy));
+        }
+        return 0;
+    }
+
+    std::vector<TUniqueFd> copies_;
 };
 
 }  // namespace
@@ -89,7 +112,7 @@ TProcess& TProcess::operator=(TProcess&& other) noexcept {
 int TProcess::Start(const ProcessStart& start) {
     Forget();
     TSpawnSetup setup;
-    if (int e = setup.Prepare(start.folder, start.stdoutFd, start.stderrFd)) return e;
+    if (int e = setup.Prepare(start)) return e;
 
     std::vector<std::string> args = start.arguments;
     if (args.empty()) args.push_back(start.program);
@@ -148,6 +171,11 @@ std::optional<ProcessExit> TProcess::Wait(uint32_t timeoutMs) {
 bool TProcess::Signal(int signal) {
     if (pid_ <= 0 || exit_) return false;
     return ::kill(pid_, signal) == 0;
+}
+
+bool TProcess::TerminateGroup() {
+    if (pid_ <= 0 || exit_) return false;
+    return ::kill(-pid_, SIGKILL) == 0;
 }
 
 void TProcess::Forget() {

@@ -29,6 +29,11 @@ struct ProcessStart {
     // The child's standard output and error; -1 keeps the server's.
     int stdoutFd = -1;
     int stderrFd = -1;
+    // Descriptors the child gets as 3, 4, ... in this order.
+    std::vector<int> passedFds{};
+    // The child leads a process group of its own, which TerminateGroup ends
+    // with everything the child started in it.
+    bool ownProcessGroup = false;
 };
 
 struct ProcessExit {
@@ -64,6 +69,8 @@ public:
     // signal cannot be sent. Terminate ends it at once, as TerminateProcess.
     bool Signal(int signal);
     bool Terminate() { return Signal(SIGKILL); }
+    // Ends the child's process group (started with ownProcessGroup) at once.
+    bool TerminateGroup();
 
 private:
     bool Collect(int flags);

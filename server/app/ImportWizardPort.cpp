@@ -45,7 +45,8 @@ TImportWizardPort::TImportWizardPort(TMainWindowController& window, QWidget* mai
         return window.Ports.Plugins ? window.Ports.Plugins->FindPluginDeviceDescription(protocol, type) : nullptr;
     };
     host.RunConvertScript = [&window](std::string_view script, std::string& content) {
-        return editors::RunConvertScript(window.App.Scripts, script, content);
+        const TConversion conversion = editors::ConvertByScript(window.App.Scripts, script, content);
+        return conversion.OutOfBudget() ? import::kConvertOutOfBudget : conversion.Result;
     };
     if (editors) {
         host.EditConvertScript = [editors, &window](const std::string& stored, const std::vector<std::string>& names,

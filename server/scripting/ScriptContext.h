@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/CoreContext.h"
+#include "scripting/ConvertWorker.h"
 #include "scripting/ScriptMessages.h"
 #include "scripting/StateLockChain.h"
 
@@ -27,6 +28,9 @@ public:
     // The bytes of small blocks that making a state takes, the most any
     // state made so far took; later states take that much at once.
     std::atomic<size_t> FreshStateBytes{0};
+    // The worker process conversion scripts run in; its command is set by
+    // the runner of the conversions (tests set their own).
+    TConvertWorker ConvertWorker;
 
     // The data folder and the program folder as fixed at program start.
     const std::string& DataFolder() const { return Core.Shell.DataFolder; }

@@ -1,5 +1,6 @@
 #include "editors/core/ConvertScriptRunner.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "config/ScriptTextCodec.h"
@@ -8,6 +9,7 @@
 #include "scripting/LuaScriptState.h"
 #include "scripting/LuaStateFactory.h"
 #include "scripting/ProtectedCall.h"
+#include "scripting/ScriptContext.h"
 
 namespace qrv::editors {
 
@@ -31,19 +33,61 @@ std::optional<std::string> CallConvertContent(lua_State* L, const std::string& c
     return converted;
 }
 
+std::optional<std::string> ConvertInState(TLuaScriptState& state, std::string_view script,
+                                          const std::string& content) {
+    if (!state.LoadChunk(config::DecodeScriptText(EncodedPartOf(script))).Ok()) return std::nullopt;
+    if (!state.RunChunk().Ok()) return std::nullopt;
+    return CallConvertContent(state.State(), content);
+}
+
+// The worker runs with the program's folders; the settings that number
+// texts of scripts follow go with every request.
+void SetConvertWorkerCommand(TScriptContext& context) {
+    if (context.ConvertWorker.HasCommand()) return;
+    const std::string program = context.ProgramFolder() + "/" + kConvertWorkerName;
+    context.ConvertWorker.SetCommand({program, context.DataFolder(), context.ProgramFolder()});
+}
+
 }  // namespace
 
-int RunConvertScript(TScriptContext& context, std::string_view script, std::string& content) {
+TConversion ConvertInThisProcess(TScriptContext& context, std::string_view script, std::string& content,
+                                 std::chrono::milliseconds time) {
     lua_State* L = CreateLuaState(context);
-    if (!L) return 1;
-    TLuaScriptState state(L);
-    TScriptBudget budget(L, kConvertInstructionBudget, kConvertTimeBudget);
-    if (!state.LoadChunk(config::DecodeScriptText(EncodedPartOf(script))).Ok()) return 1;
-    if (!state.RunChunk().Ok()) return 1;
-    std::optional<std::string> converted = CallConvertContent(L, content);
-    if (!converted) return 1;
+    if (!L) return {};
+    std::optional<std::string> converted;
+    bool spent = false;
+    {
+        // The state closes after the budget has let go of it.
+        TLuaScriptState state(L);
+        TScriptBudget budget(L, kConvertInstructionBudget, time);
+        converted = ConvertInState(state, script, content);
+        spent = budget.Spent();
+    }
+    if (spent) return {1, kBudgetSpentMessage};
+    if (!converted) return {};
     content = std::move(*converted);
-    return 0;
+    return {0, {}};
+}
+
+TWorkerFields AnswerConversionRequest(TScriptContext& context, const TWorkerFields& request,
+                                      std::chrono::milliseconds timeLeft) {
+    if (request.size() != 4) return ConversionAnswer({}, {});
+    context.Core.Settings.FPPrecisionKoefficient = std::atoi(request[2].c_str());
+    context.Core.Shell.DisplayFloatDecimals = std::atoi(request[3].c_str());
+    std::string content = request[1];
+    return ConversionAnswer(ConvertInThisProcess(context, request[0], content, timeLeft), content);
+}
+
+TConversion ConvertByScript(TScriptContext& context, std::string_view script, std::string& content) {
+    SetConvertWorkerCommand(context);
+    const TWorkerFields request{std::string(script), content,
+                                std::to_string(context.Core.Settings.FPPrecisionKoefficient.load()),
+                                std::to_string(context.Core.Shell.DisplayFloatDecimals.load())};
+    return ConvertInWorker(context.ConvertWorker, request, content, nullptr);
+}
+
+int RunConvertScript(TScriptContext& context, std::string_view script, std::string& content) {
+    return ConvertByScript(context, script, content).Result;
 }
 
 }  // namespace qrv::editors

@@ -25,10 +25,13 @@ TCsvCheckResult CheckScriptOnCsvFile(TScriptContext& context, const TCsvCheckReq
     const size_t index = size_t(column - header.begin());
     const std::string script = config::EncodeScriptText(request.Script);
     TCsvCheckResult result{TCsvCheckOutcome::AllConverted, {}};
+    // A script out of its budget once is not run again: it would cost its
+    // budget for every row.
+    bool outOfBudget = false;
     for (size_t row = 1; row < rows.size(); ++row) {
         const std::string value(index < rows[row].size() ? TrimControls(rows[row][index]) : "");
         std::string converted = value;
-        RunConvertScript(context, script, converted);
+        if (!outOfBudget) outOfBudget = ConvertByScript(context, script, converted).OutOfBudget();
         if (import::CheckConvertedValue(request.Property, converted))
             result.Errors.push_back({int32_t(row), value, converted});
     }

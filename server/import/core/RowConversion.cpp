@@ -5,18 +5,25 @@
 namespace qrv::import {
 
 TRowConverter::TRowConverter(const TImportRuleList& rules, TConvertScriptRunner runner)
-    : rules_(rules), captions_(ImportColumnCaptions(rules)), runner_(std::move(runner)), cache_(rules.size()) {}
+    : rules_(rules),
+      captions_(ImportColumnCaptions(rules)),
+      runner_(std::move(runner)),
+      cache_(rules.size()),
+      outOfBudget_(rules.size(), false) {}
 
 std::optional<std::string> TRowConverter::RunRuleScript(size_t rule, const std::string& script,
                                                         std::string_view text) {
     // Every run is a fresh state, so a rule gives one result per text.
     auto& cache = cache_.at(rule);
     if (auto found = cache.find(text); found != cache.end()) return found->second;
+    if (outOfBudget_.at(rule)) return std::nullopt;
     std::optional<std::string> result;
     try {
         ++scriptRuns_;
         std::string content(text);
-        if (runner_ && runner_(script, content) == 0) result = std::move(content);
+        const int outcome = runner_ ? runner_(script, content) : 1;
+        if (outcome == 0) result = std::move(content);
+        outOfBudget_.at(rule) = outcome == kConvertOutOfBudget;
     } catch (...) {
         result.reset();
     }

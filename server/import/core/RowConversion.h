@@ -17,9 +17,10 @@
 namespace qrv::import {
 
 // Runs a stored conversion script on a text: 0 and the new text in
-// `content`, anything else a failure. The program binds the editors'
-// RunConvertScript.
+// `content`, anything else a failure; kConvertOutOfBudget a failure by the
+// script's budget. The program binds the editors' conversion runner.
 using TConvertScriptRunner = std::function<int(std::string_view script, std::string& content)>;
+inline constexpr int kConvertOutOfBudget = 2;
 
 class TRowConverter {
 public:
@@ -37,7 +38,9 @@ public:
     // The converted value of a rule for a row being moved, checked.
     std::optional<std::string> ConvertRuleValue(size_t rule, const TImportRow& row);
 
-    // Script runs so far (results are kept per rule and text).
+    // Script runs so far (results are kept per rule and text; a rule whose
+    // script ran out of its budget once is not run again, so a broken
+    // template costs its budget once).
     int64_t ScriptRuns() const { return scriptRuns_; }
 
 private:
@@ -48,6 +51,7 @@ private:
     std::vector<std::string> captions_;
     TConvertScriptRunner runner_;
     std::vector<std::map<std::string, std::optional<std::string>, std::less<>>> cache_;
+    std::vector<bool> outOfBudget_;
     int64_t scriptRuns_ = 0;
 };
 

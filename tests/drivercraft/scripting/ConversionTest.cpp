@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "model/Dkutils.h"
 #include "scripting/ConvertScript.h"
 #include "scripting/CsvConversionCheck.h"
+#include "support/ConversionEscapes.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivercraft::testing {
@@ -76,6 +78,35 @@ TEST_F(Conversion, NothingOfOneRunReachesTheNext) {
     EXPECT_EQ(second, "nil");
 }
 
+// Every way out of the instruction count ends at the deadline; the next
+// conversion runs as usual.
+TEST_F(Conversion, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
+    for (const char* body : qrvtest::kConversionEscapes) {
+        const std::string script = qrvtest::ConversionScript(body);
+        std::string content = "A";
+        const auto start = std::chrono::steady_clock::now();
+        const TConversion conversion = ConvertByScript(host, EncodeText64(script), content);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << script;
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_TRUE(conversion.OutOfBudget()) << script;
+        EXPECT_EQ(content, "A") << script;
+        EXPECT_EQ(RunConvertScript(host, EncodeText64("function ConvertContent(c) return false, c..'x' end"), content),
+                  0)
+            << "after " << script;
+    }
+}
+
+// The worker's server.Message is shown by the tool, in its order.
+TEST_F(Conversion, AConversionsMessagesAreShownByTheTool) {
+    std::string content = "A";
+    EXPECT_EQ(RunConvertScript(host,
+                               EncodeText64("function ConvertContent(c) server.Message('one ', c) server.Message(2) "
+                                            "return false, c end"),
+                               content),
+              0);
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"one A", "2"}));
+}
+
 class CsvCheck : public ToolScripts {
 protected:
     TConversionCheckResult Check(const std::string& bytes, const std::string& field, const std::string& attribute,
@@ -134,6 +165,17 @@ TEST_F(CsvCheck, TheRowConvertingIsTheCurrentRowOfTheFieldLookups) {
     EXPECT_EQ(result.Errors, (std::vector<CheckError>{{1, "x", "int16/int16/true"}}));
     EXPECT_EQ(host.CurrentRow, nullptr);
     EXPECT_EQ(Run("return others.GetStringFieldByName('Kind')"), "true|nil");
+}
+
+// A script out of its budget on one row is not run for the later ones,
+// whose values are checked as read.
+TEST_F(CsvCheck, AScriptOutOfItsBudgetRunsOnce) {
+    const std::string runs = Data / "runs";
+    const std::string script = "function ConvertContent(c) local f = io.open('" + runs +
+                               "', 'a') f:write(c) f:close() while true do end end";
+    const TConversionCheckResult result = Check("Type\r\nbool\r\nwhat\r\nint16\r\n", "Type", "DATATYPE", script);
+    EXPECT_EQ(ReadWholeFile(runs), "bool");
+    EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "what", "what"}}));
 }
 
 TEST_F(CsvCheck, AMissingFileDoesNothing) {

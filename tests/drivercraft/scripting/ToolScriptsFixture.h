@@ -1,6 +1,7 @@
 #pragma once
-// A script host over a fresh data folder with a recording message port, and
-// a runner of Lua chunks that shows their results or their error as text.
+// A script host over a fresh data folder with a recording message port and
+// the built conversion worker, and a runner of Lua chunks that shows their
+// results or their error as text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,7 +55,10 @@ inline std::string RunChunk(lua_State* L, const std::string& code) {
 
 class ToolScripts : public ::testing::Test {
 protected:
-    ToolScripts() : host(Data.Path(), ProgramServices{nullptr, &messages}) {}
+    // Conversions run in the tool's worker as built.
+    ToolScripts() : host(Data.Path(), ProgramServices{nullptr, &messages}) {
+        host.Scripts().ConvertWorker.SetCommand({QRV_TOOL_CONVERT_WORKER, Data.Path()});
+    }
 
     // A fresh state of the host, closed with the fixture.
     lua_State* State() {

@@ -114,6 +114,71 @@ TEST(Process, DescriptorsAreNotInherited) {
     EXPECT_EQ(exit->code, 0);
 }
 
+// Reads what the pipe holds until its writers are gone.
+std::string ReadToEnd(int fd) {
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
+    return text;
+}
+
+struct TPipe {
+    TPipe() { EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0); }
+    ~TPipe() {
+        close(ends[0]);
+        CloseWriter();
+    }
+    void CloseWriter() {
+        if (ends[1] >= 0) close(ends[1]);
+        ends[1] = -1;
+    }
+    int ends[2] = {-1, -1};
+};
+
+TEST(Process, PassedDescriptorsArriveAsThreeOnInTheirOrder) {
+    TPipe first, second;
+    ProcessStart start = Shell("echo x >&3; echo y >&4");
+    start.passedFds = {second.ends[1], first.ends[1]};
+    TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    first.CloseWriter();
+    second.CloseWriter();
+    EXPECT_EQ(ReadToEnd(second.ends[0]), "x\n");
+    EXPECT_EQ(ReadToEnd(first.ends[0]), "y\n");
+    ASSERT_TRUE(process.Wait(10000));
+    EXPECT_EQ(process.Wait()->code, 0);
+}
+
+// A process that has ended: gone, or a zombie nobody collected yet.
+bool Ended(pid_t pid) {
+    const std::optional<std::string> stat = win::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return true;
+    const size_t close = stat->rfind(')');
+    return close != std::string::npos && stat->compare(close, 4, ") Z ") == 0;
+}
+
+TEST(Process, TerminateGroupEndsWhatTheChildStartedToo) {
+    TPipe told;
+    ProcessStart start = Shell("sleep 30 3>&- & echo $! >&3; exec 3>&-; wait");
+    start.passedFds = {told.ends[1]};
+    start.ownProcessGroup = true;
+    TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    told.CloseWriter();
+    const pid_t sleeper = pid_t(std::stol(ReadToEnd(told.ends[0])));
+    EXPECT_EQ(getpgid(sleeper), process.Pid());
+    EXPECT_EQ(getpgid(process.Pid()), process.Pid());
+    EXPECT_TRUE(process.TerminateGroup());
+    const auto exit = process.Wait(10000);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->signal, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Ended(sleeper) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Ended(sleeper));
+    EXPECT_FALSE(process.TerminateGroup());
+}
+
 TEST(Process, WaitTimesOutAndTerminateEndsIt) {
     TProcess process;
     ASSERT_EQ(process.Start({"/bin/sleep", {"sleep", "30"}, "", std::nullopt}), 0);

@@ -5,7 +5,8 @@
 // device's tree menu offers "Импорт тегов из CSV" and the wizard imports
 // a CSV file; a row deeper than the server builds is refused with its row,
 // and the template's conversion script, which never ends by itself, is
-// stopped by its budget for every row.
+// stopped by its budget for every row. Scripts that escape the instruction
+// count end at their deadline, and the wizard imports after them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
 #include "import/core/ImportTemplate.h"
+#include "support/ConversionEscapes.h"
 #include "support/InstalledTree.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
@@ -30,18 +32,19 @@ using namespace qrv;
 
 constexpr uint32_t kJourneyMs = 240000;
 
+// A conversion that catches the budget's error for ever.
+const char* const kEndlessBody = "while true do pcall(function() while true do end end) end";
+
 // The default rules with data type, access and comment from their columns;
-// with `endless`, the comment passes through a script that catches the
-// budget's error for ever.
-std::string TemplateText(const std::string& name, bool endless) {
+// with a body, the comment passes through a script of that body.
+std::string TemplateText(const std::string& name, const std::string& body = "") {
     config::TPropertyList values;
     import::FillDefaultTemplateValues(values, {});
     for (const char* field : {"DATATYPE_IsField", "ACCESS_IsField", "COMMENT_IsField"}) values.SetValue(field, "True");
-    if (endless) {
+    if (!body.empty()) {
         values.SetValue("COMMENT_IsScript", "True");
-        values.SetValue("COMMENT_Script",
-                        config::EncodeScriptText("--COMMENT \r\nfunction ConvertContent(Content)\r\n"
-                                                 "  while true do pcall(function() while true do end end) end\r\nend\r\n"));
+        values.SetValue("COMMENT_Script", config::EncodeScriptText("--COMMENT \r\nfunction ConvertContent(Content)\r\n  " +
+                                                                   body + "\r\nend\r\n"));
     }
     std::string text = import::WriteImportTemplateText(name, values, {});
     const std::string marker = "\"Template\":\t{";
@@ -63,7 +66,7 @@ void MakePackage(const std::string& programData) {
     ASSERT_EQ(device->Properties().Value("Name"), "NewDevice");
     tool.MouseDown(device->FirstChild(), false);
     tool.AddObject(AddDynTag);
-    dialogs.templateAnswer = {{TemplateText("NewDevice", false), "true"}};
+    dialogs.templateAnswer = {{TemplateText("NewDevice"), "true"}};
     tool.EditTemplateImport();
     tool.SaveProtocolToWorkFolder();
     ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
@@ -88,8 +91,10 @@ protected:
         fs::permissions(root / "home", fs::perms::owner_all);
         MakePackage(root / "programdata");
     }
-    int Run(const std::string& steps) {
-        const win::ProcessStart start = QrvJourneyStart(program_ + "/qrv", root, desktop_, QRV_UI_DRIVER, steps);
+    // stepMs: the most one step may take.
+    int Run(const std::string& steps, const std::string& stepMs = "60000") {
+        win::ProcessStart start = QrvJourneyStart(program_ + "/qrv", root, desktop_, QRV_UI_DRIVER, steps);
+        (*start.environment)["QRV_UI_STEP_MS"] = stepMs;
         win::TProcess qrv;
         if (qrv.Start(start) != 0) return -1;
         const auto exit = qrv.Wait(kJourneyMs);
@@ -124,7 +129,7 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
     WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\nLevel;int16;ReadWrite;l\r\n" +
                             deep + ";bool;ReadOnly;d\r\n");
     const std::string endless = root / "endless.uit";
-    WriteWholeFile(endless, TemplateText("endless", true));
+    WriteWholeFile(endless, TemplateText("endless", kEndlessBody));
     const std::string openCsv = "|start:Загрузка файла|see:Типы файлов:|type:" + csv + "|key:Return|start:Вперед";
     const std::string steps =
         "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
@@ -150,6 +155,46 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
         EXPECT_NE(project.find(line), std::string::npos) << line;
     EXPECT_EQ(project.find("NameInTree=Deep\n"), std::string::npos);
     EXPECT_EQ(project.find("-- 15\n"), std::string::npos);
+}
+
+// Template scripts that leave the instruction count behind: each conversion
+// ends at its deadline, fails by the budget and is not run again for the
+// rule's other values, so each step stays within a few seconds. A script
+// that loops on a thousand distinct values costs its budget once. After
+// them a template's script still converts, and its rows import.
+TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTheWizardStaysUsable) {
+    const std::string csv = root / "tags.csv";
+    WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\nLevel;int16;ReadWrite;l\r\n"
+                        "Flow;int16;ReadOnly;f\r\n");
+    std::string many = "Name;DataType;Access;Comment\r\n";
+    for (int i = 0; i < 1000; ++i) many += "T" + std::to_string(i) + ";int16;ReadOnly;c" + std::to_string(i) + "\r\n";
+    WriteWholeFile(root / "many.csv", many);
+    auto openWith = [&](const std::string& uit, const std::string& file) {
+        return "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + uit +
+               "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед";
+    };
+    std::string steps = "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
+                        "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice";
+    for (size_t i = 0; i < std::size(qrvtest::kConversionEscapes); ++i) {
+        const std::string uit = root / ("escape" + std::to_string(i) + ".uit");
+        WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), qrvtest::kConversionEscapes[i]));
+        steps += openWith(uit, csv) + "|click:OK|cell:Pump.Speed|click:Отмена";
+    }
+    const std::string endless = root / "endless.uit";
+    WriteWholeFile(endless, TemplateText("endless", kEndlessBody));
+    steps += openWith(endless, root / "many.csv") + "|click:OK|cell:T999|shot:" + Shot("import-escapes-many.png") +
+             "|click:Отмена";
+    // A script that converts still does, and the rows import.
+    const std::string marks = root / "marks.uit";
+    WriteWholeFile(marks, TemplateText("marks", "return false, Content .. '!'"));
+    steps += openWith(marks, csv) +
+             "|cell:Pump.Speed|click:Выделить|wait:700|click:Переместить|wait:700|start:Готово|cell:Speed|cell:Flow"
+             "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход";
+    ASSERT_EQ(Run(steps, "20000"), 0);
+    const std::string project = Project("import.qxp");
+    ASSERT_FALSE(project.empty());
+    for (const char* line : {"NameInTree=Speed\n", "NameInTree=Level\n", "NameInTree=Flow\n", "Comment=rpm!\n"})
+        EXPECT_NE(project.find(line), std::string::npos) << line;
 }
 
 }  // namespace

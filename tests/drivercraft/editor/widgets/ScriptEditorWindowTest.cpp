@@ -35,6 +35,7 @@ protected:
     ScriptEditor() {
         TestApplication();
         std::filesystem::create_directory(Data / "SCRIPTFILES");
+        host.Scripts().ConvertWorker.SetCommand({QRV_TOOL_CONVERT_WORKER, Data.Path()});
     }
 
     TFORMScript& Open(const std::string& text, std::vector<int32_t> folds = {}) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ScriptsFixture.h"
 #include "config/ScriptTextCodec.h"
+#include "scripting/InstructionBudget.h"
+#include "support/ConversionEscapes.h"
 
 namespace {
 
 using namespace qrv::editors;
+using qrv::TConversion;
 using qrv::config::EncodeScriptText;
 
 class ConvertScript : public ::testing::Test {
@@ -56,11 +61,67 @@ TEST_F(ConvertScript, AScriptThatNeverEndsIsStoppedAndFails) {
         "function ConvertContent(c) while true do pcall(function() while true do end end) end end",
         "function ConvertContent(c) return false, tostring(c:rep(60):find('(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)x')) end",
     };
-    for (const char* script : scripts) EXPECT_EQ(RunText(script), std::make_pair(1, std::string("ab"))) << script;
+    for (const char* script : scripts) {
+        std::string content = "ab";
+        EXPECT_TRUE(ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content).OutOfBudget()) << script;
+        EXPECT_EQ(content, "ab") << script;
+    }
     // A long but finite conversion is not stopped.
     EXPECT_EQ(RunText("function ConvertContent(c) local n = 0 for i = 1, 1000000 do n = n + i end "
                       "return false, tostring(n) end"),
               std::make_pair(0, std::string("500000500000")));
+}
+
+TEST_F(ConvertScript, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
+    for (const char* body : qrvtest::kConversionEscapes) {
+        const std::string script = qrvtest::ConversionScript(body);
+        std::string content = "ab";
+        const auto start = std::chrono::steady_clock::now();
+        const TConversion conversion = ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_EQ(conversion.Failure, qrv::kBudgetSpentMessage) << script;
+        EXPECT_EQ(content, "ab") << script;
+        // About the deadline, far from what the script would take.
+        EXPECT_LT(took, std::chrono::seconds(6)) << script;
+        // The next conversion runs as usual.
+        EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(0, std::string("abx")))
+            << "after " << script;
+    }
+}
+
+TEST_F(ConvertScript, ItsDeadlineSeparatesASlowConversionFromOneTooSlow) {
+    std::string content = "ab";
+    EXPECT_EQ(ConvertByScript(*fixture_.Scripts,
+                              EncodeScriptText("function ConvertContent(c) os.execute('sleep 0.2') return false, c end"),
+                              content)
+                  .Result,
+              0);
+    const TConversion late = ConvertByScript(
+        *fixture_.Scripts, EncodeScriptText("function ConvertContent(c) os.execute('sleep 1.5') return false, c end"),
+        content);
+    EXPECT_EQ(late.Result, 1);
+    EXPECT_TRUE(late.OutOfBudget());
+}
+
+TEST_F(ConvertScript, AWorkerThatEndsFailsTheConversionNotByTheBudget) {
+    const char* scripts[] = {
+        "function ConvertContent(c) os.exit(0) end",
+        "function ConvertContent(c) error('bad value') end",
+    };
+    for (const char* script : scripts) {
+        std::string content = "ab";
+        const TConversion conversion = ConvertByScript(*fixture_.Scripts, EncodeScriptText(script), content);
+        EXPECT_EQ(conversion.Result, 1) << script;
+        EXPECT_FALSE(conversion.OutOfBudget()) << script;
+        EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(0, std::string("abx")))
+            << "after " << script;
+    }
+}
+
+TEST_F(ConvertScript, WithoutAWorkerEveryConversionFails) {
+    fixture_.Scripts->ConvertWorker.SetCommand({fixture_.Data / "no-such-worker"});
+    EXPECT_EQ(RunText("function ConvertContent(c) return false, c..'x' end"), std::make_pair(1, std::string("ab")));
 }
 
 TEST_F(ConvertScript, APrecompiledChunkIsRefused) {

@@ -46,6 +46,17 @@ TEST_F(CsvColumnCheck, RejectedValuesWithTheirRows) {
     EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "a&b", "a&b"}, {3, "", ""}}));
 }
 
+// A script out of its budget on one row is not run for the later ones,
+// whose values are checked as read.
+TEST_F(CsvColumnCheck, AScriptOutOfItsBudgetRunsOnce) {
+    const std::string runs = fixture_.Data / "runs";
+    const std::string script = "function ConvertContent(c) local f = io.open('" + runs +
+                               "', 'a') f:write(c) f:close() while true do end end";
+    const TCsvCheckResult result = Check("Type\r\nbool\r\nwhat\r\nint16\r\n", "Type", "DATATYPE", script);
+    EXPECT_EQ(ReadWholeFile(runs), "bool");
+    EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "what", "what"}}));
+}
+
 TEST_F(CsvColumnCheck, TheScriptConvertsBeforeTheCheck) {
     const std::string bytes = "Type\r\nFloat\r\nINT16\r\nbytes\r\n";
     EXPECT_EQ(Check(bytes, "Type", "DATATYPE").Errors.size(), 3u);

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh script context over a temporary data folder with its SCRIPTFILES,
-// for the compile and conversion tests of the editors, and precompiled
-// chunks to feed them.
+// A fresh script context over a temporary data folder with its SCRIPTFILES
+// and the built conversion worker, for the compile and conversion tests of
+// the editors, and precompiled chunks to feed them.
 #include <lua.hpp>
 
 #include <filesystem>
@@ -19,6 +19,8 @@ public:
         Core.Shell.DataFolder = Data.Path();
         Core.Shell.ProgramFolder = Data.Path();
         Scripts = std::make_unique<qrv::TScriptContext>(Core);
+        // The program's conversion worker as built.
+        Scripts->ConvertWorker.SetCommand({QRV_CONVERT_WORKER, Data.Path(), Data.Path()});
     }
 
     TTempFolder Data;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "config/PropertyList.h"
 #include "import/core/ImportTemplate.h"
 #include "support/TempFolder.h"
@@ -95,6 +98,41 @@ TEST(RowConversion, CellsByRule) {
     TRowConverter constants(fixed, FakeRunner);
     EXPECT_EQ(constants.ConvertCsvCell(2, "anything"), "ReadWrite");
     EXPECT_EQ(constants.ConvertCsvCell(1, "int16"), std::nullopt);
+}
+
+// A rule whose script ran out of its budget once is not run again, on any
+// path that converts; a script that fails otherwise is run for each text,
+// and the other rules are run as before.
+TEST(RowConversion, ARuleOutOfItsBudgetCostsItOnce) {
+    using TPath = std::function<void(TRowConverter&, size_t rule, const std::string& text)>;
+    const std::vector<std::pair<const char*, TPath>> paths = {
+        {"cell", [](TRowConverter& c, size_t rule, const std::string& text) { c.ConvertCsvCell(rule, text); }},
+        {"check", [](TRowConverter& c, size_t rule, const std::string& text) { c.CellInError(rule, text); }},
+        {"move",
+         [](TRowConverter& c, size_t rule, const std::string& text) {
+             TImportRow row = Row({"a", "int16", "ReadWrite", ""});
+             row.Cells[rule] = text;
+             c.ConvertRuleValue(rule, row);
+         }},
+    };
+    for (const auto& [name, convert] : paths) {
+        TImportRuleList rules = ColumnRules();
+        for (size_t rule : {1, 2, 3}) rules[rule].Rule.IsScript = true;
+        rules[1].Rule.Script = "endless";
+        rules[2].Rule.Script = "fail";
+        rules[3].Rule.Script = "reverse";
+        std::map<std::string, int> runs;
+        TRowConverter converter(rules, [&](std::string_view script, std::string& content) {
+            ++runs[std::string(script)];
+            if (script == "endless") return kConvertOutOfBudget;
+            return FakeRunner(script, content);
+        });
+        for (int i = 0; i < 1000; ++i)
+            for (size_t rule : {1, 2, 3}) convert(converter, rule, "v" + std::to_string(i));
+        EXPECT_EQ(runs, (std::map<std::string, int>{{"endless", 1}, {"fail", 1000}, {"reverse", 1000}})) << name;
+        EXPECT_EQ(converter.ConvertCsvCell(1, "int16"), std::nullopt) << name;
+        EXPECT_EQ(converter.ConvertCsvCell(3, "tmmoc"), "commt") << name;
+    }
 }
 
 TEST(RowConversion, TheCheckListNumbersLinesAndColumns) {

@@ -86,6 +86,7 @@ int MBCOM::SlaveReceive(MyMBBuf& request) {
 }
 
 bool MBCOM::SlaveDispatch(const MyMBBuf& request, MyMBBuf& answer) {
+    win::CriticalSectionLock hold(Node->CommandBufferLock);
     for (TBaseDevice* device : NodeDevices(*Node)) {
         if (!device->Enabled || !device->PluginRecord) continue;
         if (TDevicePluginCalls::ProcessPluginSlaveRequest(device->PluginRecord, request, answer)) return true;

@@ -82,6 +82,7 @@ bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, 
                    const char* category) {
     ExportContent content = ReadExportFile(path);
     if (!content.element || CategoryOf(content.element) != category) return false;
+    if (FirstJsonElementOverChildLimit(content.element)) return false;
     if (MakeJsonNameUnique(tree, target, content.element)) return false;
     TreeNode* node = tree.AddChild(target);
     if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
@@ -116,6 +117,15 @@ std::string ExportFileLevelRefusal(const std::string& path, int level,
                                    const std::function<std::string(std::string_view)>& translate) {
     const ExportContent content = ReadExportFile(path);
     return content.element ? SubtreeLevelRefusal(translate, content.element, level) : std::string();
+}
+
+std::string ExportFileChildrenRefusal(const std::string& path,
+                                      const std::function<std::string(std::string_view)>& translate) {
+    const ExportContent content = ReadExportFile(path);
+    const cJSON* full = content.element ? FirstJsonElementOverChildLimit(content.element) : nullptr;
+    if (!full) return {};
+    return translate("Допустимо не более 10000 обьектов на этом уровне") + ": " +
+           JsonStringValue(cJSON_GetObjectItemCaseSensitive(full, "NameInTree"));
 }
 
 std::string ReadDeviceFileProtocol(const std::string& path) {

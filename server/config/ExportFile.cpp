@@ -74,6 +74,11 @@ ExportContent ReadExportFile(const std::string& path) {
     return content;
 }
 
+struct TTreeUpdateEnd {
+    ObjectTree& tree;
+    ~TTreeUpdateEnd() { tree.EndUpdate(); }
+};
+
 std::string CategoryOf(const cJSON* element) { return JsonStringValue(cJSON_GetObjectItem(element, "Category")); }
 
 // Only an element of the file's own kind: a device under the server or a
@@ -84,6 +89,11 @@ bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, 
     if (!content.element || CategoryOf(content.element) != category) return false;
     if (FirstJsonElementOverChildLimit(content.element)) return false;
     if (MakeJsonNameUnique(tree, target, content.element)) return false;
+    // One announcement of the change for the whole element, not one per
+    // node: a view that rebuilds itself on each would make a large file
+    // cost the square of its size.
+    tree.BeginUpdate();
+    const TTreeUpdateEnd end{tree};
     TreeNode* node = tree.AddChild(target);
     if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
     // The children go below the new node whatever anchor a caller left set.

@@ -154,8 +154,9 @@ TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
 }
 
 // A device file of tags of one name: up to as many children as an element
-// may hold they all go in, renamed; one more anywhere in the file refuses
-// the whole file, the refusal naming the element.
+// may hold they all go in, renamed, announced to the tree's listener as one
+// change; one more anywhere in the file refuses the whole file, the refusal
+// naming the element.
 TEST_F(ExportFiles, AnElementWithMoreChildrenThanAllowedRefusesTheWholeFile) {
     const auto tags = [](size_t count) {
         std::string members;
@@ -178,8 +179,12 @@ TEST_F(ExportFiles, AnElementWithMoreChildrenThanAllowedRefusesTheWholeFile) {
         WriteWholeFile(path, R"({"node":{"Category":"Device","NameInTree":"W")" + tags(c.inDevice - 1) +
                                  R"(,"node":{"Category":"Group","NameInTree":"G")" + tags(c.inGroup) + "}}}");
         const std::vector<std::string> before = Dump(tree);
+        int changes = 0;
+        tree.SetChangeListener([&] { ++changes; });
         PastePosition position;
         EXPECT_EQ(ImportDeviceFile(path, tree, node, position), c.imported) << c.name;
+        tree.SetChangeListener(nullptr);
+        EXPECT_EQ(changes, c.imported ? 1 : 0) << c.name;
         if (!c.imported) {
             EXPECT_EQ(Dump(tree), before) << c.name;
             EXPECT_EQ(position.FirstPastedNode, nullptr) << c.name;

@@ -74,6 +74,11 @@ ExportContent ReadExportFile(const std::string& path) {
     return content;
 }
 
+struct TTreeUpdateEnd {
+    ObjectTree& tree;
+    ~TTreeUpdateEnd() { tree.EndUpdate(); }
+};
+
 std::string CategoryOf(const cJSON* element) { return JsonStringValue(cJSON_GetObjectItem(element, "Category")); }
 
 // Only an element of the file's own kind: a device under the server or a
@@ -82,7 +87,13 @@ bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, 
                    const char* category) {
     ExportContent content = ReadExportFile(path);
     if (!content.element || CategoryOf(content.element) != category) return false;
+    if (FirstJsonElementOverChildLimit(content.element)) return false;
     if (MakeJsonNameUnique(tree, target, content.element)) return false;
+    // One announcement of the change for the whole element, not one per
+    // node: a view that rebuilds itself on each would make a large file
+    // cost the square of its size.
+    tree.BeginUpdate();
+    const TTreeUpdateEnd end{tree};
     TreeNode* node = tree.AddChild(target);
     if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
     // The children go below the new node whatever anchor a caller left set.
@@ -116,6 +127,15 @@ std::string ExportFileLevelRefusal(const std::string& path, int level,
                                    const std::function<std::string(std::string_view)>& translate) {
     const ExportContent content = ReadExportFile(path);
     return content.element ? SubtreeLevelRefusal(translate, content.element, level) : std::string();
+}
+
+std::string ExportFileChildrenRefusal(const std::string& path,
+                                      const std::function<std::string(std::string_view)>& translate) {
+    const ExportContent content = ReadExportFile(path);
+    const cJSON* full = content.element ? FirstJsonElementOverChildLimit(content.element) : nullptr;
+    if (!full) return {};
+    return translate("Допустимо не более 10000 обьектов на этом уровне") + ": " +
+           JsonStringValue(cJSON_GetObjectItemCaseSensitive(full, "NameInTree"));
 }
 
 std::string ReadDeviceFileProtocol(const std::string& path) {

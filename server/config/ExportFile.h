@@ -18,8 +18,9 @@ bool ExportDeviceFile(const std::string& path, const TreeNode* device);
 
 // Appends the file's element as the last child of the target, its name
 // made unique among the target's children. A file that cannot be read,
-// holds no element or an element of another Category than "Bus" (a node
-// file) or "Device" (a device file) leaves the tree unchanged; false then.
+// holds no element, an element of another Category than "Bus" (a node
+// file) or "Device" (a device file), or an element with more children
+// than one element may hold leaves the tree unchanged; false then.
 bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                     PastePosition& paste);
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
@@ -30,6 +31,12 @@ bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* targe
 // file holds no element.
 std::string ExportFileLevelRefusal(const std::string& path, int level,
                                    const std::function<std::string(std::string_view)>& translate);
+
+// The refusal of a file one of whose elements holds more children than an
+// element may, naming that element; empty when all fit or the file holds
+// no element.
+std::string ExportFileChildrenRefusal(const std::string& path,
+                                      const std::function<std::string(std::string_view)>& translate);
 
 // SubTypeDevice of the file's element; empty when missing or unreadable.
 std::string ReadDeviceFileProtocol(const std::string& path);

@@ -1,7 +1,9 @@
 #include "config/SubtreeJson.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "config/TextCase.h"
 #include "config/TreeEditing.h"
@@ -78,6 +80,15 @@ public:
     bool Contains(const TreeNode* parent, const std::string& name) { return Of(parent).count(name) > 0; }
     void Add(const TreeNode* node) { Of(node->Parent()).insert(GetNodeName(node)); }
 
+    // The name itself when no child of the parent has it; else the stem
+    // followed by the first number, from the name's trailing one on, that
+    // makes a free name.
+    std::string FreeName(const TreeNode* parent, const std::string& name) {
+        if (!Contains(parent, name)) return name;
+        const std::string stem = StripTrailingNumber(name);
+        return stem + std::to_string(FreeNumber(parent, stem, TrailingNumber(name)));
+    }
+
 private:
     std::unordered_set<std::string>& Of(const TreeNode* parent) {
         auto [at, made] = names_.try_emplace(parent);
@@ -88,31 +99,73 @@ private:
         return at->second;
     }
 
+    // Names are only added during a build, so a number once found taken
+    // stays taken: every search remembers where the taken run it crossed
+    // ends, and the next one that starts inside it jumps there, which
+    // keeps many clashing names linear.
+    long long FreeNumber(const TreeNode* parent, const std::string& stem, long long n) {
+        std::unordered_map<long long, long long>& jumps = jumps_[parent][stem];
+        std::vector<long long> crossed;
+        while (true) {
+            if (const auto at = jumps.find(n); at != jumps.end()) {
+                crossed.push_back(n);
+                n = at->second;
+            } else if (Contains(parent, stem + std::to_string(n))) {
+                crossed.push_back(n);
+                ++n;
+            } else {
+                break;
+            }
+        }
+        for (long long from : crossed) jumps[from] = n;
+        return n;
+    }
+
     const ObjectTree& tree_;
     std::unordered_map<const TreeNode*, std::unordered_set<std::string>> names_;
+    std::unordered_map<const TreeNode*, std::unordered_map<std::string, std::unordered_map<long long, long long>>>
+        jumps_;
 };
 
-template <class Exists>
-bool MakeNameUnique(cJSON* object, Exists exists) {
+// False with the object's NameInTree made free among the parent's
+// children; true (refused) when it has no usable name.
+bool MakeNameUnique(TSiblingNames& names, const TreeNode* parent, cJSON* object) {
     const std::string name = JsonStringValue(JsonNameMember(object));
     if (name.empty()) return true;
-    std::string candidate = name;
-    const std::string stem = StripTrailingNumber(name);
-    long long n = TrailingNumber(name);
-    while (exists(candidate)) {
-        candidate = stem + std::to_string(n);
-        ++n;
-    }
-    SetJsonName(object, candidate);
+    SetJsonName(object, names.FreeName(parent, name));
     return false;
 }
 
 }  // namespace
 
 bool MakeJsonNameUnique(const ObjectTree& tree, const TreeNode* parent, cJSON* object) {
-    return MakeNameUnique(object, [&](const std::string& candidate) {
-        return SiblingNameExists(tree, parent, candidate);
-    });
+    TSiblingNames names(tree);
+    return MakeNameUnique(names, parent, object);
+}
+
+namespace {
+
+size_t JsonChildCount(const cJSON* object) {
+    size_t count = 0;
+    for (const cJSON* m = object->child; m; m = m->next) count += cJSON_IsObject(m) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+const cJSON* FirstJsonElementOverChildLimit(const cJSON* subtree) {
+    std::vector<const cJSON*> due;
+    if (cJSON_IsObject(subtree)) due.push_back(subtree);
+    while (!due.empty()) {
+        const cJSON* object = due.back();
+        due.pop_back();
+        if (JsonChildCount(object) > kMaxChildrenPerElement) return object;
+        const size_t first = due.size();
+        for (const cJSON* m = object->child; m; m = m->next)
+            if (cJSON_IsObject(m)) due.push_back(m);
+        std::reverse(due.begin() + std::ptrdiff_t(first), due.end());
+    }
+    return nullptr;
 }
 
 std::string JsonMemberLine(const cJSON* member) {
@@ -151,7 +204,7 @@ TreeNode* PlaceNewNode(ObjectTree& tree, TreeNode* parent, PastePosition& paste)
 
 void AddJsonNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste,
                  TSiblingNames& names) {
-    if (MakeNameUnique(object, [&](const std::string& n) { return names.Contains(parent, n); })) return;
+    if (MakeNameUnique(names, parent, object)) return;
     TreeNode* node = PlaceNewNode(tree, parent, paste);
     FillFromJson(tree, node, object, paste, names);
     names.Add(node);

@@ -1,6 +1,8 @@
 #pragma once
 // The JSON form of one element and of a subtree in its plain nested form
 // (every child under the key "node"), and the insertion of such a subtree.
+#include <cstddef>
+
 #include "config/JsonDocument.h"
 #include "config/ObjectTree.h"
 #include "config/PastePosition.h"
@@ -33,5 +35,11 @@ void JsonToNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition
 void FillNodeFromJson(ObjectTree& tree, TreeNode* node, cJSON* object, PastePosition& paste);
 // The line a non-object member gives: key "=" string value (empty otherwise).
 std::string JsonMemberLine(const cJSON* member);
+
+// The children one element may hold, as paste and the add commands allow.
+inline constexpr size_t kMaxChildrenPerElement = 10000;
+// The first element of the subtree, in tree order from its top, with more
+// children (object members) than that; null when every element fits.
+const cJSON* FirstJsonElementOverChildLimit(const cJSON* subtree);
 
 }  // namespace qrv::config

@@ -126,6 +126,7 @@ void TCommNode::AddActiveTag(TTeg*) { ++ActiveTags; }
 void TCommNode::RemoveActiveTag(TTeg*) { --ActiveTags; }
 
 int TCommNode::SendToBuffer(const uint8_t* bytes, int n) {
+    win::CriticalSectionLock hold(CommandBufferLock);
     if (n == 0) {
         CommandBuffer.Clear();
         return 0;
@@ -139,6 +140,7 @@ int TCommNode::SendToBuffer(const uint8_t* bytes, int n) {
 }
 
 int TCommNode::GetFromBuffer(uint8_t* destination, int n) {
+    win::CriticalSectionLock hold(CommandBufferLock);
     const int length = CommandBuffer.Length();
     if (n == 0) return length;
     if (n < 0 || length == 0 || !destination) return 0;

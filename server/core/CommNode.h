@@ -106,7 +106,8 @@ public:
     std::string ModemPhoneNumber;
     std::string ModemInitString = "ATZ";
     std::string ModemConnectionMode = "rs232";
-    // Slave-mode peers of the TCP/UDP driver, guarded by PeerLock.
+    // Slave-mode peers of the TCP/UDP driver, guarded by PeerLock, which is
+    // held only for map and copy work.
     win::TCriticalSection PeerLock;
     std::map<uint32_t, std::string> PeerNames;
     std::map<uint32_t, sockaddr_storage> PeerAddresses;
@@ -134,6 +135,11 @@ public:
     int CreateLogFile = 0;  // bit 0: the node keeps its own log
     std::unique_ptr<TLog> Log;
 
+    // Slave processing fills and empties it on the handler's or listener's
+    // thread while the node thread's plug-in calls may reach it too: every
+    // buffer call takes the lock, and a slave dispatch keeps it for one
+    // request. Never held across a socket or port wait.
+    win::TCriticalSection CommandBufferLock;
     MyCommandsBuf CommandBuffer{0x8000};
 
 private:

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/BufferGrowth.h"
+
 namespace qrv {
 
 namespace {
@@ -29,11 +31,12 @@ int MyCommandsBuf::Append(const uint8_t* bytes, int n) {
     if (n < 0 || (n > 0 && !bytes) || n > INT_MAX - length_) return -1;
     if (n == 0) return 0;
     if (length_ + n > capacity_) {
-        auto grown = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(length_) + size_t(n)]);
+        const int capacity = GrownCapacity(capacity_, length_ + n);
+        auto grown = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(capacity)]);
         if (!grown) return -1;
         if (length_ > 0) std::memcpy(grown.get(), data_.get(), size_t(length_));
         data_ = std::move(grown);
-        capacity_ = length_ + n;
+        capacity_ = capacity;
     }
     std::memcpy(data_.get() + length_, bytes, size_t(n));
     length_ += n;
@@ -52,7 +55,7 @@ int MyCommandsBuf::Reserve(int c) {
 
 int MyCommandsBuf::MakeRoomAtFront(int n) {
     if (n < 0 || n > INT_MAX - length_ - 1) return -1;
-    if (length_ + n >= capacity_ && Reserve(length_ + n + 1) != 0) return -1;
+    if (length_ + n >= capacity_ && Reserve(GrownCapacity(capacity_, length_ + n + 1)) != 0) return -1;
     if (length_ > 0) std::memmove(data_.get() + n, data_.get(), size_t(length_));
     length_ += n;
     return 0;

@@ -18,8 +18,8 @@ public:
 
     // Zeroes every byte of the capacity; Length 0.
     void Clear();
-    // Appends n bytes, growing the block to exactly the new length when it
-    // is short. 0, or -1 (nothing changed) when n is negative or memory
+    // Appends n bytes; a block too short is replaced by one of at least
+    // twice its size. 0, or -1 (nothing changed) when n is negative or memory
     // runs out.
     int Append(const uint8_t* bytes, int n);
     // Grows the block to c zeroed bytes keeping the data; -1 when c does

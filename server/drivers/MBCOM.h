@@ -39,6 +39,9 @@ struct _COM_INFO_SERVER {
     // Slave mode: the listener's stop event and thread.
     std::shared_ptr<win::TEvent> StopEvent;
     std::thread SlaveThread;
+    // Listener only: a request was cut at the buffer's size, and what the
+    // line sends up to its next pause is dropped.
+    bool DroppingRest = false;
 };
 
 // The configured interval when above 0, else 12000 / speed + 1 but at least 20.
@@ -124,6 +127,8 @@ private:
 
     void SlaveThreadBody();
     void StopSlaveThread();
+    bool DropRestOfRequest();
+    bool SlaveStopping() const;
     void Drain(bool stopAtZero = false);
     // Sleeps on the node thread (or the listener); false when terminating.
     bool Pause(uint32_t ms);

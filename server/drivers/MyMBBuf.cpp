@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "core/BufferGrowth.h"
+
 namespace qrv {
 
 MyMBBuf::MyMBBuf(int capacity)
@@ -20,13 +22,13 @@ int MyMBBuf::Append(const uint8_t* bytes, int count) {
         return 0;
     }
     if (count > INT_MAX - length) return 0;
-    const int grown = length + count;
+    const int grown = GrownCapacity(capacity, length + count);
     auto* block = new uint8_t[size_t(grown)]();
     std::memcpy(block, data, size_t(length));
     std::memcpy(block + length, bytes, size_t(count));
     delete[] data;
     data = block;
-    length = grown;
+    length += count;
     capacity = grown;
     return 0;
 }

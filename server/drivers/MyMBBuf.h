@@ -17,9 +17,9 @@ public:
     MyMBBuf(const MyMBBuf&) = delete;
     MyMBBuf& operator=(const MyMBBuf&) = delete;
 
-    // Copies the bytes behind the used part, growing the block to exactly
-    // the new length when it is short. Null bytes or a negative count change
-    // nothing. Returns 0.
+    // Copies the bytes behind the used part; a block too short is replaced
+    // by a zero-filled one of at least twice its size. Null bytes or a
+    // negative count change nothing. Returns 0.
     int Append(const uint8_t* bytes, int count);
     // The byte at the position, or the first byte of the block for a
     // position outside 0..length-1.

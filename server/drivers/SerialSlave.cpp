@@ -22,6 +22,8 @@ namespace qrv::drivers {
 namespace {
 
 constexpr int kRequestPauseCount = 4096;
+// A request ends at the listener's buffer size whatever the line does.
+constexpr int kRequestLimit = MyMBBuf::DefaultCapacity;
 constexpr uint32_t kFirstByteWaitMs = 100;
 constexpr uint32_t kSlaveStopBudgetMs = 10000;
 
@@ -57,7 +59,34 @@ void MBCOM::StopSlaveThread() {
     info_->StopEvent.reset();
 }
 
+bool MBCOM::SlaveStopping() const { return IsTerminated() || info_->StopEvent->IsSet(); }
+
+// What follows a request cut at the buffer's size belongs to it: dropped up
+// to the line's next pause, with one line saying so. False when the
+// listener is to stop first.
+bool MBCOM::DropRestOfRequest() {
+    uint32_t last = win::GetTickCount();
+    bool reported = false;
+    while (!SlaveStopping()) {
+        if (ports_.Ops.ReadByte(PortNumber) >= 0) {
+            if (!reported)
+                NodeError(Prefix(" ") + Text("Запрос длиннее 32768 байт: обработаны первые 32768, "
+                                             "остаток до паузы на линии отброшен"));
+            reported = true;
+            last = win::GetTickCount();
+            continue;
+        }
+        Pause(1);
+        if (win::GetTickCount() - last > uint32_t(characterInterval_)) {
+            info_->DroppingRest = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 int MBCOM::SlaveReceive(MyMBBuf& request) {
+    if (info_->DroppingRest && !DropRestOfRequest()) return -1;
     const uint32_t start = win::GetTickCount();
     uint32_t last = start;
     Pause(1);
@@ -68,7 +97,9 @@ int MBCOM::SlaveReceive(MyMBBuf& request) {
             const uint8_t value = uint8_t(byte);
             request.Append(&value, 1);
             last = win::GetTickCount();
-            continue;
+            if (request.length < kRequestLimit) continue;
+            info_->DroppingRest = true;
+            break;
         }
         Pause(1);
         const uint32_t now = win::GetTickCount();
@@ -86,6 +117,7 @@ int MBCOM::SlaveReceive(MyMBBuf& request) {
 }
 
 bool MBCOM::SlaveDispatch(const MyMBBuf& request, MyMBBuf& answer) {
+    win::CriticalSectionLock hold(Node->CommandBufferLock);
     for (TBaseDevice* device : NodeDevices(*Node)) {
         if (!device->Enabled || !device->PluginRecord) continue;
         if (TDevicePluginCalls::ProcessPluginSlaveRequest(device->PluginRecord, request, answer)) return true;

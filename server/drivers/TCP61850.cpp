@@ -128,10 +128,7 @@ int TCP61850::HandleDevice(TBaseDevice& device) {
     if (IsPluginDevice(device)) {
         const std::string name = win::Utf16ToUtf8(device.Name);
         TraceStep(*this, {"\t\tHandlePluginDevice ", name});
-        const int result = [&] {
-            auto hold = LockCommandBufferInServerMode();
-            return HandlePluginDevice(device);
-        }();
+        const int result = HandlePluginDevice(device);
         TraceStepResult(*this, {"\t\tHandlePluginDevice end ", name}, result);
     }
     return IsTerminated() ? -1 : 1;
@@ -151,18 +148,12 @@ int TCP61850::SetDataToController() {
         if (device.HasWrites) {
             const std::string name = win::Utf16ToUtf8(device.Name);
             TraceStep(*this, {"\tHandleDeviceForWrite ", name});
-            auto hold = LockCommandBufferInServerMode();
             HandleDeviceForWrite(device);
             TraceStep(*this, {"\tHandleDeviceForWrite end ", name});
         }
         if (IsTerminated()) return -1;
     }
     return 1;
-}
-
-std::unique_lock<win::TCriticalSection> TCP61850::LockCommandBufferInServerMode() {
-    if (!slaveMode_) return {};
-    return std::unique_lock<win::TCriticalSection>(Node->PeerLock);
 }
 
 int TCP61850::SendAndReceive(const uint8_t* request, int requestLength, uint8_t* answer,

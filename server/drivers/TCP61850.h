@@ -7,17 +7,20 @@
 // UdpSlaveThread.cpp) that answers outside masters through the devices'
 // plug-ins and keeps what connected peers sent in the node's peer table.
 //
-// Thread use: everything but the handler runs on the node thread. The
-// handler and the node thread share the node's peer table and command
-// buffer under the node's PeerLock; the handler's record (ServerInfo)
-// is written by the node thread only while no handler runs, except the
-// listening socket, which the handler replaces after socket errors.
+// Thread use: everything but the handler runs on the node thread, and the
+// handler's slave processing runs beside the node thread's reads and
+// writes. They share the node's peer table under its PeerLock, held only
+// for map and copy work (and the non-blocking sends to peers), and the
+// node's command buffer under its own lock, held by the handler for one
+// request; neither is held across a socket wait or the node thread's pass.
+// The handler's record (ServerInfo) is written by the node thread only
+// while no handler runs, except the listening socket, which the handler
+// replaces after socket errors.
 #include <netinet/in.h>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -133,10 +136,6 @@ private:
     int MakeServerSocket(bool logFailures);
     bool BindServerSocket(int socket, bool logFailures);
     void LogServerFailure(const std::string& text);
-    // In server mode the handler's slave requests use the node's command
-    // buffer too: the node lock is held around the plug-in's read and write.
-    std::unique_lock<win::TCriticalSection> LockCommandBufferInServerMode();
-
 
     ITransferTrace* const trace_;
     const bool slaveMode_;

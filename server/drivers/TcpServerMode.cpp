@@ -161,6 +161,7 @@ void TCP61850::CloseServerSocket() {
 }
 
 TBaseDevice* TCP61850::ProcessSlaveRequest(const MyMBBuf& request, MyMBBuf& answer) {
+    win::CriticalSectionLock hold(Node->CommandBufferLock);
     for (const auto& entry : Node->Devices) {
         auto& device = static_cast<TBaseDevice&>(*entry);
         if (!device.Enabled) continue;

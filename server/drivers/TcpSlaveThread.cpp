@@ -111,11 +111,7 @@ private:
     }
 
     void Answer(int socket, const std::string& peer) {
-        TBaseDevice* device = nullptr;
-        {
-            win::CriticalSectionLock lock(node_.PeerLock);
-            device = thread_.ProcessSlaveRequest(request_, answer_);
-        }
+        TBaseDevice* device = thread_.ProcessSlaveRequest(request_, answer_);
         if (!device || answer_.length < 1) return;
         thread_.TraceSlave(peer, "Tx", answer_.data, answer_.length,
                            node_.NameInTree + "." + win::Utf16ToUtf8(device->Name));

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 #include "TreeBuilder.h"
 #include "config/JsonDocument.h"
+#include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
 
 namespace qrv::config {
@@ -150,6 +151,55 @@ TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
         }
     }
     EXPECT_EQ(ReadExportFileCategory(folder / "missing.snd"), std::nullopt);
+}
+
+// A device file of tags of one name: up to as many children as an element
+// may hold they all go in, renamed, announced to the tree's listener as one
+// change; one more anywhere in the file refuses the whole file, the refusal
+// naming the element.
+TEST_F(ExportFiles, AnElementWithMoreChildrenThanAllowedRefusesTheWholeFile) {
+    const auto tags = [](size_t count) {
+        std::string members;
+        for (size_t i = 0; i < count; ++i) members += R"(,"node":{"Category":"Teg","NameInTree":"T"})";
+        return members;
+    };
+    const struct {
+        const char* name;
+        size_t inDevice;
+        size_t inGroup;
+        bool imported;
+    } cases[] = {
+        {"group at the limit", 1, kMaxChildrenPerElement, true},
+        {"group over the limit", 1, kMaxChildrenPerElement + 1, false},
+        {"device over the limit", kMaxChildrenPerElement + 1, 1, false},
+    };
+    const auto translate = [](std::string_view text) { return "<" + std::string(text) + ">"; };
+    for (const auto& c : cases) {
+        const std::string path = folder / "wide.sdv";
+        WriteWholeFile(path, R"({"node":{"Category":"Device","NameInTree":"W")" + tags(c.inDevice - 1) +
+                                 R"(,"node":{"Category":"Group","NameInTree":"G")" + tags(c.inGroup) + "}}}");
+        const std::vector<std::string> before = Dump(tree);
+        int changes = 0;
+        tree.SetChangeListener([&] { ++changes; });
+        PastePosition position;
+        EXPECT_EQ(ImportDeviceFile(path, tree, node, position), c.imported) << c.name;
+        tree.SetChangeListener(nullptr);
+        EXPECT_EQ(changes, c.imported ? 1 : 0) << c.name;
+        if (!c.imported) {
+            EXPECT_EQ(Dump(tree), before) << c.name;
+            EXPECT_EQ(position.FirstPastedNode, nullptr) << c.name;
+            EXPECT_EQ(ExportFileChildrenRefusal(path, translate),
+                      std::string("<Допустимо не более 10000 обьектов на этом уровне>: ") +
+                          (c.inDevice > 1 ? "W" : "G"))
+                << c.name;
+            continue;
+        }
+        EXPECT_EQ(ExportFileChildrenRefusal(path, translate), "") << c.name;
+        const TreeNode* group = position.FirstPastedNode->LastChild();
+        ASSERT_EQ(group->ChildCount(), c.inGroup) << c.name;
+        EXPECT_EQ(GetNodeName(group->Child(0)), "T");
+        EXPECT_EQ(GetNodeName(group->Child(c.inGroup - 1)), "T" + std::to_string(c.inGroup - 1));
+    }
 }
 
 TEST_F(ExportFiles, MalformedFilesChangeNothing) {

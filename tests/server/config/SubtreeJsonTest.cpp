@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TreeBuilder.h"
 #include "config/TreeAccess.h"
+#include "config/TreeEditing.h"
 
 namespace qrv::config {
 namespace {
@@ -97,6 +100,30 @@ TEST(SubtreeJson, NamesMadeUniqueAmongChildrenOfOneElement) {
     ASSERT_EQ(last->ChildCount(), 2u);
     EXPECT_EQ(GetNodeName(last->Child(0)), "X");
     EXPECT_EQ(GetNodeName(last->Child(1)), "X1");
+}
+
+// Many children of one element with clashing names and numbers get, in
+// order, the names the rule gives one child at a time.
+TEST(SubtreeJson, ManyClashingNamesGetTheNamesOfTheRuleOneByOne) {
+    const char* const pool[] = {"T", "T", "T1", "T3", "T05", "T7", "T", "U", "U2", "T3"};
+    std::vector<std::string> wanted;
+    std::set<std::string> taken;
+    std::string children;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = pool[(i * 7 + i / 10) % 10];
+        children += R"(,"node":{"NameInTree":")" + name + R"("})";
+        std::string candidate = name;
+        const std::string stem = StripTrailingNumber(name);
+        for (int n = TrailingNumber(name); taken.count(candidate); ++n) candidate = stem + std::to_string(n);
+        taken.insert(candidate);
+        wanted.push_back(candidate);
+    }
+    ObjectTree tree;
+    TreeNode* node = AddElement(tree, nullptr, Node("N"));
+    JsonPtr json = ParseJson(R"({"NameInTree":"G")" + children + "}");
+    PastePosition paste;
+    JsonToNode(tree, node, json.get(), paste);
+    EXPECT_EQ(ChildNames(tree, node->Child(0)), wanted);
 }
 
 TEST(SubtreeJson, ElementWithoutNameIsSkippedWithItsSubtree) {

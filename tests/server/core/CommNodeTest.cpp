@@ -271,17 +271,24 @@ TEST_F(CommNode, BufferRefusesMissingBytesAndNegativeTakes) {
     EXPECT_EQ(out[0], 9);
 }
 
-TEST(CommandsBuf, GrowsToExactlyWhatAnAppendNeeds) {
+// A block too short is replaced by one of at least twice its size.
+TEST(CommandsBuf, GrowsToAtLeastTwiceItsSize) {
     MyCommandsBuf buffer(4);
     const uint8_t bytes[] = {1, 2, 3};
     EXPECT_EQ(buffer.Append(bytes, 3), 0);
     EXPECT_EQ(buffer.Capacity(), 4);
     EXPECT_EQ(buffer.Append(bytes, 3), 0);
-    EXPECT_EQ(buffer.Capacity(), 6);
+    EXPECT_EQ(buffer.Capacity(), 8);
     EXPECT_EQ(buffer.Length(), 6);
     EXPECT_EQ(buffer.Data()[5], 3);
+    const uint8_t many[20] = {};
+    EXPECT_EQ(buffer.Append(many, 20), 0);
+    EXPECT_EQ(buffer.Capacity(), 26);
     EXPECT_EQ(buffer.Append(bytes, -1), -1);
-    EXPECT_EQ(buffer.Length(), 6);
+    EXPECT_EQ(buffer.Length(), 26);
+    for (int i = 0; i < 1000; ++i) buffer.MakeRoomAtFront(1);
+    EXPECT_EQ(buffer.Length(), 1026);
+    EXPECT_EQ(buffer.Capacity(), 26 << 6);
 }
 
 TEST(CommandsBuf, DefaultCapacityReserveRoomAndDrop) {
@@ -291,8 +298,8 @@ TEST(CommandsBuf, DefaultCapacityReserveRoomAndDrop) {
     const uint8_t bytes[] = {7, 8, 9};
     buffer.Append(bytes, 3);
     EXPECT_EQ(buffer.Reserve(3), -1);
-    EXPECT_EQ(buffer.MakeRoomAtFront(1), 0);  // full: reserves length + n + 1 first
-    EXPECT_EQ(buffer.Capacity(), 5);
+    EXPECT_EQ(buffer.MakeRoomAtFront(1), 0);  // full: at least length + n + 1, twice the block
+    EXPECT_EQ(buffer.Capacity(), 6);
     EXPECT_EQ(buffer.Length(), 4);
     EXPECT_EQ(buffer.Data()[1], 7);
     buffer.DropFromFront(2);

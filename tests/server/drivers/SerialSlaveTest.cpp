@@ -137,7 +137,7 @@ std::vector<int> RequestLengths(const Lines& lines) {
     const std::string mark = "Buffer for slave|(COM7) Rx: [";
     std::vector<int> lengths;
     for (const std::string& line : lines)
-        if (line.rfind(mark, 0) == 0) lengths.push_back(std::stoi(line.substr(mark.size(), 4)));
+        if (line.rfind(mark, 0) == 0) lengths.push_back(std::stoi(line.substr(mark.size())));
     return lengths;
 }
 
@@ -177,6 +177,53 @@ TEST_F(SerialSlaveTest, RequestEndsOnSilenceLongerThanTheIntervalOrAPauseAfter40
         EXPECT_EQ(std::vector<int>(lengths.begin() + long(std::min(seen, lengths.size())), lengths.end()), c.requests)
             << c.name;
         seen = lengths.size();
+    }
+    com->Terminate();
+    com->CloseNode();
+    state->refuseSlave = false;
+}
+
+// A request ends at the listener's buffer size whatever the line does:
+// what an unbroken stream sends beyond it is dropped up to the next pause,
+// with one line, and the next request after the pause is received whole.
+TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped) {
+    struct Case {
+        const char* name;
+        size_t stream;
+        int reports;
+    };
+    const Case cases[] = {{"exactly the buffer", 32768, 0}, {"longer stream", 100000, 1}};
+    node.CharacterInterval = 200;
+    AddDevice(u"D1");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    ASSERT_NE(state, nullptr);
+    state->refuseSlave = true;
+    const std::string report =
+        "N1 err: (COM7) Запрос длиннее 32768 байт: обработаны первые 32768, остаток до паузы на линии отброшен";
+    size_t seen = 0;
+    int reports = 0;
+    for (const Case& c : cases) {
+        pair.PeerWrite(std::vector<uint8_t>(c.stream, 0x41));
+        EXPECT_TRUE(WaitFor([&] { return RequestLengths(trace.Get()).size() > seen; }, 10000)) << c.name;
+        // Sent after a pause longer than the interval, and again each second
+        // until it is received: while the rest of the stream is still being
+        // dropped, it goes with it.
+        int polls = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            if (RequestLengths(trace.Get()).size() >= seen + 2) return true;
+            if (polls++ % 100 == 50) pair.PeerWrite({0x42, 0x43, 0x44});
+            return false;
+        }, 20000)) << c.name;
+        const std::vector<int> lengths = RequestLengths(trace.Get());
+        EXPECT_EQ(std::vector<int>(lengths.begin() + long(std::min(seen, lengths.size())), lengths.end()),
+                  (std::vector<int>{32768, 3}))
+            << c.name;
+        seen = lengths.size();
+        reports += c.reports;
+        EXPECT_EQ(CountOf(router.Get(), report), reports) << c.name;
     }
     com->Terminate();
     com->CloseNode();

@@ -6,6 +6,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "LoopbackPeers.h"
 #include "TcpNodeFixture.h"
@@ -13,15 +15,57 @@
 namespace qrv::drivers::testing {
 namespace {
 
+// What the node's own reads do; by default they send nothing and take
+// nothing from the peer table.
+struct PollPlan {
+    std::string request;
+    int answerSize = 0;
+    int receivePolls = 0;
+    bool numbered = false;
+    bool answerSlaves = true;
+};
+
+// A device that connects to the server node and answers each "PING..." at
+// once with "PONG" and what followed "PING".
+class TConnectedDevice {
+public:
+    explicit TConnectedDevice(uint16_t port) : fd_(ConnectTo(port)), thread_([this] { Run(); }) {}
+    ~TConnectedDevice() {
+        stop_ = true;
+        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Fd() const { return fd_; }
+
+private:
+    void Run() {
+        while (!stop_ && fd_ >= 0) {
+            pollfd entry{fd_, POLLIN, 0};
+            if (::poll(&entry, 1, 20) <= 0) continue;
+            char buffer[256];
+            const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got <= 0) return;
+            const std::string request(buffer, size_t(got));
+            if (request.rfind("PING", 0) == 0) SendText(fd_, "PONG" + request.substr(4));
+        }
+    }
+
+    const int fd_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 class TcpSlaveModeTest : public TcpNodeFixture {
 protected:
-    // The node's own polling sends nothing and takes nothing from the
-    // peer table.
-    void StartSlave(const std::string& type) {
+    void StartSlave(const std::string& type, const PollPlan& plan = {}) {
         {
-            std::lock_guard<std::mutex> hold(Poll().mutex);
-            Poll().request.clear();
-            Poll().answerSize = 0;
+            PollPluginState& state = Poll();
+            std::lock_guard<std::mutex> hold(state.mutex);
+            state.request = plan.request;
+            state.answerSize = plan.answerSize;
+            state.receivePolls = plan.receivePolls;
+            state.numbered = plan.numbered;
+            state.answerSlaves = plan.answerSlaves;
         }
         port = ClosedPort();
         MakeNode(type, port, true);
@@ -139,6 +183,47 @@ TEST_F(TcpSlaveModeTest, NodeThreadTakesWhatAConnectedPeerSent) {
     ::close(device);
     EXPECT_TRUE(WaitFor([&] { return !TableHas(peer); }, 2000));
     EXPECT_EQ(Thread().SendAndReceive(nullptr, 0, answer, 8, "", &peer), -1);
+}
+
+// A device connected to the server node answers at once: each read of the
+// node thread (a request, then receive-only polls of 25 ms) gets the answer
+// to its own request, while it still polls.
+TEST_F(TcpSlaveModeTest, EveryReadOfAConnectedDeviceGetsItsOwnAnswerWithinItsPoll) {
+    StartSlave("TCPIP", {"PING", 16, 40, true, false});
+    TConnectedDevice device(port);
+    ASSERT_GE(device.Fd(), 0);
+    ASSERT_TRUE(WaitFor([&] { return TableHas(device.Fd()) || PeerCount() == 1; }, 2000));
+    // The read under way when the device came may have asked before it.
+    const size_t first = Results().size() + 1;
+    ASSERT_TRUE(WaitFor([&] { return Results().size() >= first + 4; }, 20000));
+    std::lock_guard<std::mutex> hold(Poll().mutex);
+    for (size_t i = first; i < first + 4; ++i) {
+        const std::string& sent = Poll().sent[i];
+        EXPECT_EQ(Poll().answers[i], "PONG" + sent.substr(4)) << sent;
+        EXPECT_EQ(Poll().results[i], int(sent.size())) << sent;
+    }
+}
+
+// A master's request while the node thread's read is in a long pass of
+// receive-only polls (10 s): its answer comes within the handler's own
+// time, not after the pass, on either kind of node.
+TEST_F(TcpSlaveModeTest, AMastersAnswerDoesNotWaitForTheNodeThreadsPass) {
+    for (const std::string type : {"TCPIP", "UDP"}) {
+        SCOPED_TRACE(type);
+        StartSlave(type, {"", 16, 400, false, true});
+        const bool udp = type == "UDP";
+        TLoopbackSocket datagrams(SOCK_DGRAM);
+        const int master = udp ? datagrams.Fd() : ConnectTo(port);
+        ASSERT_GE(master, 0);
+        ASSERT_TRUE(WaitFor([&] { return Poll().reading.load(); }, 3000));
+        const sockaddr_in address = LoopbackAddress(port);
+        ::sendto(master, "abc", 3, MSG_NOSIGNAL, udp ? reinterpret_cast<const sockaddr*>(&address) : nullptr,
+                 udp ? sizeof address : 0);
+        EXPECT_EQ(Receive(master, 2000), "cba");
+        if (!udp) ::close(master);
+        Stop();
+        threads.clear();
+    }
 }
 
 TEST_F(TcpSlaveModeTest, SwitchingTheNodeOffAndOnMakesANewServer) {

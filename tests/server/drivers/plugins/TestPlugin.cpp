@@ -3,7 +3,9 @@
 // TEST_NO_CREATE; TEST_CREATE_NULL; TEST_CREATE_THROWS). It counts its calls
 // in a state the test reaches through TEST_PLUGIN_STATE, and raises from
 // its entry points while the state says so.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <stdexcept>
 #include <thread>
 
@@ -83,11 +85,12 @@ OPCQX_PLUGIN_API OpcQX_status_t OPCQX_PLUGIN_SLAVEPROCESSING(OpcQX_plugin_t* plu
     if (state.refuseSlave) return 1;
     OpcQX_GetFromBufferMethod get = qrv_getPluginMethodGetFromBuffer(plugin);
     OpcQX_SendToBufferMethod send = qrv_getPluginMethodSendToBuffer(plugin);
-    char request[256] = {};
-    const int length = get(plugin, request, get(plugin, nullptr, 0));
-    char answer[256] = {};
-    for (int i = 0; i < length; ++i) answer[i] = request[length - 1 - i];
-    if (length > 0) send(plugin, answer, length);
+    // The whole request, however long the peer made it.
+    std::string request(size_t(std::max(get(plugin, nullptr, 0), 0)), '\0');
+    const int length = get(plugin, request.data(), int(request.size()));
+    request.resize(size_t(std::max(length, 0)));
+    const std::string answer(request.rbegin(), request.rend());
+    if (!answer.empty()) send(plugin, answer.data(), int(answer.size()));
     return OPCQX_SUCCESS;
 }
 #endif

@@ -223,6 +223,17 @@ TEST_F(SecuredSessions, AServerWithoutDiscoveryIsReachedWithTheCertificateItWasT
         EXPECT_EQ(BoilerChildren(endpoint, 1), (std::vector<std::string>{"Pump", "Temperature"}));
     }
 
+    // Another server at the address: the certificate it was trusted with
+    // opens no channel, and the message names the file it came from.
+    peer.reset();
+    peer = Server("other", port, {"--no-discovery"});
+    EXPECT_NE(api_.initClient3(picked.c_str(), 0, nullptr, nullptr), 0);
+    EXPECT_NE(Joined(Messages(api_)).find("сертификат сервера для этого канала взят из файла " + Entry(*peer)),
+              std::string::npos)
+        << Joined(Messages(api_));
+    peer.reset();
+    peer = Server("server", port, {"--no-discovery"});
+
     fs::remove(Entry(*peer));
     const std::string give = "положите сертификат сервера (DER) в файл " + Entry(*peer);
     EXPECT_EQ(uint32_t(api_.initClient3(picked.c_str(), 0, nullptr, nullptr)), 0x80550000u);
@@ -233,7 +244,7 @@ TEST_F(SecuredSessions, AServerWithoutDiscoveryIsReachedWithTheCertificateItWasT
     EXPECT_NE(messages.find(give), std::string::npos) << messages;
     EXPECT_EQ(api_.getEndpoints(url.c_str(), url.c_str(), &list), -1);
     EXPECT_NE(Texts(list).at(0).find(give), std::string::npos) << Texts(list).at(0);
-    EXPECT_EQ(peer->Sessions().second, 4) << "no session without the certificate";
+    EXPECT_EQ(peer->Sessions().second, 0) << "no session without the certificate";
 
     // As the message says: the server's certificate in that file.
     std::ofstream(Entry(*peer), std::ios::binary).write(reinterpret_cast<const char*>(trusted.data()),

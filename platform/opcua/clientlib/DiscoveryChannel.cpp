@@ -68,8 +68,9 @@ StatusCode OpenDiscoveryChannel(UaClient& client, const std::string& url, const 
         // Another security may be offered; any other refusal holds for all.
         if (!RefusedSecurity(client, sc)) break;
     }
-    if (client.LastFailure().code == sc) message = ChannelRefusal(url, client.LastFailure(), pki) + "; ";
-    message += "сертификат сервера для этого канала взят из файла " + trust.EntryPath(url) +
+    message = client.LastFailure().code == sc ? ChannelRefusal(url, client.LastFailure(), pki) : std::string();
+    if (message.empty()) message = "Сервер " + url + " не открыл защищённый канал (" + StatusText(sc) + ")";
+    message += "; сертификат сервера для этого канала взят из файла " + trust.EntryPath(url) +
                ": если сервер сменил сертификат, положите туда новый";
     return sc;
 }

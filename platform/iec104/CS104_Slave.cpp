@@ -103,7 +103,7 @@ void sCS104_Slave::acceptOne() {
     }
     auto connection =
         std::make_unique<MasterConnection>(std::move(socket), running, [this] { wake.signal(); });
-    running.logger.fault("connection opened", socket.peerAddress, "connection " + connection->name() + " opened");
+    running.logger.fault("connection opened", connection->name(), "connection " + connection->name() + " opened");
     // Listed before it runs, so data enqueued once it is open reaches it.
     std::lock_guard lock(connectionsMutex);
     connections.push_back(std::move(connection));

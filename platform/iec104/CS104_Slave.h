@@ -50,8 +50,11 @@ using CS104_ConnectionEventHandler = void (*)(void* parameter, IMasterConnection
 using CS104_LogHandler = void (*)(void* parameter, const char* message);
 // Receives the lines that peers can repeat at will (connections opened,
 // closed and refused, dropped and unsent ASDUs) with the kind of the line
-// and the peer's address, so a flood of them can be counted rather than
-// logged line by line. Without it they go to the log handler.
+// and the peer, so a flood of them can be counted rather than logged line
+// by line. The peer of a connection's lines is its address and port, so two
+// masters of one host are told apart; a refused connection, which never
+// was one, is its host's address, so a host trying again and again is one
+// run. Without it they go to the log handler.
 using CS104_FaultHandler = void (*)(void* parameter, const char* kind, const char* peer,
                                     const char* message);
 

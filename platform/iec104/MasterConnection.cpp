@@ -33,7 +33,6 @@ MasterConnection::MasterConnection(AcceptedSocket socket, const SlaveSettings& s
     : settings_(settings),
       fd_(std::move(socket.fd)),
       name_(peerName(socket)),
-      peerAddress_(socket.peerAddress),
       onEnded_(std::move(onEnded)),
       queues_(settings.lowQueueSize, settings.highQueueSize),
       session_(settings.apci, steadyMs()) {}
@@ -67,7 +66,7 @@ bool MasterConnection::send(const sCS101_ASDU& asdu) {
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     encodeAsdu(asdu, *bytes);
     if (!queues_.pushHigh(std::move(bytes), std::chrono::seconds(settings_.apci.t1))) {
-        settings_.logger.fault("ASDU not sent", peerAddress_,
+        settings_.logger.fault("ASDU not sent", name_,
                                "connection " + name_ + ": ASDU of type " + std::to_string(asdu.typeId) +
                                    " not sent: connection closed or no room within t1");
         return false;
@@ -78,7 +77,7 @@ bool MasterConnection::send(const sCS101_ASDU& asdu) {
 
 void MasterConnection::runIo() {
     const std::string reason = ioLoop();
-    settings_.logger.fault("connection closed", peerAddress_, "connection " + name_ + " closed: " + reason);
+    settings_.logger.fault("connection closed", name_, "connection " + name_ + " closed: " + reason);
     logDrops();
     ::shutdown(fd_.get(), SHUT_RDWR);
     fd_.reset();
@@ -186,7 +185,7 @@ bool MasterConnection::flush() {
 
 void MasterConnection::logDrops() {
     if (const uint64_t dropped = queues_.takeDropped(); dropped > 0)
-        settings_.logger.fault("spontaneous queue full", peerAddress_,
+        settings_.logger.fault("spontaneous queue full", name_,
                                "connection " + name_ + ": spontaneous queue full, " + std::to_string(dropped) +
                                    " oldest ASDUs dropped");
 }

@@ -65,8 +65,8 @@ private:
 
     const SlaveSettings& settings_;
     FileDescriptor fd_;
+    // Address and port: the peer of the connection's log lines.
     const std::string name_;
-    const std::string peerAddress_;
     std::function<void()> onEnded_;
     SendQueues queues_;
     WakeSignal wake_;

@@ -120,6 +120,7 @@ int TRunMode::StopRunMode(uint32_t budgetMs, const TRunStopHooks& hooks) {
     threadProtocols_.clear();
     if (hooks.BeforeFree) hooks.BeforeFree();
     for (IRunModeService* service : context_.RunModeServices) service->StopAfterNodeThreads();
+    if (hooks.Ending) hooks.Ending();
     // A port lock an abandoned thread holds stays with it.
     ProcessComPorts().StopRun();
     RunStartedProcesses().Clear();

@@ -37,6 +37,9 @@ struct TRunStopHooks {
     // the services' last stop, Server.log's close and the message lists'
     // release.
     std::function<void()> BeforeFree;
+    // After the services' last stop, before Server.log's close: what it
+    // logs comes after every line of the services, their counts included.
+    std::function<void()> Ending;
 };
 
 class TRunMode {

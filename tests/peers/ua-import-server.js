@@ -18,11 +18,13 @@
 // "sessions" with {"sessions":<open>,"created":<ever>}; stops on SIGTERM.
 //   node ua-import-server.js <port> [--user name:password] [--proxy <port> <delayMs>]
 //                            [--loop] [--huge-array] [--chain <n>] [--lattice N]
-//                            [--secure] [--pki <folder>] [--distrust]
+//                            [--secure] [--pki <folder>] [--distrust] [--no-discovery]
 // --secure offers only signed and signed-and-encrypted endpoints (every
 // policy node-opcua has), trusting every client certificate unless
-// --distrust is given; --pki keeps the server's certificates in the folder
-// (made when missing), so a test decides when the server has a new one.
+// --distrust is given; with --no-discovery it also refuses a channel
+// without security for GetEndpoints. --pki keeps the server's certificates
+// in the folder (made when missing), so a test decides when the server has
+// a new one.
 // --proxy also listens on a second port that passes everything through to
 // the server once the delay after each connection has passed.
 "use strict";
@@ -43,6 +45,7 @@ function options(argv) {
     else if (argv[i] === "--secure") o.secure = true;
     else if (argv[i] === "--pki") o.pki = argv[++i];
     else if (argv[i] === "--distrust") o.distrust = true;
+    else if (argv[i] === "--no-discovery") o.noDiscovery = true;
   }
   return o;
 }
@@ -175,6 +178,7 @@ async function main() {
     ...security(o),
     ...certificateManagers(o),
     allowAnonymous: true,
+    disableDiscovery: !!o.noDiscovery,
     userManager: o.user ? { isValidUser: (u, p) => u === name && p === password } : undefined,
     buildInfo: { productName: "qrv-import-peer" },
   });

@@ -20,8 +20,8 @@
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
 //   tab:T      clicks the tab T of a shown tab bar
-//   clickon:N  clicks the middle of the widget of object or class name N
-//              (with or without its namespaces)
+//   clickon:N  clicks the middle of the enabled widget of object or class
+//              name N (with or without its namespaces)
 //   menu:T     clicks the enabled entry T of an open menu
 //   startmenu:T  clicks the entry T as menu:T does, taken as start:T takes
 //              a click (an entry that opens a modal window)
@@ -35,6 +35,8 @@
 //   type:T     replaces the text of the focused text field: Ctrl+A, then T
 //              key by key
 //   cell:T     waits until a shown view holds an item T
+//   cellwhole:T  waits until a shown view shows an item T whole: its cell as
+//              wide as the text needs and inside the view
 //   wait:N     waits N milliseconds
 //   file:F     waits until the file F exists (the test's signal)
 //   close:T    closes the shown window titled T as its close box does
@@ -43,6 +45,9 @@
 //   see:T      waits until a shown label shows T, or one was shown with T
 //              since the step before (a panel the program shows during a
 //              pause of its own and takes away again)
+//   seewhole:T waits until a shown label shows T whole: the text as the
+//              label lays it out (wrapped when it wraps) inside the label,
+//              and the label inside the widgets it is placed in
 // A step not possible within QRV_UI_STEP_MS (60 s) ends the program with
 // code 97, saying why it was not; every step done is told on standard
 // error.
@@ -55,6 +60,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +71,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -351,6 +358,11 @@ TAttempt ClickOn(const QString& name) {
     TReasons reasons("no widget " + name);
     for (QWidget* w : All<QWidget>()) {
         if (!Named(w, name)) continue;
+        // A disabled widget takes no click; it may be enabled in a moment.
+        if (w->isVisible() && !w->isEnabled()) {
+            reasons.Offer(kDisabled, Describe(w) + " is disabled");
+            continue;
+        }
         QWidget* target = w;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
         TAttempt attempt = PressMiddle(target, name);
@@ -494,6 +506,57 @@ TAttempt Cell(const QString& text) {
     return NotYet("no shown view has an item " + Quoted(text));
 }
 
+// Width of the cell of an item against what its text needs, as the views
+// lay an item out: the text with a margin on either side.
+TAttempt CellWhole(const QString& text) {
+    QString why = "no shown view has an item " + Quoted(text);
+    for (QAbstractItemView* view : All<QAbstractItemView>()) {
+        QAbstractItemModel* model = view->model();
+        const QWindow* window = view->window()->windowHandle();
+        // A header shows the titles of its view, not its items.
+        if (!model || !view->isVisible() || !window || !window->isExposed() || qobject_cast<QHeaderView*>(view))
+            continue;
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int needed = view->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            for (const QModelIndex& index : model->match(model->index(0, column, view->rootIndex()), Qt::DisplayRole,
+                                                         text, -1, Qt::MatchExactly | Qt::MatchRecursive)) {
+                const QRect cell = view->visualRect(index);
+                if (cell.width() >= needed && cell.left() >= 0 && cell.right() <= view->viewport()->width())
+                    return Nothing();
+                why = Quoted(text) + " is shown in " + QString::number(cell.width()) + " of the " +
+                      QString::number(needed) + " pixels it needs, from " + QString::number(cell.left()) +
+                      " in a view " + QString::number(view->viewport()->width()) + " wide";
+            }
+    }
+    return NotYet(why);
+}
+
+// Empty when the label shows its text whole; else what cuts it.
+QString WhyNotWhole(const QLabel& label) {
+    const int m = label.margin();
+    const QRect contents = label.contentsRect().adjusted(m, m, -m, -m);
+    const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = label.fontMetrics().boundingRect(contents, flags, label.text());
+    const auto size = [](const QRect& r) { return QString::number(r.width()) + "x" + QString::number(r.height()); };
+    if (!contents.contains(text)) return "its text needs " + size(text) + " where the label has " + size(contents);
+    for (const QWidget* w = &label; !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            return "it is cut off by " + Describe(w->parentWidget());
+    return {};
+}
+
+TAttempt SeeWhole(const QString& text) {
+    QString why = "no label shows " + Quoted(text);
+    for (QLabel* l : All<QLabel>()) {
+        if (!l->isVisible() || l->text() != text) continue;
+        const QString cut = WhyNotWhole(*l);
+        if (cut.isEmpty()) return Nothing();
+        why = Quoted(text) + " is not whole: " + cut;
+    }
+    return NotYet(why);
+}
+
 // The texts of the labels shown since the last step was taken.
 QStringList& ShownTexts() {
     static QStringList texts;
@@ -584,9 +647,11 @@ TAttempt Find(const TStep& step) {
     if (step.word == "choose") return Choose(t);
     if (step.word == "text") return Text(t);
     if (step.word == "cell") return Cell(t);
+    if (step.word == "cellwhole") return CellWhole(t);
     if (step.word == "shot") return Shot(t);
     if (step.word == "type") return Type(t);
     if (step.word == "see") return See(t);
+    if (step.word == "seewhole") return SeeWhole(t);
     if (step.word == "close") return Close(t);
     if (step.word == "key") return Key(t);
     return Failed("unknown step " + step.word);
@@ -636,7 +701,8 @@ enum class TAwait { Nothing, Arrival, Return };
 TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive :
-         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close"})
+         {"file", "wait", "cell", "cellwhole", "see", "seewhole", "shot", "seemenu", "nomenu", "enabled", "disabled",
+          "close"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

@@ -1,8 +1,9 @@
 // A window for the UI driver's own tests: buttons a user can press and
 // buttons no user can (hidden, zero-sized, covered, cut off by their
 // parent, off the screen), a modal dialog, a menu and two text fields, the
-// second with the keyboard focus. What was pressed and typed is told on
-// standard output when "Quit" ends it.
+// second with the keyboard focus; labels and a list whose texts are shown
+// whole or cut. What was pressed and typed is told on standard output when
+// "Quit" ends it.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
     auto* frame = new QWidget(&window);
     frame->setGeometry(10, 90, 60, 30);
     Button("Clipped", frame, {40, 0, 120, 30});
+
+    (new QLabel("Whole text", &window))->setGeometry(260, 50, 200, 30);
+    (new QLabel("Text cut short by its label", &window))->setGeometry(260, 90, 60, 20);
+    auto* list = new QTreeWidget(&window);
+    list->setGeometry(260, 130, 220, 100);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({"Name", "Value"});
+    list->setColumnWidth(0, 60);
+    list->addTopLevelItem(new QTreeWidgetItem({"ok", "A value far too long for its column"}));
 
     auto* dialog = new QDialog(&window);
     dialog->setWindowTitle("Dialog");

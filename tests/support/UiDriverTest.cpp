@@ -2,7 +2,8 @@
 // a button in sight, a menu entry and a dialog's button, types where the
 // keyboard focus is (a click moves it), and refuses, naming the widget and why, a button that
 // is hidden, zero-sized, covered, cut off, off the screen, behind a modal
-// dialog or under an open menu. On both desktops.
+// dialog or under an open menu; it sees a text whole only when its label or
+// cell shows all of it. On both desktops.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, UiDriver, qrvtest::kUiDesktops, qrvtest::UiDe
 
 TEST_P(UiDriver, PressesWhatAUserCanAndTypesWhereTheFocusIs) {
     const TRun run = Drive("text:ab|clickon:one|text:cd|click:Reachable|start:Open dialog|click:Close dialog|"
-                           "start:Menu|menu:Second|click:Quit");
+                           "start:Menu|menu:Second|seewhole:Whole text|cellwhole:ok|click:Quit");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "clicked Reachable\nclicked Open dialog\nclicked Close dialog\nchose Second\nclicked Quit\n"
                        "one=cd two=ab\n");
@@ -77,6 +78,9 @@ TEST_P(UiDriver, RefusesWhatNoUserCanPressAndSaysWhy) {
          "\"Reachable\" (QPushButton \"Reachable\") is behind the modal window QDialog \"Dialog\""},
         {"start:Menu|click:Reachable", "\"Reachable\" (QPushButton \"Reachable\") is under the open menu QMenu"},
         {"start:Menu|nomenu:First", "the open menu QMenu has an entry \"First\""},
+        {"seewhole:Text cut short by its label",
+         "\"Text cut short by its label\" is not whole: its text needs"},
+        {"cellwhole:A value far too long for its column", "\"A value far too long for its column\" is shown in"},
     };
     for (const auto& [steps, why] : cases) {
         const TRun run = Drive(steps);

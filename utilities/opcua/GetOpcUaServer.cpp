@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,8 @@ void Tgetopcuaserver::BuildControls() {
     lvServers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvServers->setHeaderLabels(
         {T("Подключение сервера"), T("Политика безопасности"), T("Безопасность на уровне сообщений")});
+    // URL and policy as wide as their texts and titles; the mode takes the rest.
+    for (int column : {0, 1}) lvServers->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     auto* selectedLabel = new QLabel(T("Выбранная точка подключения сервера"), endpoints);
     edServer = new QLineEdit("opc.tcp://localhost:48010/", endpoints);
     edServer->setReadOnly(true);
@@ -130,6 +133,13 @@ void Tgetopcuaserver::BuildControls() {
     StatusBar1->setWordWrap(true);
     StatusBar1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(StatusBar1);
+
+    // The controls carry their names on the form.
+    const std::pair<QWidget*, const char*> named[] = {
+        {tedHost, "tedHost"},       {lvServers, "lvServers"},   {edServer, "edServer"},
+        {edPolicy, "edPolicy"},     {teUserName, "teUserName"}, {tePassword, "tePassword"},
+        {teCertificate, "teCertificate"}, {teKey, "teKey"},     {StatusBar1, "StatusBar1"}};
+    for (const auto& [widget, name] : named) widget->setObjectName(name);
 
     connect(cbSearchInLDS, &QCheckBox::clicked, this, [this] { cbSearchInLDSClick(); });
     connect(svrButton, &QPushButton::clicked, this, [this] { svrButtonClick(); });

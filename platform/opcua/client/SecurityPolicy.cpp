@@ -30,6 +30,13 @@ const SecurityPolicy* PolicyByName(std::string_view name) {
     return nullptr;
 }
 
+std::vector<const SecurityPolicy*> PoliciesByStrength() {
+    std::vector<const SecurityPolicy*> policies;
+    for (const char* name : {"Basic256Sha256", "Aes128_Sha256_RsaOaep", "Basic256", "Basic128Rsa15"})
+        policies.push_back(PolicyByName(name));
+    return policies;
+}
+
 const SecurityPolicy* PolicyByUri(std::string_view uri) {
     for (const auto& p : kPolicies)
         if (p.uri == uri) return &p;

@@ -3,6 +3,7 @@
 // algorithms and key lengths.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "crypto/Primitives.h"
 
@@ -26,6 +27,8 @@ struct SecurityPolicy {
 
 // Null for None and for a policy not spoken.
 const SecurityPolicy* PolicyByName(std::string_view name);
+// Every policy spoken, the strongest first.
+std::vector<const SecurityPolicy*> PoliciesByStrength();
 const SecurityPolicy* PolicyByUri(std::string_view uri);
 
 }  // namespace opcua

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "client/PasswordEncryption.h"
+#include "client/ServerErrorFrame.h"
 #include "client/SessionSignatures.h"
 #include "core/SecureChunk.h"
 #include "core/TransportMessages.h"
@@ -66,7 +67,7 @@ StatusCode UaClient::Fail(StatusCode code, bool byServer, std::string detail) {
 
 StatusCode UaClient::ServerError(std::span<const uint8_t> frame) {
     try {
-        ErrorMessage error = DecodeError(frame);
+        ErrorMessage error = DecodeServerError(frame);
         return Fail(error.error, true, error.reason);
     } catch (const CodecError& e) {
         // Still the server's refusal, whatever it wrote.

@@ -4,6 +4,7 @@
 
 #include "clientlib/BrowseTexts.h"
 #include "clientlib/ChildBrowser.h"
+#include "clientlib/DiscoveryChannel.h"
 #include "clientlib/EndpointSession.h"
 
 namespace opcua {
@@ -41,12 +42,21 @@ bool ClientLibrary::AddEndpoints(UaClient& client, TPStringList& list, StatusCod
     return true;
 }
 
+// The discovery channel to url on any security spoken; the operator's
+// message, or empty.
+StatusCode ClientLibrary::Discover(UaClient& client, const std::string& url, std::string& message) {
+    ChannelChoice opened;
+    return OpenDiscoveryChannel(client, url, SpokenSecurities(), ClientPki::OfDataFolder(), opened, message);
+}
+
 int ClientLibrary::FindServerEndpoints(const std::string& host, TPStringList** list) {
     if (list) *list = &endpoints_;
     endpoints_.Clear();
     UaClient discovery(kDefaultTimeoutMs);
-    StatusCode sc = discovery.Connect(host);
-    if (status::IsBad(sc)) return Fail(endpoints_, "Сервер обнаружения " + host + " недоступен (" + StatusText(sc) + ")");
+    std::string why;
+    StatusCode sc = Discover(discovery, host, why);
+    if (status::IsBad(sc))
+        return Fail(endpoints_, why.empty() ? "Сервер обнаружения " + host + " недоступен (" + StatusText(sc) + ")" : why);
     std::vector<ApplicationDescription> servers;
     sc = discovery.FindServers(servers);
     if (status::IsBad(sc)) return Fail(endpoints_, "Ошибка поиска серверов (" + StatusText(sc) + ")");
@@ -54,7 +64,7 @@ int ClientLibrary::FindServerEndpoints(const std::string& host, TPStringList** l
         if (server.applicationType == ApplicationType::DiscoveryServer) continue;
         for (const auto& url : server.discoveryUrls) {
             UaClient c(kDefaultTimeoutMs);
-            if (status::IsBad(c.Connect(url))) continue;
+            if (status::IsBad(Discover(c, url, why))) continue;
             AddEndpoints(c, endpoints_, sc);
         }
     }
@@ -65,8 +75,10 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     if (list) *list = &endpoints_;
     endpoints_.Clear();
     UaClient c(kDefaultTimeoutMs);
-    StatusCode sc = c.Connect(url);
-    if (status::IsBad(sc)) return Fail(endpoints_, "Сервер " + url + " недоступен (" + StatusText(sc) + ")");
+    std::string why;
+    StatusCode sc = Discover(c, url, why);
+    if (status::IsBad(sc))
+        return Fail(endpoints_, why.empty() ? "Сервер " + url + " недоступен (" + StatusText(sc) + ")" : why);
     if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "Ошибка чтения точек подключения (" + StatusText(sc) + ")");
     return endpoints_.count / 3;
 }

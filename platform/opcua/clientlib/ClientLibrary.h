@@ -42,6 +42,7 @@ private:
     ClientLibrary() = default;
     int Fail(TPStringList& list, const std::string& message);
     bool AddEndpoints(UaClient& client, TPStringList& list, StatusCode& sc);
+    static StatusCode Discover(UaClient& client, const std::string& url, std::string& message);
     static void KeepMessages(std::vector<std::string> messages);
 
     std::mutex mutex_;  // guards sessions_ and lastHandle_

@@ -18,4 +18,13 @@ std::shared_ptr<const crypto::ApplicationKeyPair> ClientPki::OwnKeyPair() const 
                                                     "qrvuaclient");
 }
 
+std::shared_ptr<const crypto::ApplicationKeyPair> ClientPki::OwnKeyPair(std::string& message) const {
+    try {
+        return OwnKeyPair();
+    } catch (const std::exception& e) {
+        message = std::string("Сертификат клиента не создан: ") + e.what();
+        return nullptr;
+    }
+}
+
 }  // namespace opcua

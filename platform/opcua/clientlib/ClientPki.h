@@ -19,6 +19,8 @@ struct ClientPki {
     std::string TrustedFolder() const { return root + "/trusted"; }
     // The client's key pair, made on first use; throws std::runtime_error.
     std::shared_ptr<const crypto::ApplicationKeyPair> OwnKeyPair() const;
+    // The same, or null with the operator's message in `message`.
+    std::shared_ptr<const crypto::ApplicationKeyPair> OwnKeyPair(std::string& message) const;
 };
 
 }  // namespace opcua

@@ -1,9 +1,9 @@
 #include "clientlib/EndpointSession.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "clientlib/BrowseTexts.h"
+#include "clientlib/DiscoveryChannel.h"
 #include "clientlib/ServerTrust.h"
 
 namespace opcua {
@@ -13,18 +13,6 @@ MessageSecurityMode ModeOfName(const std::string& name) {
     if (name == "Sign") return MessageSecurityMode::Sign;
     if (name == "Sign & Encrypt") return MessageSecurityMode::SignAndEncrypt;
     return MessageSecurityMode::Invalid;
-}
-
-// Why the secured channel did not open; empty when nothing but the status
-// tells (the server not reached, a time-out). A server refusing the channel
-// most often does not trust the client's certificate: the message says
-// which file to trust.
-std::string ChannelRefusal(const std::string& url, const ClientFailure& f, const ClientPki& pki) {
-    if (!f.byServer)
-        return f.detail.empty() ? std::string() : "Ответ сервера " + url + " отклонён (" + StatusText(f.code) + "): " + f.detail;
-    return "Сервер " + url + " отказал в защищённом канале (" + StatusText(f.code) + (f.detail.empty() ? "" : ": ") +
-           f.detail + "); если сервер не доверяет клиенту, сделайте на сервере доверенным сертификат " +
-           pki.CertificatePath();
 }
 
 // A failure of our own checks names its reason; the server's refusals
@@ -49,14 +37,15 @@ const EndpointDescription* Offered(const std::vector<EndpointDescription>& endpo
 }
 
 // The endpoint of the policy and mode, its server's certificate passed, on
-// a channel of its own.
-StatusCode OpenSecured(UaClient& client, const EndpointText& text, const SecurityPolicy& policy,
-                       MessageSecurityMode mode, const char* user, const char* password, const ClientPki& pki,
+// a channel of its own; on the discovery channel when that is already of
+// this security.
+StatusCode OpenSecured(UaClient& client, const EndpointText& text, const ChannelChoice& picked, bool onPicked,
+                       const char* user, const char* password, const ClientPki& pki,
                        std::vector<std::string>& messages) {
     std::vector<EndpointDescription> endpoints;
     StatusCode sc = client.GetEndpoints(endpoints);
     if (status::IsBad(sc)) return sc;
-    const EndpointDescription* offered = Offered(endpoints, policy, mode);
+    const EndpointDescription* offered = Offered(endpoints, *picked.policy, picked.mode);
     if (!offered)
         return Refuse(status::BadSecurityPolicyRejected,
                       "Сервер " + text.url + " не предлагает точку подключения [" + text.policy + "," + text.mode + "]",
@@ -67,18 +56,16 @@ StatusCode OpenSecured(UaClient& client, const EndpointText& text, const Securit
     sc = ServerTrust(pki.TrustedFolder()).Check(text.url, endpoint, server, trust);
     if (!trust.empty()) messages.push_back(trust);
     if (status::IsBad(sc)) return sc;
-    std::shared_ptr<const crypto::ApplicationKeyPair> own;
-    try {
-        own = pki.OwnKeyPair();
-    } catch (const std::exception& e) {
-        return Refuse(status::BadConfigurationError, std::string("Сертификат клиента не создан: ") + e.what(), messages);
-    }
-    sc = client.Connect(text.url, ChannelSecurity(policy, mode, own, server));
-    if (status::IsBad(sc)) {
-        const std::string why =
-            client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
-        if (!why.empty()) messages.push_back(why);
-        return sc;
+    if (!onPicked) {
+        std::string why;
+        const auto own = pki.OwnKeyPair(why);
+        if (!own) return Refuse(status::BadConfigurationError, why, messages);
+        sc = client.Connect(text.url, ChannelSecurity(*picked.policy, picked.mode, own, server));
+        if (status::IsBad(sc)) {
+            why = client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
+            if (!why.empty()) messages.push_back(why);
+            return sc;
+        }
     }
     sc = client.OpenSession(endpoint, user, password);
     if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
@@ -98,10 +85,19 @@ StatusCode OpenEndpointSession(UaClient& client, const std::string& endpointText
     if (policy && mode == MessageSecurityMode::Invalid)
         return Refuse(status::BadSecurityModeRejected, "Режим безопасности " + text.mode + " не поддерживается",
                       messages);
-    // The server's endpoints come over a channel without security.
+    if (policy) {
+        // The server's endpoints come over a channel without security, or
+        // on the picked one when the server offers no discovery without.
+        const ChannelChoice picked{policy, mode};
+        ChannelChoice opened;
+        std::string why;
+        StatusCode sc = OpenDiscoveryChannel(client, text.url, {picked}, pki, opened, why);
+        if (!why.empty()) messages.push_back(why);
+        if (status::IsBad(sc)) return sc;
+        return OpenSecured(client, text, picked, opened.policy != nullptr, user, password, pki, messages);
+    }
     StatusCode sc = client.Connect(text.url);
     if (status::IsBad(sc)) return sc;
-    if (policy) return OpenSecured(client, text, *policy, mode, user, password, pki, messages);
     sc = client.OpenSession(user, password);
     if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
     return sc;

@@ -44,6 +44,12 @@ std::string ServerTrust::EntryPath(const std::string& url) const {
     return folder_ + "/" + name + ".der";
 }
 
+std::optional<crypto::Certificate> ServerTrust::Trusted(const std::string& url) const {
+    ByteString der;
+    if (!ReadFile(EntryPath(url), der)) return std::nullopt;
+    return crypto::Certificate::FromDer(der);
+}
+
 bool ServerTrust::FindIssuer(const crypto::Certificate& c, crypto::Certificate& issuer) const {
     if (c.SelfIssued()) {
         issuer = c;

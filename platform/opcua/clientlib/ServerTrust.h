@@ -4,6 +4,7 @@
 // folder), its validity and the endpoint's application URI in it; then
 // trust on first use: the first certificate of a server (its host and port)
 // is stored in the trusted folder, and a later different one is refused.
+#include <optional>
 #include <string>
 
 #include "crypto/Certificate.h"
@@ -21,6 +22,8 @@ public:
                      std::string& message) const;
     // The file that holds the trusted certificate of the server at url.
     std::string EntryPath(const std::string& url) const;
+    // The certificate that file holds, when it holds one.
+    std::optional<crypto::Certificate> Trusted(const std::string& url) const;
 
 private:
     bool FindIssuer(const crypto::Certificate& c, crypto::Certificate& issuer) const;

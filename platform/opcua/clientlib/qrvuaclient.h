@@ -10,7 +10,12 @@
 // are spoken, the secured ones in Sign and Sign & Encrypt: the library keeps
 // its own certificate and trusts a server's certificate on first use (both
 // under PKI in the utilities' data folder). User-name passwords are
-// encrypted as the server's token policy says.
+// encrypted as the server's token policy says. Endpoints are read on a
+// channel without security; from a server that refuses one (it offers no
+// discovery without security) they are read on a secured channel with the
+// server's certificate from PKI/trusted: on the endpoint's own policy and
+// mode for a test or session, on the strongest the server takes for a
+// search.
 #include <cstdint>
 
 class TPStringList;

@@ -676,6 +676,8 @@ private:
     void AbortRunStart(const std::string& error, bool report);
     void ShowStopWait(TCommNode* node, uint32_t leftMs);
     void RunStopBeforeFree();
+    // The end of the run in the status bar and Server.log, after the services' last lines.
+    void RunStopEnding();
     void TakeStopMarker();
     void EndSecondStopStage(config::TreeNode* focus);
     bool IsStartedByNo() const;

@@ -302,6 +302,9 @@ void TMainWindowController::RunStopBeforeFree() {
         Ports.Serving->SetAllTagsOutOfService();
         Ports.Serving->DefineHDAItems();
     }
+}
+
+void TMainWindowController::RunStopEnding() {
     const std::string ending = T("Завершение работы ");
     SetStatus(1, ending);
     SetStatus(2, "");
@@ -318,10 +321,12 @@ void TMainWindowController::acStopExecuteFromTimer() {
         TRunStopHooks hooks;
         hooks.Waiting = [this](TCommNode* node, uint32_t left) { ShowStopWait(node, left); };
         hooks.BeforeFree = [this] { RunStopBeforeFree(); };
+        hooks.Ending = [this] { RunStopEnding(); };
         if (run_->Running()) {
             abandonedThreads_ += run_->StopRunMode(Ports.StopBudgetMs, hooks);
         } else {
             RunStopBeforeFree();
+            RunStopEnding();
         }
         ShowDesignModeUi();
         MoveTreeToDesignView();

@@ -224,7 +224,16 @@ TEST_F(RunModeTest, NodeThreadsAreNumberedOnAcrossStartsAndFindTheMessageListsRe
     EXPECT_EQ(created, (std::vector<std::string>{"P lists", "Q lists", "P lists", "Q lists"}));
 }
 
-TEST_F(RunModeTest, TheFirstStageAsksTheThreadsToEndAndTheSecondFreesAfterItsHook) {
+// The end is logged after the services' last stop, so their last lines
+// come before it.
+TEST_F(RunModeTest, TheFirstStageAsksTheThreadsToEndAndTheSecondFreesAfterItsHooks) {
+    std::vector<std::string> steps;
+    const auto state = [&] {
+        return std::string(Runtime.Router.HasMessageLists() ? "lists" : "") + (Runtime.Model ? " model" : "") +
+               (Runtime.Router.IsServerLogOpen() ? " log" : "");
+    };
+    RecordingService service("UA", steps, state);
+    Runtime.RunModeServices = {&service};
     ASSERT_EQ(run.StartRunMode(Tree), "");
     run.RequestStop();
     EXPECT_FALSE(Core.Shell.RunModeActive);
@@ -232,7 +241,7 @@ TEST_F(RunModeTest, TheFirstStageAsksTheThreadsToEndAndTheSecondFreesAfterItsHoo
     EXPECT_TRUE(run.Running());
     ASSERT_EQ(run.Threads().size(), 1u);
     EXPECT_TRUE(run.Threads()[0]->Terminated());
-    std::vector<std::string> steps;
+    steps.clear();
     TRunStopHooks hooks;
     hooks.Waiting = [&](TCommNode* node, uint32_t left) {
         steps.push_back("wait " + node->NameInTree + (left > 4000 ? " full" : " short"));
@@ -242,10 +251,13 @@ TEST_F(RunModeTest, TheFirstStageAsksTheThreadsToEndAndTheSecondFreesAfterItsHoo
                         (Runtime.Router.HasMessageLists() ? " lists" : "") + (Runtime.Model ? " model" : "") +
                         (Runtime.Router.IsServerLogOpen() ? " log" : ""));
     };
+    hooks.Ending = [&] { steps.push_back("end " + state()); };
     EXPECT_EQ(run.StopRunMode(5000, hooks), 0);
-    EXPECT_EQ(steps, (std::vector<std::string>{"wait P full", "free nothreads lists model log"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"wait P full", "free nothreads lists model log",
+                                               "UA after lists model log", "end lists model log"}));
     EXPECT_FALSE(run.Running());
     EXPECT_EQ(Runtime.Model, nullptr);
+    Runtime.RunModeServices.clear();
 }
 
 TEST_F(RunModeTest, AStopAfterAStartThatEndedAfterTheBuildTakesDownWhatThereIs) {

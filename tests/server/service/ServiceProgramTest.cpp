@@ -341,6 +341,53 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     EXPECT_EQ(exit->code, 0) << Err();
 }
 
+// Masters of one host are told apart by their ports: each opening has its
+// line. The connections past the ten the slave takes are refused; the run
+// of refusals from the host is counted, and the count comes before the end
+// of the run in Server.log, as every line of the slave's stop does.
+TEST_F(ServiceProgram, EveryMasterOfOneHostIsLoggedAndTheSlavesLastLinesComeBeforeTheEnd) {
+    const int iecPort = iec104::test::freeTcpPort();
+    StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                       {"IEC104_Connect=true", "IEC104_Address=1"}));
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    std::vector<std::unique_ptr<iec104::test::TestMaster>> masters;
+    const auto connect = [&] {
+        try {
+            auto master = std::make_unique<iec104::test::TestMaster>(iecPort);
+            if (!master->connected()) return false;
+            masters.push_back(std::move(master));
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(WaitFor(connect, 30s)) << ServerLog() << Err();
+    constexpr size_t kTaken = 10, kRefused = 2;
+    while (masters.size() < kTaken + kRefused) ASSERT_TRUE(connect());
+    const auto opened = [&](const iec104::test::TestMaster& master) {
+        return "connection 127.0.0.1:" + std::to_string(master.localPort()) + " opened";
+    };
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(opened(*masters[kTaken - 1])) != std::string::npos; }, 10s))
+        << ServerLog();
+    for (size_t i = kTaken; i < masters.size(); ++i) EXPECT_TRUE(masters[i]->waitClosed(10s)) << i;
+
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(25000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_EQ(exit->code, 0) << Err();
+    const std::string log = ServerLog();
+    const size_t ending = log.find("Завершение работы ");
+    ASSERT_NE(ending, std::string::npos) << log;
+    for (size_t i = 0; i < kTaken; ++i) {
+        const std::string peer = "connection 127.0.0.1:" + std::to_string(masters[i]->localPort());
+        EXPECT_LT(log.find(peer + " opened"), ending) << peer << "\n" << log;
+        EXPECT_LT(log.find(peer + " closed: slave stopped"), ending) << peer << "\n" << log;
+    }
+    EXPECT_LT(log.find("refused: 10 connections open"), ending) << log;
+    EXPECT_LT(log.find("connection refused from 127.0.0.1: 1 more in a row"), ending) << log;
+}
+
 // The watchdog starts its probe from the program's own folder: the server
 // that could not answer the first check (another listener held its port)
 // is restarted, and a client reads values from it.
@@ -867,7 +914,8 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     const std::string log = ServerLog();
     EXPECT_EQ(Occurrences(log, dropped), 2u) << log;
     EXPECT_EQ(Occurrences(log, " oldest ASDUs dropped"), 1u) << log;
-    const std::string countLine = dropped + " from 127.0.0.1: ";
+    // Counted for the master's connection: its address and port.
+    const std::string countLine = dropped + " from 127.0.0.1:" + std::to_string(master ? master->localPort() : 0) + ": ";
     const size_t count = log.find(countLine);
     ASSERT_NE(count, std::string::npos) << log;
     // Two seconds more of a flood: many more overflows.

@@ -52,6 +52,14 @@ protected:
     std::string csv_ = dir_ / "qrvimport.csv";
 };
 
+// What node-opcua gives as the reason of its refusals: of a channel without
+// security on a server without discovery, and of a client certificate it
+// does not trust.
+constexpr const char* kNoDiscoveryReason =
+    "This server doesn't not support  http://opcfoundation.org/UA/SecurityPolicy#None 1; "
+    "BadSecurityPolicyRejected (0x80550000)";
+constexpr const char* kDistrustReason = "certificate invalid; BadSecurityChecksFailed (0x80130000)";
+
 // Rows of the endpoint list of a --secure server, by policy then mode:
 // Basic128Rsa15, Basic256, Basic256Sha256, Aes128_Sha256_RsaOaep signed,
 // then the same signed and encrypted.
@@ -121,10 +129,14 @@ protected:
         program_ += "/qrvopcuaservice";
     }
     int Run(const std::string& server, const std::string& steps) {
-        WriteWholeFile(command_, "{\"Command\":{\"Name\":\"getopcuatags\",\"Parameters\":{\"CSVFile\":\"" + csv_ +
-                                     "\",\"Property\":\"" + server + "\"}},\"Properties\":{\"ExtOption\":\"false\","
-                                     "\"MaxGroupSizeRead\":\"100\",\"MaxReferences\":\"100\",\"Timeout\":\"30\","
-                                     "\"TypeConnection\":\"Anonymous\",\"Login\":\"\",\"Password\":\"\"}}");
+        return RunCommand("{\"Command\":{\"Name\":\"getopcuatags\",\"Parameters\":{\"CSVFile\":\"" + csv_ +
+                              "\",\"Property\":\"" + server + "\"}},\"Properties\":{\"ExtOption\":\"false\","
+                              "\"MaxGroupSizeRead\":\"100\",\"MaxReferences\":\"100\",\"Timeout\":\"30\","
+                              "\"TypeConnection\":\"Anonymous\",\"Login\":\"\",\"Password\":\"\"}}",
+                          steps);
+    }
+    int RunCommand(const std::string& command, const std::string& steps) {
+        WriteWholeFile(command_, command);
         return RunDrivenProgram(dir_.Path(), program_, command_, QRV_UI_DRIVER, steps, GetParam());
     }
     TTempFolder dir_;
@@ -144,6 +156,94 @@ TEST_P(UaImportProgram, AFullWalkOverATwentyLevelLatticeEnds) {
                               "click:Отмена"),
               0);
     EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+// The same with its certificate, its trusted servers and its log in the
+// test's folder, on the endpoint dialog against node-opcua servers with
+// signed and encrypted endpoints only and a user "operator".
+class UaSecuredImportProgram : public UaImportProgram {
+protected:
+    UaSecuredImportProgram() { env_.Set("PROGRAMDATA", dir_ / "programdata"); }
+    std::unique_ptr<TUaImportPeer> Server(int port = 0, std::vector<std::string> extra = {}) {
+        extra.insert(extra.end(), {"--secure", "--pki", dir_ / "server", "--user", "operator:s3cret"});
+        auto peer = std::make_unique<TUaImportPeer>(dir_.Path(), extra, port);
+        EXPECT_TRUE(peer->Ready());
+        return peer;
+    }
+    std::string Entry(int port) const {
+        return dir_ / ("programdata/Kavro/Plurex Tandil Server/PKI/trusted/127.0.0.1_" + std::to_string(port) +
+                       ".der");
+    }
+    std::string Written() const { return ReadWholeFile(command_); }
+    TChildEnvironment env_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, UaSecuredImportProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// The endpoint list shows its URLs and policies whole; a test's answer
+// longer than the form is wrapped in a panel that holds all of it, the
+// question that its buttons answer included.
+TEST_P(UaSecuredImportProgram, TheEndpointsAndAWrongPasswordsQuestionAreShownWhole) {
+    auto peer = Server();
+    const std::string steps =
+        "type:" + peer->Url() + "|click:Поиск|cellwhole:" + peer->Url() +
+        "|cellwhole:Aes128_Sha256_RsaOaep|cellwhole:Basic256Sha256|cellwhole:Sign & Encrypt|pick:" + peer->Url() +
+        "#" + std::to_string(kBasic256Sha256SignAndEncryptRow) +
+        "|click:Имя пользователя|clickon:teUserName|type:operator|clickon:tePassword|type:wrong|start:Готово"
+        "|seewhole:Ошибка подключения ( 0x801F0000 (BadUserAccessDenied) ).Подтверждаете выбор подключения?"
+        "|click:Нет|clickon:tePassword|type:s3cret|start:Готово"
+        "|seewhole:Подключение проверено ( 0x00000000 ).Подтверждаете выбор подключения?|click:Да";
+    EXPECT_EQ(RunCommand(kServerCommand, steps), 0);
+    const std::string written = Written();
+    for (const std::string& part :
+         {"\"Property\":\t\"" + peer->Url() + " - [Basic256Sha256,Sign & Encrypt,Binary]\"",
+          std::string("\"TypeConnection\":\t\"Password\""), std::string("\"Login\":\t\"operator\""),
+          std::string("\"Password\":\t\"s3cret\"")})
+        EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+}
+
+// A server that refuses every channel without security: once its
+// certificate is trusted (here on first use while it still offered
+// discovery), its endpoints are searched and tested on a secured channel;
+// without it the search says which file the certificate goes into.
+TEST_P(UaSecuredImportProgram, AServerWithoutDiscoveryIsSearchedAndTestedOnASecuredChannel) {
+    auto peer = Server();
+    const int port = peer->Port();
+    const std::string url = peer->Url();
+    const std::string choose = "type:" + url + "|click:Поиск|pick:" + url + "#" +
+                               std::to_string(kBasic256Sha256SignAndEncryptRow) + "|start:Готово" +
+                               "|see:Подключение проверено ( 0x00000000 ).Подтверждаете выбор подключения?|click:Да";
+    ASSERT_EQ(RunCommand(kServerCommand, choose), 0);
+    ASSERT_TRUE(std::filesystem::exists(Entry(port)));
+    peer.reset();
+    peer = Server(port, {"--no-discovery"});
+    EXPECT_EQ(RunCommand(kServerCommand, choose), 0);
+    EXPECT_NE(Written().find("\"Property\":\t\"" + url + " - [Basic256Sha256,Sign & Encrypt,Binary]\""),
+              std::string::npos)
+        << Written();
+
+    std::filesystem::remove(Entry(port));
+    const std::string refused = "Сервер " + url +
+                                " не открывает канал без защиты для чтения точек подключения (0x80550000: " +
+                                kNoDiscoveryReason + "); для защищённого канала нужен его сертификат: положите "
+                                "сертификат сервера (DER) в файл " + Entry(port);
+    EXPECT_EQ(RunCommand(kServerCommand, "type:" + url + "|start:Поиск|seewhole:" + refused + "|click:Ok|click:Отмена"), 0);
+}
+
+// The server's refusal of the client's certificate, with its status and
+// its reason, and what to trust on the server.
+TEST_P(UaSecuredImportProgram, AServerThatDistrustsTheClientSaysWhy) {
+    auto peer = Server(0, {"--distrust"});
+    const std::string pki = dir_ / "programdata/Kavro/Plurex Tandil Server/PKI";
+    const std::string steps =
+        "type:" + peer->Url() + "|click:Поиск|pick:" + peer->Url() + "#" +
+        std::to_string(kBasic256Sha256SignAndEncryptRow) + "|start:Готово" +
+        "|seewhole:Ошибка подключения ( 0x80130000 (BadSecurityChecksFailed) ).Подтверждаете выбор подключения?" +
+        "|seewhole:Сертификат сервера " + peer->Url() + " принят при первом подключении и сохранён в " +
+        Entry(peer->Port()) + "; Сервер " + peer->Url() + " отказал в защищённом канале (0x80130000: " +
+        kDistrustReason + "); если сервер не доверяет клиенту, сделайте на сервере доверенным сертификат " + pki +
+        "/own/certificate.der|click:Нет|click:Отмена";
+    EXPECT_EQ(RunCommand(kServerCommand, steps), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Getoptions.h"
 #include "UaImportPeer.h"
 #include "UaWindows.h"
+#include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -226,6 +227,26 @@ TEST_F(UaServerSelection, AWrongPasswordIsReportedAndTheRightOneAccepted) {
     for (const char* part : {"\"TypeConnection\":\t\"Password\"", "\"Login\":\t\"operator\"",
                              "\"Password\":\t\"s3cret\""})
         EXPECT_NE(written.find(part), std::string::npos) << part;
+}
+
+// The endpoint list's columns hold their titles and texts, the longest
+// policy names of a secured server among them; the last one, the mode,
+// takes the rest.
+TEST_F(UaServerSelection, TheEndpointListShowsItsTitlesAndTextsWhole) {
+    TUaImportPeer peer(dir_.Path(), {"--secure", "--pki", dir_ / "server"});
+    ASSERT_TRUE(peer.Ready());
+    int rows = 0;
+    TUiSteps steps;
+    steps.OnModal<Tgetopcuaserver>([&](Tgetopcuaserver* d) {
+        ExpectColumnTitlesWhole(*d->lvServers);
+        SearchAndChoose(d, peer.Url(), false);
+        rows = d->lvServers->topLevelItemCount();
+        ExpectColumnsWhole(*d->lvServers);
+        d->btnNo->click();
+    });
+    EXPECT_EQ(Run(ServerCommand("Anonymous")), 0);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(rows, 8);
 }
 
 TEST_F(UaServerSelection, CancelRewritesTheSameContent) {

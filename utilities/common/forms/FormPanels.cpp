@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace qrv::util {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 constexpr int kPanelHeight = 150;
 constexpr int kButtonGap = 2;
 constexpr int kButtonBottom = 20;
+// Kept free between a panel and the form's edges, and around its text.
+constexpr int kEdge = 8;
+constexpr int kPadding = 6;
 
 }  // namespace
 
@@ -23,17 +27,30 @@ QLabel* TFormPanels::MakePanel(const QString& text, int fontSize) {
     panel->setPalette(palette);
     panel->setFont(QFont("Arial", fontSize));
     panel->setAlignment(Qt::AlignCenter);
+    panel->setWordWrap(true);
+    panel->setMargin(kPadding);
     panel->setText(text);
-    const int width = int(text.size()) * fontSize;
-    panel->setGeometry(form_.width() / 2 - width / 2, form_.height() / 2 - kPanelHeight, width, kPanelHeight);
-    panel->show();
-    panel->raise();
     return panel;
+}
+
+// As wide as the text's characters times the font size, 150 high, centred,
+// its top at half the form height less 150; a text that needs more is
+// wrapped at the form's width and the panel grows to hold it with `below`
+// free under it, staying inside the form.
+void TFormPanels::Place(QLabel& panel, int below) {
+    const int room = std::max(1, form_.width() - 2 * kEdge);
+    const int width = std::min(int(panel.text().size()) * panel.font().pointSize(), room);
+    const int height = std::max(kPanelHeight, panel.heightForWidth(width) + below);
+    const int top = std::max(0, std::min(form_.height() / 2 - kPanelHeight, form_.height() - kEdge - height));
+    panel.setGeometry(form_.width() / 2 - width / 2, top, width, height);
+    panel.show();
+    panel.raise();
 }
 
 void TFormPanels::ShowOverlay(const QString& text, int fontSize) {
     delete overlay_;
     overlay_ = MakePanel(text, fontSize);
+    Place(*overlay_, 0);
     overlay_->repaint();
 }
 
@@ -60,15 +77,15 @@ bool TFormPanels::ShowPanelMessage(const QString& text, bool twoButtons, const Q
         b->show();
         return b;
     };
+    QPushButton* y = button(twoButtons ? yes : ok, true);
+    QPushButton* n = twoButtons ? button(no, false) : nullptr;
+    Place(*panel, kButtonBottom + y->height() + kPadding);
     const int top = panel->height() - kButtonBottom;
-    if (twoButtons) {
-        QPushButton* y = button(yes, true);
-        QPushButton* n = button(no, false);
+    if (n) {
         y->move(panel->width() / 2 - y->width() - kButtonGap, top - y->height());
         n->move(panel->width() / 2 + kButtonGap, top - n->height());
     } else {
-        QPushButton* o = button(ok, true);
-        o->move(panel->width() / 2 - o->width() / 2, top - o->height());
+        y->move(panel->width() / 2 - y->width() / 2, top - y->height());
     }
     wait_ = &loop;
     loop.exec();

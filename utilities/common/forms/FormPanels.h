@@ -27,7 +27,8 @@ public:
 
     // Shows (or updates) the overlay: Arial of the size, as wide as the
     // text's characters times the size, 150 high, centred, its top at half
-    // the form height less 150. Repaints at once.
+    // the form height less 150; a longer text wrapped inside the form in a
+    // panel as high as it needs. Repaints at once.
     void ShowOverlay(const QString& text, int fontSize = 16);
     void HideOverlay();
     bool OverlayShown() const { return overlay_ != nullptr; }
@@ -35,8 +36,9 @@ public:
     bool Waiting() const { return waiting_; }
 
     // Waits for "Ok" (one button) or "Да"/"Нет"; true for the first. The
-    // captions are given translated. False at once while another panel
-    // waits.
+    // captions are given translated. The panel is placed as the overlay,
+    // with Arial 12, the text at its top and the buttons under it. False at
+    // once while another panel waits.
     bool ShowPanelMessage(const QString& text, bool twoButtons, const QString& ok, const QString& yes,
                           const QString& no);
     // The form closes: a waiting panel answers false and goes.
@@ -46,6 +48,7 @@ public:
 
 private:
     QLabel* MakePanel(const QString& text, int fontSize);
+    void Place(QLabel& panel, int below);
     QWidget& form_;
     QPointer<QLabel> overlay_;
     bool waiting_ = false;

@@ -183,15 +183,73 @@ TEST_F(SecuredSessions, AWrongPasswordAndAPolicyNotOfferedAreRefusedWithoutFalli
     EXPECT_EQ(peer->Sessions().second, created) << "no session on any other policy";
 }
 
+// Its refusal comes as an ERR frame laid out as a message of the channel:
+// the server's own status and reason are shown.
 TEST_F(SecuredSessions, AServerThatDistrustsTheClientNamesTheCertificateToTrust) {
     auto peer = Server("server", 0, {"--distrust"});
     const std::string endpoint = peer->Url() + " - [Basic256Sha256,Sign,Binary]";
-    EXPECT_NE(api_.initClient3(endpoint.c_str(), 0, nullptr, nullptr), 0);
+    EXPECT_EQ(uint32_t(api_.initClient3(endpoint.c_str(), 0, nullptr, nullptr)), 0x80130000u);
     const std::string messages = Joined(Messages(api_));
-    EXPECT_NE(messages.find("Сервер " + peer->Url() + " отказал в защищённом канале"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Сервер " + peer->Url() + " отказал в защищённом канале (0x80130000: certificate invalid"),
+              std::string::npos)
+        << messages;
     EXPECT_NE(messages.find("сделайте на сервере доверенным сертификат " + Pki() + "/own/certificate.der"),
               std::string::npos)
         << messages;
+}
+
+// A server that refuses every channel without security: its endpoints are
+// read, and its sessions opened, on a secured channel with the certificate
+// it was trusted with; without one the operator is told which file to give.
+TEST_F(SecuredSessions, AServerWithoutDiscoveryIsReachedWithTheCertificateItWasTrustedWith) {
+    auto discoverable = Server("server");
+    const int port = discoverable->Port();
+    const std::string url = discoverable->Url();
+    const std::string picked = url + " - [Basic256Sha256,Sign & Encrypt,Binary]";
+    ASSERT_EQ(api_.initClient3(picked.c_str(), 0, nullptr, nullptr), 0) << Joined(Messages(api_));
+    const ByteString trusted = FileBytes(Entry(*discoverable));
+    ASSERT_FALSE(trusted.empty());
+    discoverable.reset();
+    auto peer = Server("server", port, {"--no-discovery"});
+
+    TPStringList* list = nullptr;
+    ASSERT_EQ(api_.getEndpoints(url.c_str(), url.c_str(), &list), 8) << Joined(Texts(list));
+    const std::vector<std::string> rows = Texts(list);
+    for (size_t i = 0; i < rows.size(); i += 3) EXPECT_NE(rows[i + 1], "None") << rows[i];
+    for (const char* security : {"[Basic128Rsa15,Sign,Binary]", "[Aes128_Sha256_RsaOaep,Sign & Encrypt,Binary]"}) {
+        const std::string endpoint = url + " - " + security;
+        SCOPED_TRACE(endpoint);
+        EXPECT_EQ(api_.initClient3(endpoint.c_str(), 1, kUser, kPassword), 0) << Joined(Messages(api_));
+        EXPECT_EQ(BoilerChildren(endpoint, 1), (std::vector<std::string>{"Pump", "Temperature"}));
+    }
+
+    // Another server at the address: the certificate it was trusted with
+    // opens no channel, and the message names the file it came from.
+    peer.reset();
+    peer = Server("other", port, {"--no-discovery"});
+    EXPECT_NE(api_.initClient3(picked.c_str(), 0, nullptr, nullptr), 0);
+    EXPECT_NE(Joined(Messages(api_)).find("сертификат сервера для этого канала взят из файла " + Entry(*peer)),
+              std::string::npos)
+        << Joined(Messages(api_));
+    peer.reset();
+    peer = Server("server", port, {"--no-discovery"});
+
+    fs::remove(Entry(*peer));
+    const std::string give = "положите сертификат сервера (DER) в файл " + Entry(*peer);
+    EXPECT_EQ(uint32_t(api_.initClient3(picked.c_str(), 0, nullptr, nullptr)), 0x80550000u);
+    const std::string messages = Joined(Messages(api_));
+    EXPECT_NE(messages.find("Сервер " + url + " не открывает канал без защиты для чтения точек подключения (0x80550000"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find(give), std::string::npos) << messages;
+    EXPECT_EQ(api_.getEndpoints(url.c_str(), url.c_str(), &list), -1);
+    EXPECT_NE(Texts(list).at(0).find(give), std::string::npos) << Texts(list).at(0);
+    EXPECT_EQ(peer->Sessions().second, 0) << "no session without the certificate";
+
+    // As the message says: the server's certificate in that file.
+    std::ofstream(Entry(*peer), std::ios::binary).write(reinterpret_cast<const char*>(trusted.data()),
+                                                       std::streamsize(trusted.size()));
+    EXPECT_EQ(api_.initClient3(picked.c_str(), 0, nullptr, nullptr), 0) << Joined(Messages(api_));
 }
 
 // The channel's token renewed before its lifetime ends (node-opcua's

@@ -60,16 +60,21 @@ TEST_F(IEC104SlaveTest, TwoMastersAreCountedAndBothReceiveTheSpontaneousData) {
     EXPECT_EQ(Shown(ReadObjects(*first, 1)), "13@21=4.5");
     EXPECT_EQ(Shown(ReadObjects(*second, 1)), "13@21=4.5");
 
+    const std::string firstPeer = "127.0.0.1:" + std::to_string(first->localPort());
+    const std::string secondPeer = "127.0.0.1:" + std::to_string(second->localPort());
     second.reset();
     EXPECT_TRUE(WaitForConnections(1));
     IEC104.StopIEC104Server();
     EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
     EXPECT_TRUE(first->waitClosed(3s));
-    bool opened = false;
-    for (const auto& line : Runtime.Router.IncomingLines(MessageListKind::Main))
-        opened = opened || line.Text.find(" Server:connection 127.0.0.1:" + std::to_string(first->localPort()) +
-                                          " opened") != std::string::npos;
-    EXPECT_TRUE(opened);
+    // Each master of the one host has its own lines, none counted as a repeat.
+    std::string log;
+    for (const auto& line : Runtime.Router.IncomingLines(MessageListKind::Main)) log += line.Text + "\n";
+    for (const std::string& line :
+         {firstPeer + " opened", secondPeer + " opened", secondPeer + " closed: closed by the master",
+          firstPeer + " closed: slave stopped"})
+        EXPECT_NE(log.find(" Server:connection " + line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("more in a row"), std::string::npos) << log;
     Runtime.Router.FreeMessageLists();
 }
 

@@ -5,12 +5,11 @@
 // T1, T2, ... (goal: 10,000 tags in well under a second).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchFolder.h"
 #include "BenchRun.h"
 #include "config/ExportFile.h"
 #include "config/ObjectTree.h"
@@ -18,27 +17,6 @@
 
 namespace qrv::config {
 namespace {
-
-// A folder of its own under the temporary folder, removed at the end.
-class TBenchFolder {
-public:
-    TBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvbench.XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TBenchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    bool Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(path_ + "/" + name, std::ios::binary);
-        return !path_.empty() && out.write(text.data(), std::streamsize(text.size())).good();
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Tag i's name: one name for all, or the names T1..T(count / 10) ten times each.
 std::string DeviceFile(int64_t count, bool oneName) {
@@ -61,9 +39,10 @@ bool ImportAsTheMenuDoes(const std::string& path, ObjectTree& tree, TreeNode* no
 }
 
 void Import(benchmark::State& state, bool oneName) {
-    TBenchFolder folder;
-    const std::string path = folder / "many.sdv";
-    if (!folder.Write("many.sdv", DeviceFile(state.range(0), oneName))) {
+    const TBenchFolder folder;
+    const std::string path = folder.path + "/many.sdv";
+    std::ofstream out(path, std::ios::binary);
+    if (folder.path.empty() || !(out << DeviceFile(state.range(0), oneName)).flush()) {
         state.SkipWithError("the device file could not be written");
         return;
     }

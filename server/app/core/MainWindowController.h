@@ -638,9 +638,9 @@ private:
         std::string Refusal;
     };
     TPastePlace ChoosePastePlace(config::TreeNode* target) const;
-    // A copy whose elements would stand deeper than the server builds under
-    // a parent of level `level` - 1 is refused with this text.
-    std::string ClipboardLevelRefusal(int level) const;
+    // A copy whose elements may not stand under the parent is refused with
+    // this text.
+    std::string ClipboardPlacementRefusal(const config::TreeNode* parent) const;
     void SetContextMenuItems(config::TreeNode* node, bool prepare);
     void ExportElement(bool device);
     void ImportElement(bool device, const std::string& path);

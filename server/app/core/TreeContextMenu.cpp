@@ -406,9 +406,9 @@ bool TMainWindowController::ExportFileHolds(const std::string& path, const std::
 }
 
 void TMainWindowController::ImportElement(bool device, const std::string& path) {
-    // A subtree deeper than the server builds would only be refused at the save.
-    const std::string refusal = config::ExportFileLevelRefusal(path, SelectedTreeNode->Level() + 1,
-                                                               [this](std::string_view text) { return T(text); });
+    // A subtree out of place would only be refused at the save.
+    const std::string refusal =
+        config::ExportFilePlacementRefusal(path, SelectedTreeNode, [this](std::string_view text) { return T(text); });
     if (!refusal.empty()) return ShowServerMessage(refusal);
     config::ObjectTree& tree = Config.MainTree;
     config::PastePosition& paste = Config.Paste;

@@ -8,7 +8,7 @@
 #include "config/SubtreePaste.h"
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "config/UndoReplay.h"
 #include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PluginDeviceAdd.h"
@@ -123,15 +123,15 @@ TMainWindowController::TPastePlace TMainWindowController::ChoosePastePlace(confi
     } else {
         place.Parent = nullptr;
     }
-    if (place.Parent) place.Refusal = ClipboardLevelRefusal(place.Parent->Level() + 1);
+    if (place.Parent) place.Refusal = ClipboardPlacementRefusal(place.Parent);
     return place;
 }
 
-std::string TMainWindowController::ClipboardLevelRefusal(int level) const {
+std::string TMainWindowController::ClipboardPlacementRefusal(const config::TreeNode* parent) const {
     const auto translate = [this](std::string_view text) { return T(text); };
-    if (!Clipboard.HasList()) return config::SubtreeLevelRefusal(translate, Clipboard.Single(), level);
+    if (!Clipboard.HasList()) return config::SubtreePlacementRefusal(translate, parent, Clipboard.Single());
     for (const config::JsonPtr& subtree : Clipboard.List()) {
-        std::string refusal = config::SubtreeLevelRefusal(translate, subtree.get(), level);
+        std::string refusal = config::SubtreePlacementRefusal(translate, parent, subtree.get());
         if (!refusal.empty()) return refusal;
     }
     return {};

@@ -141,8 +141,8 @@ TEST_P(WindowProgram, ADeviceFileDeeperThanTheServerBuildsIsRefusedWithItsGroup)
     WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
                          R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + element + "}}");
     ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
-                      "|key:Return|see:Группы и подустройства допустимы только до уровня дерева 13: G12|click:OK"
-                      "|start:☰|menu:Выход"));
+                      "|key:Return|see:группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только "
+                      "под устройством, подустройством или группой до уровня дерева 13|click:OK|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
 }

@@ -297,7 +297,8 @@ TEST_F(ContextMenu, AnImportDeeperThanTheServerBuildsIsRefusedNamingItsElement) 
     Select("N1");
     files.answers = {deep};
     w.pupmAllOperationRenDelClick(6);
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Группы и подустройства допустимы только до уровня дерева 13: G12"});
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"группа N1.Fits.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12"
+                                                       " может стоять только под устройством, подустройством или группой до уровня дерева 13"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(w.Modified.IsConfigModified());
     Select("N1");

@@ -101,6 +101,22 @@ TEST_F(TreeEdit, APasteWhoseElementsWouldStandDeeperThanTheServerBuildsIsRefused
     EXPECT_EQ(Json(), before);
 }
 
+// A copy holding an element out of place (a node inside a device, from a
+// file another tool wrote) is refused where it would go, naming the
+// element by the path it would get, and nothing goes in.
+TEST_F(TreeEdit, APasteWhoseCopyHoldsAnElementOutOfPlaceIsRefused) {
+    Loaded(ServerElement({Bus("N1", "MODBUS", {Device("D1", "MODBUS", {Tag("T")})}), Bus("N2", "MODBUS", {})}));
+    config::TreeNode* inner = Tree().AddChild(Find("D1"));
+    inner->Properties() = config::TPropertyList({"Category=Bus", "NameInTree=Inner"});
+    CopyOf("D1");
+    const std::string before = Json();
+    PasteOn("N2");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N2.D1.Inner может стоять только прямо "
+                                                       "под сервером"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+}
+
 TEST_F(TreeEdit, TheThousandthNodeIsPastedAndTheNextRefused) {
     Loaded();
     AddChildren("Server", "Bus", 996);  // with N1..N3: 999

@@ -343,7 +343,6 @@ public:
     void MoveNodeDown() { MoveFocusedNode(false); }
     void acMoveUpExecute() { MoveCommand(true); }
     void acMoveDownExecute() { MoveCommand(false); }
-    void UpdateMoveCommands();
     // Keys of the design tree; true when the key was taken.
     enum class TTreeKey { Other, Delete, Up, Down, Z, C, V, F2 };
     bool tvDesignTimeKeyDown(TTreeKey key, bool ctrl);
@@ -620,9 +619,10 @@ private:
     // The add submenu's protocol entries with their node kinds: offered for
     // the server's nodes only, never inside a node.
     void ShowPluginNodeEntries(bool visible);
-    // The commands the element enables (ShowTreeNode's rule); false when a
-    // device without a description leaves them all off.
-    bool ApplySelectionCommands(config::TreeNode* node);
+    // The editing commands of the element shown (none: all off), set here
+    // alone; false when a device without a description leaves them all off.
+    bool ApplyShownElementCommands(config::TreeNode* node);
+    void ShowTagListOf(config::TreeNode* node);
     void BuildProtocolTagMenu(const std::string& protocol);
     std::string AfterDialog(std::string text);
 

@@ -198,6 +198,8 @@ void TMainWindowController::acPasteExecute() {
         config::UpdateItemImages(tree);
         tree.EndUpdate();
     });
+    // A refused paste leaves the commands as they were.
+    ApplyShownElementCommands(SelectedTreeNode);
 }
 
 void TMainWindowController::acEditRenameExecute() {
@@ -217,15 +219,13 @@ void TMainWindowController::acEditRenameExecute() {
             Ports.View->TagListChanged(TagNodes.Count());
         },
         true);
-    Actions.acEditRename.SetEnabled(true);
+    ApplyShownElementCommands(SelectedTreeNode);
 }
 
 void TMainWindowController::acDeleteExecute() {
     if (!Actions.acDelete.Enabled()) return;
-    if (!SelectedTreeNode || config::GetNodeCategory(SelectedTreeNode) == "Main") {
-        Actions.acDelete.SetEnabled(false);
-        return;
-    }
+    if (!SelectedTreeNode || config::GetNodeCategory(SelectedTreeNode) == "Main")
+        return (void)ApplyShownElementCommands(SelectedTreeNode);
     RunTreeCommand(
         [this] {
             Ports.View->ShowPropertyPage();
@@ -304,7 +304,6 @@ void TMainWindowController::ApplyUndoStep(bool undo) {
         config::TreeNode* target = config::ReplayUndoState(*state, undo, Config.Paste, *this);
         if (!target) target = tree.GetFirst();
         SelectedTreeNode = target;
-        UpdateMoveCommands();
         ShowNodeProperties(target);
         if (undo && target) {
             tree.SetFocusedNode(nullptr);
@@ -336,16 +335,6 @@ void TMainWindowController::ApplyUndoStep(bool undo) {
     tmDesignTimeTimer.SetEnabled(true);
 }
 
-void TMainWindowController::UpdateMoveCommands() {
-    SetEnabled({&Actions.acMoveUp, &Actions.acMoveDown}, false);
-    try {
-        Actions.acMoveUp.SetEnabled(CanMoveUp());
-        Actions.acMoveDown.SetEnabled(CanMoveDown());
-    } catch (...) {
-        // A failed check leaves both off.
-    }
-}
-
 void TMainWindowController::MoveFocusedNode(bool up) {
     config::ObjectTree& tree = Config.MainTree;
     config::TreeNode* source = tree.FocusedNode();
@@ -369,7 +358,7 @@ void TMainWindowController::MoveCommand(bool up) {
     Ports.View->SetBusyCursor(true);
     try {
         MoveFocusedNode(up);
-        UpdateMoveCommands();
+        ApplyShownElementCommands(SelectedTreeNode);
     } catch (...) {
         // The frame ends as always.
     }

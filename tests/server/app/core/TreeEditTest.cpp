@@ -178,13 +178,16 @@ TEST_F(TreeEdit, PluginDeviceOfOtherNodeKindsIsRefusedBeforeAnyDialog) {
     EXPECT_FALSE(w.TreeEditBusy);
 }
 
-TEST_F(TreeEdit, RenameOnTheServerDoesNothingAndStaysEnabled) {
+// Whatever enabled it, Rename does nothing on the server, and the server's
+// commands follow.
+TEST_F(TreeEdit, RenameOnTheServerDoesNothingAndLeavesTheServersCommands) {
     TMainWindowController& w = Loaded();
     Select("Server");
     w.Actions.acEditRename.SetEnabled(true);
     w.acEditRenameExecute();
     EXPECT_TRUE(treeDialogs.calls.empty());
-    EXPECT_TRUE(w.Actions.acEditRename.Enabled());
+    EXPECT_FALSE(w.Actions.acEditRename.Enabled());
+    EXPECT_TRUE(w.Actions.acAddNode.Enabled());
     Select("T1");
     w.acEditRenameExecute();
     EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"rename Teg T1"});

@@ -1,6 +1,9 @@
 // The timers of the main window and its closing.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "RunModeFixture.h"
 
 namespace qrv::app::testing {
@@ -294,6 +297,43 @@ TEST_F(StopOnAnElement, AClickAfterTheStopFindsNoEditInTheElementShownBeforeTheR
         window->ShowTreeNode(Node("Server"));
         window->tmDesignTimeTimer.Tick();
         EXPECT_FALSE(window->Modified.IsConfigModified()) << name;
+    }
+}
+
+// The editing commands that are enabled.
+std::set<std::string> EnabledCommands(TMainActions& a) {
+    std::set<std::string> on;
+    for (TUiCommand* c : {&a.acCopy, &a.acDelete, &a.acEditRename, &a.acPaste, &a.acAddNode, &a.acAddDevice,
+                          &a.acAddGroup, &a.acAddTeg, &a.acMoveUp, &a.acMoveDown})
+        if (c->Enabled()) on.insert(c->Name());
+    return on;
+}
+
+// After the stop the element selected in run mode is shown with its own
+// commands, not with those of the element shown before the start, and the
+// design tick keeps them: the same as a click on it in design mode gives.
+TEST_F(StopOnAnElement, TheCommandsAfterTheStopAreThoseOfTheElementSelectedInRunMode) {
+    using S = std::set<std::string>;
+    struct Case {
+        const char* before;
+        const char* atStop;
+        S commands;
+    };
+    const Case cases[] = {
+        {"Server", "T", {"acCopy", "acEditRename"}},
+        {"D", "Server", {"acAddNode"}},
+        {"T", "G", {"acCopy", "acEditRename", "acAddGroup", "acAddTeg"}},
+        {"Server", "N", {"acCopy", "acDelete", "acEditRename"}},
+        {"T", "T", {"acCopy", "acEditRename"}},
+    };
+    for (const Case& c : cases) {
+        Run(c.before, c.atStop);
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 3; ++i) window->tmDesignTimeTimer.Tick();
+        EXPECT_EQ(EnabledCommands(window->Actions), c.commands) << c.before << " then " << c.atStop;
+        window->ShowTreeNode(Node(c.before));
+        window->ShowTreeNode(Node(c.atStop));
+        EXPECT_EQ(EnabledCommands(window->Actions), c.commands) << c.atStop << " clicked in design mode";
     }
 }
 

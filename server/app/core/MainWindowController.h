@@ -296,8 +296,11 @@ public:
     void acSetFontsExecute();
     void acAboutExecute();
 
-    // New configuration.
+    // New configuration; also at construction and by Open.
     void acNewConfigExecute();
+    // "Создать" as the user presses it: a changed project is asked about
+    // first ("Файл изменен! Сохранить?" with Yes, No and Cancel).
+    void NewConfigCommand();
     // File commands. Save writes into SERVERCFG (a "NoName" configuration
     // where its dialog points); Save as always into SERVERCFG under the
     // chosen name; Copy as anywhere, changing nothing of the window.

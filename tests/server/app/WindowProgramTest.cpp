@@ -130,21 +130,32 @@ TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
     EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
 }
 
-// A device file whose groups stand deeper than the server builds, imported
-// through the node's menu: the box names the first group too deep, nothing
+// A device file holding what the server does not build where it would
+// stand (groups deeper than it builds, a node inside the device), imported
+// through the node's menu: the box names the first such element, nothing
 // goes in, and closing asks nothing.
-TEST_P(WindowProgram, ADeviceFileDeeperThanTheServerBuildsIsRefusedWithItsGroup) {
-    std::string element = R"({"Category":"Teg","NameInTree":"T"})";
+TEST_P(WindowProgram, ADeviceFileOutOfPlaceIsRefusedNamingItsElement) {
+    std::string groups = R"({"Category":"Teg","NameInTree":"T"})";
     for (int i = 12; i >= 1; --i)
-        element = R"({"Category":"Group","NameInTree":"G)" + std::to_string(i) + R"(","node":)" + element + "}";
-    const std::string file = root / "Deep.sdv";
-    WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
-                         R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + element + "}}");
-    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
-                      "|key:Return|see:группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только "
-                      "под устройством, подустройством или группой до уровня дерева 13|click:OK|start:☰|menu:Выход"));
-    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
-    EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
+        groups = R"({"Category":"Group","NameInTree":"G)" + std::to_string(i) + R"(","node":)" + groups + "}";
+    const struct {
+        std::string inside;
+        std::string refusal;
+    } cases[] = {
+        {groups, "группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только под устройством, "
+                 "подустройством или группой до уровня дерева 13"},
+        {R"({"Category":"Bus","NameInTree":"InnerBus","TypeNode":"TCPIP"})",
+         "коммуникационный узел N1.Deep.InnerBus может стоять только прямо под сервером"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = root / "Deep.sdv";
+        WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
+                             R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + c.inside + "}}");
+        ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
+                          "|key:Return|see:" + c.refusal + "|click:OK|start:☰|menu:Выход"));
+        EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+        EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
+    }
 }
 
 // SIGTERM (or SIGINT) while a dialog holds the program in its loop: the

@@ -1,5 +1,5 @@
 // The import of a device file (.sdv) as the node's menu runs it: the file
-// read for its kind, its protocol, the level and children rules, then the
+// read for its kind, its protocol, the placement and children rules, then the
 // import itself, into a node of a fresh tree. The device holds one group of
 // N tags whose names clash: all of one name, or ten each of N / 10 names
 // T1, T2, ... (goal: 10,000 tags in well under a second).
@@ -32,7 +32,7 @@ std::string DeviceFile(int64_t count, bool oneName) {
 bool ImportAsTheMenuDoes(const std::string& path, ObjectTree& tree, TreeNode* node) {
     const auto same = [](std::string_view text) { return std::string(text); };
     if (ReadExportFileCategory(path) != "Device" || ReadDeviceFileProtocol(path) != "MODBUS") return false;
-    if (!ExportFileLevelRefusal(path, 2, same).empty() || !ExportFileChildrenRefusal(path, same).empty())
+    if (!ExportFilePlacementRefusal(path, node, same).empty() || !ExportFileChildrenRefusal(path, same).empty())
         return false;
     PastePosition paste;
     return ImportDeviceFile(path, tree, node, paste);

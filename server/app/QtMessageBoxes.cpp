@@ -32,4 +32,15 @@ bool TQtMessageBoxes::AskYesNo(const std::string& question) {
     return box.exec() == QMessageBox::Yes;
 }
 
+TAnswer TQtMessageBoxes::AskYesNoCancel(const std::string& question) {
+    application_.Ensure();
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProductName), QString::fromStdString(question),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    MessageBoxCaptionHook(box, texts_);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Yes) return TAnswer::Yes;
+    return answer == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
+}
+
 }  // namespace qrv::app

@@ -15,6 +15,7 @@ public:
     void ShowServerMessage(const std::string& text) override;
     void ShowMessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
+    TAnswer AskYesNoCancel(const std::string& question) override;
 
 private:
     TQtApplicationOwner& application_;

@@ -3,7 +3,7 @@
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/SubtreeJson.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "win/Files.h"
 #include "win/TextCodec.h"
 
@@ -81,12 +81,15 @@ struct TTreeUpdateEnd {
 
 std::string CategoryOf(const cJSON* element) { return JsonStringValue(cJSON_GetObjectItem(element, "Category")); }
 
-// Only an element of the file's own kind: a device under the server or a
-// server under a node would make a tree no part of the program expects.
+// Only an element of the file's own kind, and only where its subtree may
+// stand: a device under the server or a server under a node would make a
+// tree no part of the program expects.
 bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, PastePosition& paste,
                    const char* category) {
     ExportContent content = ReadExportFile(path);
     if (!content.element || CategoryOf(content.element) != category) return false;
+    const auto untranslated = [](std::string_view text) { return std::string(text); };
+    if (!SubtreePlacementRefusal(untranslated, target, content.element).empty()) return false;
     if (FirstJsonElementOverChildLimit(content.element)) return false;
     if (MakeJsonNameUnique(tree, target, content.element)) return false;
     // One announcement of the change for the whole element, not one per
@@ -123,14 +126,13 @@ bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* targe
     return ImportElement(path, tree, target, paste, "Device");
 }
 
-std::string ExportFileLevelRefusal(const std::string& path, int level,
-                                   const std::function<std::string(std::string_view)>& translate) {
+std::string ExportFilePlacementRefusal(const std::string& path, const TreeNode* target,
+                                       const TranslateFunction& translate) {
     const ExportContent content = ReadExportFile(path);
-    return content.element ? SubtreeLevelRefusal(translate, content.element, level) : std::string();
+    return content.element ? SubtreePlacementRefusal(translate, target, content.element) : std::string();
 }
 
-std::string ExportFileChildrenRefusal(const std::string& path,
-                                      const std::function<std::string(std::string_view)>& translate) {
+std::string ExportFileChildrenRefusal(const std::string& path, const TranslateFunction& translate) {
     const ExportContent content = ReadExportFile(path);
     const cJSON* full = content.element ? FirstJsonElementOverChildLimit(content.element) : nullptr;
     if (!full) return {};

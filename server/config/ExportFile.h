@@ -1,13 +1,13 @@
 #pragma once
 // Node (.snd) and device (.sdv) export files: one element with its subtree
 // as {"node": element}, Windows-1251 text with CR LF line ends.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "config/ObjectTree.h"
 #include "config/PastePosition.h"
+#include "config/TreePlacement.h"
 
 namespace qrv::config {
 
@@ -19,24 +19,24 @@ bool ExportDeviceFile(const std::string& path, const TreeNode* device);
 // Appends the file's element as the last child of the target, its name
 // made unique among the target's children. A file that cannot be read,
 // holds no element, an element of another Category than "Bus" (a node
-// file) or "Device" (a device file), or an element with more children
+// file) or "Device" (a device file), a subtree that may not stand under
+// the target (config/TreePlacement.h), or an element with more children
 // than one element may hold leaves the tree unchanged; false then.
 bool ImportNodeFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                     PastePosition& paste);
 bool ImportDeviceFile(const std::string& path, ObjectTree& tree, TreeNode* target,
                       PastePosition& paste);
 
-// The level rule's refusal of the file's element standing at `level`,
-// naming the first element too deep; empty when the subtree fits or the
-// file holds no element.
-std::string ExportFileLevelRefusal(const std::string& path, int level,
-                                   const std::function<std::string(std::string_view)>& translate);
+// The placement rule's refusal of the file's element going under the
+// target, naming the first element out of place; empty when the subtree
+// fits or the file holds no element.
+std::string ExportFilePlacementRefusal(const std::string& path, const TreeNode* target,
+                                       const TranslateFunction& translate);
 
 // The refusal of a file one of whose elements holds more children than an
 // element may, naming that element; empty when all fit or the file holds
 // no element.
-std::string ExportFileChildrenRefusal(const std::string& path,
-                                      const std::function<std::string(std::string_view)>& translate);
+std::string ExportFileChildrenRefusal(const std::string& path, const TranslateFunction& translate);
 
 // SubTypeDevice of the file's element; empty when missing or unreadable.
 std::string ReadDeviceFileProtocol(const std::string& path);

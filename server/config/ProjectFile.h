@@ -17,9 +17,8 @@ namespace qrv::config {
 // server builds fewer (config/TreeLevels.h).
 inline constexpr int kMaxTreeDepth = 128;
 
-// Writes the main tree; a tree with an element deeper than the server
-// builds, or deeper than kMaxTreeDepth, or with a communication node
-// anywhere but directly under the server, is refused. The file is replaced
+// Writes the main tree; a tree with an element where the server builds
+// none (config/TreePlacement.h), or deeper than kMaxTreeDepth, is refused. The file is replaced
 // only when the whole archive was written; the previous file is kept
 // otherwise. A new file gets mode
 // 0600 (projects hold device passwords), a replaced one keeps its mode.
@@ -27,9 +26,8 @@ inline constexpr int kMaxTreeDepth = 128;
 bool SaveConfigFile(ConfigContext& context, const std::string& path);
 
 // Replaces the main tree by the file's configuration and sets the edit
-// lock. A communication node anywhere but directly under the server, or
-// else an element deeper than the server builds, is named and loaded as it
-// lies. Any failure leaves an empty tree, reports, and answers false.
+// lock. The first element where the server builds none is named, and the
+// tree loaded as it lies. Any failure leaves an empty tree, reports, and answers false.
 bool LoadConfigFile(ConfigContext& context, const std::string& path);
 // The same for the bytes of a project file.
 bool LoadConfigBytes(ConfigContext& context, std::string bytes);

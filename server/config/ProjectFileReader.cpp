@@ -1,7 +1,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/BusPlacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
 #include "config/ScriptTextCodec.h"
@@ -9,7 +8,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "config/ZipReader.h"
 #include "win/Files.h"
 
@@ -36,8 +35,7 @@ private:
     bool ReadCheckCopy(const std::string& text, uint64_t position);
     bool ReadNodeEntry(const std::string& text);
     void ApplyEditLock();
-    bool ReportMisplacedBus();
-    void ReportLevels();
+    void ReportMisplacedElement();
 
     ConfigContext& context_;
     ObjectTree loaded_;
@@ -121,15 +119,6 @@ void ProjectLoad::ApplyEditLock() {
         context_.Window.ShowEditControls();
 }
 
-// A file of another tool may hold elements deeper than the server builds:
-// it opens, so that they can be moved, and the first of them is named.
-void ProjectLoad::ReportLevels() {
-    const TreeNode* beyond = FirstElementBeyondLevels(context_.MainTree);
-    if (!beyond) return;
-    context_.Window.ShowMessageBox(LevelRefusal(context_.Translator, GetNodeCategory(beyond), beyond->Level()) +
-                                   ": " + GetNodeName(beyond));
-}
-
 bool ProjectLoad::Run(std::string bytes) {
     std::unique_ptr<ZipReader> zip = ZipReader::Open(std::move(bytes));
     if (!zip) return Fail(" 2");
@@ -145,19 +134,19 @@ bool ProjectLoad::Run(std::string bytes) {
     context_.MainTree.Swap(loaded_);
     context_.MainTree.EndUpdate();
     ApplyEditLock();
-    // A node out of place is named once, as a node, not again by the levels.
-    if (!ReportMisplacedBus()) ReportLevels();
+    ReportMisplacedElement();
     return true;
 }
 
-// Loaded as it is, so the user can move the node or delete it; the writer
-// refuses the tree until then.
-bool ProjectLoad::ReportMisplacedBus() {
-    const TreeNode* misplaced = FindMisplacedBus(context_.MainTree);
-    if (!misplaced) return false;
-    context_.Window.ShowMessageBox(context_.Translator.TranslateText("Конфигурация загружена с ошибкой") + ": " +
-                                   MisplacedBusText(context_.Translator, misplaced));
-    return true;
+// A file of another tool may hold elements where the server builds none:
+// it is loaded as it lies, so that the user can move or delete them, and
+// the first is named; the writer refuses the tree until then.
+void ProjectLoad::ReportMisplacedElement() {
+    const TreeNode* misplaced = FirstMisplacedElement(context_.MainTree);
+    if (!misplaced) return;
+    const auto translate = [this](std::string_view text) { return context_.Translator.TranslateText(text); };
+    context_.Window.ShowMessageBox(translate("Конфигурация загружена с ошибкой") + ": " +
+                                   MisplacedElementText(translate, misplaced));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "config/BusPlacement.h"
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/ProjectFile.h"
@@ -8,7 +7,7 @@
 #include "config/StructuredTreeJson.h"
 #include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "config/ZipWriter.h"
 #include "win/Time.h"
 
@@ -30,7 +29,7 @@ private:
         return false;
     }
     bool WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode);
-    bool CheckLevels();
+    bool CheckPlacement();
 
     ConfigContext& context_;
 };
@@ -42,10 +41,11 @@ bool DeeperThanFileHolds(const ObjectTree& tree) {
 }
 
 // A project the server could not build is not written.
-bool ProjectSave::CheckLevels() {
-    if (const TreeNode* beyond = FirstElementBeyondLevels(context_.MainTree))
-        return Fail(" " + LevelRefusal(context_.Translator, GetNodeCategory(beyond), beyond->Level()) + ": " +
-                    GetNodeName(beyond));
+bool ProjectSave::CheckPlacement() {
+    if (const TreeNode* misplaced = FirstMisplacedElement(context_.MainTree))
+        return Fail(": " + MisplacedElementText(
+                               [this](std::string_view text) { return context_.Translator.TranslateText(text); },
+                               misplaced));
     if (DeeperThanFileHolds(context_.MainTree))
         return Fail(" " + context_.Translator.TranslateText("дерево глубже") + " " + std::to_string(kMaxTreeDepth));
     return true;
@@ -79,9 +79,7 @@ bool ProjectSave::Run(const std::string& path) {
     const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
     TreeNode* serverRoot = context_.MainTree.GetFirst();
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
-    if (const TreeNode* misplaced = FindMisplacedBus(context_.MainTree))
-        return Fail(": " + MisplacedBusText(context_.Translator, misplaced));
-    if (!CheckLevels()) return false;
+    if (!CheckPlacement()) return false;
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
     serverRoot->Properties().SetValue("OPT1", stamp);
     serverRoot->Properties().SetValue("OPT2", password);

@@ -38,4 +38,10 @@ bool TJournalMessageBoxes::AskYesNo(const std::string& question) {
     return false;
 }
 
+app::TAnswer TJournalMessageBoxes::AskYesNoCancel(const std::string& question) {
+    if (!unattended_) return window_.AskYesNoCancel(question);
+    Write("<4>", question + " - Cancel");
+    return app::TAnswer::Cancel;
+}
+
 }  // namespace qrv::service

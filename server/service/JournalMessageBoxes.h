@@ -1,7 +1,8 @@
 #pragma once
 // The message boxes of the service build: in a start with parameters nobody
 // can see or answer a box, so the text goes to the journal (stderr with its
-// priority prefix) and a question is answered No; otherwise the window's.
+// priority prefix) and a question is answered No (Cancel where it has one);
+// otherwise the window's.
 #include <string>
 
 #include "app/start/MessageBoxes.h"
@@ -18,6 +19,8 @@ public:
     void ShowServerMessage(const std::string& text) override;
     void ShowMessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
+    // Unattended, Cancel: what the question would keep is kept.
+    app::TAnswer AskYesNoCancel(const std::string& question) override;
     bool ShowGridWarning(const std::string& title, const std::string& text) override;
 
 private:

@@ -24,7 +24,7 @@ std::vector<TCommandBinding> TMainWindowController::CommandTable() {
     const auto edit = [this](TUiCommand::Handler handler) { return UnlessEditLocked(std::move(handler)); };
     return {
         // File
-        {&a.acNewConfig, [this] { acNewConfigExecute(); }},
+        {&a.acNewConfig, [this] { NewConfigCommand(); }},
         {&a.acLoadConfig, [this] { acLoadConfigExecute(); }},
         {&a.acSaveConfig, edit([this] { acSaveConfigExecute(); })},
         {&a.acSaveConfigAs, edit([this] { acSaveConfigAsdxClick(); })},

@@ -86,8 +86,9 @@ void TMainWindowController::SaveConfig() {
         SetHeader(HeaderPrefix, CurrentConfigName);
         CurrentConfigPath = target;
         Modified.WatchedNode = nullptr;
+        // Nothing can be pasted until the next copy.
         ClipboardCategory.clear();
-        Actions.acPaste.SetEnabled(false);
+        UpdatePasteCommand();
         Modified.ResetModifiedState();
         // What the shown element holds now is saved: a rename or an edit
         // made while it was shown no longer counts as a change.

@@ -30,6 +30,14 @@ bool SiblingOfKind(const config::TreeNode* node, bool before) {
     return false;
 }
 
+bool MayMove(const config::TreeNode* node, bool up) {
+    if (!node) return false;
+    const std::string category = config::GetNodeCategory(node);
+    const bool movable = category == "Bus" || category == "Device" || category == "SubDevice" ||
+                         category == "Group" || category == "Teg";
+    return movable && config::CanMoveNode(node->Properties()) && SiblingOfKind(node, up);
+}
+
 }  // namespace
 
 void TMainWindowController::SelectInTree(config::TreeNode* node) {
@@ -53,6 +61,8 @@ void TMainWindowController::DesignTreeSelectionMoved(config::TreeNode* node) {
     DesignTreeChange(node);
 }
 
+// Whether or not the focus moves, the node's commands and tag list are
+// those of the node shown.
 void TMainWindowController::ShowTreeNode(config::TreeNode* node) {
     if (!node) return;
     ShowingNode = true;
@@ -62,18 +72,30 @@ void TMainWindowController::ShowTreeNode(config::TreeNode* node) {
     // flag; left set, the next keyboard move would skip showing its node.
     ShowingNode = false;
     GridPropertyList = &node->Properties();
-    if (!ApplySelectionCommands(node)) return;
+    if (!ApplyShownElementCommands(node)) return;
+    ShowTagListOf(node);
     Ports.View->RepaintRibbon();
     TakeSnapshot(node);
 }
 
-bool TMainWindowController::ApplySelectionCommands(config::TreeNode* node) {
+// The one place that sets the editing commands: every element shown, by
+// a selection, New, Open, the end of a stop, an import, an undo or a
+// rebuild, comes here with the element whose page is shown.
+bool TMainWindowController::ApplyShownElementCommands(config::TreeNode* node) {
+    TMainActions& a = Actions;
+    SetEnabled({&a.acCopy, &a.acDelete, &a.acEditRename, &a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acMoveUp,
+                &a.acMoveDown},
+               false);
+    // The page of an element with protocol tags binds the command.
+    a.acAddTeg.SetEnabled(node && a.acAddTeg.Bound());
+    if (!node) {
+        a.acPaste.SetEnabled(false);
+        return false;
+    }
     CurrentCategory = config::GetNodeCategory(node);
     UpdatePasteCommand();
-    SetEnabled({&Actions.acCopy, &Actions.acDelete, &Actions.acEditRename, &Actions.acAddNode, &Actions.acAddDevice,
-                &Actions.acAddGroup},
-               false);
-    if (!(Actions.acAddTeg.Enabled() && Actions.acAddTeg.Bound())) Actions.acAddTeg.SetEnabled(false);
+    a.acMoveUp.SetEnabled(MayMove(node, true));
+    a.acMoveDown.SetEnabled(MayMove(node, false));
     if (CurrentCategory == "Device" && !ApplyDeviceRule(node)) return false;
     ApplyCategoryCommands(node, CurrentCategory);
     return true;
@@ -101,37 +123,40 @@ void TMainWindowController::ApplyCategoryCommands(config::TreeNode* node, const 
     TMainActions& a = Actions;
     if (category == "Main") {
         a.acAddNode.SetEnabled(true);
-        ClearTagList();
-        Ports.View->SetControlVisible("tshTegsInPCProp", false);
-        Ports.View->SetPropertyPageTitle("Server");
         return;
     }
     if (category == "Bus") {
         SetEnabled({&a.acCopy, &a.acDelete, &a.acEditRename}, true);
         if (Ports.Plugins->IsPluginCatalogueLoaded()) a.acAddDevice.SetEnabled(true);
-        ClearTagList();
-        Ports.View->SetControlVisible("tshTegsInPCProp", false);
-    } else if (category == "Device") {
-        RefillTagList(node);
     } else if (category == "Group" || (category == "SubDevice" && list.Value("TypeDevice") == "PLUGIN")) {
         const bool copy = config::CanCopyNode(list);
         SetEnabled({&a.acPaste, &a.acCopy, &a.acAddGroup, &a.acAddTeg}, copy);
         a.acDelete.SetEnabled(config::CanDeleteNode(list));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
-        RefillTagList(node);
     } else if (category == "SubDevice") {
         SetEnabled({&a.acCopy, &a.acDelete, &a.acEditRename, &a.acAddGroup}, true);
-        RefillTagList(node);
     } else if (category == "Teg") {
         a.acCopy.SetEnabled(config::CanCopyNode(list));
         a.acDelete.SetEnabled(config::CanDeleteNode(list));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
-        RefillTagList(node);
         return;
-    } else {
+    } else if (category != "Device") {
         return;
     }
     if (a.acPaste.Enabled()) UpdatePasteCommand();
+}
+
+// The server and a node have no tag table; every other element lists the
+// tags at or below it.
+void TMainWindowController::ShowTagListOf(config::TreeNode* node) {
+    const std::string category = config::GetNodeCategory(node);
+    if (category == "Main" || category == "Bus") {
+        ClearTagList();
+        Ports.View->SetControlVisible("tshTegsInPCProp", false);
+        if (category == "Main") Ports.View->SetPropertyPageTitle("Server");
+    } else if (category == "Device" || category == "SubDevice" || category == "Group" || category == "Teg") {
+        RefillTagList(node);
+    }
 }
 
 void TMainWindowController::ClearTagList() {
@@ -187,36 +212,14 @@ void TMainWindowController::DesignTreeChange(config::TreeNode* node) {
     if (!node) return;
     if (!ShowingNode && Config.MainTree.FocusedNode()) ShowTreeNode(node);
     ShowingNode = false;
-    TMainActions& a = Actions;
-    SetEnabled({&a.acMoveUp, &a.acMoveDown}, false);
-    const std::string category = GetElementCategory(node);
     StoreElementProperties();
-    a.acAddTeg.SetEnabled(false);
     ShowNodeProperties(node);
     RecordShownNode(node);
-    SetEnabled({&a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acMoveUp, &a.acMoveDown}, false);
-    if (category == "Main") {
-        a.acAddNode.SetEnabled(true);
-        return;
-    }
-    if (category == "Device" || category == "SubDevice") a.acAddGroup.SetEnabled(true);
-    if (category == "Bus" && Ports.Plugins->IsPluginCatalogueLoaded()) a.acAddDevice.SetEnabled(true);
-    if (category == "Bus" || category == "Device" || category == "SubDevice" || category == "Group" ||
-        category == "Teg") {
-        a.acMoveUp.SetEnabled(CanMoveUp());
-        a.acMoveDown.SetEnabled(CanMoveDown());
-    }
 }
 
-bool TMainWindowController::CanMoveUp() const {
-    return SelectedTreeNode && config::CanMoveNode(SelectedTreeNode->Properties()) &&
-           SiblingOfKind(SelectedTreeNode, true);
-}
+bool TMainWindowController::CanMoveUp() const { return MayMove(SelectedTreeNode, true); }
 
-bool TMainWindowController::CanMoveDown() const {
-    return SelectedTreeNode && config::CanMoveNode(SelectedTreeNode->Properties()) &&
-           SiblingOfKind(SelectedTreeNode, false);
-}
+bool TMainWindowController::CanMoveDown() const { return MayMove(SelectedTreeNode, false); }
 
 void TMainWindowController::DesignTreeMouseDown(bool rightButton, config::TreeNode* node) {
     Ports.View->RepaintRibbon();

@@ -84,10 +84,11 @@ void TMainWindowController::ShowElementPage(config::TPropertyList& list) {
     Menus.pmiDriverHelp.SetVisible(false);
     ResetProtocolMenus();
     ShowPageOfCategory(list);
+    // What the page binds decides some of the commands of its element.
+    if (SelectedTreeNode && &SelectedTreeNode->Properties() == &list) ApplyShownElementCommands(SelectedTreeNode);
 }
 
 void TMainWindowController::ResetProtocolMenus() {
-    SetEnabled({&Actions.acAddTeg}, false);
     Menus.pmiAllAddSubDevice.SetVisible(false);
     Menus.RemoveProtocolTagEntry();
     Actions.acAddTeg.Unbind();
@@ -169,7 +170,6 @@ void TMainWindowController::ShowDeviceEntryOfProtocol(const std::string& protoco
         if (i < Menus.PluginDeviceItems.size()) Menus.PluginDeviceItems[i]->SetVisible(true);
         Menus.pmiAddPluginDevice.SetVisible(true);
         Menus.pmiAddPluginDevice.SetCaption(T("Добавить устройство"));
-        SetEnabled({&Actions.acAddDevice}, true);
         Menus.pmiAllAdd.SetVisible(false);
         return;
     }
@@ -180,7 +180,6 @@ void TMainWindowController::BuildProtocolTagMenu(const std::string& protocol) {
         Ports.Plugins->FindPluginDeviceDescription(protocol, ValueOf(SelectedTreeNode, "NameDevice"));
     if (!description) return;
     Menus.pmiAllAddTag.SetVisible(false);
-    Actions.acAddTeg.SetEnabled(false);
     const cJSON* singleTags = cJSON_GetObjectItem(description, "singletags");
     if (!singleTags) {
         Menus.pmiAllAddGroup.SetVisible(false);
@@ -196,20 +195,15 @@ void TMainWindowController::BuildProtocolTagMenu(const std::string& protocol) {
     };
     if (count == 1 && cJSON_IsObject(first) && first->string && config::TextEquals(first->string, "tag")) {
         Menus.AddProtocolTagEntry(1, 0, UnlessEditLocked(call(Hooks.ProtocolTagItemClick)));
-        Actions.acAddTeg.SetEnabled(true);
         Actions.acAddTeg.Bind(UnlessEditLocked(call(Hooks.AddProtocolTagDirect)));
     } else if (count >= 2) {
         Menus.AddProtocolTagEntry(0, reinterpret_cast<intptr_t>(singleTags),
                                   UnlessEditLocked(call(Hooks.pupmAddTegProtocolClick)));
-        Actions.acAddTeg.SetEnabled(true);
         Actions.acAddTeg.Bind(UnlessEditLocked(call(Hooks.AddProtocolTagChooser)));
     }
 }
 
 void TMainWindowController::RefreshEditActions() {
-    SetEnabled({&Actions.acCopy, &Actions.acDelete, &Actions.acEditRename, &Actions.acAddNode, &Actions.acAddDevice,
-                &Actions.acAddGroup},
-               false);
     for (TUiCommand* item : {&Menus.pmiAllDelete, &Menus.pmiAllRename, &Menus.pmiAllCopy, &Menus.pmiAddPluginDevice,
                              &Menus.pmiAllAddPluginDevice, &Menus.pmiAllAddGroup, &Menus.pmiAllAddTag})
         item->SetVisible(false);
@@ -218,8 +212,9 @@ void TMainWindowController::RefreshEditActions() {
     SelectedTreeNode = Config.MainTree.FocusedNode();
     ShowNodeProperties(SelectedTreeNode);
     if (SelectedTreeNode && Hooks.PrepareTreeContextMenu) Hooks.PrepareTreeContextMenu(SelectedTreeNode, false);
-    // The commands of the element shown, as a selection of it sets them.
-    if (SelectedTreeNode) ApplySelectionCommands(SelectedTreeNode);
+    // Once more after the menu: a device's description hides menu items
+    // the menu showed.
+    ApplyShownElementCommands(SelectedTreeNode);
 }
 
 std::string TMainWindowController::AfterDialog(std::string text) {

@@ -74,7 +74,12 @@ void TMainPageHost::SetEditorUndoRedo(bool on) {
     window_.App.Runtime.Server.EditorUndoRedo = on;
 }
 
-void TMainPageHost::OpenUndoStore() { window_.Undo.OpenUndoStore(); }
+// The switch of the store changes the server element and starts the steps
+// again: a change, and no step of its own.
+void TMainPageHost::OpenUndoStore() {
+    window_.Undo.OpenUndoStore();
+    window_.Modified.SetModified();
+}
 
 void TMainPageHost::SaveUndoSnapshot() { window_.Undo.SaveUndoSnapshot(window_.Config.MainTree); }
 

@@ -169,6 +169,8 @@ public:
     config::TreeNode* ShownNode = nullptr;
     std::vector<std::string> ShownNodeSnapshot;
     std::vector<std::string> WatchedNodeLines;
+    // Modified.Changes() when the lines were taken or last compared.
+    uint64_t WatchedNodeChanges = 0;
     TSelectionCache SelectionCache;
     std::string CurrentCategory;
     std::string SelectedProtocolName;
@@ -296,8 +298,11 @@ public:
     void acSetFontsExecute();
     void acAboutExecute();
 
-    // New configuration.
+    // New configuration; also at construction and by Open.
     void acNewConfigExecute();
+    // "Создать" as the user presses it: a changed project is asked about
+    // first ("Файл изменен! Сохранить?" with Yes, No and Cancel).
+    void NewConfigCommand();
     // File commands. Save writes into SERVERCFG (a "NoName" configuration
     // where its dialog points); Save as always into SERVERCFG under the
     // chosen name; Copy as anywhere, changing nothing of the window.
@@ -343,7 +348,6 @@ public:
     void MoveNodeDown() { MoveFocusedNode(false); }
     void acMoveUpExecute() { MoveCommand(true); }
     void acMoveDownExecute() { MoveCommand(false); }
-    void UpdateMoveCommands();
     // Keys of the design tree; true when the key was taken.
     enum class TTreeKey { Other, Delete, Up, Down, Z, C, V, F2 };
     bool tvDesignTimeKeyDown(TTreeKey key, bool ctrl);
@@ -513,6 +517,7 @@ public:
     void tmCheckRunTimeTimer();
     void ParamCountTimerTimer();
     static bool SameScriptValue(const std::string& line1, const std::string& line2);
+    void NoteWatchedEdit(config::TreeNode* watched);
 
     // Closing and the tray. FormCloseQuery answers whether the window may
     // close now; in run mode it closes once the stop is done.
@@ -620,9 +625,10 @@ private:
     // The add submenu's protocol entries with their node kinds: offered for
     // the server's nodes only, never inside a node.
     void ShowPluginNodeEntries(bool visible);
-    // The commands the element enables (ShowTreeNode's rule); false when a
-    // device without a description leaves them all off.
-    bool ApplySelectionCommands(config::TreeNode* node);
+    // The editing commands of the element shown (none: all off), set here
+    // alone; false when a device without a description leaves them all off.
+    bool ApplyShownElementCommands(config::TreeNode* node);
+    void ShowTagListOf(config::TreeNode* node);
     void BuildProtocolTagMenu(const std::string& protocol);
     std::string AfterDialog(std::string text);
 
@@ -638,9 +644,9 @@ private:
         std::string Refusal;
     };
     TPastePlace ChoosePastePlace(config::TreeNode* target) const;
-    // A copy whose elements would stand deeper than the server builds under
-    // a parent of level `level` - 1 is refused with this text.
-    std::string ClipboardLevelRefusal(int level) const;
+    // A copy whose elements may not stand under the parent is refused with
+    // this text.
+    std::string ClipboardPlacementRefusal(const config::TreeNode* parent) const;
     void SetContextMenuItems(config::TreeNode* node, bool prepare);
     void ExportElement(bool device);
     void ImportElement(bool device, const std::string& path);

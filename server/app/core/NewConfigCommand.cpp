@@ -11,6 +11,23 @@ void TMainWindowController::acNewConfigExecute() {
     RunTreeCommand([this] { NewConfiguration(); }, true);
 }
 
+// A changed project is never dropped by one click: Yes saves it first (a
+// save not made keeps it), No drops it, Cancel keeps it.
+void TMainWindowController::NewConfigCommand() {
+    if (TreeEditBusy || runState_.Phase() != TRunPhase::Design) return;
+    // An edit the design tick has not compared yet counts.
+    tmDesignTimeTimerTimer();
+    if (Modified.IsConfigModified()) {
+        const TAnswer answer = Ports.Boxes->AskYesNoCancel(T("Файл изменен! Сохранить?"));
+        if (answer == TAnswer::Cancel) return;
+        if (answer == TAnswer::Yes) {
+            acSaveConfigExecute();
+            if (Modified.IsConfigModified()) return;
+        }
+    }
+    acNewConfigExecute();
+}
+
 void TMainWindowController::NewConfiguration() {
     ClearTagList();
     // The server element alone has no tag table.

@@ -379,7 +379,9 @@ void TMainWindowController::EndSecondStopStage(config::TreeNode* focus) {
         RunView().CloseWindow();
         return;
     }
-    if (focus) SelectInTree(focus);
+    // The run-time view focused it already: shown as such, with its own
+    // commands and tag list, not those of the element shown before the run.
+    if (focus) ShowTreeNode(focus);
 }
 
 }  // namespace qrv::app

@@ -406,10 +406,10 @@ bool TMainWindowController::ExportFileHolds(const std::string& path, const std::
 }
 
 void TMainWindowController::ImportElement(bool device, const std::string& path) {
-    // A subtree deeper than the server builds would only be refused at the save,
-    // one wider than an element may hold never.
+    // A subtree out of place would only be refused at the save, one wider
+    // than an element may hold never.
     const auto translate = [this](std::string_view text) { return T(text); };
-    std::string refusal = config::ExportFileLevelRefusal(path, SelectedTreeNode->Level() + 1, translate);
+    std::string refusal = config::ExportFilePlacementRefusal(path, SelectedTreeNode, translate);
     if (refusal.empty()) refusal = config::ExportFileChildrenRefusal(path, translate);
     if (!refusal.empty()) return ShowServerMessage(refusal);
     config::ObjectTree& tree = Config.MainTree;

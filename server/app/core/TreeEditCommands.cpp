@@ -8,7 +8,7 @@
 #include "config/SubtreePaste.h"
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "config/UndoReplay.h"
 #include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PluginDeviceAdd.h"
@@ -123,15 +123,15 @@ TMainWindowController::TPastePlace TMainWindowController::ChoosePastePlace(confi
     } else {
         place.Parent = nullptr;
     }
-    if (place.Parent) place.Refusal = ClipboardLevelRefusal(place.Parent->Level() + 1);
+    if (place.Parent) place.Refusal = ClipboardPlacementRefusal(place.Parent);
     return place;
 }
 
-std::string TMainWindowController::ClipboardLevelRefusal(int level) const {
+std::string TMainWindowController::ClipboardPlacementRefusal(const config::TreeNode* parent) const {
     const auto translate = [this](std::string_view text) { return T(text); };
-    if (!Clipboard.HasList()) return config::SubtreeLevelRefusal(translate, Clipboard.Single(), level);
+    if (!Clipboard.HasList()) return config::SubtreePlacementRefusal(translate, parent, Clipboard.Single());
     for (const config::JsonPtr& subtree : Clipboard.List()) {
-        std::string refusal = config::SubtreeLevelRefusal(translate, subtree.get(), level);
+        std::string refusal = config::SubtreePlacementRefusal(translate, parent, subtree.get());
         if (!refusal.empty()) return refusal;
     }
     return {};
@@ -198,6 +198,8 @@ void TMainWindowController::acPasteExecute() {
         config::UpdateItemImages(tree);
         tree.EndUpdate();
     });
+    // A refused paste leaves the commands as they were.
+    ApplyShownElementCommands(SelectedTreeNode);
 }
 
 void TMainWindowController::acEditRenameExecute() {
@@ -217,15 +219,13 @@ void TMainWindowController::acEditRenameExecute() {
             Ports.View->TagListChanged(TagNodes.Count());
         },
         true);
-    Actions.acEditRename.SetEnabled(true);
+    ApplyShownElementCommands(SelectedTreeNode);
 }
 
 void TMainWindowController::acDeleteExecute() {
     if (!Actions.acDelete.Enabled()) return;
-    if (!SelectedTreeNode || config::GetNodeCategory(SelectedTreeNode) == "Main") {
-        Actions.acDelete.SetEnabled(false);
-        return;
-    }
+    if (!SelectedTreeNode || config::GetNodeCategory(SelectedTreeNode) == "Main")
+        return (void)ApplyShownElementCommands(SelectedTreeNode);
     RunTreeCommand(
         [this] {
             Ports.View->ShowPropertyPage();
@@ -304,7 +304,6 @@ void TMainWindowController::ApplyUndoStep(bool undo) {
         config::TreeNode* target = config::ReplayUndoState(*state, undo, Config.Paste, *this);
         if (!target) target = tree.GetFirst();
         SelectedTreeNode = target;
-        UpdateMoveCommands();
         ShowNodeProperties(target);
         if (undo && target) {
             tree.SetFocusedNode(nullptr);
@@ -336,16 +335,6 @@ void TMainWindowController::ApplyUndoStep(bool undo) {
     tmDesignTimeTimer.SetEnabled(true);
 }
 
-void TMainWindowController::UpdateMoveCommands() {
-    SetEnabled({&Actions.acMoveUp, &Actions.acMoveDown}, false);
-    try {
-        Actions.acMoveUp.SetEnabled(CanMoveUp());
-        Actions.acMoveDown.SetEnabled(CanMoveDown());
-    } catch (...) {
-        // A failed check leaves both off.
-    }
-}
-
 void TMainWindowController::MoveFocusedNode(bool up) {
     config::ObjectTree& tree = Config.MainTree;
     config::TreeNode* source = tree.FocusedNode();
@@ -369,7 +358,7 @@ void TMainWindowController::MoveCommand(bool up) {
     Ports.View->SetBusyCursor(true);
     try {
         MoveFocusedNode(up);
-        UpdateMoveCommands();
+        ApplyShownElementCommands(SelectedTreeNode);
     } catch (...) {
         // The frame ends as always.
     }

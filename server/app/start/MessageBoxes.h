@@ -5,6 +5,8 @@
 
 namespace qrv::app {
 
+enum class TAnswer { Yes, No, Cancel };
+
 class IMessageBoxes {
 public:
     virtual ~IMessageBoxes() = default;
@@ -15,6 +17,11 @@ public:
     virtual void ShowMessageBox(const std::string& text) = 0;
     // Yes and No with translated captions; true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;
+    // Yes, No and Cancel with translated captions; closing the box cancels.
+    // Boxes that offer no Cancel answer Yes or No.
+    virtual TAnswer AskYesNoCancel(const std::string& question) {
+        return AskYesNo(question) ? TAnswer::Yes : TAnswer::No;
+    }
     // A warning of the property grid; false leaves it to the grid's own box.
     virtual bool ShowGridWarning(const std::string& /*title*/, const std::string& /*text*/) { return false; }
 };

@@ -159,7 +159,7 @@ config::TreeNode* InsertCommNode(TDialogsContext& context, config::ObjectTree& t
 bool AddCommNodeForProtocol(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent,
                             const std::string& kind, const std::string& protocol) {
     TDesignTimerPause pause(context.Host);
-    if (!parent) return false;
+    if (!parent || RefusedByPlacement(context.Host, parent, "Bus")) return false;
     if (parent->ChildCount() >= kMaxChildren) {
         context.Host.ShowServerMessage(context.T(kTooManyNodesMessage));
         return false;

@@ -2,14 +2,14 @@
 
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
-#include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 
 namespace qrv::dialogs {
 
-bool RefusedByLevels(IDialogHost& host, const config::TreeNode* parent, std::string_view category) {
+bool RefusedByPlacement(IDialogHost& host, const config::TreeNode* parent, std::string_view category) {
     if (!parent) return false;
-    const std::string refusal = config::LevelRefusal(
-        [&](std::string_view text) { return host.TranslateText(text); }, category, parent->Level() + 1);
+    const std::string refusal = config::PlacementRefusal(
+        [&](std::string_view text) { return host.TranslateText(text); }, parent, category);
     if (refusal.empty()) return false;
     host.ShowServerMessage(refusal);
     return true;

@@ -21,9 +21,9 @@ bool CheckSiblingName(IDialogHost& host, const config::TreeNode* parent, const c
 // No child of `parent` bears exactly that name; false for no parent.
 bool IsChildNameFree(const config::TreeNode* parent, std::string_view name);
 
-// True, with its message, when a new element of the category under
-// `parent` would stand deeper than the server builds.
-bool RefusedByLevels(IDialogHost& host, const config::TreeNode* parent, std::string_view category);
+// True, with its message, when a new element of the category may not
+// stand under `parent` (config/TreePlacement.h).
+bool RefusedByPlacement(IDialogHost& host, const config::TreeNode* parent, std::string_view category);
 
 // The first free of base, base1, base2, ... below the parent.
 std::string FreeNameCountingFromOne(const config::TreeNode* parent, const std::string& base);

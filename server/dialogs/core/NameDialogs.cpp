@@ -283,7 +283,7 @@ config::TreeNode* FindGroupInsertPoint(const config::TreeNode* node) {
 }
 
 bool AddGroupNode(TDialogsContext& context, config::TreeNode* parent, config::TreeNode* device) {
-    if (!parent || RefusedByLevels(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent))
+    if (!parent || RefusedByPlacement(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent))
         return false;
     config::TPropertyList list;
     FillNewGroupProperties(context, list, context.NewGroupName);
@@ -311,7 +311,7 @@ int RenameGroupNode(TDialogsContext& context, config::TreeNode* node) {
 }
 
 int AddImportGroupNode(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent) {
-    if (!parent || RefusedByLevels(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent)) return 0;
+    if (!parent || RefusedByPlacement(context.Host, parent, "Group") || !AskCheckedGroupName(context, parent)) return 0;
     config::TPropertyList list;
     FillNewGroupProperties(context, list, context.NewGroupName);
     config::TreeNode* node = InsertGroup(tree, parent);
@@ -376,7 +376,7 @@ config::TreeNode* FindSubDeviceInsertPoint(const config::TreeNode* node) {
 }
 
 config::TreeNode* AddSubDeviceNode(TDialogsContext& context, config::ObjectTree& tree, config::TreeNode* parent) {
-    if (!parent || RefusedByLevels(context.Host, parent, "SubDevice")) return nullptr;
+    if (!parent || RefusedByPlacement(context.Host, parent, "SubDevice")) return nullptr;
     context.ProposeFreshSubDeviceName = true;
     for (;;) {
         if (!AskNewSubDeviceName(context, parent, "0")) return nullptr;

@@ -71,7 +71,7 @@ config::TreeNode* AddPluginDevice(TDialogsContext& context, int protocolIndex, c
                                   config::TreeNode* parent) {
     IDialogHost& host = context.Host;
     TDesignTimerPause pause(host);
-    if (!parent || !context.Catalogue) return nullptr;
+    if (!parent || !context.Catalogue || RefusedByPlacement(host, parent, "Device")) return nullptr;
     const cJSON* devices = Member(CatalogueDescription(context.Catalogue, protocolIndex), "devices");
     const std::string protocol = context.Catalogue->GetPluginProtocolName(protocolIndex);
     const cJSON* deviceType = nullptr;

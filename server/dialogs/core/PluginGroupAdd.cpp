@@ -51,7 +51,7 @@ config::TreeNode* FindPluginGroupInsertPoint(const config::TreeNode* node) {
 
 config::TreeNode* AddPluginGroup(TDialogsContext& context, const cJSON* group, config::ObjectTree& tree,
                                  config::TreeNode* parent, config::TreeNode* owner) {
-    if (!parent || RefusedByLevels(context.Host, parent, "Group")) return nullptr;
+    if (!parent || RefusedByPlacement(context.Host, parent, "Group")) return nullptr;
     const std::string name = MakeUniquePluginGroupName(parent, MemberText(group, "name"));
     config::TPropertyList list;
     FillNewPluginGroupProperties(context, list, name, MemberText(group, "description"),

@@ -69,7 +69,7 @@ config::TreeNode* AddPluginSubDeviceNode(TDialogsContext& context, const std::st
                                          const cJSON* subDevice, config::ObjectTree& tree,
                                          config::TreeNode* parent) {
     TDesignTimerPause pause(context.Host);
-    if (!parent || RefusedByLevels(context.Host, parent, "SubDevice")) return nullptr;
+    if (!parent || RefusedByPlacement(context.Host, parent, "SubDevice")) return nullptr;
     const std::string freeName = FreeNameCountingOn(parent, givenName);
     config::TPropertyList list;
     FillNewPluginSubDeviceProperties(list, freeName, protocol, deviceType, givenName, subDevice,

@@ -65,6 +65,19 @@ TEST_F(MessageBoxesTest, AskYesNoShowsTranslatedButtonsUnderTheProductName) {
     EXPECT_TRUE(english.buttons.contains("No"));
 }
 
+TEST_F(MessageBoxesTest, AskYesNoCancelAnswersByTheButtonPressed) {
+    TQtMessageBoxes boxes(owner, texts);
+    const std::pair<QString, TAnswer> cases[] = {
+        {"Да", TAnswer::Yes}, {"Нет", TAnswer::No}, {"Отмена", TAnswer::Cancel}};
+    for (const auto& [press, expected] : cases) {
+        TAnswer answer = TAnswer::Yes;
+        const TShownBox shown = Answer([&] { answer = boxes.AskYesNoCancel("Файл изменен! Сохранить?"); }, press);
+        EXPECT_EQ(answer, expected) << press.toStdString();
+        EXPECT_EQ(shown.title, "Plurex SDK Tandil Server");
+        EXPECT_EQ(shown.buttons.size(), 3);
+    }
+}
+
 TEST_F(MessageBoxesTest, ServerMessageHasOneOkButtonUnderTheProductName) {
     TQtMessageBoxes boxes(owner, texts);
     const TShownBox shown = Answer([&] { boxes.ShowServerMessage("Не определена стартовая конфигурация"); }, "");

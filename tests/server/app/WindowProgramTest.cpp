@@ -130,31 +130,37 @@ TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
     EXPECT_EQ(project.find("NameInTree=T7\n"), std::string::npos);
 }
 
-// Device files the server cannot take, imported through the node's menu:
-// one whose groups stand deeper than the server builds, one with a group of
-// more tags than an element may hold. Each box names the element, nothing
-// goes in, and closing asks nothing.
-TEST_P(WindowProgram, ADeviceFileDeeperOrWiderThanTheServerTakesIsRefusedWithItsElement) {
-    std::string element = R"({"Category":"Teg","NameInTree":"T"})";
+// A device file holding what the server does not build where it would
+// stand (groups deeper than it builds, a node inside the device), or a
+// group of more tags than an element may hold, imported through the node's
+// menu: the box names the element, nothing goes in, and closing asks
+// nothing.
+TEST_P(WindowProgram, ADeviceFileOutOfPlaceIsRefusedNamingItsElement) {
+    std::string groups = R"({"Category":"Teg","NameInTree":"T"})";
     for (int i = 12; i >= 1; --i)
-        element = R"({"Category":"Group","NameInTree":"G)" + std::to_string(i) + R"(","node":)" + element + "}";
-    const std::string deep = root / "Deep.sdv";
-    const std::string device = R"({"node":{"Category":"Device","NameInTree":")";
-    const std::string protocol = R"(","TypeDevice":"PLUGIN","SubTypeDevice":"MODBUS","NameDevice":"Generic",)";
-    WriteWholeFile(deep, device + "Deep" + protocol + R"("node":)" + element + "}}");
+        groups = R"({"Category":"Group","NameInTree":"G)" + std::to_string(i) + R"(","node":)" + groups + "}";
     std::string tags;
     for (int i = 0; i < 20000; ++i) tags += R"(,"node":{"Category":"Teg","NameInTree":"T"})";
-    const std::string wide = root / "Wide.sdv";
-    WriteWholeFile(wide, device + "Wide" + protocol + R"("node":{"Category":"Group","NameInTree":"Many")" + tags + "}}}");
-    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + deep +
-                      "|key:Return|see:Группы и подустройства допустимы только до уровня дерева 13: G12|click:OK"
-                      "|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + wide +
-                      "|key:Return|see:Допустимо не более 10000 обьектов на этом уровне: Many|click:OK"
-                      "|start:☰|menu:Выход"));
-    EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
-    const std::string project = SavedProjectLines(data + "/SERVERCFG/plant.qxp");
-    EXPECT_EQ(project.find("NameInTree=Deep\n"), std::string::npos);
-    EXPECT_EQ(project.find("NameInTree=Wide\n"), std::string::npos);
+    const struct {
+        std::string inside;
+        std::string refusal;
+    } cases[] = {
+        {groups, "группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только под устройством, "
+                 "подустройством или группой до уровня дерева 13"},
+        {R"({"Category":"Bus","NameInTree":"InnerBus","TypeNode":"TCPIP"})",
+         "коммуникационный узел N1.Deep.InnerBus может стоять только прямо под сервером"},
+        {R"({"Category":"Group","NameInTree":"Many")" + tags + "}",
+         "Допустимо не более 10000 обьектов на этом уровне: Many"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = root / "Deep.sdv";
+        WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
+                             R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + c.inside + "}}");
+        ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
+                          "|key:Return|see:" + c.refusal + "|click:OK|start:☰|menu:Выход"));
+        EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
+        EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
+    }
 }
 
 // SIGTERM (or SIGINT) while a dialog holds the program in its loop: the

@@ -151,6 +151,20 @@ TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
         }
     }
     EXPECT_EQ(ReadExportFileCategory(folder / "missing.snd"), std::nullopt);
+
+    // Nor anywhere its subtree may not stand: the import itself refuses.
+    const std::string innerFile = folder / "inner.sdv";
+    WriteWholeFile(innerFile,
+                   R"({"node":{"Category":"Device","NameInTree":"D","node":{"Category":"Bus","NameInTree":"B"}}})");
+    const std::vector<std::string> before = Dump(tree);
+    PastePosition position;
+    EXPECT_FALSE(ImportDeviceFile(innerFile, tree, node, position));
+    EXPECT_FALSE(ImportDeviceFile(deviceFile, tree, root, position));
+    EXPECT_FALSE(ImportNodeFile(nodeFile, tree, device, position));
+    EXPECT_EQ(Dump(tree), before);
+    EXPECT_EQ(position.FirstPastedNode, nullptr);
+    EXPECT_EQ(ExportFilePlacementRefusal(innerFile, node, [](std::string_view text) { return std::string(text); }),
+              "коммуникационный узел Узел.D.B может стоять только прямо под сервером");
 }
 
 // A device file of tags of one name: up to as many children as an element

@@ -165,23 +165,26 @@ TEST_F(ProjectFiles, ATreeDeeperThanTheServerBuildsIsRefusedAndTheFileKept) {
     EXPECT_EQ(Dump(loaded->MainTree), Dump(context.MainTree));
     EXPECT_TRUE(window.messageBoxes.empty());
 
+    std::string groups = "N.D";
+    for (int level = 3; level <= kHighestSubLevel; ++level) groups += ".g";
+    const std::string under = " [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13";
     struct Case {
         Element device;
         std::string refusal;
     };
     const Case cases[] = {
         // The tag's group is the first beyond.
-        {Chain(kHighestTagLevel + 1), "[Группы и подустройства допустимы только до уровня дерева] 13: g"},
-        {Chain(kHighestSubLevel + 1, Group("deep")), "[Группы и подустройства допустимы только до уровня дерева] 13: deep"},
+        {Chain(kHighestTagLevel + 1), "[группа] " + groups + ".g" + under},
+        {Chain(kHighestSubLevel + 1, Group("deep")), "[группа] " + groups + ".deep" + under},
         {Chain(kHighestSubLevel + 1, SubDevice("sub")),
-         "[Группы и подустройства допустимы только до уровня дерева] 13: sub"},
+         "[подустройство] " + groups + ".sub" + under},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
         auto deeper = FreshContext();
         AddElement(deeper->MainTree, nullptr, Server({Node("N", {c.device})}));
         EXPECT_FALSE(SaveConfigFile(*deeper, path));
-        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации] " + c.refusal});
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации]: " + c.refusal});
     }
     auto kept = FreshContext();
     ASSERT_TRUE(LoadConfigFile(*kept, path));
@@ -217,48 +220,66 @@ TEST_F(ProjectFiles, AFileWithElementsDeeperThanTheServerBuildsOpensAndNamesTheF
     auto loaded = FreshContext();
     ASSERT_TRUE(LoadConfigFile(*loaded, path));
     EXPECT_EQ(Deepest(loaded->MainTree), kHighestTagLevel + 1);
+    std::string path14 = "N.D";
+    for (int level = kLowestSubLevel; level <= kHighestTagLevel; ++level) path14 += ".g" + std::to_string(level);
     EXPECT_EQ(window.messageBoxes,
-              std::vector<std::string>{"[Группы и подустройства допустимы только до уровня дерева] 13: g14"});
+              std::vector<std::string>{"[Конфигурация загружена с ошибкой]: [группа] " + path14 +
+                                       " [может стоять только] [под устройством, подустройством или группой до уровня "
+                                       "дерева] 13"});
 }
 
-// A communication node belongs directly under the server: the writer
-// refuses one anywhere else, naming it, and keeps the file; the reader
-// loads such a file as it lies and says where the node is.
-TEST_F(ProjectFiles, ACommunicationNodeAnywhereButUnderTheServerIsRefusedOnSaveAndReportedOnLoad) {
+// An element stands only where the server builds it: the writer refuses
+// a tree with one elsewhere, naming it, and keeps the file; the reader
+// loads such a file as it lies and says where the element is.
+TEST_F(ProjectFiles, AnElementOutOfPlaceIsRefusedOnSaveAndReportedOnLoad) {
     const std::string path = folder / "placed.qxp";
     BuildProject({Node("N1", {Device("D")})});
     ASSERT_TRUE(SaveConfigFile(context, path));
     const std::string saved = ReadWholeFile(path);
+    const std::string node = " [может стоять только] [прямо под сервером]";
+    const std::string inDevice = " [может стоять только] [под устройством, подустройством или группой до уровня дерева] ";
     struct Case {
         std::vector<Element> topLevel;
-        std::string named;
+        std::string refusal;
     };
     const Case cases[] = {
-        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "N1.D.Inner"},
-        {{Server({Node("N1", {Device("D", {SubDevice("S", {Group("G", {Node("Deep")})})})})})}, "N1.D.S.G.Deep"},
-        {{Server({Node("N1")}), Node("Beside")}, "Beside"},
+        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "[коммуникационный узел] N1.D.Inner" + node},
+        {{Server({Node("N1", {Device("D", {SubDevice("S", {Group("G", {Node("Deep")})})})})})},
+         "[коммуникационный узел] N1.D.S.G.Deep" + node},
+        {{Server({Node("N1")}), Node("Beside")}, "[коммуникационный узел] Beside" + node},
+        {{Server({Node("N1"), Group("Group1")})}, "[группа] Group1" + inDevice + "13"},
+        {{Server({Node("N1", {Device("D")}), Tag("Loose")})}, "[тег] Loose" + inDevice + "14"},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
         auto misplaced = FreshContext();
         for (const Element& element : c.topLevel) AddElement(misplaced->MainTree, nullptr, element);
-        EXPECT_FALSE(SaveConfigFile(*misplaced, path)) << c.named;
-        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации]: "
-                                                                "[коммуникационный узел] " + c.named +
-                                                                " [может лежать только прямо под сервером]"});
-        EXPECT_EQ(ReadWholeFile(path), saved) << c.named;
+        EXPECT_FALSE(SaveConfigFile(*misplaced, path)) << c.refusal;
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка сохранения конфигурации]: " + c.refusal});
+        EXPECT_EQ(ReadWholeFile(path), saved) << c.refusal;
     }
 
-    window.messageBoxes.clear();
-    const std::string file1 = R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N",)"
-                              R"("d":{"Category":"Device","NameInTree":"D","i":{"Category":"Bus","NameInTree":"Inner"}}}})";
-    WriteWholeFile(path, ZipBytes({{"File1", file1}, {"File2", "x"}, {"File3", "y"}}));
-    ASSERT_TRUE(LoadConfigFile(context, path));
-    EXPECT_EQ(ChildNames(context.MainTree, context.MainTree.GetFirst()->Child(0)->Child(0)),
-              std::vector<std::string>{"Inner"});
-    EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Конфигурация загружена с ошибкой]: "
-                                                            "[коммуникационный узел] N.D.Inner "
-                                                            "[может лежать только прямо под сервером]"});
+    struct Loaded {
+        std::string file1;
+        std::string report;
+        size_t elements;
+    };
+    const Loaded files[] = {
+        {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N",)"
+         R"("d":{"Category":"Device","NameInTree":"D","i":{"Category":"Bus","NameInTree":"Inner"}}}})",
+         "[коммуникационный узел] N.D.Inner" + node, 4},
+        {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N"},)"
+         R"("g":{"Category":"Group","NameInTree":"Group1","Level":"1"}})",
+         "[группа] Group1" + inDevice + "13", 3},
+    };
+    for (const Loaded& f : files) {
+        window.messageBoxes.clear();
+        WriteWholeFile(path, ZipBytes({{"File1", f.file1}, {"File2", "x"}, {"File3", "y"}}));
+        ASSERT_TRUE(LoadConfigFile(context, path));
+        EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Конфигурация загружена с ошибкой]: " + f.report});
+        // As it lies, so that it can be mended.
+        EXPECT_EQ(Dump(context.MainTree).size(), f.elements) << f.report;
+    }
 }
 
 TEST_F(ProjectFiles, RefusedLoadsLeaveAnEmptyTree) {

@@ -427,5 +427,50 @@ TEST_F(ConfigFile, OpenSavesAModifiedConfigurationFirstWhenAskedTo) {
     EXPECT_FALSE(w.Modified.IsConfigModified());
 }
 
+// "Создать" never drops a changed project unasked: Yes saves it first, No
+// drops it, Cancel keeps it with its undo steps; a Yes whose save is not
+// made (its dialog cancelled) keeps it too. Unchanged, nothing is asked.
+TEST_F(ConfigFile, NewAsksAboutAChangedProjectAndDoesWhatTheAnswerSays) {
+    struct Case {
+        const char* what;
+        TAnswer answer;
+        bool neverSaved;
+        bool kept;   // the changed tree stays in the window
+        bool saved;  // the change is in the file
+    };
+    const Case cases[] = {
+        {"cancel", TAnswer::Cancel, false, true, false},
+        {"no", TAnswer::No, false, false, false},
+        {"yes", TAnswer::Yes, false, false, true},
+        {"yes, save dialog cancelled", TAnswer::Yes, true, true, false},
+    };
+    const std::string path = Cfg("plant.qxp");
+    for (const Case& c : cases) {
+        window.reset();
+        boxes.messages.clear();
+        files.answers.clear();
+        TMainWindowController& w = Loaded();
+        const std::string original = CommentIn(path);
+        ASSERT_NE(original, "changed");
+        if (c.neverSaved) w.CurrentConfigName = "NoName";
+        Change(w);
+        boxes.choices = {c.answer};
+        w.Actions.acNewConfig.Execute();
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Файл изменен! Сохранить?"}) << c.what;
+        EXPECT_EQ(w.Config.MainTree.GetFirst()->ChildCount() > 0, c.kept) << c.what;
+        EXPECT_EQ(w.Modified.IsConfigModified(), c.kept) << c.what;
+        EXPECT_EQ(w.Undo.CanUndo(), c.kept) << c.what;
+        EXPECT_EQ(CommentIn(path), c.saved ? "changed" : original) << c.what;
+        // The file of each case starts from the same project.
+        ASSERT_TRUE(WriteProject(path, FixtureProject()));
+    }
+    window.reset();
+    boxes.messages.clear();
+    TMainWindowController& w = Loaded();
+    w.Actions.acNewConfig.Execute();
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(w.Config.MainTree.GetFirst()->ChildCount(), 0u);
+}
+
 }  // namespace
 }  // namespace qrv::app::testing

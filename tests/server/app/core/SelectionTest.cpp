@@ -3,6 +3,7 @@
 // change of an element shown before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "LoadedWindowFixture.h"
@@ -119,6 +120,69 @@ TEST_F(Selection, TheDesignTickKeepsTheCommandsOfTheShownElement) {
     w.acLoadConfigExecute();
     EXPECT_EQ(w.CurrentConfigName, "plant.qxp");
     EXPECT_EQ(ticked(), server) << "after an open";
+}
+
+// Whatever path shows an element, its commands are those a click on it
+// gives: a keyboard move, a paste, a delete, an undo and a redo, a move, a
+// save, New and an open.
+TEST_F(Selection, EveryPathThatShowsAnElementLeavesTheCommandsOfThatElement) {
+    plugins.Add("MODBUS", "Generic", WithSingleTag);
+    TMainWindowController& w = Loaded(EveryKind());
+    const auto click = [&](config::TreeNode* node) { w.DesignTreeMouseDown(false, node); };
+    const auto commands = [&] {
+        std::set<std::string> on = Enabled();
+        for (TUiCommand* c : {&w.Actions.acMoveUp, &w.Actions.acMoveDown})
+            if (c->Enabled()) on.insert(c->Name());
+        return on;
+    };
+    struct Path {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Path paths[] = {
+        {"keyboard move",
+         [&] {
+             click(Find("Dev"));
+             w.DesignTreeSelectionMoved(Find("GroupAll"));
+         }},
+        {"paste",
+         [&] {
+             click(Find("TagAll"));
+             w.acCopyExecute();
+             click(Find("GroupAll"));
+             w.acPasteExecute();
+         }},
+        {"delete",
+         [&] {
+             click(Find("SubPlugin"));
+             w.acDeleteExecute();
+         }},
+        {"undo", [&] { w.acUndoExecute(); }},
+        {"redo", [&] { w.acRedoExecute(); }},
+        {"move",
+         [&] {
+             click(Find("TagAll"));
+             w.acMoveDownExecute();
+         }},
+        {"save", [&] { w.acSaveConfigExecute(); }},
+        {"new", [&] { w.acNewConfigExecute(); }},
+        {"open",
+         [&] {
+             files.answers = {Cfg("plant.qxp")};
+             w.acLoadConfigExecute();
+         }},
+    };
+    for (const Path& path : paths) {
+        path.act();
+        config::TreeNode* shown = w.SelectedTreeNode;
+        ASSERT_NE(shown, nullptr) << path.what;
+        EXPECT_EQ(w.Config.MainTree.FocusedNode(), shown) << path.what;
+        const std::set<std::string> after = commands();
+        config::TreeNode* server = w.Config.MainTree.GetFirst();
+        if (config::TreeNode* other = server == shown ? server->FirstChild() : server) click(other);
+        click(shown);
+        EXPECT_EQ(after, commands()) << path.what << ": " << config::GetNodeName(shown);
+    }
 }
 
 // New shows the server of the new tree as a selection does, in place of

@@ -273,6 +273,23 @@ TEST_F(ContextMenu, AnImportOfAnotherKindOfElementNamesTheFileAndItsKindAndChang
     EXPECT_EQ(Children("Server"), (std::vector<std::string>{"N1", "N2"}));
 }
 
+// A device file holding a node inside it goes nowhere: the box names the
+// node by the path it would get, and nothing goes in.
+TEST_F(ContextMenu, ADeviceFileHoldingANodeIsRefusedNamingTheNode) {
+    TMainWindowController& w = Loaded(ServerElement({Bus("N1", "MODBUS", {})}));
+    const std::string file = data.Path() + "/SERVEREXPORT/Inner.sdv";
+    WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"D","SubTypeDevice":"MODBUS",)"
+                         R"("node":{"Category":"Bus","NameInTree":"InnerBus"}}})");
+    const std::string before = Json();
+    Select("N1");
+    files.answers = {file};
+    w.pupmAllOperationRenDelClick(6);
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N1.D.InnerBus может стоять только "
+                                                       "прямо под сервером"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(w.Modified.IsConfigModified());
+}
+
 // A device file whose groups stand deeper than the server builds is
 // refused naming the first one too deep, and nothing goes in; a file whose
 // groups reach the last level goes in.
@@ -297,7 +314,8 @@ TEST_F(ContextMenu, AnImportDeeperThanTheServerBuildsIsRefusedNamingItsElement) 
     Select("N1");
     files.answers = {deep};
     w.pupmAllOperationRenDelClick(6);
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Группы и подустройства допустимы только до уровня дерева 13: G12"});
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"группа N1.Fits.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12"
+                                                       " может стоять только под устройством, подустройством или группой до уровня дерева 13"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(w.Modified.IsConfigModified());
     Select("N1");

@@ -96,9 +96,25 @@ TEST_F(TreeEdit, APasteWhoseElementsWouldStandDeeperThanTheServerBuildsIsRefused
     EXPECT_EQ(Children("L12"), (std::vector<std::string>{"L13", "Src"}));
     const std::string before = Json();
     PasteOn("L13");
-    EXPECT_EQ(boxes.messages,
-              std::vector<std::string>{"Группы и подустройства допустимы только до уровня дерева 13: Src"});
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"группа N1.D1.L3.L4.L5.L6.L7.L8.L9.L10.L11.L12.L13.Src"
+                                                       " может стоять только под устройством, подустройством или группой до уровня дерева 13"});
     EXPECT_EQ(Json(), before);
+}
+
+// A copy holding an element out of place (a node inside a device, from a
+// file another tool wrote) is refused where it would go, naming the
+// element by the path it would get, and nothing goes in.
+TEST_F(TreeEdit, APasteWhoseCopyHoldsAnElementOutOfPlaceIsRefused) {
+    Loaded(ServerElement({Bus("N1", "MODBUS", {Device("D1", "MODBUS", {Tag("T")})}), Bus("N2", "MODBUS", {})}));
+    config::TreeNode* inner = Tree().AddChild(Find("D1"));
+    inner->Properties() = config::TPropertyList({"Category=Bus", "NameInTree=Inner"});
+    CopyOf("D1");
+    const std::string before = Json();
+    PasteOn("N2");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N2.D1.Inner может стоять только прямо "
+                                                       "под сервером"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(window->Modified.IsConfigModified());
 }
 
 TEST_F(TreeEdit, TheThousandthNodeIsPastedAndTheNextRefused) {
@@ -162,13 +178,16 @@ TEST_F(TreeEdit, PluginDeviceOfOtherNodeKindsIsRefusedBeforeAnyDialog) {
     EXPECT_FALSE(w.TreeEditBusy);
 }
 
-TEST_F(TreeEdit, RenameOnTheServerDoesNothingAndStaysEnabled) {
+// Whatever enabled it, Rename does nothing on the server, and the server's
+// commands follow.
+TEST_F(TreeEdit, RenameOnTheServerDoesNothingAndLeavesTheServersCommands) {
     TMainWindowController& w = Loaded();
     Select("Server");
     w.Actions.acEditRename.SetEnabled(true);
     w.acEditRenameExecute();
     EXPECT_TRUE(treeDialogs.calls.empty());
-    EXPECT_TRUE(w.Actions.acEditRename.Enabled());
+    EXPECT_FALSE(w.Actions.acEditRename.Enabled());
+    EXPECT_TRUE(w.Actions.acAddNode.Enabled());
     Select("T1");
     w.acEditRenameExecute();
     EXPECT_EQ(treeDialogs.calls, std::vector<std::string>{"rename Teg T1"});

@@ -199,10 +199,20 @@ public:
         answers.erase(answers.begin());
         return next;
     }
+    TAnswer AskYesNoCancel(const std::string& question) override {
+        messages.push_back(question);
+        if (choices.empty()) return choice;
+        const TAnswer next = choices.front();
+        choices.erase(choices.begin());
+        return next;
+    }
     std::vector<std::string> messages;
     // Answers the questions: the queued ones first, then `answer`.
     std::vector<bool> answers;
     bool answer = true;
+    // The same for the questions with Cancel.
+    std::vector<TAnswer> choices;
+    TAnswer choice = TAnswer::Cancel;
 };
 
 class FakePlugins : public IPluginDescriptions {

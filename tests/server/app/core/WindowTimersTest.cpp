@@ -1,6 +1,9 @@
 // The timers of the main window and its closing.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "RunModeFixture.h"
 
 namespace qrv::app::testing {
@@ -295,6 +298,112 @@ TEST_F(StopOnAnElement, AClickAfterTheStopFindsNoEditInTheElementShownBeforeTheR
         window->tmDesignTimeTimer.Tick();
         EXPECT_FALSE(window->Modified.IsConfigModified()) << name;
     }
+}
+
+// The editing commands that are enabled.
+std::set<std::string> EnabledCommands(TMainActions& a) {
+    std::set<std::string> on;
+    for (TUiCommand* c : {&a.acCopy, &a.acDelete, &a.acEditRename, &a.acPaste, &a.acAddNode, &a.acAddDevice,
+                          &a.acAddGroup, &a.acAddTeg, &a.acMoveUp, &a.acMoveDown})
+        if (c->Enabled()) on.insert(c->Name());
+    return on;
+}
+
+// After the stop the element selected in run mode is shown with its own
+// commands, not with those of the element shown before the start, and the
+// design tick keeps them: the same as a click on it in design mode gives.
+TEST_F(StopOnAnElement, TheCommandsAfterTheStopAreThoseOfTheElementSelectedInRunMode) {
+    using S = std::set<std::string>;
+    struct Case {
+        const char* before;
+        const char* atStop;
+        S commands;
+    };
+    const Case cases[] = {
+        {"Server", "T", {"acCopy", "acEditRename"}},
+        {"D", "Server", {"acAddNode"}},
+        {"T", "G", {"acCopy", "acEditRename", "acAddGroup", "acAddTeg"}},
+        {"Server", "N", {"acCopy", "acDelete", "acEditRename"}},
+        {"T", "T", {"acCopy", "acEditRename"}},
+    };
+    for (const Case& c : cases) {
+        Run(c.before, c.atStop);
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < 3; ++i) window->tmDesignTimeTimer.Tick();
+        EXPECT_EQ(EnabledCommands(window->Actions), c.commands) << c.before << " then " << c.atStop;
+        window->ShowTreeNode(Node(c.before));
+        window->ShowTreeNode(Node(c.atStop));
+        EXPECT_EQ(EnabledCommands(window->Actions), c.commands) << c.atStop << " clicked in design mode";
+    }
+}
+
+// An edit in the grid is an undo step of its own, before the first start
+// as after a stop: Undo brings the element's lines back, Redo the edit.
+TEST_F(StopOnAnElement, AGridEditIsAnUndoStepBeforeTheFirstStartAndAfterAStop) {
+    struct Case {
+        const char* element;
+        const char* field;
+        const char* text;
+        bool afterStop;
+    };
+    const Case cases[] = {{"N", "Комментарий", "typed", false},       {"N", "Комментарий", "typed", true},
+                          {"T", "Включен в работу", "false", false}, {"T", "Включен в работу", "false", true},
+                          {"Server", "Комментарий", "typed", false},  {"Server", "Комментарий", "typed", true}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.element) + (c.afterStop ? " after a stop" : " before the start");
+        if (c.afterStop) {
+            Run(c.element, c.element);
+            if (HasFatalFailure()) return;
+        } else {
+            MakeWindow();
+            window->tmDesignTimeTimer.SetEnabled(true);
+            window->ShowTreeNode(Node(c.element));
+        }
+        for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
+        ASSERT_FALSE(window->Actions.acUndo.Enabled()) << what;
+        const std::vector<std::string> before = Node(c.element)->Properties().Lines();
+        Edit(c.field, c.text);
+        window->tmDesignTimeTimer.Tick();
+        const std::vector<std::string> edited = Node(c.element)->Properties().Lines();
+        ASSERT_NE(edited, before) << what;
+        EXPECT_TRUE(window->Modified.IsConfigModified()) << what;
+        ASSERT_TRUE(window->Actions.acUndo.Enabled()) << what;
+        window->Actions.acUndo.Execute();
+        EXPECT_EQ(Node(c.element)->Properties().Lines(), before) << what;
+        window->tmDesignTimeTimer.Tick();
+        ASSERT_TRUE(window->Actions.acRedo.Enabled()) << what;
+        window->Actions.acRedo.Execute();
+        EXPECT_EQ(Node(c.element)->Properties().Lines(), edited) << what;
+        // The element shown again after the step is no edit of its own.
+        window->tmDesignTimeTimer.Tick();
+        window->tmDesignTimeTimer.Tick();
+        EXPECT_FALSE(window->Actions.acRedo.Enabled()) << what;
+        EXPECT_TRUE(window->Actions.acUndo.Enabled()) << what;
+    }
+    // The switch of the undo functions starts the steps again, without one
+    // of its own.
+    MakeWindow();
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->ShowTreeNode(Node("Server"));
+    for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
+    Edit("Функции редактирования Отменить/Вернуть", "false");
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+    EXPECT_FALSE(window->Actions.acUndo.Enabled());
+    Edit("Функции редактирования Отменить/Вернуть", "true");
+    window->tmDesignTimeTimer.Tick();
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_FALSE(window->Actions.acUndo.Enabled());
+    // A rename, which its dialog marks as an edit, stays without a step.
+    MakeWindow();
+    window->tmDesignTimeTimer.SetEnabled(true);
+    window->ShowTreeNode(Node("N"));
+    for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
+    Node("N")->Properties().SetValue("NameInTree", "Renamed");
+    window->Modified.SetModifiedOnEdit();
+    window->tmDesignTimeTimer.Tick();
+    EXPECT_TRUE(window->Modified.IsConfigModified());
+    EXPECT_FALSE(window->Actions.acUndo.Enabled());
 }
 
 // The copies start again after a run: an edit the design tick has not

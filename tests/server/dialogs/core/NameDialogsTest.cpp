@@ -229,8 +229,9 @@ TEST_F(NameDialogsTest, GroupsAndSubdevicesStopAtTheLastLevelTheServerBuilds) {
     EXPECT_EQ(AddSubDeviceNode(context, host.tree, last), nullptr);
     EXPECT_EQ(forms.nameShows.size(), 2u);
     EXPECT_EQ(last->ChildCount(), 0u);
-    EXPECT_EQ(host.serverMessages,
-              std::vector<std::string>(2, "[Группы и подустройства допустимы только до уровня дерева] 13"));
+    const std::string under =
+        " [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13";
+    EXPECT_EQ(host.serverMessages, (std::vector<std::string>{"[группа]" + under, "[подустройство]" + under}));
 }
 
 TEST_F(NameDialogsTest, AGroupNameOfBlanksFailsTheSiblingCheckAndTheDialogComesBackOnIt) {

@@ -1,6 +1,10 @@
 // Plug-in groups, subdevices and devices: free names, places among the
 // siblings, their lists, and what a device add builds below the device.
+#include <functional>
+
 #include "DialogsFixture.h"
+#include "dialogs/core/CommNodeAdd.h"
+#include "dialogs/core/NameDialogs.h"
 #include "dialogs/core/PluginDeviceAdd.h"
 #include "dialogs/core/PluginElementAdd.h"
 
@@ -224,6 +228,60 @@ TEST_F(PluginStructureAddTest, ATrimmedNameASiblingBearsIsRefusedAndTheChooserOp
     EXPECT_EQ(host.serverMessages, std::vector<std::string>{"[Такое имя уже есть]"});
     EXPECT_EQ(choosers.deviceRows.size(), 2u);
     EXPECT_EQ(config::GetNodeName(added), "Z");
+}
+
+// Every add is refused, with its text and before any chooser or name
+// dialog, under an element that cannot hold what it makes; the tree is
+// left as it was and nothing is recorded.
+TEST_F(PluginStructureAddTest, EachAddIsRefusedUnderAParentThatCannotHoldItsElement) {
+    AddProtocol("modbus", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"METER",)"
+                          R"("singletags":{"tag":{"name":"Single"}}}}})");
+    Load();
+    BuildTree();
+    config::TreeNode* tag = AddElement(host.tree, device, {"Category=Teg", "NameInTree=T"});
+    const config::JsonPtr entry = Parse(R"({"name":"G"})");
+    const std::string under = " [может стоять только] [под устройством, подустройством или группой до уровня дерева] ";
+    struct Case {
+        const char* what;
+        config::TreeNode* parent;
+        std::function<bool()> add;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"node under a tag", tag, [&] { return AddCommNodeForProtocol(context, host.tree, tag, "COM", "MODBUS"); },
+         "[коммуникационный узел] [может стоять только] [прямо под сервером]"},
+        {"node under a device", device,
+         [&] { return AddCommNodeForProtocol(context, host.tree, device, "COM", "MODBUS"); },
+         "[коммуникационный узел] [может стоять только] [прямо под сервером]"},
+        {"device under the server", main, [&] { return AddPluginDevice(context, 0, host.tree, main) != nullptr; },
+         "[устройство] [может стоять только] [прямо под коммуникационным узлом]"},
+        {"group under the server", main, [&] { return AddGroupNode(context, main, nullptr); }, "[группа]" + under + "13"},
+        {"plug-in group under a node", node,
+         [&] { return AddPluginGroup(context, entry.get(), host.tree, node, node) != nullptr; },
+         "[группа]" + under + "13"},
+        {"subdevice under the server", main, [&] { return AddSubDeviceNode(context, host.tree, main) != nullptr; },
+         "[подустройство]" + under + "13"},
+        {"plug-in subdevice under a tag", tag,
+         [&] { return AddPluginSubDeviceNode(context, "MODBUS", "METER", "S", entry.get(), host.tree, tag) != nullptr; },
+         "[подустройство]" + under + "13"},
+        {"tag under a node", node, [&] { return AddPluginSingleTag(context, "METER", "", "modbus", 0, host.tree, node); },
+         "[тег]" + under + "14"},
+    };
+    for (const Case& c : cases) {
+        host.serverMessages.clear();
+        host.undoSteps.clear();
+        const size_t children = c.parent->ChildCount();
+        EXPECT_FALSE(c.add()) << c.what;
+        EXPECT_EQ(host.serverMessages, std::vector<std::string>{c.refusal}) << c.what;
+        EXPECT_EQ(c.parent->ChildCount(), children) << c.what;
+        EXPECT_TRUE(host.undoSteps.empty()) << c.what;
+    }
+    EXPECT_TRUE(choosers.deviceRows.empty());
+    // Where they may stand, the same adds go in.
+    EXPECT_TRUE(AddCommNodeForProtocol(context, host.tree, main, "COM", "MODBUS"));
+    EXPECT_NE(AddPluginDevice(context, 0, host.tree, node), nullptr);
+    EXPECT_TRUE(AddPluginSingleTag(context, "METER", "", "modbus", 0, host.tree, device));
+    EXPECT_NE(AddPluginGroup(context, entry.get(), host.tree, device, device), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// Journeys of the editing commands through the real qrv from its build
+// folder, on the toolkit's offscreen screen and on an X server with a
+// window manager, driven only by clicks, keys and typed text: the commands
+// after a stop are those of the element then shown, and New never drops a
+// changed project unasked. Its data lies below a temporary PROGRAMDATA.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "QrvJourneyStart.h"
+#include "SavedProjectLines.h"
+#include "support/CrashDumps.h"
+#include "support/TempFolder.h"
+#include "support/UiDesktop.h"
+#include "win/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ScreenshotPath(const std::string& name) {
+    fs::create_directories(QRV_SCREENSHOT_DIR);
+    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
+}
+
+// A PROGRAM node of the SCRIPT protocol from the ribbon, its device from
+// the node's menu and two protocol tags, Tag and Tag1, from the device's.
+constexpr const char* kProjectSteps =
+    "click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
+    "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
+    "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag1";
+
+// Saved as first.qxp and made the start configuration.
+constexpr const char* kSaveAsStartSteps =
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
+
+// Run mode from the application menu with `before` shown, `atStop` clicked
+// in the run-time tree, and the stop from the same menu.
+std::string RunSteps(const std::string& before, const std::string& atStop) {
+    return "|pick:" + before + "|wait:400|start:☰|menu:Старт|see:RunTime|pick:" + atStop +
+           "|wait:400|start:☰|menu:Стоп|see:Конфигурирование|wait:400";
+}
+
+// The ribbon's editing commands of a tag and of the server.
+constexpr const char* kTagCommands =
+    "|enabled:Копировать|enabled:Переименовать|disabled:Добавить протокол"
+    "|disabled:Добавить группу";
+constexpr const char* kServerCommands =
+    "|enabled:Добавить протокол|disabled:Добавить группу|disabled:Копировать"
+    "|disabled:Переименовать|disabled:Удалить";
+
+class EditJourney : public ::testing::TestWithParam<std::string> {
+protected:
+    EditJourney() {
+        fs::create_directories(root / "home");
+        fs::permissions(root / "home", fs::perms::owner_all);
+    }
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
+
+    bool Start(const std::string& steps) {
+        return program.Start(QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps)) == 0;
+    }
+    // The exit code; -1 when the program had to be stopped.
+    int Finish() {
+        const auto exit = program.Wait(240000);
+        if (!exit) program.Terminate();
+        for (const std::string& name : CrashDumpNames(data))
+            ADD_FAILURE() << ReadWholeFile(CrashDumpFolder(data) + "/" + name);
+        return exit ? exit->code : -1;
+    }
+    std::string Shot(const std::string& name) const { return ScreenshotPath(GetParam() + "-" + name); }
+
+    TTempFolder root;
+    qrvtest::TUiDesktop desktop{GetParam(), root / "desktop"};
+    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
+    win::TProcess program;
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, EditJourney, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// The server shown before Старт, a tag clicked in the run-time tree, Стоп:
+// the tag's commands, not the server's. Then a device shown, the server
+// clicked in run mode, Стоп: the server's commands, no group to add. What
+// the runs wrote is no edit: the close asks nothing.
+TEST_P(EditJourney, AfterAStopTheCommandsAreThoseOfTheElementClickedInRunMode) {
+    ASSERT_TRUE(Start(std::string(kProjectSteps) + kSaveAsStartSteps + RunSteps("Server", "Tag1") + kTagCommands +
+                      "|shot:" + Shot("edit-stop-on-a-tag.png") + RunSteps("SCRIPT#2", "Server") + kServerCommands +
+                      "|shot:" + Shot("edit-stop-on-the-server.png") + "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = SavedProjectLines(data + "/SERVERCFG/first.qxp");
+    EXPECT_NE(project.find("NameInTree=Tag1\n"), std::string::npos) << project;
+    EXPECT_EQ(project.find("Category=Group\n"), std::string::npos) << project;
+}
+
+// "Создать" on a changed project asks: Отмена keeps it with its undo, Нет
+// drops it (a node added next is "SCRIPT" again, not "SCRIPT1"), Да saves
+// it through the save dialog before the new project comes; that one is
+// unchanged, so the close asks nothing.
+TEST_P(EditJourney, NewOnAChangedProjectAsksAndDoesWhatTheAnswerSays) {
+    const std::string question = "|start:Создать|see:Файл изменен! Сохранить?";
+    const std::string addNode = "|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да|cell:SCRIPT";
+    ASSERT_TRUE(Start("click:Создать" + addNode + question + "|shot:" + Shot("edit-new-asks.png") +
+                      "|click:Отмена|cell:SCRIPT|enabled:Сохранить|enabled:Отменить" + question +
+                      "|click:Нет|disabled:Сохранить|disabled:Отменить" + addNode + question +
+                      "|start:Да|see:Типы файлов:|type:kept.qxp|click:&Сохранить|wait:1500|disabled:Сохранить"
+                      "|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = SavedProjectLines(data + "/SERVERCFG/kept.qxp");
+    EXPECT_NE(project.find("NameInTree=SCRIPT\n"), std::string::npos) << project;
+    EXPECT_EQ(project.find("NameInTree=SCRIPT1\n"), std::string::npos) << project;
+}
+
+}  // namespace

@@ -74,12 +74,7 @@ void TMainPageHost::SetEditorUndoRedo(bool on) {
     window_.App.Runtime.Server.EditorUndoRedo = on;
 }
 
-// The switch of the store changes the server element and starts the steps
-// again: a change, and no step of its own.
-void TMainPageHost::OpenUndoStore() {
-    window_.Undo.OpenUndoStore();
-    window_.Modified.SetModified();
-}
+void TMainPageHost::OpenUndoStore() { window_.Undo.OpenUndoStore(); }
 
 void TMainPageHost::SaveUndoSnapshot() { window_.Undo.SaveUndoSnapshot(window_.Config.MainTree); }
 

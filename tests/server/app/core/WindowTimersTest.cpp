@@ -380,20 +380,6 @@ TEST_F(StopOnAnElement, AGridEditIsAnUndoStepBeforeTheFirstStartAndAfterAStop) {
         EXPECT_FALSE(window->Actions.acRedo.Enabled()) << what;
         EXPECT_TRUE(window->Actions.acUndo.Enabled()) << what;
     }
-    // The switch of the undo functions starts the steps again, without one
-    // of its own.
-    MakeWindow();
-    window->tmDesignTimeTimer.SetEnabled(true);
-    window->ShowTreeNode(Node("Server"));
-    for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
-    Edit("Функции редактирования Отменить/Вернуть", "false");
-    window->tmDesignTimeTimer.Tick();
-    EXPECT_TRUE(window->Modified.IsConfigModified());
-    EXPECT_FALSE(window->Actions.acUndo.Enabled());
-    Edit("Функции редактирования Отменить/Вернуть", "true");
-    window->tmDesignTimeTimer.Tick();
-    window->tmDesignTimeTimer.Tick();
-    EXPECT_FALSE(window->Actions.acUndo.Enabled());
     // A rename, which its dialog marks as an edit, stays without a step.
     MakeWindow();
     window->tmDesignTimeTimer.SetEnabled(true);

@@ -255,8 +255,6 @@ void TMainWindowController::ForgetSelection() {
 
 void TMainWindowController::ForgetShownElement() {
     ShownNode = nullptr;
-    // It may go, and a new element take its place in memory.
-    Modified.WatchedNode = nullptr;
     // Its rows may lie in the nodes about to go.
     ClearTagList();
 }

@@ -169,8 +169,6 @@ public:
     config::TreeNode* ShownNode = nullptr;
     std::vector<std::string> ShownNodeSnapshot;
     std::vector<std::string> WatchedNodeLines;
-    // Modified.Changes() when the lines were taken or last compared.
-    uint64_t WatchedNodeChanges = 0;
     TSelectionCache SelectionCache;
     std::string CurrentCategory;
     std::string SelectedProtocolName;
@@ -517,7 +515,6 @@ public:
     void tmCheckRunTimeTimer();
     void ParamCountTimerTimer();
     static bool SameScriptValue(const std::string& line1, const std::string& line2);
-    void NoteWatchedEdit(config::TreeNode* watched);
 
     // Closing and the tray. FormCloseQuery answers whether the window may
     // close now; in run mode it closes once the stop is done.

@@ -5,7 +5,6 @@ namespace qrv::app {
 void TModifiedState::Mark(const std::function<void()>& handOver, bool refresh) {
     win::CriticalSectionLock hold(lock_);
     modified_ = true;
-    ++changes_;
     if (handOver) handOver();
     SetEnabled({&actions_.acSaveConfig}, true);
     if (refresh && RefreshEditActions) RefreshEditActions();
@@ -44,28 +43,6 @@ void TModifiedState::SetModifiedOnEdit() {
     Mark([this] { undo_.SaveRenameUndo(tree_); }, false);
 }
 
-void TModifiedState::SetModifiedOnGridEdit(config::TreeNode* node, const std::vector<std::string>& before) {
-    Mark(
-        [&] {
-            if (!node || tree_.FocusedNode() != node) return;
-            // The step's first state is the node with the lines it had.
-            const config::TPropertyList after = node->Properties();
-            const bool wholeTree = !node->Parent();
-            node->Properties() = config::TPropertyList(before);
-            if (wholeTree)
-                undo_.SaveUndoSnapshot(tree_);
-            else
-                undo_.SaveChangeUndo(tree_);
-            node->Properties() = after;
-            if (wholeTree)
-                undo_.SaveUndoSnapshotAfter(tree_);
-            else
-                undo_.SaveChangeUndoAfter(tree_);
-            actions_.acUndo.SetEnabled(undo_.CanUndo());
-        },
-        false);
-}
-
 void TModifiedState::SetModified() { Mark(nullptr, false); }
 
 void TModifiedState::SetModifiedOnChange() { Mark(nullptr, false); }
@@ -73,7 +50,6 @@ void TModifiedState::SetModifiedOnChange() { Mark(nullptr, false); }
 void TModifiedState::ResetModifiedState() {
     win::CriticalSectionLock hold(lock_);
     modified_ = false;
-    ++changes_;
     actions_.acSaveConfig.SetEnabled(false);
     undo_.OpenUndoStore();
     undo_.SaveUndoSnapshot(tree_);

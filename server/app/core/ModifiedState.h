@@ -6,10 +6,7 @@
 // and the commands change in one step. Members that record about the
 // focused node take the main tree's focused node at the moment of the call.
 #include <atomic>
-#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "app/core/MainActions.h"
 #include "config/ObjectTree.h"
@@ -34,12 +31,8 @@ public:
     void SetModifiedOnDelete();
     void SetModifiedBeforeChange();
     void SetModifiedAfterChange();
-    // Renames: no undo step.
+    // Renames and grid edits: no undo step.
     void SetModifiedOnEdit();
-    // An edit of the node's lines in the grid, found against `before`: a
-    // change step of the node (the whole tree for the server element) when
-    // the node is the focused one, else no step.
-    void SetModifiedOnGridEdit(config::TreeNode* node, const std::vector<std::string>& before);
     void SetModified();
     void SetModifiedOnChange();
     // After New, Open and Save: not modified, a fresh store holding the
@@ -50,9 +43,6 @@ public:
     void EnableUndoRedoActions() {}
 
     bool IsConfigModified() const { return modified_.load(); }
-    // Counts every mark and reset: a difference found in an element while
-    // it stands still was made by no recorded operation.
-    uint64_t Changes() const { return changes_.load(); }
     bool IsRunAllowed() const { return true; }
 
 private:
@@ -63,7 +53,6 @@ private:
     TMainActions& actions_;
     win::TCriticalSection lock_;
     std::atomic<bool> modified_{false};
-    std::atomic<uint64_t> changes_{0};
 };
 
 }  // namespace qrv::app

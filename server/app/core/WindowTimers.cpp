@@ -39,17 +39,6 @@ bool TMainWindowController::SameScriptValue(const std::string& line1, const std:
     return cut(line1) == cut(line2);
 }
 
-// An edit of the watched element since the last tick is an undo step of
-// its own, unless an operation that recorded its own step came between.
-void TMainWindowController::NoteWatchedEdit(config::TreeNode* watched) {
-    if (Modified.Changes() == WatchedNodeChanges)
-        Modified.SetModifiedOnGridEdit(watched, WatchedNodeLines);
-    else
-        Modified.SetModifiedOnEdit();
-    WatchedNodeLines = watched->Properties().Lines();
-    WatchedNodeChanges = Modified.Changes();
-}
-
 void TMainWindowController::TMSetDataTimer() {
     if (SetDataTickBusy) return;
     SetDataTickBusy = true;
@@ -83,12 +72,12 @@ void TMainWindowController::tmDesignTimeTimerTimer() {
             watched = SelectedTreeNode;
             StoreElementProperties();
             WatchedNodeLines = watched->Properties().Lines();
-            WatchedNodeChanges = Modified.Changes();
         } else if (watched) {
             StoreElementProperties();
             const std::vector<std::string>& lines = watched->Properties().Lines();
             if (lines.size() != WatchedNodeLines.size()) {
-                NoteWatchedEdit(watched);
+                Modified.SetModifiedOnEdit();
+                WatchedNodeLines = lines;
             } else {
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const std::string& line = lines[i];
@@ -110,11 +99,11 @@ void TMainWindowController::tmDesignTimeTimerTimer() {
                         }
                     }
                     if (ignored) continue;
-                    NoteWatchedEdit(watched);
+                    Modified.SetModifiedOnEdit();
+                    WatchedNodeLines = lines;
                     break;
                 }
             }
-            if (lines == WatchedNodeLines) WatchedNodeChanges = Modified.Changes();
         }
         Actions.acUndo.SetEnabled(Undo.CanUndo());
         Actions.acRedo.SetEnabled(Undo.CanRedo());

@@ -337,61 +337,6 @@ TEST_F(StopOnAnElement, TheCommandsAfterTheStopAreThoseOfTheElementSelectedInRun
     }
 }
 
-// An edit in the grid is an undo step of its own, before the first start
-// as after a stop: Undo brings the element's lines back, Redo the edit.
-TEST_F(StopOnAnElement, AGridEditIsAnUndoStepBeforeTheFirstStartAndAfterAStop) {
-    struct Case {
-        const char* element;
-        const char* field;
-        const char* text;
-        bool afterStop;
-    };
-    const Case cases[] = {{"N", "Комментарий", "typed", false},       {"N", "Комментарий", "typed", true},
-                          {"T", "Включен в работу", "false", false}, {"T", "Включен в работу", "false", true},
-                          {"Server", "Комментарий", "typed", false},  {"Server", "Комментарий", "typed", true}};
-    for (const Case& c : cases) {
-        const std::string what = std::string(c.element) + (c.afterStop ? " after a stop" : " before the start");
-        if (c.afterStop) {
-            Run(c.element, c.element);
-            if (HasFatalFailure()) return;
-        } else {
-            MakeWindow();
-            window->tmDesignTimeTimer.SetEnabled(true);
-            window->ShowTreeNode(Node(c.element));
-        }
-        for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
-        ASSERT_FALSE(window->Actions.acUndo.Enabled()) << what;
-        const std::vector<std::string> before = Node(c.element)->Properties().Lines();
-        Edit(c.field, c.text);
-        window->tmDesignTimeTimer.Tick();
-        const std::vector<std::string> edited = Node(c.element)->Properties().Lines();
-        ASSERT_NE(edited, before) << what;
-        EXPECT_TRUE(window->Modified.IsConfigModified()) << what;
-        ASSERT_TRUE(window->Actions.acUndo.Enabled()) << what;
-        window->Actions.acUndo.Execute();
-        EXPECT_EQ(Node(c.element)->Properties().Lines(), before) << what;
-        window->tmDesignTimeTimer.Tick();
-        ASSERT_TRUE(window->Actions.acRedo.Enabled()) << what;
-        window->Actions.acRedo.Execute();
-        EXPECT_EQ(Node(c.element)->Properties().Lines(), edited) << what;
-        // The element shown again after the step is no edit of its own.
-        window->tmDesignTimeTimer.Tick();
-        window->tmDesignTimeTimer.Tick();
-        EXPECT_FALSE(window->Actions.acRedo.Enabled()) << what;
-        EXPECT_TRUE(window->Actions.acUndo.Enabled()) << what;
-    }
-    // A rename, which its dialog marks as an edit, stays without a step.
-    MakeWindow();
-    window->tmDesignTimeTimer.SetEnabled(true);
-    window->ShowTreeNode(Node("N"));
-    for (int i = 0; i < 2; ++i) window->tmDesignTimeTimer.Tick();
-    Node("N")->Properties().SetValue("NameInTree", "Renamed");
-    window->Modified.SetModifiedOnEdit();
-    window->tmDesignTimeTimer.Tick();
-    EXPECT_TRUE(window->Modified.IsConfigModified());
-    EXPECT_FALSE(window->Actions.acUndo.Enabled());
-}
-
 // The copies start again after a run: an edit the design tick has not
 // compared yet when Start is pressed is asked about before the run.
 TEST_F(StopOnAnElement, AnEditTheTickHasNotSeenYetIsAskedAboutAtTheStart) {

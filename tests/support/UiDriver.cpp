@@ -13,12 +13,16 @@
 //              next steps are taken while what the click opened waits (a
 //              modal loop, a message panel)
 //   uncheck:T  clicks the check box T when it is checked
+//   reach:T    waits until the shown button T, enabled or not, lies where
+//              a user can press it (on the screen, in its window, uncovered)
 //   enabled:T  the shown button T is enabled: fails at once when it is not
 //   disabled:T the shown button T is disabled: fails at once when it is not
 //   pick:T     clicks the item shown as T in a tree, list or table (T#n the
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
+//   hover:T    moves the pointer onto the item T as pick:T finds it, and
+//              leaves it resting there (a tool tip comes up)
 //   tab:T      clicks the tab T of a shown tab bar
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
@@ -181,6 +185,18 @@ TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QStr
     });
 }
 
+// A pointer resting on the widget's point, when a user can put it there.
+TAttempt Rest(QWidget* widget, QPoint local, const QString& what) {
+    const QString why = WhyUnreachable(widget, local);
+    if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
+    if (!StandsStill(widget->window())) return NotYet(what + " lies in a window that is still moving");
+    if (!WindowSystemShowsAt(widget, widget->mapToGlobal(local)))
+        return NotYet("the window system does not show the window of " + what + " at its place yet");
+    return Ready([w = QPointer<QWidget>(widget), local] {
+        if (w) MoveTo(w, local);
+    });
+}
+
 TAttempt PressMiddle(QWidget* widget, const QString& what) {
     return Press(widget, widget->rect().center(), Qt::LeftButton, what);
 }
@@ -236,6 +252,24 @@ TAttempt ButtonState(const QString& text, bool enabled) {
     return NotYet("no shown button " + Quoted(text));
 }
 
+TAttempt Reach(const QString& text) {
+    TReasons reasons("no button " + Quoted(text));
+    for (QAbstractButton* b : All<QAbstractButton>()) {
+        if (b->text() != text && b->toolTip() != text) continue;
+        if (!b->isVisible()) {
+            reasons.Offer(kHidden, Quoted(text) + " (" + Describe(b) + ") is hidden");
+            continue;
+        }
+        const QPoint point = ClickPoint(*b);
+        QString why = WhyUnreachable(b, point);
+        if (why.isEmpty() && !WindowSystemShowsAt(b, b->mapToGlobal(point)))
+            why = "not shown by the window system at its place";
+        if (why.isEmpty()) return Nothing();
+        reasons.Offer(kShown, Quoted(text) + " (" + Describe(b) + ") is " + why);
+    }
+    return reasons.Attempt();
+}
+
 TAttempt Uncheck(const QString& text) {
     TReasons reasons("no check box " + Quoted(text));
     for (QCheckBox* box : All<QCheckBox>()) {
@@ -284,7 +318,7 @@ TAttempt ScrollTo(QAbstractItemView* view, const QRect& item, const QString& wha
 }
 
 // A press of the item where it is shown, once its collapsed parents are
-// open and its row is in view.
+// open and its row is in view; with no button the pointer rests on it.
 TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseButton button, const QString& what) {
     if (auto* tree = qobject_cast<QTreeView*>(view)) {
         QModelIndex collapsed;
@@ -301,6 +335,7 @@ TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseB
     if (item.isEmpty()) return NotYet(what + " is not shown in " + Describe(view));
     const QRect shown = item & view->viewport()->rect();
     if (shown.isEmpty()) return ScrollTo(view, item, what);
+    if (button == Qt::NoButton) return Rest(view->viewport(), shown.center(), what);
     return Press(view->viewport(), shown.center(), button, what);
 }
 
@@ -576,6 +611,8 @@ TAttempt Find(const TStep& step) {
     if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
+    if (step.word == "hover") return Pick(t, Qt::NoButton);
+    if (step.word == "reach") return Reach(t);
     if (step.word == "menu" || step.word == "startmenu") return Menu(t);
     if (step.word == "seemenu") return SeeMenu(t);
     if (step.word == "nomenu") return NoMenu(t);
@@ -636,7 +673,7 @@ enum class TAwait { Nothing, Arrival, Return };
 TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive :
-         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close"})
+         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close", "reach", "hover"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

@@ -456,7 +456,7 @@ void TFORMProgramsyn::tbCompileClick() {
         return;
     }
     if (check.Outcome == TSyntaxOutcome::Error) {
-        const TCompileMessage message = ParseCompileMessage(check.Message);
+        const TCompileMessage message = ParseCompileMessage(check.Message, TextLineCount(text));
         MarkCompileError(message.MarkerLine,
                          message.Text ? CompileErrorLine(translate, message.Line, *message.Text)
                                       : CompileErrorLine(translate, 0, T("Неизвестная ошибка компиляции")));

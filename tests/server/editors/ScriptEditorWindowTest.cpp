@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"-- a:b\r\nx = 1\r\nx = 1\r\nx = = 1", "Ошибка компиляции в строке 4: ", 3, true},
         CompileCase{"-- a:b:c\r\nx = 1\r\nx = 1\r\nx = = 1",
                     "Ошибка компиляции Неизвестная ошибка компиляции", 0, true},
+        // An error at the end of the text falls on its last line.
+        CompileCase{"function f()\r\nx = 1\r\nx = 2\r\nx = 3", "Ошибка компиляции в строке 4: ", 3, true},
         CompileCase{"x = 1", "Компиляция прошла успешно", -1, false}));
 
 TEST_F(EditorTest, ACompileErrorSaysWhatTheEngineSaid) {

@@ -21,8 +21,9 @@
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
-//   hover:T    moves the pointer onto the item T as pick:T finds it, and
-//              leaves it resting there (a tool tip comes up)
+//   hover:T    moves the pointer onto the first item whose text holds T
+//              (as pick:T reaches it) and leaves it resting there
+//   tip:T      waits until a shown tool tip holds T
 //   tab:T      clicks the tab T of a shown tab bar
 //   clickon:N  clicks the middle of the widget of object or class name N
 //              (with or without its namespaces)
@@ -339,7 +340,7 @@ TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseB
     return Press(view->viewport(), shown.center(), button, what);
 }
 
-TAttempt Pick(const QString& step, Qt::MouseButton button) {
+TAttempt Pick(const QString& step, Qt::MouseButton button, Qt::MatchFlag match = Qt::MatchExactly) {
     const qsizetype hash = step.lastIndexOf('#');
     bool numbered = false;
     const int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 1;
@@ -348,7 +349,7 @@ TAttempt Pick(const QString& step, Qt::MouseButton button) {
     for (QAbstractItemView* view : All<QAbstractItemView>()) {
         if (!view->isVisible() || !view->model()) continue;
         const auto hits = view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
-                                               text, -1, Qt::MatchExactly | Qt::MatchRecursive);
+                                               text, -1, match | Qt::MatchRecursive);
         if (hits.size() < (numbered ? nth : 1)) continue;
         TAttempt attempt = PressItem(view, hits.at(numbered ? nth - 1 : 0), button, "the item " + Quoted(step));
         if (attempt.act) return attempt;
@@ -545,6 +546,12 @@ public:
     }
 };
 
+TAttempt Tip(const QString& text) {
+    for (QLabel* l : All<QLabel>())
+        if (l->isVisible() && l->windowType() == Qt::ToolTip && l->text().contains(text)) return Nothing();
+    return NotYet("no tool tip holds " + Quoted(text));
+}
+
 TAttempt See(const QString& text) {
     bool shown = ShownTexts().contains(text);
     for (QLabel* l : All<QLabel>()) shown = shown || (l->isVisible() && l->text() == text);
@@ -611,7 +618,8 @@ TAttempt Find(const TStep& step) {
     if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
-    if (step.word == "hover") return Pick(t, Qt::NoButton);
+    if (step.word == "hover") return Pick(t, Qt::NoButton, Qt::MatchContains);
+    if (step.word == "tip") return Tip(t);
     if (step.word == "reach") return Reach(t);
     if (step.word == "menu" || step.word == "startmenu") return Menu(t);
     if (step.word == "seemenu") return SeeMenu(t);
@@ -673,7 +681,8 @@ enum class TAwait { Nothing, Arrival, Return };
 TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive :
-         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close", "reach", "hover"})
+         {"file", "wait", "cell", "see", "shot", "seemenu", "nomenu", "enabled", "disabled", "close", "reach", "hover",
+          "tip"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

@@ -70,7 +70,7 @@ TEST_P(UiDriver, PressesWhatAUserCanAndTypesWhereTheFocusIs) {
 // A button a user can reach is found so without a click; a pointer
 // resting on an item brings up its tool tip without pressing it.
 TEST_P(UiDriver, ReachesAndRestsWithoutPressing) {
-    const TRun run = Drive("reach:Reachable|hover:Tipped|see:The whole text of the item|click:Quit");
+    const TRun run = Drive("reach:Reachable|hover:ipped|tip:whole text of the|click:Quit");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "clicked Quit\none= two=\n");
 }

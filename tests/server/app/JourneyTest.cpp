@@ -253,9 +253,14 @@ TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelecte
     EXPECT_EQ(Finish(), 0);
 }
 
-// "Шрифты" on the page of the general settings opens the fonts dialog.
+// "Шрифты" on the page of the general settings opens the fonts dialog,
+// each of whose tabs a user reaches without scrolling.
 TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
-    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|wait:300|shot:" +
+    std::string tabs;
+    for (const char* tab : {"Ленточный интерфейс (Ribbon)", "Строки состояния", "Заголовки страниц", "Контекстные меню",
+                            "Редактор скриптов", "Редактор свойств", "Cписок", "Дерево обьектов"})
+        tabs += std::string("|tab:") + tab;
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта" + tabs + "|wait:300|shot:" +
                       Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
 }

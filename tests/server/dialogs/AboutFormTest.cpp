@@ -70,17 +70,19 @@ TEST_F(AboutBoxes, TheBoxShowsTheBuildAndTheProductAndHidesTheWebsiteWithoutAnAd
 // part of it, in both boxes.
 TEST_F(AboutBoxes, TheBandAboveTheTextShowsTheProductsPicture) {
     for (const char* language : {"ru", "en"}) {
+        QSize picture, place;
+        QImage shown;
         Run(language, [&](TAboutBox* box) {
-            const QPixmap picture = box->Image1->pixmap();
-            ASSERT_FALSE(picture.isNull()) << language;
-            EXPECT_EQ(picture.size(), box->Image1->size()) << language;
-            const QImage shown = box->grab(box->Image1->geometry().translated(box->Panel1->pos())).toImage();
-            int drawn = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x) drawn += shown.pixelColor(x, y) != QColor(Qt::white);
-            EXPECT_GT(drawn, shown.width() * shown.height() / 10) << language;
+            picture = box->Image1->pixmap().size();
+            place = box->Image1->size();
+            shown = box->grab(box->Image1->geometry().translated(box->Panel1->pos())).toImage();
             box->reject();
         });
+        EXPECT_EQ(picture, place) << language;
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) drawn += shown.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_GT(drawn, shown.width() * shown.height() / 10) << language;
     }
 }
 

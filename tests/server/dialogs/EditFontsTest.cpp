@@ -70,24 +70,22 @@ TEST_F(EditFontsDialog, ApplyOnTheMenuPageStoresOnlyTheMenuFontAndRewritesTheFil
 }
 
 // Eight captions side by side are wider than the dialog: each tab shows
-// its caption whole without scrolling, and the dialog fits its screen.
+// its caption whole without scrolling, and the dialog, opened at its own
+// size (no place remembered), fits its screen.
 TEST_F(EditFontsDialog, EveryTabShowsItsCaptionWhole) {
-    TUiSteps steps;
-    int tabs = 0;
-    steps.OnModal<TfrmEditFonts>([&](TfrmEditFonts* form) {
-        const QTabBar* bar = form->PageControl1->tabBar();
-        tabs = bar->count();
-        for (int i = 0; i < bar->count(); ++i) {
-            const QRect tab = bar->tabRect(i);
-            EXPECT_TRUE(bar->rect().contains(tab)) << bar->tabText(i).toStdString();
-            EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
-                << bar->tabText(i).toStdString();
-        }
-        EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
-        form->close();
-    });
-    RunEditFontsDialog(services, "text");
-    EXPECT_EQ(tabs, 8);
+    TDialogPlacement fresh;
+    TfrmEditFonts form(services, fresh);
+    form.show();
+    QApplication::processEvents();
+    const QTabBar* bar = form.PageControl1->tabBar();
+    EXPECT_EQ(bar->count(), 8);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(tab)) << bar->tabText(i).toStdString();
+        EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << bar->tabText(i).toStdString();
+    }
+    EXPECT_LE(form.frameGeometry().width(), form.screen()->availableGeometry().width());
+    form.close();
 }
 
 TEST_F(EditFontsDialog, AnUnknownStoredFontSelectsNothingAndThePitchIsShownDisabled) {

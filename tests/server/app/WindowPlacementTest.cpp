@@ -122,7 +122,7 @@ TEST_P(SmallScreen, EveryRibbonCommandAndTheCloseBoxLieOnA1024x768Screen) {
         {"Помощь", {"Справка", "Информация"}},
     };
     TQrvRun run;
-    std::string steps = "cell:T1|pick:D1|wait:500";
+    std::string steps = "cell:T1";
     for (const auto& page : pages) {
         steps += std::string("|tab:") + page.tab;
         for (const char* button : page.buttons) steps += std::string("|reach:") + button;

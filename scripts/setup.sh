@@ -22,6 +22,8 @@ packages=(
   # the journeys through our windows: an X server with a window manager,
   # and its test extension for the UI driver's pointer and keys
   xvfb openbox libx11-dev libxtst-dev
+  # the main window's start place given to the window manager
+  libxcb1-dev
   # the service build: the verifier of its unit files
   systemd python3
   locales

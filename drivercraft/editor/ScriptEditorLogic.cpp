@@ -63,8 +63,9 @@ TCompileOutcome CompileConversionScript(std::string_view text, const std::string
         read = message ? *message : TChunkMessage{"", services.TranslateText("Неизвестная ошибка компиляции")};
     }
     const auto translate = [&services](const char* text) { return services.TranslateText(text); };
-    return {false, editors::MarkerLineOf(read.Line),
-            editors::CompileErrorLine(translate, editors::NamedLineOf(read.Line), read.Text)};
+    const int lines = editors::TextLineCount(text);
+    return {false, editors::MarkerLineOf(read.Line, lines),
+            editors::CompileErrorLine(translate, editors::NamedLineOf(read.Line, lines), read.Text)};
 }
 
 std::string FindBarHistoryText(const std::vector<std::string>& history) {

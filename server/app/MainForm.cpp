@@ -19,6 +19,7 @@
 #include "app/RibbonGroup.h"
 #include "app/core/WindowTexts.h"
 #include "qtapp/ColumnFitter.h"
+#include "qtapp/ProgramPosition.h"
 #include "win/Time.h"
 
 namespace qrv::app {
@@ -163,7 +164,10 @@ TMainForm::~TMainForm() {
 
 void TMainForm::StartMainForm() {
     PrepareFormOnCreate(this);
-    show();
+    if (placedByStart_)
+        qtapp::ShowAtProgramPosition(*this);
+    else
+        show();
     // The captions the show gave widen the ribbon: the window takes its size
     // before anything is laid over it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

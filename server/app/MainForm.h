@@ -86,13 +86,7 @@ public:
     TObjectTreeModel& TreeModel() { return *treeModel_; }
 
     // IMainWindow
-    int Left() const override { return x(); }
-    int Top() const override { return y(); }
-    void SetLeft(int left) override { move(left, y()); }
-    // Also the top the controller gives the window.
-    void SetTop(int top) override { move(x(), top); }
-    void PlaceOnScreen() override;
-    bool PlacedByWindowSystem() const override;
+    void PlaceOnScreen(int offsetLeft, int offsetTop) override;
     void StartMainForm() override;
 
     // IMainView
@@ -121,6 +115,7 @@ public:
     void PostToWindowThread(std::function<void()> call) override;
     void HideWindow() override { hide(); }
     void CentreOnScreen() override;
+    void SetTop(int top) override { move(x(), top); }
     int ScreenHeight() const override;
     void BringToFront() override;
     TWindowPlacement Placement() const override;
@@ -244,6 +239,9 @@ private:
     QAction* protocolTagAction_ = nullptr;
     std::string headerText_;
     int busyCursors_ = 0;
+    // The start gave the window its place, which its first show suggests
+    // to the window manager.
+    bool placedByStart_ = false;
     // Set while the window moves the tree's selection itself.
     bool syncingTree_ = false;
     config::TreeNode* pendingFocus_ = nullptr;

@@ -195,24 +195,20 @@ void TMainForm::CentreOnScreen() {
     }
 }
 
-void TMainForm::PlaceOnScreen() {
+void TMainForm::PlaceOnScreen(int offsetLeft, int offsetTop) {
     const QScreen* shown = screen();
     if (!shown) return;
     const QRect area = shown->availableGeometry();
     QRect frame = frameGeometry();
     frame.moveCenter(area.center());
-    // The start moves either edge back by up to 100 pixels; a window too
-    // large to be centred with that room keeps it.
-    constexpr int room = 100;
-    move(std::max(frame.left(), area.left() + room), std::max(frame.top(), area.top() + room));
-}
-
-// Only where no window system shows the window (offscreen) is its place
-// the program's own; elsewhere the window manager places it, or, without
-// one, the display shows it at its corner.
-bool TMainForm::PlacedByWindowSystem() const {
-    const QString platform = QGuiApplication::platformName();
-    return platform != "offscreen" && platform != "minimal";
+    frame.translate(offsetLeft, offsetTop);
+    // A window larger than the screen keeps its top left corner on it.
+    const auto within = [](int start, int size, int first, int length) {
+        return std::max(first, std::min(start, first + length - size));
+    };
+    move(within(frame.left(), frame.width(), area.left(), area.width()),
+         within(frame.top(), frame.height(), area.top(), area.height()));
+    placedByStart_ = true;
 }
 
 int TMainForm::ScreenHeight() const {

@@ -21,7 +21,8 @@ void TQtMessageBoxes::ShowServerMessage(const std::string& text) {
 }
 
 void TQtMessageBoxes::ShowMessageBox(const std::string& text) {
-    ShowOkBox(application_.Ensure().applicationName(), text);
+    application_.Ensure();
+    ShowOkBox(QString::fromUtf8(ProductName), text);
 }
 
 bool TQtMessageBoxes::AskYesNo(const std::string& question) {

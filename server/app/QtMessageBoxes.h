@@ -1,6 +1,6 @@
 #pragma once
-// The program's message boxes on the toolkit's: no owner window, captioned
-// with the product name (the plain box with the program's name).
+// The program's message boxes on the toolkit's: no owner window, every one
+// captioned with the product name, the plain box too.
 #include "app/QrvApplication.h"
 #include "app/start/MessageBoxes.h"
 #include "core/TextCatalogue.h"

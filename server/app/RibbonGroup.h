@@ -1,6 +1,8 @@
 #pragma once
-// TRibbonGroup: one group of the ribbon: its buttons in two rows, column by
-// column, above its caption; a new part of the group starts a new column.
+// TRibbonGroup: one group of the ribbon: its buttons in three rows, column
+// by column, above its caption; a new part of the group starts a new
+// column. Three buttons to a column keep the ribbon within a 1024-pixel
+// screen.
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,7 +14,7 @@ namespace qrv::app {
 
 class TRibbonGroup : public QFrame {
 public:
-    static constexpr int Rows = 2;
+    static constexpr int Rows = 3;
 
     TRibbonGroup(const QString& name, const QString& caption, QWidget* parent) : QFrame(parent) {
         setObjectName(name);

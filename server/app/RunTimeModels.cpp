@@ -86,7 +86,8 @@ void TMessageLinesModel::ShowLines(const std::deque<std::string>& lines) {
 QVariant TMessageLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= lines_.size()) return {};
     const std::string& line = lines_[size_t(index.row())];
-    if (role == Qt::DisplayRole) return QString::fromStdString(line);
+    // The whole line, also where the view's width cuts it.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return QString::fromStdString(line);
     if (!traceColours_) return {};
     if (role == Qt::BackgroundRole) return QBrush(Qt::white);
     if (role == Qt::ForegroundRole) {

@@ -3,7 +3,7 @@
 // asks the controller for a row's texts when a view paints it (the tag list,
 // the live history); frozen, it shows the rows it was given. TMessageLinesModel
 // shows a copy of a message view's shown lines, newest first, trace lines in
-// their direction's colour.
+// their direction's colour, each line whole as its tool tip.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <deque>

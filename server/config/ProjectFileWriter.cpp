@@ -29,6 +29,8 @@ private:
         return false;
     }
     bool WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode);
+    bool WriteStamped(const std::string& path, const TreeNode& serverRoot, const std::string& stamp,
+                      const std::string& password);
     bool CheckPlacement();
 
     ConfigContext& context_;
@@ -74,18 +76,29 @@ bool ProjectSave::WriteNodeEntries(ZipWriter& zip, const TreeNode* firstNode) {
 }
 
 bool ProjectSave::Run(const std::string& path) {
-    JsonPtr root = MakeJsonObject();
-    if (!root) return Fail(" root = NULL");
     const std::string stamp = EncodeOptText(std::to_string(win::GetTickCount()));
     TreeNode* serverRoot = context_.MainTree.GetFirst();
     if (!serverRoot) return Fail("VT->GetFirstChild 1 = NULL ");
     if (!CheckPlacement()) return false;
+    if (!serverRoot->FirstChild()) return Fail("VT->GetFirstChild 2 = NULL ");
     const std::string password = EncodeOptText(context_.EditLock.CfgPsw);
+    // The stamps are those of a file written: a save that fails leaves the
+    // Server element as it was, so the project counts as changed no more
+    // than before.
+    const TPropertyList unstamped = serverRoot->Properties();
     serverRoot->Properties().SetValue("OPT1", stamp);
     serverRoot->Properties().SetValue("OPT2", password);
-    AppendElementPairs(serverRoot->Properties(), root.get());
-    const TreeNode* firstNode = serverRoot->FirstChild();
-    if (!firstNode) return Fail("VT->GetFirstChild 2 = NULL ");
+    if (WriteStamped(path, *serverRoot, stamp, password)) return true;
+    serverRoot->Properties() = unstamped;
+    return false;
+}
+
+bool ProjectSave::WriteStamped(const std::string& path, const TreeNode& serverRoot, const std::string& stamp,
+                               const std::string& password) {
+    JsonPtr root = MakeJsonObject();
+    if (!root) return Fail(" root = NULL");
+    AppendElementPairs(serverRoot.Properties(), root.get());
+    const TreeNode* firstNode = serverRoot.FirstChild();
     AppendProjectNodeJson(firstNode, root.get());
     std::optional<std::string> file1 = PrintAnsi(root.get());
     if (!file1) return Fail(" FILE1 out = NULL ");

@@ -211,6 +211,7 @@ void FormatHDARecord(const THdaHistory& list, int index, std::string& value, std
 std::string HdaQualityName(uint32_t quality) {
     switch (quality) {
         case 0: return "BAD";
+        case uint32_t(kQualityConfigError): return kQualityConfigErrorName;
         case 8: return "NOT_CONNECTED";
         case 12: return "DEVICE_FAILURE";
         case 16: return "SENSOR_FAILURE";

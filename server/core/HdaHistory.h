@@ -88,7 +88,8 @@ int FormatHDARecordText(const HDARecord& record, std::string& value, std::string
 void FormatHDARecord(const THdaHistory& list, int index, std::string& value, std::string& quality,
                      std::string& time, int displayDecimals);
 
-// "GOOD", "BAD", ... or the quality in decimal.
+// "GOOD", "BAD", ..., "CONFIG_ERROR" for the tags of a failed script, or
+// the quality in decimal.
 std::string HdaQualityName(uint32_t quality);
 
 // The value text of a record by its type; none for a type without one.

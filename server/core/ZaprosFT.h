@@ -27,8 +27,10 @@ namespace qrv {
 inline constexpr int32_t kQualityNeverRead = 0xFFFE;
 inline constexpr int32_t kQualityEmpty = 0xFFFF;
 inline constexpr int32_t kQualityOutOfService = 28;
-// Bad, configuration error: what the tags of a failed script get.
+// Bad, configuration error: what the tags of a failed script get, and
+// its name in the window's lists (the standard words have none for it).
 inline constexpr int32_t kQualityConfigError = 4;
+inline constexpr const char* kQualityConfigErrorName = "CONFIG_ERROR";
 
 struct _ZaprosFT {
     win::TCriticalSection Lock;

@@ -1,6 +1,9 @@
 #include "dialogs/AboutForm.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <functional>
 #include <QPushButton>
@@ -37,6 +40,29 @@ private:
     std::function<void()> click_;
 };
 
+// The product's picture: its name in the largest bold type that fits the
+// picture's place, on a transparent ground, so the band above the text
+// holds the product rather than nothing.
+QPixmap ProductPicture(const QSize& size, const QString& name) {
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font("Verdana");
+    font.setBold(true);
+    const QRect place = picture.rect().adjusted(4, 4, -4, -4);
+    for (int pixels = place.height() / 2; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        const QRect needed =
+            QFontMetrics(font).boundingRect(place, Qt::AlignCenter | Qt::TextWordWrap, name);
+        if (place.contains(needed)) break;
+    }
+    painter.setFont(font);
+    painter.setPen(QColor(31, 73, 125));
+    painter.drawText(place, Qt::AlignCenter | Qt::TextWordWrap, name);
+    return picture;
+}
+
 }  // namespace
 
 TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placement, TAboutBoxKind kind)
@@ -56,6 +82,7 @@ TAboutBox::TAboutBox(const TDialogServices& services, TDialogPlacement& placemen
     Panel1->setGeometry(17, 8, 380, 113);
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(russian ? QRect(15, 16, 308, 100) : QRect(42, 46, 230, 62));
+    Image1->setPixmap(ProductPicture(Image1->size(), QString::fromUtf8(app::ProductName)));
     lblInfo = new QLabel(Panel1);
     lblInfo->move(0, 0);
     lblInfo->setText(QString::fromStdString("Build - " + services.ProgramVersion + "  "));

@@ -1,7 +1,11 @@
 #include "dialogs/EditFonts.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +14,9 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +26,43 @@
 #include "config/widgets/InterfaceFontOperations.h"
 
 namespace qrv::dialogs {
+
+namespace {
+
+// The designed client area, of the pages alone.
+constexpr int kPageWidth = 810;
+constexpr int kPageHeight = 421;
+
+// Tabs stacked at the left with their captions laid as on tabs at the top:
+// eight captions side by side are wider than the dialog, and cut or
+// scrolled tabs hide pages.
+class TSideTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override { return QTabBar::tabSizeHint(index).transposed(); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        for (int index = 0; index < count(); ++index) {
+            QStyleOptionTab tab;
+            initStyleOption(&tab, index);
+            painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+            tab.shape = QTabBar::RoundedNorth;
+            painter.drawControl(QStyle::CE_TabBarTabLabel, tab);
+        }
+    }
+};
+
+class TSideTabs : public QTabWidget {
+public:
+    explicit TSideTabs(QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new TSideTabBar(this));
+        setTabPosition(QTabWidget::West);
+    }
+};
+
+}  // namespace
 
 TFontDialogMemory& TfrmEditFonts::Memory() {
     static TFontDialogMemory memory;
@@ -31,10 +75,9 @@ TfrmEditFonts::TfrmEditFonts(const TDialogServices& services, TDialogPlacement& 
     QFont font("Verdana");
     font.setPixelSize(13);
     setFont(font);
-    resize(810, 421);
     SetCaption(this, "Настройка шрифтов");
     auto* layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TSideTabs(this);
     PageControl1->setObjectName("PageControl1");
     layout->addWidget(PageControl1);
     const QStringList families = QFontDatabase::families();
@@ -82,6 +125,13 @@ TfrmEditFonts::TfrmEditFonts(const TDialogServices& services, TDialogPlacement& 
         connect(btnFont[page], &QPushButton::clicked, this, [this, page] { btnFontClick(page); });
     }
     cbPitch->setCurrentIndex(PitchItemIndex(fonts.ScriptsFontPitch));
+    // The pages keep their width beside the column of tabs, as far as the
+    // screen (the frame included) allows.
+    for (int page = 0; page < FontPageCount; ++page)
+        PageControl1->setTabText(page, QString::fromStdString(T(FontPages()[page].Caption)));
+    constexpr int kFrameRoom = 40;
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width() - kFrameRoom;
+    resize(std::min(kPageWidth + PageControl1->tabBar()->sizeHint().width(), screen), kPageHeight);
 }
 
 TfrmEditFonts::~TfrmEditFonts() = default;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -161,13 +163,23 @@ TFORMProgramsyn::TFORMProgramsyn(TEditorsContext& context, TEditorKind kind, QWi
     QFont bold = grbMessage->font();
     bold.setBold(true);
     grbMessage->setFont(bold);
-    grbMessage->setFixedHeight(kind_.MessageBoxHeight);
     auto* messageLayout = new QVBoxLayout(grbMessage);
     messageLayout->setContentsMargins(6, 0, 6, 2);
     lblMessage = new QLabel(grbMessage);
     lblMessage->setObjectName("lblMessage");
     lblMessage->setFont(font());
+    // An engine's message may run longer than the window is wide: it wraps
+    // onto the lines the box keeps for it.
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A word longer than the line is cut rather than widening the window.
+    QSizePolicy wrapped(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapped.setHeightForWidth(true);
+    lblMessage->setSizePolicy(wrapped);
     messageLayout->addWidget(lblMessage);
+    constexpr int kMessageLines = 4;
+    grbMessage->setMinimumHeight(std::max(kind_.MessageBoxHeight, QFontMetrics(bold).height() +
+                                                                      kMessageLines * lblMessage->fontMetrics().lineSpacing() + 8));
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setCollapsible(1, false);
 
@@ -456,7 +468,7 @@ void TFORMProgramsyn::tbCompileClick() {
         return;
     }
     if (check.Outcome == TSyntaxOutcome::Error) {
-        const TCompileMessage message = ParseCompileMessage(check.Message);
+        const TCompileMessage message = ParseCompileMessage(check.Message, TextLineCount(text));
         MarkCompileError(message.MarkerLine,
                          message.Text ? CompileErrorLine(translate, message.Line, *message.Text)
                                       : CompileErrorLine(translate, 0, T("Неизвестная ошибка компиляции")));

@@ -1,5 +1,7 @@
 #include "serving/QualityWords.h"
 
+#include "core/ZaprosFT.h"
+
 namespace qrv::serving {
 
 std::string QualityWord(int32_t quality) {
@@ -17,6 +19,7 @@ std::string QualityWord(int32_t quality) {
         case 80: return "SENSOR_CAL";
         case 88: return "SUB_NORMAL";
         case 0xFFFE: return "OUT_OF_SERVICE";
+        case kQualityConfigError: return kQualityConfigErrorName;
         default: return std::to_string(quality);
     }
 }

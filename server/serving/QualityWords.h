@@ -5,8 +5,9 @@
 
 namespace qrv::serving {
 
-// "GOOD", "BAD", "OUT_OF_SERVICE" (also for 0xFFFE, never read), ...; the
-// number in decimal for a quality without a word.
+// "GOOD", "BAD", "OUT_OF_SERVICE" (also for 0xFFFE, never read), ...,
+// "CONFIG_ERROR" for the tags of a failed script; the number in decimal
+// for a quality without a word.
 std::string QualityWord(int32_t quality);
 
 }  // namespace qrv::serving

@@ -1,8 +1,9 @@
 #pragma once
 // Where a program driven by the UI driver shows its windows: "offscreen",
 // the toolkit's own screen, or "xcb", an X server with a window manager of
-// the test's own (support/XDisplay.h). Both screens are 1920x1080. Tests
-// that drive a program run once on each (TEST_P over kUiDesktops).
+// the test's own (support/XDisplay.h). Both screens are 1920x1080 unless
+// told otherwise. Tests that drive a program run once on each (TEST_P over
+// kUiDesktops).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,15 +23,17 @@ class TUiDesktop {
 public:
     // Its state (the X server's and window manager's, the screen's
     // description) goes into `folder`.
-    TUiDesktop(const std::string& kind, const std::string& folder) : kind_(kind), folder_(folder) {
+    TUiDesktop(const std::string& kind, const std::string& folder, int width = 1920, int height = 1080)
+        : kind_(kind), folder_(folder) {
         std::filesystem::create_directories(folder_);
         if (kind_ == "xcb") {
-            display_ = std::make_unique<TXDisplay>(folder_);
+            display_ = std::make_unique<TXDisplay>(folder_, std::to_string(width) + "x" + std::to_string(height));
             return;
         }
         WriteWholeFile(folder_ + "/offscreen.json",
-                       R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+                       R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": )" + std::to_string(width) +
+                           R"(, "height": )" + std::to_string(height) +
+                           R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     }
 
     // Empty when the desktop is there; else why not.

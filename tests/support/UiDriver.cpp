@@ -13,12 +13,17 @@
 //              next steps are taken while what the click opened waits (a
 //              modal loop, a message panel)
 //   uncheck:T  clicks the check box T when it is checked
+//   reach:T    waits until the shown button T, enabled or not, lies where
+//              a user can press it (on the screen, in its window, uncovered)
 //   enabled:T  the shown button T is enabled: fails at once when it is not
 //   disabled:T the shown button T is disabled: fails at once when it is not
 //   pick:T     clicks the item shown as T in a tree, list or table (T#n the
 //              n-th); a collapsed parent is first opened by its expander, a
 //              row out of view first scrolled to with the scroll bar
 //   rpick:T    the same with the right button (a context menu)
+//   hover:T    moves the pointer onto the first item whose text holds T
+//              (as pick:T reaches it) and leaves it resting there
+//   tip:T      waits until a shown tool tip holds T
 //   tab:T      clicks the tab T of a shown tab bar
 //   clickon:N  clicks the middle of the enabled widget of object or class
 //              name N (with or without its namespaces)
@@ -188,6 +193,18 @@ TAttempt Press(QWidget* widget, QPoint local, Qt::MouseButton button, const QStr
     });
 }
 
+// A pointer resting on the widget's point, when a user can put it there.
+TAttempt Rest(QWidget* widget, QPoint local, const QString& what) {
+    const QString why = WhyUnreachable(widget, local);
+    if (!why.isEmpty()) return NotYet(what + " (" + Describe(widget) + ") is " + why);
+    if (!StandsStill(widget->window())) return NotYet(what + " lies in a window that is still moving");
+    if (!WindowSystemShowsAt(widget, widget->mapToGlobal(local)))
+        return NotYet("the window system does not show the window of " + what + " at its place yet");
+    return Ready([w = QPointer<QWidget>(widget), local] {
+        if (w) MoveTo(w, local);
+    });
+}
+
 TAttempt PressMiddle(QWidget* widget, const QString& what) {
     return Press(widget, widget->rect().center(), Qt::LeftButton, what);
 }
@@ -243,6 +260,24 @@ TAttempt ButtonState(const QString& text, bool enabled) {
     return NotYet("no shown button " + Quoted(text));
 }
 
+TAttempt Reach(const QString& text) {
+    TReasons reasons("no button " + Quoted(text));
+    for (QAbstractButton* b : All<QAbstractButton>()) {
+        if (b->text() != text && b->toolTip() != text) continue;
+        if (!b->isVisible()) {
+            reasons.Offer(kHidden, Quoted(text) + " (" + Describe(b) + ") is hidden");
+            continue;
+        }
+        const QPoint point = ClickPoint(*b);
+        QString why = WhyUnreachable(b, point);
+        if (why.isEmpty() && !WindowSystemShowsAt(b, b->mapToGlobal(point)))
+            why = "not shown by the window system at its place";
+        if (why.isEmpty()) return Nothing();
+        reasons.Offer(kShown, Quoted(text) + " (" + Describe(b) + ") is " + why);
+    }
+    return reasons.Attempt();
+}
+
 TAttempt Uncheck(const QString& text) {
     TReasons reasons("no check box " + Quoted(text));
     for (QCheckBox* box : All<QCheckBox>()) {
@@ -291,7 +326,7 @@ TAttempt ScrollTo(QAbstractItemView* view, const QRect& item, const QString& wha
 }
 
 // A press of the item where it is shown, once its collapsed parents are
-// open and its row is in view.
+// open and its row is in view; with no button the pointer rests on it.
 TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseButton button, const QString& what) {
     if (auto* tree = qobject_cast<QTreeView*>(view)) {
         QModelIndex collapsed;
@@ -308,10 +343,11 @@ TAttempt PressItem(QAbstractItemView* view, const QModelIndex& index, Qt::MouseB
     if (item.isEmpty()) return NotYet(what + " is not shown in " + Describe(view));
     const QRect shown = item & view->viewport()->rect();
     if (shown.isEmpty()) return ScrollTo(view, item, what);
+    if (button == Qt::NoButton) return Rest(view->viewport(), shown.center(), what);
     return Press(view->viewport(), shown.center(), button, what);
 }
 
-TAttempt Pick(const QString& step, Qt::MouseButton button) {
+TAttempt Pick(const QString& step, Qt::MouseButton button, Qt::MatchFlag match = Qt::MatchExactly) {
     const qsizetype hash = step.lastIndexOf('#');
     bool numbered = false;
     const int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 1;
@@ -320,7 +356,7 @@ TAttempt Pick(const QString& step, Qt::MouseButton button) {
     for (QAbstractItemView* view : All<QAbstractItemView>()) {
         if (!view->isVisible() || !view->model()) continue;
         const auto hits = view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
-                                               text, -1, Qt::MatchExactly | Qt::MatchRecursive);
+                                               text, -1, match | Qt::MatchRecursive);
         if (hits.size() < (numbered ? nth : 1)) continue;
         TAttempt attempt = PressItem(view, hits.at(numbered ? nth - 1 : 0), button, "the item " + Quoted(step));
         if (attempt.act) return attempt;
@@ -573,6 +609,12 @@ public:
     }
 };
 
+TAttempt Tip(const QString& text) {
+    for (QLabel* l : All<QLabel>())
+        if (l->isVisible() && l->windowType() == Qt::ToolTip && l->text().contains(text)) return Nothing();
+    return NotYet("no tool tip holds " + Quoted(text));
+}
+
 TAttempt See(const QString& text) {
     bool shown = ShownTexts().contains(text);
     for (QLabel* l : All<QLabel>()) shown = shown || (l->isVisible() && l->text() == text);
@@ -639,6 +681,9 @@ TAttempt Find(const TStep& step) {
     if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
     if (step.word == "pick") return Pick(t, Qt::LeftButton);
     if (step.word == "rpick") return Pick(t, Qt::RightButton);
+    if (step.word == "hover") return Pick(t, Qt::NoButton, Qt::MatchContains);
+    if (step.word == "tip") return Tip(t);
+    if (step.word == "reach") return Reach(t);
     if (step.word == "menu" || step.word == "startmenu") return Menu(t);
     if (step.word == "seemenu") return SeeMenu(t);
     if (step.word == "nomenu") return NoMenu(t);
@@ -702,7 +747,7 @@ TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive :
          {"file", "wait", "cell", "cellwhole", "see", "seewhole", "shot", "seemenu", "nomenu", "enabled", "disabled",
-          "close"})
+          "close", "reach", "hover", "tip"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

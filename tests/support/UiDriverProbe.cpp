@@ -2,12 +2,13 @@
 // buttons no user can (hidden, zero-sized, covered, cut off by their
 // parent, off the screen), a modal dialog, a menu and two text fields, the
 // second with the keyboard focus; labels and a list whose texts are shown
-// whole or cut. What was pressed and typed is told on standard output when
-// "Quit" ends it.
+// whole or cut, and a list whose item has a tool tip. What was pressed and
+// typed is told on standard output when "Quit" ends it.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
     auto* two = new QLineEdit(&window);
     two->setObjectName("two");
     two->setGeometry(10, 250, 200, 30);
+    auto* list = new QListWidget(&window);
+    list->setGeometry(230, 210, 200, 70);
+    auto* tipped = new QListWidgetItem("Tipped", list);
+    tipped->setToolTip("The whole text of the item");
+    QObject::connect(list, &QListWidget::itemClicked, [](QListWidgetItem* item) {
+        std::printf("clicked %s\n", qPrintable(item->text()));
+    });
     QObject::connect(Button("Quit", &window, {10, 290, 150, 30}), &QPushButton::clicked, [&] {
         std::printf("one=%s two=%s\n", qPrintable(one->text()), qPrintable(two->text()));
         application.quit();

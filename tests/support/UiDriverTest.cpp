@@ -1,9 +1,10 @@
 // The UI driver presses only what a user can: in the probe window it clicks
 // a button in sight, a menu entry and a dialog's button, types where the
-// keyboard focus is (a click moves it), and refuses, naming the widget and why, a button that
-// is hidden, zero-sized, covered, cut off, off the screen, behind a modal
-// dialog or under an open menu; it sees a text whole only when its label or
-// cell shows all of it. On both desktops.
+// keyboard focus is (a click moves it), finds a button in reach and rests
+// the pointer on an item without pressing, and refuses, naming the widget
+// and why, a button that is hidden, zero-sized, covered, cut off, off the
+// screen, behind a modal dialog or under an open menu; it sees a text whole
+// only when its label or cell shows all of it. On both desktops.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -67,6 +68,14 @@ TEST_P(UiDriver, PressesWhatAUserCanAndTypesWhereTheFocusIs) {
                        "one=cd two=ab\n");
 }
 
+// A button a user can reach is found so without a click; a pointer
+// resting on an item brings up its tool tip without pressing it.
+TEST_P(UiDriver, ReachesAndRestsWithoutPressing) {
+    const TRun run = Drive("reach:Reachable|hover:ipped|tip:whole text of the|click:Quit");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "clicked Quit\none= two=\n");
+}
+
 TEST_P(UiDriver, RefusesWhatNoUserCanPressAndSaysWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"click:Hidden", "\"Hidden\" (QPushButton \"Hidden\") is hidden"},
@@ -74,6 +83,8 @@ TEST_P(UiDriver, RefusesWhatNoUserCanPressAndSaysWhy) {
         {"click:Covered", "\"Covered\" (QPushButton \"Covered\") is covered by QLabel Cover \"Cover\""},
         {"click:Clipped", "\"Clipped\" (QPushButton \"Clipped\") is cut off by its parent QWidget"},
         {"click:Aside", "\"Aside\" (QPushButton \"Aside\") is off the screen"},
+        {"reach:Aside", "\"Aside\" (QPushButton \"Aside\") is off the screen"},
+        {"reach:Covered", "\"Covered\" (QPushButton \"Covered\") is covered by QLabel Cover \"Cover\""},
         {"start:Open dialog|click:Reachable",
          "\"Reachable\" (QPushButton \"Reachable\") is behind the modal window QDialog \"Dialog\""},
         {"start:Menu|click:Reachable", "\"Reachable\" (QPushButton \"Reachable\") is under the open menu QMenu"},

@@ -276,6 +276,18 @@ void ClickAt(QWidget* widget, QPoint local, Qt::MouseButton button) {
     x::Button(number, false);
 }
 
+void MoveTo(QWidget* widget, QPoint local) {
+    if (!ThroughX()) {
+        const QPointer<QWidget> target(widget);
+        QMetaObject::invokeMethod(
+            qApp, [target, local] { Send(target, local, Qt::NoButton, Qt::NoButton, QEvent::MouseMove); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const QPoint global = widget->mapToGlobal(local);
+    x::MovePointer(global.x(), global.y());
+}
+
 bool TooSoonForAClickAt(QPoint global) {
     const TLastClick& last = LastClick();
     return last.since.isValid() && (global - last.global).manhattanLength() <= 10 &&

@@ -20,6 +20,10 @@ namespace uidriver {
 // is pressed and released there.
 void ClickAt(QWidget* widget, QPoint local, Qt::MouseButton button);
 
+// The pointer goes to the widget's point (local coordinates), no button
+// pressed: it rests there as a user's hand does over what they read.
+void MoveTo(QWidget* widget, QPoint local);
+
 // Whether a click at the global point now would make a double click of the
 // click before (a user waits a moment before clicking the same place again).
 bool TooSoonForAClickAt(QPoint global);

@@ -1,8 +1,8 @@
 #pragma once
 // An X server of a test's own with a window manager on it: Xvfb with one
-// screen of 1920x1080 on a display number it finds free and tells, no TCP
-// listener, and openbox, whose home and state lie in the given folder.
-// Both stop with the object.
+// screen (1920x1080 unless told) on a display number it finds free and
+// tells, no TCP listener, and openbox, whose home and state lie in the
+// given folder. Both stop with the object.
 #include <fcntl.h>
 
 #include <chrono>
@@ -18,7 +18,8 @@ namespace qrvtest {
 
 class TXDisplay {
 public:
-    explicit TXDisplay(const std::string& folder) : folder_(folder) {
+    explicit TXDisplay(const std::string& folder, const std::string& screen = "1920x1080")
+        : folder_(folder), screen_(screen) {
         std::filesystem::create_directories(folder_ + "/home");
         if (StartServer()) StartWindowManager();
     }
@@ -54,7 +55,7 @@ private:
         win::TUniqueFd out(::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         win::TUniqueFd log(::open((folder_ + "/xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         const win::ProcessStart start{"/usr/bin/Xvfb",
-                                      {"Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+                                      {"Xvfb", "-displayfd", "1", "-screen", "0", screen_ + "x24", "-nolisten", "tcp"},
                                       folder_,
                                       std::nullopt,
                                       out.Get(),
@@ -104,6 +105,7 @@ private:
     }
 
     std::string folder_;
+    std::string screen_;
     std::string display_;
     std::string name_;
     std::string failure_;

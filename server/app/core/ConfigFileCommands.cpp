@@ -189,9 +189,13 @@ void TMainWindowController::acCopyConfigAsExecute() {
 bool TMainWindowController::SaveBeforeMakingStart() {
     if (!Ports.Boxes->AskYesNo(T("Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?"))) return false;
     // Save writes only what it counts as changed; a new project is saved all the same.
+    const bool changed = Actions.acSaveConfig.Enabled();
     Actions.acSaveConfig.SetEnabled(true);
     SaveConfig();
-    return !CurrentConfigPath.empty();
+    if (!CurrentConfigPath.empty()) return true;
+    // Cancelled or refused: the project is as unsaved as before, no more.
+    Actions.acSaveConfig.SetEnabled(changed);
+    return false;
 }
 
 void TMainWindowController::acMakeConfigAsStartExecute() {

@@ -13,7 +13,8 @@ public:
 
     // A modal box with one OK button.
     virtual void ShowServerMessage(const std::string& text) = 0;
-    // A plain modal box with one OK button, captioned with the program name.
+    // A plain modal box with one OK button, captioned with the product name
+    // like every box of the program.
     virtual void ShowMessageBox(const std::string& text) = 0;
     // Yes and No with translated captions; true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;

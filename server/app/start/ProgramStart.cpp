@@ -102,9 +102,10 @@ void SetFolders(TAppContext& app, const std::string& programFolder, const std::s
 
 // Each edge by (milliseconds since system start mod 200) - 100, a reading
 // of its own, so that windows of several servers do not cover each other.
-void MoveByRandomOffset(IMainWindow& window, const std::function<uint32_t()>& clock) {
-    window.SetLeft(window.Left() + int(clock() % 200) - 100);
-    window.SetTop(window.Top() + int(clock() % 200) - 100);
+void PlaceWithRandomOffset(IMainWindow& window, const std::function<uint32_t()>& clock) {
+    const int left = int(clock() % 200) - 100;
+    const int top = int(clock() % 200) - 100;
+    window.PlaceOnScreen(left, top);
 }
 
 // Everything after the instance check; a switch ends it early.
@@ -138,11 +139,7 @@ void StartAndRun(TAppContext& app, const TStartPorts& ports, const std::vector<s
     SetScriptLocale();
     config::EnsureServerCfg(dataFolder + "/SERVERCFG/server.cfg", config::WindowSettings{});
     std::unique_ptr<IMainWindow> window = ports.Windows->CreateMainWindow();
-    if (ports.ShiftWindow && !window->PlacedByWindowSystem()) {
-        // The offset moves the window from a place on the screen.
-        window->PlaceOnScreen();
-        MoveByRandomOffset(*window, ports.Clock);
-    }
+    if (ports.ShiftWindow) PlaceWithRandomOffset(*window, ports.Clock);
     window->StartMainForm();
     ports.Windows->RunMessageLoop();
     window.reset();

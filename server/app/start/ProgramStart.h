@@ -24,16 +24,10 @@ class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
 
-    virtual int Left() const = 0;
-    virtual int Top() const = 0;
-    virtual void SetLeft(int left) = 0;
-    virtual void SetTop(int top) = 0;
-    // Centres the window on its screen, keeping room for the start's
-    // offset so that the title bar stays on the screen.
-    virtual void PlaceOnScreen() = 0;
-    // A desktop's window manager places the window, its frame included:
-    // a place the program set would override it and leave the frame out.
-    virtual bool PlacedByWindowSystem() const = 0;
+    // Centres the window on its screen, moves it by the offset and keeps it
+    // on the screen. A window manager takes the place as the program's
+    // suggestion, which it keeps on the screen with the frame.
+    virtual void PlaceOnScreen(int offsetLeft, int offsetTop) = 0;
     // The first steps after the window exists.
     virtual void StartMainForm() = 0;
 };

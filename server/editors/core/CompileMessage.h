@@ -19,12 +19,20 @@ struct TCompileMessage {
     std::optional<std::string> Text;
 };
 
-TCompileMessage ParseCompileMessage(std::string_view message);
+// `textLines`: the lines of the text compiled (TextLineCount).
+TCompileMessage ParseCompileMessage(std::string_view message, int textLines);
 
 // The line a message's line part names, counted from 1; 0 for a part that
-// names none. The marker's line, counted from 0, is that line (0 for none).
-int NamedLineOf(std::string_view linePart);
-int MarkerLineOf(std::string_view linePart);
+// names none. The compile puts a line break after the last line, so an
+// error at the end of the text is named on the line after it: a line past
+// the text's last is its last. The marker's line, counted from 0, is that
+// line (0 for none).
+int NamedLineOf(std::string_view linePart, int textLines);
+int MarkerLineOf(std::string_view linePart, int textLines);
+
+// The lines of a text as the compile passes them on (a final line break
+// adds none), at least one.
+int TextLineCount(std::string_view text);
 
 // "Ошибка компиляции в строке 5: <text>" (translated); without a line
 // "Ошибка компиляции <text>".

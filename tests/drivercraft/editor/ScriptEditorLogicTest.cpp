@@ -70,6 +70,15 @@ TEST_F(Compile, TheMarkerGoesOnTheFaultyLineAndTheMessageNamesIt) {
     }
 }
 
+// The file ends every line with CR LF: an error at the end of the text is
+// named on the text's last line, not on the empty one after it.
+TEST_F(Compile, AnErrorAtTheEndOfTheTextFallsOnItsLastLine) {
+    const TCompileOutcome outcome = Run("function f()\nreturn 1");
+    EXPECT_FALSE(outcome.Compiled);
+    EXPECT_EQ(outcome.MarkerLine, 1);
+    EXPECT_EQ(outcome.MessageLine.rfind("Ошибка компиляции в строке 2: 'end' expected", 0), 0u) << outcome.MessageLine;
+}
+
 TEST_F(Compile, AMessageHoldingAColonKeepsItsLine) {
     const TCompileOutcome outcome = Run(Lines(9, "x = ::y"));
     EXPECT_EQ(outcome.MarkerLine, 9);

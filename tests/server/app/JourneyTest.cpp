@@ -321,9 +321,14 @@ TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelecte
     EXPECT_EQ(Finish(), 0);
 }
 
-// "Шрифты" on the page of the general settings opens the fonts dialog.
+// "Шрифты" on the page of the general settings opens the fonts dialog,
+// each of whose tabs a user reaches without scrolling.
 TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
-    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|wait:300|shot:" +
+    std::string tabs;
+    for (const char* tab : {"Ленточный интерфейс (Ribbon)", "Строки состояния", "Заголовки страниц", "Контекстные меню",
+                            "Редактор скриптов", "Редактор свойств", "Cписок", "Дерево обьектов"})
+        tabs += std::string("|tab:") + tab;
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта" + tabs + "|wait:300|shot:" +
                       Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
 }
@@ -500,6 +505,36 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
          std::vector<std::string>{"IEC104Enable=true", "IEC104_Address=3", "MQTT_SubscribeTopic=first/Tag1/set",
                                   "EnableProgramBeforeTagWrite=true", "CreateLogFile=true", "MaxSizeRecords=1000"})
         EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
+}
+
+// A device script that fails at its third poll: its tag's quality reads
+// "CONFIG_ERROR" in the run-time list, and the error's message line, with
+// the pointer resting on it, shows whole in its tool tip however narrow
+// the list.
+TEST_P(Journey, AFailedScriptsTagSaysConfigErrorAndItsMessageReadsWhole) {
+    const std::string script =
+        "n = 0\\nfunction OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() n = n + 1 "
+        "server.WriteTag('SCRIPT.SCRIPT.Tag', n) if n > 2 then local q = nil q.x = 1 end end\\n"
+        "function OnClose() end\\n";
+    const std::string error = "attempt to index local 'q' (a nil value)";
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps +
+                      "|start:☰|menu:Старт|pick:SCRIPT#2|cell:CONFIG_ERROR|tab:Сообщения протоколов и скриптов"
+                      "|hover:" + error + "|tip:SCRIPT >> [string \"n = 0...\"]:4: " + error + "|shot:" +
+                      Shot("journey-failed-script.png") + "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// "Сделать стартовым" on a new project of the Server alone: its save is
+// refused in a box captioned with the product name like every other, and
+// "Сохранить" stays disabled as before, since nothing was changed.
+TEST_P(Journey, ARefusedSaveBeforeMakeStartIsCaptionedByTheProductAndLeavesSaveDisabled) {
+    ASSERT_TRUE(Start("click:Создать|disabled:Сохранить|start:Сделать стартовым"
+                      "|see:Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?|start:Да"
+                      "|see:Типы файлов:|type:only.qxp|start:&Сохранить|wait:500|shot:" +
+                      Shot("journey-refused-save.png") +
+                      "|close:Plurex SDK Tandil Server|wait:300|disabled:Сохранить|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_FALSE(fs::exists(data + "/SERVERCFG/only.qxp"));
 }
 
 }  // namespace

@@ -82,26 +82,35 @@ TEST_F(MainFormTest, TheWindowOnAProjectWithATagSelected) {
     EXPECT_FALSE(f.PageControl1->isTabVisible(1));
 }
 
-// Centred on its screen along an edge where it fits; else with the room
-// the start's offset needs, so its title bar stays on the screen. The
-// ribbon makes the window wider than the offscreen screen.
-TEST_F(MainFormTest, TheWindowIsPlacedOnItsScreenWithRoomForTheOffset) {
+// Centred on its screen and moved by the start's offset where it fits
+// along an edge; kept on the screen however far the offset goes; a window
+// larger than the screen along an edge keeps its top left corner on it.
+// The ribbon makes the window wider than the offscreen screen.
+TEST_F(MainFormTest, TheWindowIsCentredMovedByTheOffsetAndKeptOnTheScreen) {
     TMainForm& f = Form();
     const QRect area = f.screen()->availableGeometry();
-    f.resize(area.width() / 2, area.height() / 2);
+    f.resize(area.width() / 2, area.height() / 3);
     f.move(-300, -300);
-    f.PlaceOnScreen();
-    ASSERT_GT(f.frameGeometry().width(), area.width());
-    ASSERT_LT(f.frameGeometry().height() + 200, area.height());
-    EXPECT_EQ(f.frameGeometry().center().y(), area.center().y());
-    EXPECT_EQ(f.frameGeometry().left(), area.left() + 100);
-    f.resize(area.width(), area.height() + 200);
-    f.PlaceOnScreen();
-    EXPECT_EQ(f.frameGeometry().topLeft(), area.topLeft() + QPoint(100, 100));
-    // The largest offset back leaves the top left corner on the screen.
-    f.SetLeft(f.Left() - 100);
-    f.SetTop(f.Top() - 100);
-    EXPECT_EQ(f.frameGeometry().topLeft(), area.topLeft());
+    f.PlaceOnScreen(0, 0);
+    const QRect centred = f.frameGeometry();
+    ASSERT_GT(centred.width(), area.width());
+    ASSERT_LT(centred.height() + 200, area.height());
+    EXPECT_EQ(centred.center().y(), area.center().y());
+    const struct {
+        int left, top;
+        int wantTop;
+    } cases[] = {
+        {-100, -100, centred.top() - 100},
+        {99, 99, centred.top() + 99},
+        {0, 10000, area.bottom() + 1 - centred.height()},
+        {0, -10000, area.top()},
+    };
+    for (const auto& c : cases) {
+        f.move(-300, -300);
+        f.PlaceOnScreen(c.left, c.top);
+        EXPECT_EQ(f.frameGeometry().top(), c.wantTop) << c.left << "," << c.top;
+        EXPECT_EQ(f.frameGeometry().left(), area.left()) << c.left << "," << c.top;
+    }
 }
 
 TEST_F(MainFormTest, AClickAndAKeyMoveTheSelection) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <functional>
 
 #include "ShellTestSupport.h"
 #include "app/MessageBoxCaptionHook.h"
@@ -78,11 +79,18 @@ TEST_F(MessageBoxesTest, AskYesNoCancelAnswersByTheButtonPressed) {
     }
 }
 
-TEST_F(MessageBoxesTest, ServerMessageHasOneOkButtonUnderTheProductName) {
+// The plain box (a refused save, say) as the server's own message.
+TEST_F(MessageBoxesTest, EveryOkBoxHasOneOkButtonUnderTheProductName) {
     TQtMessageBoxes boxes(owner, texts);
-    const TShownBox shown = Answer([&] { boxes.ShowServerMessage("Не определена стартовая конфигурация"); }, "");
-    EXPECT_EQ(shown.title, "Plurex SDK Tandil Server");
-    EXPECT_EQ(shown.buttons.size(), 1);
+    const std::function<void()> shows[] = {
+        [&] { boxes.ShowServerMessage("Не определена стартовая конфигурация"); },
+        [&] { boxes.ShowMessageBox("Ошибка сохранения конфигурации"); },
+    };
+    for (const auto& show : shows) {
+        const TShownBox shown = Answer(show, "");
+        EXPECT_EQ(shown.title, "Plurex SDK Tandil Server");
+        EXPECT_EQ(shown.buttons.size(), 1);
+    }
 }
 
 TEST_F(MessageBoxesTest, TheHookCaptionsEveryStandardButton) {

@@ -190,16 +190,15 @@ TEST_P(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
     }
 }
 
-// Under a window manager the window manager places the window: the
-// program sets no place of its own, and the frame, title bar included,
-// lies on the screen, start after start.
+// Under a window manager the frame, title bar included, lies on the
+// screen, start after start.
 class WindowOnX : public DrivenQrv, public ::testing::Test {
 protected:
     WindowOnX() : DrivenQrv("xcb") {}
     void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 };
 
-TEST_F(WindowOnX, TheFrameLiesOnTheScreenAndTheProgramSetsNoPlace) {
+TEST_F(WindowOnX, TheFrameLiesOnTheScreen) {
     for (int start = 0; start < 2; ++start) {
         const std::string seen = root / ("seen" + std::to_string(start));
         ASSERT_TRUE(Start("cell:T1|file:" + seen + "|start:☰|menu:Выход"));
@@ -211,7 +210,6 @@ TEST_F(WindowOnX, TheFrameLiesOnTheScreenAndTheProgramSetsNoPlace) {
         std::this_thread::sleep_for(500ms);
         frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
         ASSERT_TRUE(frame);
-        EXPECT_FALSE(frame->placedByProgram) << start;
         EXPECT_TRUE(frame->OnScreen()) << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height
                                        << " on " << frame->screenWidth << "x" << frame->screenHeight;
         // The window manager's frame adds the title bar above the window.

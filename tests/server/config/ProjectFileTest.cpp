@@ -129,16 +129,18 @@ TEST_F(ProjectFiles, KnownLossesOfTheFormat) {
               (std::vector<std::string>{"Node1", "Node2", "Node3"}));
 }
 
+// Refused, it leaves the Server element as it was: no check values of a
+// file that was never written.
 TEST_F(ProjectFiles, ServerRootAloneIsNotSaved) {
     TreeNode* root = BuildProject({});
+    const std::vector<std::string> before = root->Properties().Lines();
     const std::string path = folder / "empty.qxp";
     EXPECT_FALSE(SaveConfigFile(context, path));
     EXPECT_EQ(window.messageBoxes,
               std::vector<std::string>{"[Ошибка сохранения конфигурации]VT->GetFirstChild 2 = NULL "});
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0);
-    EXPECT_EQ(DecodeOptText(root->Properties().Value("OPT2")), kNoPasswordMarker);
-    EXPECT_FALSE(root->Properties().Value("OPT1").empty());
+    EXPECT_EQ(root->Properties().Lines(), before);
 }
 
 // A device holding groups down to `tagLevel` - 1, then its tag, or an
@@ -379,9 +381,12 @@ TEST_F(ProjectFiles, FailedWritesKeepTheOldFile) {
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
+    const std::vector<std::string> lines = context.MainTree.GetFirst()->Properties().Lines();
     EXPECT_FALSE(SaveConfigFile(context, folder / "no/such/folder.qxp"));
     EXPECT_EQ(window.messageBoxes.back(), "[Ошибка сохранения конфигурации]hz = NULL");
     EXPECT_EQ(ReadWholeFile(path), before);
+    // The Server element keeps the check values it had.
+    EXPECT_EQ(context.MainTree.GetFirst()->Properties().Lines(), lines);
 }
 
 TEST_F(ProjectFiles, NewFilesArePrivateAndReplacedFilesKeepTheirMode) {

@@ -146,7 +146,7 @@ TEST_F(HistoryTest, QualityNames) {
     const std::pair<uint32_t, const char*> names[] = {
         {0, "BAD"}, {8, "NOT_CONNECTED"}, {12, "DEVICE_FAILURE"}, {16, "SENSOR_FAILURE"},
         {20, "LAST_KNOWN"}, {24, "COMM_FAILURE"}, {28, "OUT_OF_SERVICE"}, {32, "SENSOR_CAL"},
-        {64, "UNCERTAIN"}, {192, "GOOD"}, {65535, "VT_EMPTY"}, {65534, "65534"}, {1, "1"}};
+        {64, "UNCERTAIN"}, {192, "GOOD"}, {65535, "VT_EMPTY"}, {65534, "65534"}, {1, "1"}, {4, "CONFIG_ERROR"}};
     for (const auto& [quality, name] : names) EXPECT_EQ(HdaQualityName(quality), name);
 }
 

@@ -66,6 +66,26 @@ TEST_F(AboutBoxes, TheBoxShowsTheBuildAndTheProductAndHidesTheWebsiteWithoutAnAd
     EXPECT_TRUE(opened.empty());
 }
 
+// The band above the text holds the product's picture, drawn over a good
+// part of it, in both boxes.
+TEST_F(AboutBoxes, TheBandAboveTheTextShowsTheProductsPicture) {
+    for (const char* language : {"ru", "en"}) {
+        QSize picture, place;
+        QImage shown;
+        Run(language, [&](TAboutBox* box) {
+            picture = box->Image1->pixmap().size();
+            place = box->Image1->size();
+            shown = box->grab(box->Image1->geometry().translated(box->Panel1->pos())).toImage();
+            box->reject();
+        });
+        EXPECT_EQ(picture, place) << language;
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) drawn += shown.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_GT(drawn, shown.width() * shown.height() / 10) << language;
+    }
+}
+
 // Both boxes paint their own white ground, and the product text, however
 // it wraps, ends inside the box above the links and OK.
 TEST_F(AboutBoxes, TheBoxIsOpaqueAndItsTextEndsAboveTheLinksAndOk) {

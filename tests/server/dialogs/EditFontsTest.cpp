@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "config/ServerCfgReader.h"
@@ -65,6 +67,25 @@ TEST_F(EditFontsDialog, ApplyOnTheMenuPageStoresOnlyTheMenuFontAndRewritesTheFil
               std::string::npos)
         << file;
     EXPECT_NE(file.find("value = \"Verdana\" name = \"TreeViewFontName\""), std::string::npos);
+}
+
+// Eight captions side by side are wider than the dialog: each tab shows
+// its caption whole without scrolling, and the dialog, opened at its own
+// size (no place remembered), fits its screen.
+TEST_F(EditFontsDialog, EveryTabShowsItsCaptionWhole) {
+    TDialogPlacement fresh;
+    TfrmEditFonts form(services, fresh);
+    form.show();
+    QApplication::processEvents();
+    const QTabBar* bar = form.PageControl1->tabBar();
+    EXPECT_EQ(bar->count(), 8);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(tab)) << bar->tabText(i).toStdString();
+        EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << bar->tabText(i).toStdString();
+    }
+    EXPECT_LE(form.frameGeometry().width(), form.screen()->availableGeometry().width());
+    form.close();
 }
 
 TEST_F(EditFontsDialog, AnUnknownStoredFontSelectsNothingAndThePitchIsShownDisabled) {

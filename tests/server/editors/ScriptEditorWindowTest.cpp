@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"-- a:b\r\nx = 1\r\nx = 1\r\nx = = 1", "Ошибка компиляции в строке 4: ", 3, true},
         CompileCase{"-- a:b:c\r\nx = 1\r\nx = 1\r\nx = = 1",
                     "Ошибка компиляции Неизвестная ошибка компиляции", 0, true},
+        // An error at the end of the text falls on its last line.
+        CompileCase{"function f()\r\nx = 1\r\nx = 2\r\nx = 3", "Ошибка компиляции в строке 4: ", 3, true},
         CompileCase{"x = 1", "Компиляция прошла успешно", -1, false}));
 
 TEST_F(EditorTest, ACompileErrorSaysWhatTheEngineSaid) {
@@ -107,6 +109,35 @@ TEST_F(EditorTest, ACompileErrorSaysWhatTheEngineSaid) {
         SaveScreenshot(f, "FORMProgramsyn-compile-error.png");
     });
     EXPECT_EQ(label, "Ошибка компиляции в строке 1: unexpected symbol near '='");
+}
+
+// A message longer than the window is wide wraps onto the lines the
+// message box keeps, and shows whole there; the window keeps its width.
+TEST_F(EditorTest, ALongCompileErrorShowsWholeInTheMessageBox) {
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "word" + std::to_string(i) + " ";
+    for (const TEditorKind kind : {TEditorKind::Program, TEditorKind::Conversion}) {
+        int needed = 0, shown = 0, line = 0, width = 0, designed = 0;
+        std::string label;
+        // An unfinished string: the engine quotes it in its message.
+        Run(kind, EncodeScriptText("x = 1\r\nx = \"" + name), [&](TFORMProgramsyn& f) {
+            f.tbCompileClick();
+            QApplication::processEvents();
+            label = Message(f);
+            needed = f.lblMessage->heightForWidth(f.lblMessage->width());
+            shown = f.lblMessage->height();
+            line = f.lblMessage->fontMetrics().lineSpacing();
+            width = f.width();
+            designed = EditorKindTraits(kind).ClientWidth;
+            if (kind == TEditorKind::Program) SaveScreenshot(f, "FORMProgramsyn-long-compile-error.png");
+        });
+        EXPECT_NE(label.find(name), std::string::npos) << label;
+        // It wraps, and every line of it is shown.
+        EXPECT_GT(needed, 2 * line) << label;
+        EXPECT_LE(needed, shown) << label;
+        // The window keeps its width.
+        EXPECT_EQ(width, designed);
+    }
 }
 
 constexpr const char* kCloseQuestion =

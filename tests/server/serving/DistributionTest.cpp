@@ -82,13 +82,14 @@ TEST_F(DistributionTest, TheRangeBetweenServedRowsGoesToTheKit) {
 
 TEST_F(DistributionTest, NeverReadAndOtherQualities) {
     Set("T0", 3, 0xFFFE);
-    Set("T5", 4, 4);
+    // A quality without a word shows its number.
+    Set("T5", 4, 5);
     Distribute({"T0", "T5"});
     EXPECT_EQ(ViewLine("T0").rfind("N.D.T0=VT_EMPTY,OUT_OF_SERVICE,", 0), 0u) << ViewLine("T0");
     auto values = group->Read({handles[0], handles[1]});
     EXPECT_EQ(values[0].Value.vt, VT_EMPTY);
     EXPECT_EQ(values[0].Quality, 28);
-    EXPECT_EQ(ViewLine("T5").rfind("N.D.T5=4,4,", 0), 0u) << ViewLine("T5");
+    EXPECT_EQ(ViewLine("T5").rfind("N.D.T5=4,5,", 0), 0u) << ViewLine("T5");
     EXPECT_EQ(values[1].Value.lVal, 4);
 }
 

@@ -100,7 +100,8 @@ TEST(QualityWords, TableAndNumbers) {
     EXPECT_EQ(QualityWord(0xFFFE), "OUT_OF_SERVICE");
     EXPECT_EQ(QualityWord(24), "COMM_FAILURE");
     EXPECT_EQ(QualityWord(0), "BAD");
-    EXPECT_EQ(QualityWord(4), "4");
+    EXPECT_EQ(QualityWord(4), "CONFIG_ERROR");
+    EXPECT_EQ(QualityWord(5), "5");
 }
 
 }  // namespace

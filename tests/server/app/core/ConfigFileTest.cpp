@@ -318,27 +318,38 @@ TEST_F(ConfigFile, AFailedCopyLeavesThePathAndThePointerAndSaysWhy) {
 }
 
 // A project never saved is saved first, or nothing happens: no copy
-// question about a file that does not exist.
+// question about a file that does not exist. A save cancelled or refused
+// (a project of the Server alone) leaves Save as it was.
 TEST_F(ConfigFile, MakeStartOfANeverSavedProjectOffersToSaveItFirst) {
     const std::string offer = "Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?";
     struct Case {
         bool yes;
         std::string chosen;
+        bool serverOnly;
     };
-    for (const Case& c : {Case{false, Cfg("new.qxp")}, Case{true, ""}, Case{true, Cfg("new.qxp")}}) {
+    for (const Case& c : {Case{false, Cfg("new.qxp"), false}, Case{true, "", false}, Case{true, Cfg("new.qxp"), false},
+                          Case{true, Cfg("new.qxp"), true}}) {
+        // The start configuration of the case before.
+        std::filesystem::remove(Cfg("new.qxp"));
         TMainWindowController& w = Constructed();
         config::ObjectTree& tree = w.Config.MainTree;
-        AddElements(tree, tree.GetFirst(), FixtureProject().children[0]);
+        if (!c.serverOnly) AddElements(tree, tree.GetFirst(), FixtureProject().children[0]);
         WritePointer("old.qxp");
         files.asked.clear();
         boxes.messages.clear();
         boxes.answer = c.yes;
         files.answers = {c.chosen};
         ASSERT_EQ(w.CurrentConfigPath, "");
+        const bool saveBefore = w.Actions.acSaveConfig.Enabled();
         w.Actions.acMakeConfigAsStart.Execute();
-        EXPECT_EQ(boxes.messages, std::vector<std::string>{offer}) << c.yes << c.chosen;
+        EXPECT_EQ(boxes.messages.front(), offer) << c.yes << c.chosen;
+        // The refusal of the save follows the offer.
+        EXPECT_EQ(boxes.messages.size(), c.serverOnly ? 2u : 1u) << c.yes << c.chosen;
         EXPECT_EQ(files.asked.size(), c.yes ? 1u : 0u);
-        const bool made = c.yes && !c.chosen.empty();
+        const bool made = c.yes && !c.chosen.empty() && !c.serverOnly;
+        if (!made) {
+            EXPECT_EQ(w.Actions.acSaveConfig.Enabled(), saveBefore) << c.yes << c.chosen;
+        }
         EXPECT_EQ(ReadWholeFile(Pointer()), made ? "new.qxp\r\n" : "old.qxp") << c.yes << c.chosen;
         EXPECT_EQ(std::filesystem::exists(Cfg("new.qxp")), made);
         EXPECT_EQ(w.Actions.acMakeConfigAsStart.Enabled(), !made);

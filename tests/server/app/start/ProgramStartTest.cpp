@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -70,22 +71,16 @@ private:
 class TFakeWindow : public IMainWindow {
 public:
     explicit TFakeWindow(Calls& calls) : calls_(calls) {}
-    int Left() const override { return left; }
-    int Top() const override { return top; }
-    void SetLeft(int value) override { left = value; }
-    void SetTop(int value) override { top = value; }
     // As on a screen whose centred place is 500, 400.
-    void PlaceOnScreen() override {
+    void PlaceOnScreen(int offsetLeft, int offsetTop) override {
         calls_.push_back("PlaceOnScreen");
-        left = 500;
-        top = 400;
+        left = 500 + offsetLeft;
+        top = 400 + offsetTop;
     }
-    bool PlacedByWindowSystem() const override { return windowSystem; }
     void StartMainForm() override { calls_.push_back("StartMainForm"); }
 
     int left = 300;
     int top = 200;
-    bool windowSystem = false;
 
 private:
     Calls& calls_;
@@ -102,7 +97,6 @@ public:
         serverCfgAtCreation = ReadWholeFile(dataFolder_ + "/SERVERCFG/server.cfg");
         if (throwOnCreate) throw std::runtime_error("window failed");
         auto made = std::make_unique<TFakeWindow>(calls_);
-        made->windowSystem = windowSystem;
         window = made.get();
         return made;
     }
@@ -113,8 +107,6 @@ public:
     }
 
     bool throwOnCreate = false;
-    // The windows it makes are placed by a window manager.
-    bool windowSystem = false;
     std::string serverCfgAtCreation;
     TFakeWindow* window = nullptr;
     int finalLeft = 0;
@@ -153,6 +145,7 @@ protected:
         ports.Windows = &windows;
         ports.InstallCrashHandler = [this](const std::string& folder) { calls.push_back("InstallCrashHandler(" + folder + ")"); };
         ports.Console = &console;
+        ports.ShiftWindow = shiftWindow;
         return RunProgramStart(app, ports, arguments);
     }
     bool HasDataFolders() const { return fs::exists(dataFolder + "/SERVERCFG"); }
@@ -163,6 +156,7 @@ protected:
     const std::string dataFolder = makerFolder + "/Plurex SDK Tandil Server";
     std::optional<std::string> productVersion;
     std::deque<uint32_t> clock;
+    bool shiftWindow = true;
     Calls calls;
     TRecordingServices services{calls};
     TRecordingRegistration registration{calls};
@@ -301,16 +295,29 @@ TEST_F(ProgramStartTest, NormalStartRunsEveryStepInOrder) {
     EXPECT_FALSE(app.Catalogue.IsPluginCatalogueLoaded());
 }
 
-// On a desktop the window manager places the window: the start neither
-// centres nor moves it (a place set by the program hides the title bar).
-TEST_F(ProgramStartTest, UnderAWindowSystemTheStartLeavesThePlaceToIt) {
-    windows.windowSystem = true;
-    clock = {250, 99};
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_THAT(calls, ElementsAre("InstallCrashHandler(" + dataFolder + ")", "InitApplication", "CreateMainWindow",
-                                   "StartMainForm", "RunMessageLoop"));
-    EXPECT_EQ(windows.finalLeft, 300);
-    EXPECT_EQ(windows.finalTop, 200);
+// The offset of each edge lies in -100 ... +99 from the centred place,
+// whatever the clock reads; the service build leaves the window where it
+// was made.
+TEST_F(ProgramStartTest, TheWindowIsCentredAndMovedByTheClocksOffsetUnlessTheStartLeavesItAlone) {
+    const struct {
+        bool shift;
+        uint32_t first, second;
+        int left, top;
+    } cases[] = {
+        {true, 0, 199, 400, 499},
+        {true, 4000000199, 200, 599, 300},
+        {false, 250, 99, 300, 200},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        app.InstanceLock.Release();
+        clock = {c.first, c.second};
+        shiftWindow = c.shift;
+        EXPECT_EQ(Run({}), 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaceOnScreen"), c.shift ? 1 : 0) << c.first;
+        EXPECT_EQ(windows.finalLeft, c.left) << c.first;
+        EXPECT_EQ(windows.finalTop, c.top) << c.first;
+    }
 }
 
 TEST_F(ProgramStartTest, ServerCfgIsWrittenBeforeTheWindowOnlyWhenMissing) {

@@ -4,6 +4,7 @@
 
 #include "config/ScriptTextCodec.h"
 #include "editors/core/CompileMessage.h"
+#include "editors/core/SyntaxCheck.h"
 #include "editors/core/TextSplitting.h"
 
 namespace {
@@ -82,12 +83,37 @@ TEST(CompileMessage, LineAndTextByThePartsOfTheMessage) {
         {"first:5: line one\nsecond", 0, "second"},
     };
     for (const Case& c : cases) {
-        const TCompileMessage parsed = ParseCompileMessage(c.message);
+        const TCompileMessage parsed = ParseCompileMessage(c.message, 20);
         EXPECT_EQ(parsed.Line, c.line) << c.message;
         // The marker on the line named, counted from 0; the first line without one.
         EXPECT_EQ(parsed.MarkerLine, c.line > 0 ? c.line - 1 : 0) << c.message;
         EXPECT_EQ(parsed.Text, c.text) << c.message;
     }
+}
+
+// The engine names the line after the last line break for an error at
+// the end of the text: the text's last line is named and marked instead.
+TEST(CompileMessage, ALinePastTheTextsLastIsItsLast) {
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"function f()\nx = 1\ny = 2\nz = 3", 4},
+        {"function f()\r\nx = 1\r\ny = 2\r\nz = 3\r\n", 4},
+        {"x = ", 1},
+    };
+    for (const auto& c : cases) {
+        const TSyntaxCheck check = CheckScriptSyntax(WithCrLfLines(c.text));
+        ASSERT_EQ(check.Outcome, TSyntaxOutcome::Error) << c.text;
+        const TCompileMessage parsed = ParseCompileMessage(check.Message, TextLineCount(c.text));
+        EXPECT_EQ(parsed.Line, c.line) << check.Message;
+        EXPECT_EQ(parsed.MarkerLine, c.line - 1) << check.Message;
+    }
+    // A line within the text stays as named.
+    EXPECT_EQ(ParseCompileMessage("[string \"x\"]:3: text", 4).Line, 3);
+    EXPECT_EQ(NamedLineOf("4", 4), 4);
+    EXPECT_EQ(NamedLineOf("5", 4), 4);
+    EXPECT_EQ(TextLineCount(""), 1);
 }
 
 TEST(CompileMessage, TheShownLineNamesTheFaultyLine) {

@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
     auto* two = new QLineEdit(&window);
     two->setObjectName("two");
     two->setGeometry(10, 250, 200, 30);
-    auto* list = new QListWidget(&window);
-    list->setGeometry(230, 210, 200, 70);
-    auto* tipped = new QListWidgetItem("Tipped", list);
+    auto* tips = new QListWidget(&window);
+    tips->setGeometry(230, 240, 250, 70);
+    auto* tipped = new QListWidgetItem("Tipped", tips);
     tipped->setToolTip("The whole text of the item");
-    QObject::connect(list, &QListWidget::itemClicked, [](QListWidgetItem* item) {
+    QObject::connect(tips, &QListWidget::itemClicked, [](QListWidgetItem* item) {
         std::printf("clicked %s\n", qPrintable(item->text()));
     });
     QObject::connect(Button("Quit", &window, {10, 290, 150, 30}), &QPushButton::clicked, [&] {

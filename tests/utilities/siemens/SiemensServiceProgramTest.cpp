@@ -66,4 +66,14 @@ TEST_P(SiemensServiceProgram, ATagTableOfMillionsOfEmptyCellsIsRead) {
     EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1000|click:Отмена"), 0);
 }
 
+// A table of one tag whose sheet then lists row 1048576 without cells, in
+// about 1.5 KB: that row is no used row, so the table is read as its one
+// tag.
+TEST_P(SiemensServiceProgram, ARowWithoutCellsAtTheSheetsEndIsNoTag) {
+    const std::string table = Data / "far.xlsx";
+    ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1, 0) + "<row r=\"1048576\"/>")));
+    ASSERT_LT(std::filesystem::file_size(table), 2000u);
+    EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1|enabled:Готово|click:Отмена"), 0);
+}
+
 }  // namespace

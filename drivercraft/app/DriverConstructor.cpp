@@ -68,6 +68,7 @@ void DriverConstructor::FormShow() {
     ShowNodeProperties(document_.Tree.CurrentNode);
     view_.ApplyEnabled = view_.CancelEnabled = false;
     reopen_.Read(ReopenFilePath());
+    MarkSaved();
 }
 
 void DriverConstructor::FormClose() {

@@ -1,11 +1,19 @@
 #include "ImportTreeDepth.h"
 
+#include "ImportTree.h"
 #include "config/TreeLevels.h"
 
 namespace qrv::util {
 
 // A device at its level holds groups and tags down to the deepest tag.
 static_assert(kMaxImportTreeDepth >= config::kHighestTagLevel - config::kLowestSubLevel + 1);
+
+int DepthBelowRoot(const TImportNode* node) {
+    int depth = 0;
+    // The tree's own top node, above the root, is no level.
+    for (const TImportNode* p = node ? node->Parent() : nullptr; p && p->Parent(); p = p->Parent()) ++depth;
+    return depth;
+}
 
 std::string ImportTreeDepthMessage(const std::function<std::string(std::string_view)>& translate,
                                    const std::string& element) {

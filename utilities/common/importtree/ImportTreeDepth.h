@@ -14,6 +14,11 @@ namespace qrv::util {
 
 inline constexpr int kMaxImportTreeDepth = 64;
 
+class TImportNode;
+
+// The levels between the node and the tree's root (0 for the root).
+int DepthBelowRoot(const TImportNode* node);
+
 // The message naming the element (its path or name as the utility knows
 // it) whose content was left out, the literal translated by `translate`.
 std::string ImportTreeDepthMessage(const std::function<std::string(std::string_view)>& translate,

@@ -449,6 +449,15 @@ void TUaBrowseSession::BrowseOnClick(TImportNode* node, bool rightButton) {
         return;
     }
     if (!session_) return;
+    if (util::DepthBelowRoot(node) >= util::kMaxImportTreeDepth) {
+        // Its children would stand deeper than an import tree holds.
+        record->SetValue("WasBrowse", "True");
+        tree_.SetHasChildren(node, false);
+        view_.SetStatusText(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                         NodeValue(node, "NameInTree") + " (" +
+                                                             NodeValue(node, "TypeNode") + ")"));
+        return;
+    }
     view_.SetBusyCursor(true);
     const std::string nodeClass = NodeValue(node, "ClassNode");
     const TImportNode* parent = node->Parent();

@@ -306,6 +306,26 @@ TEST_F(UaImportForm, AFullWalkListsSixtyFourLevelsAndNamesWhereADeeperChainIsCut
     }
 }
 
+// Level by level, a click lists the node's children down to the deepest
+// level an import tree holds: a click on Level63 there lists nothing and
+// says so.
+TEST_F(UaImportForm, AClickBrowsesNoDeeperThanTheImportTreeHolds) {
+    TUaImportPeer peer(dir_.Path(), {"--chain", "70"});
+    ASSERT_TRUE(peer.Ready());
+    auto form = Form(peer.Url());
+    form->btnConnect->click();
+    TImportNode* node = Click(*form, Path(*form, {"Objects"}));
+    for (int level = 1; level <= 63; ++level) {
+        node = Child(node, "Level" + std::to_string(level));
+        ASSERT_NE(node, nullptr) << level;
+        Click(*form, node);
+    }
+    EXPECT_EQ(node->ChildCount(), 0);
+    EXPECT_FALSE(node->ShowsExpandButton());
+    EXPECT_EQ(StatusText(*form), "Дерево глубже 64 уровней: не показано то, что вложено в Level63 (ns=1;s=Level63)");
+    EXPECT_NE(form->BrowseSession().Session(), 0u);
+}
+
 // ArrayDimensions of [2000000000] would make as many rows.
 TEST_F(UaImportForm, AnArrayBeyondTheLimitIsRefusedNamingTheTag) {
     TUaImportPeer peer(dir_.Path(), {"--huge-array"});

@@ -2,10 +2,9 @@
 // The one depth of the import trees: every utility fills its source tree
 // with at most kMaxImportTreeDepth levels below the root and leaves out
 // what lies deeper, naming the first element whose content it left out.
-// The depth is
-// far beyond what a project holds below a device, so nothing the server
-// can take is ever left out, and it bounds every walk of a tree and every
-// expansion of a view.
+// The depth is far beyond what a project holds below a device, so nothing
+// the server can take is ever left out, and it bounds every walk of a tree
+// and every expansion of a view.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -35,6 +35,10 @@ void DriverConstructor::ClipboardCommand(int item) {
             UpdatePasteMenu();
             return;
         case ClipPaste:
+            if (const std::string refusal = clipboard_.LevelRefusalOn(current, services()); !refusal.empty()) {
+                services().ShowProgramMessage(refusal);
+                return;
+            }
             if (clipboard_.PasteInto(document_.Tree, current)) {
                 ShowNodeProperties(current);
                 SelectAsCurrent(current);

@@ -4,6 +4,7 @@
 #include "model/KeyLines.h"
 #include "model/NewProtocolTree.h"
 #include "model/NodeKinds.h"
+#include "model/ServerLevels.h"
 #include "package/TreeSnapshot.h"
 #include "properties/PropertyJson.h"
 #include "tree/ProtocolNodeFactories.h"
@@ -20,6 +21,19 @@ uint32_t DecimalOr(const std::string& text, uint32_t fallback) {
         return uint32_t(value);
     } catch (...) {
         return fallback;
+    }
+}
+
+// The kind of node each add item makes.
+std::string_view CategoryAdded(int item) {
+    switch (item) {
+        case AddDevice: return CategoryDevice;
+        case AddSubdevice:
+        case AddSecondSubdevice: return CategorySubDevice;
+        case AddGroup: return CategoryGroup;
+        case AddDynTag: return CategoryDynamicTag;
+        case AddTag: return CategoryTag;
+        default: return {};
     }
 }
 
@@ -54,6 +68,7 @@ void DriverConstructor::FormShow() {
     ShowNodeProperties(document_.Tree.CurrentNode);
     view_.ApplyEnabled = view_.CancelEnabled = false;
     reopen_.Read(ReopenFilePath());
+    MarkSaved();
 }
 
 void DriverConstructor::FormClose() {
@@ -228,7 +243,11 @@ void DriverConstructor::Cancel() {
 TreeNode* DriverConstructor::AddObject(int item) {
     TreeNode* parent = document_.Tree.CurrentNode;
     TreeNode* added = nullptr;
-    if (parent) {
+    const std::string refusal =
+        parent ? ServerLevelRefusal(services(), CategoryAdded(item), parent->Level() + 1) : std::string();
+    if (!refusal.empty()) {
+        services().ShowProgramMessage(refusal);
+    } else if (parent) {
         switch (item) {
             case AddDevice: added = AddProtocolDeviceNode(document_.Tree, parent, services()); break;
             case AddSubdevice:

@@ -84,7 +84,13 @@ public:
     DriverConstructor& operator=(const DriverConstructor&) = delete;
 
     void FormShow();
+    // The window is asked to close: unsaved work is offered to be saved as
+    // the templates folder's package; false keeps the window (a save that
+    // did not succeed).
+    bool CloseQuery();
     void FormClose();
+    // The protocol differs from what was last made new, opened or saved.
+    bool HasUnsavedChanges() const { return DocumentImage() != savedImage_; }
 
     ProtocolDocument& Document() { return document_; }
     ProtocolTree& Tree() { return document_.Tree; }
@@ -142,7 +148,8 @@ public:
     void OpenProtocol();
     void OpenProtocolFile(const std::string& path);
     void ReopenItemChosen(size_t index);
-    void SaveProtocol();
+    // True when the package was written.
+    bool SaveProtocol();
     void SaveProtocolToWorkFolder();
     void SaveToServerWorkFolder();
 
@@ -173,6 +180,9 @@ private:
     // the folder named, when it cannot be had.
     bool ReadyFolder(const std::string& folder);
     void PreparePagesForSave();
+    // What a save writes of the protocol: tree, texts, node set, defaults.
+    std::string DocumentImage() const;
+    void MarkSaved() { savedImage_ = DocumentImage(); }
     void EditPage(PackageTextIndex page);
     // An older templates file goes first when `deleteTemplates`.
     void SaveIntoWorkFolder(const std::string& folder, const char* question, bool deleteTemplates);
@@ -190,6 +200,7 @@ private:
 
     std::string currentCategory_;
     std::string nodeSetText_ = "1";
+    std::string savedImage_;
     bool upFlag_ = false, downFlag_ = false, armed_ = false, nodeviewChanged_ = false;
     // Set by undo and redo: the Main and the protocol node are disabled until New or Open.
     bool topNodesDisabled_ = false;

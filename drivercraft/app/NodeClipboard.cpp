@@ -1,9 +1,12 @@
 #include "app/NodeClipboard.h"
 
+#include <functional>
+
 #include "model/KeyLines.h"
 #include "model/NodeIdentifiers.h"
 #include "model/NodeKinds.h"
 #include "model/NodeNames.h"
+#include "model/ServerLevels.h"
 #include "package/NodeJson.h"
 #include "tree/ProtocolNodeFactories.h"
 
@@ -48,6 +51,16 @@ bool NodeClipboard::OffersPasteOn(const TreeNode* target) const {
     return offered && (single_ || !several_.empty());
 }
 
+std::string NodeClipboard::LevelRefusalOn(const TreeNode* target, const ProgramServices& services) const {
+    if (!target) return {};
+    const int level = target->Level() + 1;
+    if (several_.empty()) return SubtreeServerLevelRefusal(services, single_.get(), level);
+    for (const config::JsonPtr& object : several_)
+        if (std::string refusal = SubtreeServerLevelRefusal(services, object.get(), level); !refusal.empty())
+            return refusal;
+    return {};
+}
+
 bool NodeClipboard::PasteInto(ProtocolTree& tree, TreeNode* target) {
     if (!target || (!single_ && several_.empty())) return false;
     if (several_.empty()) PasteOne(tree, target, single_.get());
@@ -55,19 +68,32 @@ bool NodeClipboard::PasteInto(ProtocolTree& tree, TreeNode* target) {
     return true;
 }
 
-// The pasted subdevice and those below it, in tree order, take identifiers
-// free in their device.
-void NodeClipboard::FreeSubDeviceIds(TreeNode* pasted) {
+// Every node of the pasted subtree, in tree order, takes identifiers free
+// in its scope by the rules Apply checks, so the paste never holds one
+// twice where typing it would be refused.
+void NodeClipboard::FreeIdentifiers(TreeNode* pasted) {
     std::vector<TreeNode*> due{pasted};
     while (!due.empty()) {
         TreeNode* node = due.back();
         due.pop_back();
-        TPropertyList& list = node->Properties();
-        if (const std::string id = list.Value("SubDeviceID"); IsCategory(node, CategorySubDevice) && !id.empty())
-            WriteKey(list, "SubDeviceID",
-                     NumberedUntilFree(id, [&](const std::string& c) { return SubDeviceIdExists(node, c); }));
+        FreeIdentifier(node);
         for (size_t i = node->ChildCount(); i-- > 0;) due.push_back(node->Child(i));
     }
+}
+
+void NodeClipboard::FreeIdentifier(TreeNode* node) {
+    TPropertyList& list = node->Properties();
+    const auto renumber = [&](const char* key, const std::function<bool(const std::string&)>& taken) {
+        if (const std::string id = list.Value(key); !id.empty()) WriteKey(list, key, NumberedUntilFree(id, taken));
+    };
+    if (IsCategory(node, CategoryDevice))
+        renumber("DeviceID", [&](const std::string& c) { return DeviceIdExists(node, c); });
+    else if (IsCategory(node, CategorySubDevice))
+        renumber("SubDeviceID", [&](const std::string& c) { return SubDeviceIdExists(node, c); });
+    else if (IsCategory(node, CategoryGroup))
+        renumber("GroupID", [&](const std::string& c) { return GroupIdExists(node, c); });
+    else if (IsAnyCategory(node, {CategoryTag, CategoryDynamicTag}))
+        renumber("TagID", [&](const std::string& c) { return TagIdTaken(node, c); });
 }
 
 void NodeClipboard::PasteOne(ProtocolTree& tree, TreeNode* target, cJSON* object) {
@@ -78,21 +104,7 @@ void NodeClipboard::PasteOne(ProtocolTree& tree, TreeNode* target, cJSON* object
                                                              : nullptr;
     TreeNode* made = PasteProtocolNodes(tree, target, object);
     tree.PasteInsertBeforeNode = nullptr;
-    if (!made) return;
-    TPropertyList& list = made->Properties();
-    const std::string madeKind = NodeCategory(made);
-    if (madeKind == CategorySubDevice) {
-        FreeSubDeviceIds(made);
-    } else if (madeKind == CategoryDevice) {
-        if (const std::string id = list.Value("DeviceID"); !id.empty())
-            WriteKey(list, "DeviceID",
-                     NumberedUntilFree(id, [&](const std::string& c) { return DeviceIdExists(made, c); }));
-    } else {
-        if (const std::string id = list.Value("TagID"); !id.empty())
-            SetNodeTagId(made, NumberedUntilFree(id, [&](const std::string& c) { return TagIdExists(target, made, c); }));
-        if (const std::string id = list.Value("GroupID"); !id.empty())
-            SetNodeGroupId(made, NumberedUntilFree(id, [&](const std::string& c) { return GroupIdExists(made, c); }));
-    }
+    if (made) FreeIdentifiers(made);
 }
 
 }  // namespace qrv::drivercraft

@@ -67,18 +67,7 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
     if (category == CategoryTag || category == CategoryDynamicTag) {
         const TagPageValues& tag = edits.Tag;
         if (!nameFree(tag.Name)) return refuse("Такое имя тега уже есть");
-        if (!tag.TagId.empty()) {
-            bool taken = TagIdExists(parent, node, tag.TagId);
-            if (!taken && category == CategoryDynamicTag) {
-                TreeNode* statics = parent ? parent->NextSibling() : nullptr;
-                if (statics && statics->ChildCount() > 0) taken = TagIdExists(statics, node, tag.TagId);
-            }
-            if (!taken && category == CategoryTag) {
-                TreeNode* dynamics = FindDeviceDynamicGroup(node);
-                if (dynamics && dynamics->ChildCount() > 0) taken = TagIdExists(dynamics, node, tag.TagId);
-            }
-            if (taken) return refuse("Такой идентификатор тега уже есть");
-        }
+        if (!tag.TagId.empty() && TagIdTaken(node, tag.TagId)) return refuse("Такой идентификатор тега уже есть");
         writeCommon(tag.Name, tag.Comment);
         WriteKey(list, "TagID", tag.TagId);
         WriteKey(list, "DataType", std::to_string(tag.DataType));

@@ -3,10 +3,12 @@
 #include <system_error>
 
 #include "app/DriverConstructor.h"
+#include "config/JsonDocument.h"
 #include "drivers/TextFold.h"
 #include "model/NewProtocolTree.h"
 #include "model/NodeKinds.h"
 #include "package/ProtocolPackage.h"
+#include "package/ProtocolTreeJson.h"
 #include "package/TemplatePackage.h"
 #include "package/TranslationFile.h"
 #include "tree/ProtocolNodeFactories.h"
@@ -20,6 +22,19 @@ bool FileExists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string DriverConstructor::DocumentImage() const {
+    std::string image = config::PrintJson(BuildProtocolTreeJson(document_.Tree).get()).value_or("");
+    for (const PageLines& page : document_.Pages)
+        for (const std::string& line : page) image += '\n' + line;
+    return image + '\n' + nodeSetText_ + '\n' + document_.ConnectionDefaults.GetComDefaultsText() + '\n' +
+           document_.ConnectionDefaults.GetTcpDefaultsText();
+}
+
+bool DriverConstructor::CloseQuery() {
+    if (!HasUnsavedChanges() || !services().ConfirmMessage(Tr("Файл изменен! Сохранить?"))) return true;
+    return SaveProtocol();
+}
 
 void DriverConstructor::ResetForNewTree() {
     document_.ConnectionDefaults.ResetConnectionDefaults();
@@ -40,6 +55,7 @@ void DriverConstructor::NewProtocol() {
     TreeNode* focused = document_.Tree.Tree.FocusedNode();
     SelectAsCurrent(focused);
     ShowNodeProperties(focused);
+    MarkSaved();
 }
 
 void DriverConstructor::OpenProtocol() {
@@ -68,6 +84,7 @@ void DriverConstructor::OpenProtocolFile(const std::string& path) {
             ShowNodeProperties(protocol);
             for (TreeNode* n = document_.Tree.Tree.GetFirst(); n; n = document_.Tree.Tree.GetNext(n))
                 document_.Tree.Tree.SetExpanded(n, true);
+            MarkSaved();
         }
     } catch (...) {
         loaded = false;
@@ -116,8 +133,9 @@ void DriverConstructor::PreparePagesForSave() {
     document_.Pages[ShortDescriptionText] = {protocol ? protocol->Properties().Value("Help") : std::string()};
 }
 
-void DriverConstructor::SaveProtocol() {
+bool DriverConstructor::SaveProtocol() {
     view_.SaveEnabled = false;
+    bool saved = false;
     std::string name;
     const std::string folder = folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/";
     const std::string languages = folders_.DataDir + "/SERVERPLUGINS/INPOUT/";
@@ -133,10 +151,13 @@ void DriverConstructor::SaveProtocol() {
             SaveDynamicTagTemplates(document_, templates);
             // Where the server looks for the package's language file.
             SaveTranslationFile(document_.Tree, languages + "qrvplugin-" + lower + "-" + services().Language() + ".loc");
+            MarkSaved();
+            saved = true;
         }
     }
     Timer1Tick();
     view_.SaveEnabled = true;
+    return saved;
 }
 
 void DriverConstructor::SaveIntoWorkFolder(const std::string& folder, const char* question, bool deleteTemplates) {
@@ -153,6 +174,7 @@ void DriverConstructor::SaveIntoWorkFolder(const std::string& folder, const char
                 std::filesystem::remove(templates, ignored);
             }
             SaveDynamicTagTemplates(document_, templates);
+            MarkSaved();
         }
     }
     Timer1Tick();

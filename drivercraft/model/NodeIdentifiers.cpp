@@ -80,6 +80,20 @@ bool TagIdExists(const TreeNode* start, const TreeNode* excluded, std::string_vi
     return scope && FoundThroughGroups(scope, excluded, {CategoryTag, CategoryDynamicTag}, "TagID", id);
 }
 
+bool TagIdTaken(const TreeNode* node, std::string_view id) {
+    const TreeNode* parent = node ? node->Parent() : nullptr;
+    if (!parent) return false;
+    if (TagIdExists(parent, node, id)) return true;
+    const TreeNode* other = nullptr;
+    if (IsCategory(node, CategoryDynamicTag)) {
+        other = parent->NextSibling();
+    } else if (IsCategory(node, CategoryTag)) {
+        const TreeNode* device = NearestOf(node, {CategoryDevice});
+        other = device ? device->FirstChild() : nullptr;
+    }
+    return other && other->ChildCount() > 0 && TagIdExists(other, node, id);
+}
+
 TreeNode* FindDeviceDynamicGroup(TreeNode* node) {
     const TreeNode* device = NearestOf(node, {CategoryDevice});
     return device ? device->FirstChild() : nullptr;

@@ -21,6 +21,12 @@ bool GroupIdExists(const TreeNode* node, std::string_view id);
 // only, has that TagID; false when there is no such scope.
 bool TagIdExists(const TreeNode* start, const TreeNode* excluded, std::string_view id);
 
+// The tag identifier Apply refuses for the Tag or DynamicTag node: another
+// tag of its scope has it (TagIdExists), or, for a tag, one of the device's
+// dynamic group, for a dynamic tag, one of the static group after its
+// dynamic group, when that group has children.
+bool TagIdTaken(const TreeNode* node, std::string_view id);
+
 // The first child (the dynamic group) of the nearest Device at or above the node.
 TreeNode* FindDeviceDynamicGroup(TreeNode* node);
 

@@ -9,6 +9,7 @@
 #include "config/ZipWriter.h"
 #include "core/SplitText.h"
 #include "model/JsonNodes.h"
+#include "model/ServerLevels.h"
 #include "package/PluginDescription.h"
 #include "package/ProtocolTreeJson.h"
 #include "win/Files.h"
@@ -54,9 +55,13 @@ std::string DescriptionText(const ProtocolDocument& document) {
     }
 }
 
-std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& document) {
+// Nothing, with the reason in `why` when there is one to tell, when the
+// package cannot be written.
+std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& document, std::string& why) {
     std::array<std::string, 9> entries;
     const config::JsonPtr tree = BuildProtocolTreeJson(document.Tree);
+    why = SubtreeServerLevelRefusal(document.Services, tree.get(), 0);
+    if (!why.empty()) return std::nullopt;
     std::optional<std::string> treeText = PrintedAnsi(tree.get());
     if (!treeText) return std::nullopt;
     entries[TreeEntry] = std::move(*treeText);
@@ -68,8 +73,8 @@ std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& d
     return entries;
 }
 
-bool WritePackage(const ProtocolDocument& document, const std::string& path) {
-    const std::optional<std::array<std::string, 9>> entries = BuildEntries(document);
+bool WritePackage(const ProtocolDocument& document, const std::string& path, std::string& why) {
+    const std::optional<std::array<std::string, 9>> entries = BuildEntries(document, why);
     if (!entries) return false;
     std::unique_ptr<config::ZipWriter> zip = config::ZipWriter::CreateInMemory();
     if (!zip) return false;
@@ -82,8 +87,10 @@ bool WritePackage(const ProtocolDocument& document, const std::string& path) {
 // A zero-ended text up to its first zero byte; a text without one whole.
 std::string_view UpToZero(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
-bool LoadFailed(const ProtocolDocument& document) {
-    document.Services.ShowProgramMessage(document.Services.TranslateText("Ошибка загрузки протокола"));
+// `why`, when given, follows the message.
+bool LoadFailed(const ProtocolDocument& document, const std::string& why = {}) {
+    document.Services.ShowProgramMessage(document.Services.TranslateText("Ошибка загрузки протокола") +
+                                         (why.empty() ? "" : ": " + why));
     return false;
 }
 
@@ -91,14 +98,16 @@ bool LoadFailed(const ProtocolDocument& document) {
 
 bool SaveProtocolFile(const ProtocolDocument& document, const std::string& path) {
     bool saved = false;
+    std::string why;
     try {
-        saved = WritePackage(document, path);
+        saved = WritePackage(document, path, why);
     } catch (const std::bad_alloc&) {
         saved = false;
     }
     if (!saved)
-        document.Services.ShowProgramMessage(
-            document.Services.TranslateText("Ошибка сохранения конфигурации протокола") + " " + path);
+        document.Services.ShowProgramMessage(document.Services.TranslateText(
+                                                 "Ошибка сохранения конфигурации протокола") +
+                                             " " + path + (why.empty() ? "" : ": " + why));
     return saved;
 }
 
@@ -137,6 +146,9 @@ bool LoadProtocolBytes(ProtocolDocument& document, std::string bytes) {
     }
     const config::JsonPtr json = treeText ? config::ParseJson(config::AnsiToUtf8(*treeText)) : nullptr;
     if (!cJSON_IsObject(json.get())) return LoadFailed(document);
+    // The tree's top is the Main node at level 0.
+    if (std::string refusal = SubtreeServerLevelRefusal(document.Services, json.get(), 0); !refusal.empty())
+        return LoadFailed(document, refusal);
     ClearProtocolTree(document.Tree);
     document.Tree.Tree.BeginUpdate();
     AppendJsonNode(document.Tree, nullptr, json.get());

@@ -75,6 +75,10 @@ enum class MmsType : int32_t {
 // code outside 0..15.
 std::string MmsTypeText(int32_t type);
 
+// Values and variable descriptions are read this many levels deep: an
+// array or structure nested deeper comes without its elements.
+inline constexpr int kMaxTypeNesting = 64;
+
 // A value read from a server: its type, its text (strings, times given as
 // text, object identifiers) and the elements of an array or structure.
 struct MmsValue {
@@ -88,10 +92,13 @@ struct MmsValue {
 
 // The description of a variable: its type, its name, and the components
 // of a structure (an array's elements are components named by their index).
+// `beyondNesting`: a structure or array deeper than kMaxTypeNesting, whose
+// components are not known.
 struct MmsVariableDescription {
     MmsType type = MmsType::Boolean;
     std::string name;
     std::vector<MmsVariableDescription> components;
+    bool beyondNesting = false;
 };
 
 // What the client reads of a report control block.

@@ -76,7 +76,6 @@ private:
         const auto given = r ? ParseRowNumber(r) : std::optional<int32_t>(row_ + 1);
         if (!given || *given > kMaxRows) return Refuse(TWorkbookFaultKind::BadRowNumber, r ? r : std::to_string(row_ + 1));
         row_ = *given;
-        sheet_.lastRow_ = std::max(sheet_.lastRow_, row_);
         const auto held = sheet_.rows_.find(row_);
         column_ = held == sheet_.rows_.end() || held->second.empty() ? 0 : held->second.back().column;
         cellsInRow_ = 0;
@@ -94,6 +93,8 @@ private:
         } else if (++column_ > kMaxColumns) {
             return Refuse(TWorkbookFaultKind::RowTooManyCells, std::to_string(row_));
         }
+        // A row the sheet lists without any cell is no used row.
+        sheet_.lastRow_ = std::max(sheet_.lastRow_, row_);
         cell_ = TStoredCell();
         cell_.column = column_;
         if (const char* t = AttributeByLocalName(attributes, "t")) cell_.type = t;

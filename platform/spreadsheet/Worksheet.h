@@ -36,7 +36,8 @@ public:
     bool Parse(const std::string& xml, const std::string& part, TWorkbookFault& fault);
 
     // The used range's row count: the last row of <dimension>, but never
-    // beyond the last row the sheet holds; without a dimension that row.
+    // beyond the last row that holds a cell (with or without a value);
+    // without a dimension that row. Rows listed without cells do not count.
     int32_t RowCount() const;
     // Null for a cell the sheet does not hold.
     const TStoredCell* Cell(int32_t row, int32_t column) const;

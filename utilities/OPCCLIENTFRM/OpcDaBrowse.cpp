@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ImportTreeDepth.h"
 #include "OpcDaNames.h"
 #include "com/TaskAllocator.h"
 #include "win/TextCodec.h"
@@ -280,6 +281,10 @@ bool TOpcBrowserBase::ValidateItemBatch(std::vector<std::string>& ids, std::vect
     return true;
 }
 
+bool TOpcBrowserBase::IsEmptyGroup(const TImportNode* group) const {
+    return group->ChildCount() == 0 && !unwalked_.count(group);
+}
+
 bool TOpcBrowserBase::IsBadGroup(const std::string& name) const {
     return std::find(shared_.BadGroups.begin(), shared_.BadGroups.end(), name) != shared_.BadGroups.end();
 }
@@ -451,7 +456,7 @@ void TOPCBrowser::BrowseBranchLevel(TImportNode* top) {
             if (shared_.Reinit == 1) return leaveAll();
             Log("Go Up: " + name);
             if (!IsBadGroup(name) && !MoveUpGuarded(name)) shared_.Reinit = 1;
-            if (limit_ && level.lastGroup->ChildCount() == 0) {
+            if (limit_ && IsEmptyGroup(level.lastGroup)) {
                 tree_.DeleteNode(level.lastGroup);
                 level.lastGroup = nullptr;
             }
@@ -484,6 +489,13 @@ void TOPCBrowser::BrowseBranchLevel(TImportNode* top) {
             ++level.next;
             continue;
         }
+        // The group stands at the deepest level an import tree holds.
+        if (levels.size() >= size_t(util::kMaxImportTreeDepth)) {
+            if (leftOut_.empty()) leftOut_ = name;
+            unwalked_.insert(level.lastGroup);
+            ++level.next;
+            continue;
+        }
         Log("Go Down: " + name);
         if (!MoveDownGuarded(name)) {
             Log("Received bad group : " + name + ". Reinit connection");
@@ -501,7 +513,7 @@ void TOPCBrowser::AddLevelLeaves(TImportNode* node, TImportNode* lastGroup) {
     Log("Received tags: " + Join(list, " | "));
     if (!list.empty())
         AddLeaves(node, list);
-    else if (lastGroup && lastGroup->ChildCount() == 0)
+    else if (lastGroup && IsEmptyGroup(lastGroup))
         tree_.DeleteNode(lastGroup);
 }
 

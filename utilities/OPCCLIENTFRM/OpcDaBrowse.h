@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ImportTree.h"
@@ -66,9 +67,14 @@ public:
     // The comment and canonical type (-1 when not read) of an item.
     void ReadItemProperties(const std::string& id, std::string& comment, int& canonical);
     bool IsBadGroup(const std::string& name) const;
+    // Without children, and not left unwalked for its depth.
+    bool IsEmptyGroup(const util::TImportNode* group) const;
     bool IsUsedGroup(const std::string& name) const;
     bool MoveUpGuarded(const std::string& name);
     int Depth() const { return depth_; }
+    // The name of the first branch whose content the walk left out for the
+    // import tree's depth; empty when it left out nothing.
+    const std::string& LeftOut() const { return leftOut_; }
 
 protected:
     TOpcBrowserBase(util::TImportRecordList& records, util::TImportTree& tree, TBrowseShared& shared,
@@ -105,6 +111,9 @@ protected:
     com::DWORD revisedRate_ = 0;
     // The browse names entered so far (the watchdog replacement's path).
     std::vector<std::string> path_;
+    std::string leftOut_;
+    // Groups at the deepest level, whose content was not walked.
+    std::unordered_set<const util::TImportNode*> unwalked_;
 
 private:
     void List(com::OPCBROWSETYPE type, std::vector<std::string>& list, bool window);

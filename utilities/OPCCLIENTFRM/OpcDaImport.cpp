@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ImportTreeDepth.h"
 #include "OpcDaConnect.h"
 #include "ServerNotFound.h"
 #include "com/Guid.h"
@@ -170,6 +171,8 @@ void TOpcDaImport::BrowseServer() {
                 std::make_unique<TOPCBrowser>(records_, tree_, shared_, Host(), Options, server_.Get()));
             shared_.Counter = 0;
             fullBrowsers_.back()->BrowseServerTree(root_);
+            if (const std::string& leftOut = fullBrowsers_.back()->LeftOut(); !leftOut.empty())
+                TellLeftOut(leftOut);
         }
     } catch (const TBrowseError&) {
         // The nodes made so far stay; the log shows the last step.
@@ -251,6 +254,13 @@ void TOpcDaImport::MouseDown(TImportNode* node, bool rightButton) {
     tree_.SetFocused(node);
     const std::string category = NodeCategory(node);
     if (browsedTreeWise_ && treeBrowser_ && category != "Tag" && category != "Main" &&
+        NodeValue(node, "WasBrowse").empty() && util::DepthBelowRoot(node) >= util::kMaxImportTreeDepth) {
+        // The node stands at the deepest level an import tree holds.
+        node->Record()->SetValue("WasBrowse", "True");
+        TellLeftOut(NodeValue(node, "NameInTree"));
+        return;
+    }
+    if (browsedTreeWise_ && treeBrowser_ && category != "Tag" && category != "Main" &&
         NodeValue(node, "WasBrowse").empty()) {
         expanding_ = true;
         view_.ShowMessageList(true);
@@ -270,6 +280,11 @@ void TOpcDaImport::MouseDown(TImportNode* node, bool rightButton) {
         return;
     }
     if (rightButton && category == "Tag") tree_.CheckFollowingSiblings(node);
+}
+
+void TOpcDaImport::TellLeftOut(const std::string& name) {
+    context_.showMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                      name));
 }
 
 void TOpcDaImport::CheckAllTags(bool checked) {

@@ -89,6 +89,9 @@ public:
 private:
     bool ConnectServer();
     void BrowseServer();
+    // Tells the operator that the content of the named branch lies deeper
+    // than an import tree holds.
+    void TellLeftOut(const std::string& name);
     TBrowseHost Host();
     std::string T(const char* literal) const { return context_.Translate(literal); }
     void Progress(const char* literal, int count);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "IecNames.h"
+#include "ImportTreeDepth.h"
 #include "IecServerAddress.h"
 
 namespace qrv::iecimport {
@@ -156,6 +157,9 @@ void TIecBrowse::btnConnectClick() {
         const TDeviceLister devices = [this](iec61850::IIedConnection& c) { return ListLogicalDevices(c); };
         BuildIecTree(*connection);
         dataSets_.ReadDataSetTable(*connection, devices);
+        if (!dataSets_.LeftOut().empty())
+            context_.showMessage(util::ImportTreeDepthMessage(
+                [this](std::string_view t) { return context_.Translate(t); }, dataSets_.LeftOut()));
         dataSets_.ReadReportBlockTable(*connection, devices);
         const bool found = !nodeNames_.empty();
         if (found) view_.SetEnabled(util::TImportControl::Yes, true);

@@ -4,8 +4,13 @@
 #include <unordered_map>
 
 #include "IecNames.h"
+#include "ImportTreeDepth.h"
 
 namespace qrv::iecimport {
+
+// What the client leaves out is told as the import trees tell it.
+static_assert(iec61850::kMaxTypeNesting == util::kMaxImportTreeDepth);
+
 namespace {
 
 using iec61850::AcsiClass;
@@ -86,6 +91,7 @@ void Mark(util::TImportTree& tree, TImportNode* first, const TMemberIndex& index
 
 int TIecDataSets::ReadDataSetTable(iec61850::IIedConnection& connection, const TDeviceLister& devices) {
     dataSets_.clear();
+    leftOut_.clear();
     if (!Connected(connection)) return -1;
     IedError error;
     for (const auto& device : devices(connection)) {
@@ -121,13 +127,14 @@ std::vector<std::string> TIecDataSets::ListDataSetMembers(iec61850::IIedConnecti
             members.push_back(member);
             continue;
         }
-        for (const auto& component : desc->components) ExpandMemberDescription(component, reference, fc, members);
+        for (const auto& component : desc->components)
+            ExpandMemberDescription(component, reference, fc, members, member);
     }
     return members;
 }
 
 void TIecDataSets::ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
-                                    std::vector<std::string>& members) {
+                                           std::vector<std::string>& members, const std::string& member) {
     // The server's description walked with a stack of our own, leaves in
     // order.
     std::vector<std::pair<const iec61850::MmsVariableDescription*, std::string>> due{{&desc, prefix}};
@@ -139,6 +146,7 @@ void TIecDataSets::ExpandMemberDescription(const iec61850::MmsVariableDescriptio
             members.push_back(name + "[" + FcName(fc) + "]");
             continue;
         }
+        if (current->beyondNesting && leftOut_.empty()) leftOut_ = member;
         for (auto c = current->components.rbegin(); c != current->components.rend(); ++c) due.emplace_back(&*c, name);
     }
 }
@@ -171,6 +179,7 @@ void TIecDataSets::AnnotateDataSetMembership(util::TImportTree& tree, TImportNod
 void TIecDataSets::Clear() {
     dataSets_.clear();
     blocks_.clear();
+    leftOut_.clear();
 }
 
 }  // namespace qrv::iecimport

@@ -31,8 +31,10 @@ public:
     int ReadDataSetTable(iec61850::IIedConnection& connection, const TDeviceLister& devices);
     int ReadReportBlockTable(iec61850::IIedConnection& connection, const TDeviceLister& devices);
     std::vector<std::string> ListDataSetMembers(iec61850::IIedConnection& connection, const std::string& dataSet);
-    static void ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
-                                 std::vector<std::string>& members);
+    // The leaves of the description; a part the server described deeper
+    // than the client reads has none, and `member` is kept as LeftOut.
+    void ExpandMemberDescription(const iec61850::MmsVariableDescription& desc, const std::string& prefix, int fc,
+                                 std::vector<std::string>& members, const std::string& member);
     // Gives every tag from the node on (its following siblings and
     // everything below them) its DS, DSN and RCB lines.
     void AnnotateDataSetMembership(util::TImportTree& tree, util::TImportNode* first) const;
@@ -40,10 +42,14 @@ public:
 
     const std::vector<TDataSetEntry>& DataSets() const { return dataSets_; }
     const std::vector<TReportBlockEntry>& ReportBlocks() const { return blocks_; }
+    // The first data-set member whose type was described deeper than the
+    // client reads, so that its leaves below are not known; empty when none.
+    const std::string& LeftOut() const { return leftOut_; }
 
 private:
     std::vector<TDataSetEntry> dataSets_;
     std::vector<TReportBlockEntry> blocks_;
+    std::string leftOut_;
 };
 
 }  // namespace qrv::iecimport

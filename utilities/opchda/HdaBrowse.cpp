@@ -1,6 +1,7 @@
 #include "HdaBrowse.h"
 
 #include "HdaValues.h"
+#include "ImportTreeDepth.h"
 #include "ServerNotFound.h"
 #include "core/SplitText.h"
 #include "win/TextCodec.h"
@@ -192,10 +193,14 @@ void THdaBrowse::AddHdaBranches() {
         while (!open.empty() && next.level < open.back().level) open.pop_back();
         if (open.empty()) return;
         TBranch& branch = open.back();
-        if (next.level > branch.level)
+        // Below the deepest level an import tree holds nothing is added.
+        if (next.level > branch.level && open.size() >= size_t(util::kMaxImportTreeDepth)) {
+            if (leftOut_.empty()) leftOut_ = NodeValue(branch.last, "NameInTree");
+        } else if (next.level > branch.level) {
             open.push_back({branch.last, next.level, AddNode(branch.last, next)});
-        else
+        } else {
             branch.last = AddNode(branch.parent, next);
+        }
     }
 }
 
@@ -211,6 +216,7 @@ void THdaBrowse::MarkGroups() {
 
 void THdaBrowse::BuildTree(std::vector<THdaElement> elements) {
     elements_ = std::move(elements);
+    leftOut_.clear();
     if (!elements_.empty()) AddHdaBranches();
     MarkGroups();
 }
@@ -250,6 +256,9 @@ void THdaBrowse::ReadItems(int handle) {
         SetHdaItemAttributes(list.Elements()[tag], lines);
     }
     BuildTree(std::move(list.Elements()));
+    if (!leftOut_.empty())
+        context_.showMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                          leftOut_));
     ShowReadProgress(tagCount_);
     const bool any = !elements_.empty();
     view_.SetEnabled(util::TImportControl::Yes, any);

@@ -82,9 +82,13 @@ public:
     void ResetSourceTree();
     void InitUndoRing();
     void btnConnectClick();
-    // Builds the tree under the root from the elements, then makes every
-    // node with children a group.
+    // Builds the tree under the root from the elements, at most
+    // util::kMaxImportTreeDepth levels deep, then makes every node with
+    // children a group.
     void BuildTree(std::vector<THdaElement> elements);
+    // The name of the first node whose content the last build left out for
+    // its depth; empty when it left out nothing.
+    const std::string& LeftOut() const { return leftOut_; }
 
 private:
     // The elements, in order, each below the last one of a lower level.
@@ -104,6 +108,7 @@ private:
     util::TImportUndoRing undo_;
     util::TImportNode* root_ = nullptr;
     std::vector<THdaElement> elements_;
+    std::string leftOut_;
     int tagCount_ = 0;
     bool initialized_ = false;
 };

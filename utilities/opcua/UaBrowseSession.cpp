@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ImportTreeDepth.h"
 #include "TPStringList.h"
 #include "UaDataTypes.h"
 #include "UaStatusNames.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr const char* kFieldSeparator = "&###&";
 constexpr const char* kRootNodeId = "i=84";
-// The full walk goes no deeper below the root; far beyond real address
-// spaces, and it bounds the walk's recursion.
-constexpr size_t kMaxWalkDepth = 64;
 constexpr int kUndoSlots = 256;
 constexpr int kProgressEvery = 200;
 constexpr int kConnecting = -2;
@@ -196,6 +194,7 @@ void TUaBrowseSession::ConnectUaServer() {
     const int generation = generation_;
     walkPath_ = {kRootNodeId};
     visited_ = {kRootNodeId};
+    depthTold_ = false;
     // "Отмена" ends the walk and the form.
     view_.SetEnabled(TUaControl::No, true);
     walking_ = true;
@@ -322,16 +321,18 @@ void TUaBrowseSession::FinishLevel(const Level& level) {
 bool TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable) {
     int result = 0;
     int32_t status = 0;
-    const bool tooDeep = walkPath_.size() >= kMaxWalkDepth;
     // A node reached along another path was read there: its children are
     // not read a second time.
     const bool seen = !interactive_ && visited_.count(entry.nodeId) > 0;
-    const bool browses = !interactive_ && !method && !variableUnderVariable && !tooDeep && !seen;
+    // A child at the deepest level an import tree holds is read to learn
+    // whether it holds more, but not walked; it is not marked as read, so
+    // that the walk still lists its children where it meets it higher up.
+    const bool deepest = walkPath_.size() >= size_t(util::kMaxImportTreeDepth);
+    const bool browses = !interactive_ && !method && !variableUnderVariable && !seen;
     if (!interactive_) {
         view_.SetBusyCursor(true);
-        if (tooDeep) view_.SetStatusText(T("Дерево сервера глубже 64 уровней: узлы ниже не прочитаны"));
         if (browses) {
-            visited_.insert(entry.nodeId);
+            if (!deepest) visited_.insert(entry.nodeId);
             result = BrowseNode(entry.nodeId, status);
         }
         view_.ProcessMessages();
@@ -342,21 +343,35 @@ bool TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool 
         return false;
     }
     if (seen) {
-        FinishSeen(child, method, variableUnderVariable);
+        FinishUnwalked(child);
         return false;
     }
-    const bool leaf = !lists_.references || lists_.references->count == 0 || interactive_ || method ||
-                      variableUnderVariable || tooDeep;
+    const bool hasChildren = lists_.references && lists_.references->count > 0;
+    if (browses && deepest && hasChildren) {
+        TellLeftOut(entry);
+        FinishUnwalked(child);
+        return false;
+    }
+    const bool leaf = !hasChildren || interactive_ || method || variableUnderVariable;
     if (leaf) FinishLeaf(child, method, variableUnderVariable);
     return !leaf;
 }
 
-void TUaBrowseSession::FinishSeen(TImportNode* child, bool method, bool variableUnderVariable) {
+// The node's children are not listed here (they are where the walk met it
+// first, or lie deeper than the tree holds), and the session ends with the
+// walk: it has no expander.
+void TUaBrowseSession::FinishUnwalked(TImportNode* child) {
     if (NodeCategory(child) != "Tag")
         tree_.SetCheckType(child, TCheckType::None);
     else
         tree_.SetCheckType(child, Tickable(child) ? TCheckType::CheckBox : TCheckType::None);
-    tree_.SetHasChildren(child, !method && !variableUnderVariable);
+    tree_.SetHasChildren(child, false);
+}
+
+void TUaBrowseSession::TellLeftOut(const Entry& entry) {
+    if (std::exchange(depthTold_, true)) return;
+    view_.SetStatusText(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                     entry.name + " (" + entry.nodeId + ")"));
 }
 
 void TUaBrowseSession::CancelWalk() {
@@ -434,6 +449,15 @@ void TUaBrowseSession::BrowseOnClick(TImportNode* node, bool rightButton) {
         return;
     }
     if (!session_) return;
+    if (util::DepthBelowRoot(node) >= util::kMaxImportTreeDepth) {
+        // Its children would stand deeper than an import tree holds.
+        record->SetValue("WasBrowse", "True");
+        tree_.SetHasChildren(node, false);
+        view_.SetStatusText(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                         NodeValue(node, "NameInTree") + " (" +
+                                                             NodeValue(node, "TypeNode") + ")"));
+        return;
+    }
     view_.SetBusyCursor(true);
     const std::string nodeClass = NodeValue(node, "ClassNode");
     const TImportNode* parent = node->Parent();

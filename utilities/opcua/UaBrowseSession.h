@@ -108,7 +108,9 @@ private:
     // True when the child was browsed and its own level is to be walked.
     bool BrowseChild(util::TImportNode* child, const Entry& entry, bool method, bool variableUnderVariable);
     void FinishLeaf(util::TImportNode* child, bool method, bool variableUnderVariable);
-    void FinishSeen(util::TImportNode* child, bool method, bool variableUnderVariable);
+    void FinishUnwalked(util::TImportNode* child);
+    // Says once per walk that the tree goes deeper than it holds, below the entry.
+    void TellLeftOut(const Entry& entry);
     void FinishBranch(util::TImportNode* child, bool method, bool variableUnderVariable);
     void BrowseOnClick(util::TImportNode* node, bool rightButton);
     bool Tickable(const util::TImportNode* node) const;
@@ -141,6 +143,8 @@ private:
     std::vector<std::string> walkPath_;
     std::unordered_set<std::string> visited_;
     bool walking_ = false;
+    // The walk has said that it left out levels below the deepest.
+    bool depthTold_ = false;
 };
 
 }  // namespace qrv::opcuaimport

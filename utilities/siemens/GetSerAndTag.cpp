@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "GetSizeType.h"
+#include "ImportTreeDepth.h"
 #include "LowerCase.h"
 #include "SiemensHelp.h"
 #include "SiemensRows.h"
@@ -424,6 +425,9 @@ void TGetSerAndTag::btnConnectClick() {
         SetStatus("Файл загружен");
         btnNo->setEnabled(true);
     }
+    if (!trees_.sourceLeftOut.empty())
+        ShowMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
+                                                 trees_.sourceLeftOut));
     lblSelect0->setEnabled(false);
     lblSelect1->setEnabled(true);
     lblSelect2->setEnabled(true);

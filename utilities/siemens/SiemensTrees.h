@@ -63,6 +63,9 @@ public:
     std::string currentCategory;
     bool showMoved = false;
     bool hideUnsupported = false;
+    // The name of the first node whose content the last fill of the
+    // source tree left out for its depth; empty when it left out nothing.
+    std::string sourceLeftOut;
     // Called when IsUniqueChildName reports a clash: the form shows "Такое
     // имя уже есть" and stays on top from then on.
     std::function<void()> reportNameClash;

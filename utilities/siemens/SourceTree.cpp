@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ImportTreeDepth.h"
+
 namespace qrv::siemens {
 namespace {
 
@@ -35,8 +37,9 @@ std::string NodeName(std::string name) {
 }
 
 // Builds the nodes of one element run after run, as the recursive reading
-// of the levels does, with its frames kept on a list of our own so that no
-// nesting depth of a file can exhaust the stack.
+// of the levels does, with its frames kept on a list of our own. An element
+// that would stand deeper than an import tree may is left out with all
+// that nests in it.
 class TSourceBuilder {
 public:
     TSourceBuilder(TSiemensTrees& trees, const TElementLists& lists, bool dataBlockSource)
@@ -45,6 +48,10 @@ public:
     void Build() {
         for (index_ = 0; index_ < lists_.Count(); ++index_) Run();
     }
+
+    // The name of the first node whose content was left out; empty when
+    // nothing was.
+    const std::string& FirstLeftOut() const { return firstLeftOut_; }
 
 private:
     struct Frame {
@@ -61,7 +68,9 @@ private:
             if (++index_ >= lists_.Count()) return;
             const Element e = ReadElement(lists_, index_, dataBlockSource_);
             Frame& top = frames.back();
-            if (e.level > top.level) {
+            if (e.level > top.level && frames.size() >= size_t(util::kMaxImportTreeDepth)) {
+                LeaveOut(top.current);
+            } else if (e.level > top.level) {
                 TImportNode* parent = top.current;
                 frames.push_back({parent, e.level, Add(parent, e)});
             } else if (e.level < top.level) {
@@ -71,6 +80,10 @@ private:
                 top.current = Add(top.parent, e);
             }
         }
+    }
+
+    void LeaveOut(const TImportNode* parent) {
+        if (firstLeftOut_.empty()) firstLeftOut_ = util::NodeValue(parent, "NameInTree");
     }
 
     // A record holds its own name only: full paths held by every node of a
@@ -101,6 +114,7 @@ private:
     const TElementLists& lists_;
     const bool dataBlockSource_;
     int32_t index_ = 0;
+    std::string firstLeftOut_;
 };
 
 }  // namespace
@@ -125,7 +139,9 @@ int32_t SourceGroupImage(const std::string& kind) {
 }
 
 bool FillSourceTree(TSiemensTrees& trees, const TElementLists& lists, bool dataBlockSource) {
-    TSourceBuilder(trees, lists, dataBlockSource).Build();
+    TSourceBuilder builder(trees, lists, dataBlockSource);
+    builder.Build();
+    trees.sourceLeftOut = builder.FirstLeftOut();
     if (lists.Count() == 0) return false;
     trees.source.SetExpanded(trees.sourceRoot, true);
     trees.ReapplySourceCheckStates();

@@ -431,6 +431,11 @@ void Tdriverconstructor::showEvent(QShowEvent* event) {
 }
 
 void Tdriverconstructor::closeEvent(QCloseEvent* event) {
+    if (shown_ && !closed_ && !controller_->CloseQuery()) {
+        event->ignore();
+        ShowView();
+        return;
+    }
     Timer1.stop();
     ActionTimer.stop();
     if (shown_ && !closed_) {

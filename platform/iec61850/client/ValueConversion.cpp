@@ -34,7 +34,7 @@ public:
     std::optional<MmsVariableDescription> Expand(const mms::TypeDescription& type, const std::string& name) {
         if (type.typeName) return Fail(IED_ERROR_TYPE_UNSUPPORTED);
         if (++nodes_ > kMaxDescriptionNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
-        MmsVariableDescription desc{TypeOf(type.kind), name, {}};
+        MmsVariableDescription desc{TypeOf(type.kind), name, {}, type.beyondNesting};
         if (type.kind == DataKind::Array && !type.components.empty()) {
             if (type.elementCount > kMaxDescriptionNodes) return Fail(IED_ERROR_UNEXPECTED_VALUE_RECEIVED);
             for (uint32_t i = 0; i < type.elementCount; ++i)

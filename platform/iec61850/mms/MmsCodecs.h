@@ -6,14 +6,17 @@
 #include <span>
 
 #include "MmsPdu.h"
+#include "iec61850/IedTypes.h"
 #include "iec61850/ber/BerReader.h"
 
 namespace iec61850::mms::codec {
 
 using Content = std::span<const uint8_t>;
 
-// Deeper Data or type descriptions are refused.
-constexpr int kMaxNesting = 64;
+// Data and type descriptions are decoded this many levels deep; an array
+// or structure below is kept without its elements, marked beyondNesting,
+// so that a well-formed PDU still decodes.
+constexpr int kMaxNesting = kMaxTypeNesting;
 
 // ObjectName, the CHOICE element itself.
 Bytes EncodeObjectName(const ObjectName& name);

@@ -64,10 +64,16 @@ Bytes EncodeData(const Data& d) {
 }
 
 std::optional<Data> DecodeData(const Element& e, int depth) {
-    if (depth > kMaxNesting || e.tag.cls != TagClass::Context || !IsKnownKind(e.tag.number)) return std::nullopt;
+    if (e.tag.cls != TagClass::Context || !IsKnownKind(e.tag.number)) return std::nullopt;
     const auto kind = DataKind(e.tag.number);
     const bool constructed = kind == DataKind::Array || kind == DataKind::Structure;
     if (e.tag.constructed != constructed) return std::nullopt;
+    if (constructed && depth >= kMaxNesting) {
+        Data cut;
+        cut.kind = kind;
+        cut.beyondNesting = true;
+        return cut;
+    }
     if (constructed) return DecodeElements(kind, e.content, depth);
     Data d;
     d.kind = kind;

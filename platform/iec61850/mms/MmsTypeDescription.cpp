@@ -165,7 +165,14 @@ Bytes EncodeTypeDescription(const TypeDescription& t) {
 }
 
 std::optional<TypeDescription> DecodeTypeDescription(const Element& e, int depth) {
-    if (depth > kMaxNesting || e.tag.cls != TagClass::Context) return std::nullopt;
+    if (e.tag.cls != TagClass::Context) return std::nullopt;
+    const bool nested = e.tag == TagOf(DataKind::Array, true) || e.tag == TagOf(DataKind::Structure, true);
+    if (nested && depth >= kMaxNesting) {
+        TypeDescription cut;
+        cut.kind = DataKind(e.tag.number);
+        cut.beyondNesting = true;
+        return cut;
+    }
     const uint32_t n = e.tag.number;
     if (e.tag == ContextConstructed(0)) {
         auto name = DecodeObjectNameIn(e.content);

@@ -55,6 +55,9 @@ struct Data {
     Bytes octets;
     // Visible string, generalized time, MMS string, dotted object id.
     std::string text;
+    // An array or structure nested deeper than the decoder reads: its
+    // elements are left out.
+    bool beyondNesting = false;
     bool operator==(const Data&) const = default;
 };
 
@@ -71,6 +74,9 @@ struct TypeDescription {
     int64_t size = 0;
     int64_t exponentWidth = 0;  // floating point
     bool withDate = false;      // binary time
+    // An array or structure nested deeper than the decoder reads: its
+    // components (and an array's count) are left out.
+    bool beyondNesting = false;
     bool operator==(const TypeDescription&) const = default;
 };
 

@@ -64,6 +64,42 @@ TEST_F(Clipboard, PastedSubDevicesTakeIdentifiersFreeInTheirDevice) {
     EXPECT_EQ(ids, (std::vector<std::string>{"Inner3", "Inner4"}));
 }
 
+// A group holding tags and a group with a tag, pasted beside itself: every
+// node inside takes identifiers free in the static group, so Apply would
+// refuse none of them; pasted into a subdevice of its own, where none is
+// taken, they stay.
+TEST_F(Clipboard, APastedGroupTakesFreeIdentifiersForEverythingInside) {
+    SetNodeGroupId(group, "G1");
+    for (int i = 1; i <= 5; ++i) SetNodeTagId(Tag(i), "T" + std::to_string(i));
+    TreeNode* inner = Add(group, AddGroup);
+    SetNodeGroupId(inner, "G2");
+    SetNodeTagId(Add(inner, AddTag), "T6");
+    Select(group);
+    c().ClipboardCommand(ClipCopy);
+    TreeNode* sub = Add(Statics(), AddSubdevice);
+    const std::pair<TreeNode*, std::vector<std::string>> cases[] = {
+        {Statics(), {"G3", "G4", "T7", "T8", "T9", "T10", "T11", "T12"}},
+        {sub, {"G1", "G2", "T6", "T1", "T2", "T3", "T4", "T5"}},
+    };
+    for (const auto& [target, ids] : cases) {
+        Select(target);
+        c().ClipboardCommand(ClipPaste);
+        TreeNode* copy = nullptr;
+        for (size_t i = 0; i < target->ChildCount(); ++i)
+            if (target->Child(i) != group && IsCategory(target->Child(i), CategoryGroup)) copy = target->Child(i);
+        ASSERT_NE(copy, nullptr);
+        std::vector<std::string> pasted;
+        const config::ObjectTree& tree = c().Tree().Tree;
+        for (TreeNode* n = copy; n && (n == copy || n->Level() > copy->Level()); n = tree.GetNext(n)) {
+            const bool isGroup = IsCategory(n, CategoryGroup);
+            const std::string id = Value(n, isGroup ? "GroupID" : "TagID");
+            pasted.push_back(id);
+            EXPECT_FALSE(isGroup ? GroupIdExists(n, id) : TagIdTaken(n, id)) << id;
+        }
+        EXPECT_EQ(pasted, ids);
+    }
+}
+
 TEST_F(Clipboard, GroupLandsBeforeTheTrailingTags) {
     Select(group);
     c().ClipboardCommand(ClipCopy);

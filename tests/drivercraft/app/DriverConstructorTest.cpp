@@ -216,6 +216,37 @@ TEST_F(Constructor, SubDevicesAreOfferedOnlyInAStaticGroupOfADevice) {
     EXPECT_TRUE(menu.AddTag);
 }
 
+// The static group's children stand directly under the device in the
+// server: groups nest in it as deep as the server adds them (eleven), a
+// twelfth is refused with the server's message, and so is a paste that
+// would carry a group deeper.
+TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
+    std::vector<TreeNode*> groups;
+    TreeNode* parent = Statics();
+    for (int i = 1; i <= 11; ++i) {
+        parent = Add(parent, AddGroup);
+        ASSERT_NE(parent, nullptr) << i;
+        groups.push_back(parent);
+    }
+    const std::string refusal = "Группы и подустройства допустимы только до уровня дерева 13";
+    EXPECT_EQ(Add(parent, AddGroup), nullptr);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{refusal});
+    EXPECT_NE(Add(parent, AddTag), nullptr);
+
+    Select(groups[9]);
+    c().ClipboardCommand(ClipCopy);
+    const std::pair<TreeNode*, bool> cases[] = {{groups[8], true}, {groups[9], false}};
+    for (const auto& [target, pasted] : cases) {
+        messages.shown.clear();
+        const size_t before = target->ChildCount();
+        Select(target);
+        c().ClipboardCommand(ClipPaste);
+        EXPECT_EQ(target->ChildCount(), before + (pasted ? 1 : 0));
+        EXPECT_EQ(messages.shown, pasted ? std::vector<std::string>{}
+                                         : std::vector<std::string>{refusal + ": " + Value(groups[10], "NameInTree")});
+    }
+}
+
 class IdentifierMenu : public ConstructorTest {
 protected:
     void SetUp() override {

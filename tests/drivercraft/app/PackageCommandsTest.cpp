@@ -261,5 +261,39 @@ TEST_F(Packages, ClosingKeepsTheReopenListForTheNextRun) {
     EXPECT_EQ(Value(Protocol(), "Name"), "MyProto");
 }
 
+// Close asks about work not saved since the protocol was made new, opened
+// or saved, as qrv does: Yes saves it as the templates folder's package
+// (a save refused keeps the window), No closes without it.
+TEST_F(Packages, CloseAsksAboutUnsavedWorkOnly) {
+    const std::string question = "Файл изменен! Сохранить?";
+    const std::string saved = PluginsPath("TEMPLATES_PCF/qrvplugin-newprotocol.pcf");
+    EXPECT_FALSE(c().HasUnsavedChanges());
+    EXPECT_TRUE(c().CloseQuery());
+    EXPECT_TRUE(messages.asked.empty());
+
+    Add(Add(Statics(), AddSubdevice), AddTag);
+    messages.answer = false;
+    EXPECT_TRUE(c().CloseQuery());
+    EXPECT_EQ(messages.asked, std::vector<std::string>{question});
+    EXPECT_FALSE(fs::exists(saved));
+
+    messages.answer = true;
+    EXPECT_TRUE(c().CloseQuery());
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_FALSE(c().HasUnsavedChanges());
+
+    messages.asked.clear();
+    Edit(Protocol(), [](NodeEditBuffers& e) { e.Comment = "applied"; });
+    EXPECT_TRUE(c().HasUnsavedChanges());
+    Rename("bad/name");
+    EXPECT_FALSE(c().CloseQuery());
+    EXPECT_EQ(messages.asked, std::vector<std::string>{question});
+
+    c().OpenProtocolFile(saved);
+    EXPECT_FALSE(c().HasUnsavedChanges());
+    c().NewProtocol();
+    EXPECT_FALSE(c().HasUnsavedChanges());
+}
+
 }  // namespace
 }  // namespace qrv::drivercraft::testing

@@ -7,6 +7,7 @@
 #include "PackageTestSupport.h"
 #include "config/ZipWriter.h"
 #include "package/ProtocolPackage.h"
+#include "package/ProtocolTreeJson.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -156,6 +157,38 @@ TEST_F(ProtocolPackage, BrokenPackagesChangeNothing) {
     EXPECT_FALSE(LoadProtocolFile(document, folder / "missing.pcf"));
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка загрузки протокола"});
     EXPECT_EQ(State(), before);
+}
+
+// The static group's children stand directly under the device in the
+// server: groups G1 .. G11 nested in it reach the server's deepest level of
+// groups with a tag in the last; a twelfth group is deeper than the server
+// adds, so a package holding it is neither written nor read.
+TEST_F(ProtocolPackage, AGroupDeeperThanTheServerAddsIsNeitherWrittenNorRead) {
+    TreeNode* parent = Statics();
+    for (int i = 1; i <= 11; ++i)
+        parent = Add(parent, {"Category=Group", "NameInTree=G" + std::to_string(i)});
+    Add(parent, {"Category=Tag", "NameInTree=Deepest"});
+    ASSERT_TRUE(SaveProtocolFile(document, Path()));
+    ProtocolDocument loaded(document.Services);
+    ASSERT_TRUE(LoadProtocolFile(loaded, Path()));
+    EXPECT_EQ(TreeNames(loaded.Tree), TreeNames(document.Tree));
+    EXPECT_TRUE(messages.shown.empty());
+
+    std::vector<TPackageEntry> entries = ReadEntries(Path());
+    Add(parent, {"Category=Group", "NameInTree=G12"});
+    const std::string refusal = "Группы и подустройства допустимы только до уровня дерева 13: G12";
+    EXPECT_FALSE(SaveProtocolFile(document, folder / "deeper.pcf"));
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Ошибка сохранения конфигурации протокола " + folder / "deeper.pcf" + ": " +
+                                       refusal});
+    EXPECT_FALSE(std::filesystem::exists(folder / "deeper.pcf"));
+
+    messages.shown.clear();
+    entries[0].Bytes = config::Utf8ToAnsi(config::PrintJson(BuildProtocolTreeJson(document.Tree).get()).value());
+    const TState before = StateOf(loaded);
+    EXPECT_FALSE(LoadProtocolBytes(loaded, Zipped(entries)));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка загрузки протокола: " + refusal});
+    EXPECT_EQ(StateOf(loaded), before);
 }
 
 TEST_F(ProtocolPackage, AnEntryOfExactlyTheCapLoads) {

@@ -160,14 +160,59 @@ TEST(MmsCodec, MoreFollowsIsTrueWhenLeftOut) {
     EXPECT_TRUE(names.moreFollows);
 }
 
-TEST(MmsCodec, MalformedPdusAreRefused) {
+// Structures nested `levels` deep around a boolean, as Data and as a type.
+Data NestedData(int levels) {
     Data deep = Leaf(DataKind::Boolean);
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < levels; ++i) {
         Data outer = Leaf(DataKind::Structure);
         outer.elements = {deep};
         deep = outer;
     }
-    const Bytes tooDeep = EncodeMmsPdu(ConfirmedResponsePdu{1, ReadResponse{{{std::nullopt, deep}}}});
+    return deep;
+}
+
+TypeDescription NestedType(int levels) {
+    TypeDescription deep;
+    deep.kind = DataKind::Boolean;
+    for (int i = 0; i < levels; ++i) {
+        TypeDescription outer;
+        outer.kind = DataKind::Structure;
+        deep.componentName = "c";
+        outer.components = {deep};
+        deep = outer;
+    }
+    return deep;
+}
+
+// Data and types 64 structures deep decode whole; at 70 the PDU still
+// decodes, and the structure at depth 64 comes marked, without its
+// elements, so the association goes on.
+TEST(MmsCodec, DataAndTypesDeeperThanTheLimitAreCutNotRefused) {
+    for (const int levels : {64, 70}) {
+        const auto read = DecodeMmsPdu(EncodeMmsPdu(ConfirmedResponsePdu{1, ReadResponse{{{std::nullopt, NestedData(levels)}}}}));
+        ASSERT_TRUE(read) << levels;
+        const Data* data = &std::get<ReadResponse>(std::get<ConfirmedResponsePdu>(*read).service).results.at(0).data;
+        const auto type = DecodeMmsPdu(EncodeMmsPdu(
+            ConfirmedResponsePdu{2, GetVariableAccessAttributesResponse{false, NestedType(levels)}}));
+        ASSERT_TRUE(type) << levels;
+        const TypeDescription* description =
+            &std::get<GetVariableAccessAttributesResponse>(std::get<ConfirmedResponsePdu>(*type).service).type;
+        for (int depth = 0; depth < 64; ++depth) {
+            ASSERT_FALSE(data->beyondNesting || description->beyondNesting) << depth;
+            ASSERT_EQ(data->elements.size(), 1u) << depth;
+            ASSERT_EQ(description->components.size(), 1u) << depth;
+            data = &data->elements[0];
+            description = &description->components[0];
+        }
+        EXPECT_EQ(data->beyondNesting, levels > 64);
+        EXPECT_EQ(description->beyondNesting, levels > 64);
+        EXPECT_EQ(data->kind, levels > 64 ? DataKind::Structure : DataKind::Boolean);
+        EXPECT_TRUE(data->elements.empty());
+        EXPECT_TRUE(description->components.empty());
+    }
+}
+
+TEST(MmsCodec, MalformedPdusAreRefused) {
     const struct {
         const char* name;
         Bytes bytes;
@@ -185,7 +230,6 @@ TEST(MmsCodec, MalformedPdusAreRefused) {
         {"Data tag 8", {0xA1, 0x0A, 0x02, 0x01, 0x01, 0xA4, 0x05, 0xA1, 0x03, 0x88, 0x01, 0}},
         {"primitive structure", {0xA1, 0x09, 0x02, 0x01, 0x01, 0xA4, 0x04, 0xA1, 0x02, 0x82, 0x00}},
         {"error class out of range", {0xA2, 0x0A, 0x80, 0x01, 0x01, 0xA2, 0x05, 0xA0, 0x03, 0x8F, 0x01, 0x01}},
-        {"nesting too deep", tooDeep},
         {"length beyond the PDU", {0xA1, 0x09, 0x02, 0x01, 0x01, 0xA4, 0x04, 0xA1, 0x05, 0x83, 0x01}},
     };
     for (const auto& c : cases) EXPECT_FALSE(DecodeMmsPdu(c.bytes)) << c.name;

@@ -108,6 +108,26 @@ TEST_F(Workbook, RowCountFromTheDimensionButNotBeyondTheRowsHeld) {
     }
 }
 
+// The used range ends at the last row with a cell, with or without a
+// value: rows listed without cells (as far as the last row of a sheet)
+// are no used rows, whatever the dimension says.
+TEST_F(Workbook, ARowWithoutCellsIsNoUsedRow) {
+    const std::string head = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const std::string emptyCell = "<row r=\"4\"><c r=\"B4\" s=\"1\"/></row>";
+    const std::string cellLess = "<row r=\"7\" ht=\"20\"/><row r=\"1048576\"></row>";
+    const std::tuple<std::string, const char*, int32_t> cases[] = {
+        {head + cellLess, "", 1},
+        {head + emptyCell + cellLess, "", 4},
+        {head + emptyCell + cellLess, "A1:G1048576", 4},
+        {head + "<row r=\"1048576\"><c r=\"A1048576\"/></row>", "", 1048576},
+    };
+    for (const auto& [rows, dimension, count] : cases) {
+        ASSERT_TRUE(WriteZipParts(path_, MinimalWorkbookParts(rows, dimension)));
+        ASSERT_TRUE(book_.Open(path_, fault_)) << int(fault_.kind) << " " << fault_.part;
+        EXPECT_EQ(book_.UsedRowCount(), count) << rows << " " << dimension;
+    }
+}
+
 // 1,000 rows of 15,000 cells without a value each, about 120 KB zipped: the
 // cells are counted as they are read and only the values are held.
 TEST_F(Workbook, ASheetOfMillionsOfEmptyCellsIsReadHoldingItsValuesOnly) {

@@ -285,6 +285,64 @@ TEST_F(OpcDaImportFormFlat, TheFullWalkListsTheItemsAndTheTreeWiseConnectNone) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Received groups: "), lines.end()) << LogText();
 }
 
+// Branches L1 .. L70 nested on the fake server, with an item at the end and
+// one beside L1: the full walk lists L1 .. L64 and names L64 as the branch
+// whose content it left out. The tree-wise browse lists a level per click;
+// a click on a group at the deepest level names it and lists nothing (the
+// chain of groups down to it is put into the tree here, as 64 clicks would
+// list it, each one walking its whole path again).
+class OpcDaImportFormDeep : public OpcDaImportForm {
+protected:
+    OpcDaImportFormDeep() {
+        std::string id = "L1";
+        for (int i = 2; i <= 70; ++i) id += ".L" + std::to_string(i);
+        Model = {"fakeda tree", "fakeitem " + id + ".deep 3 3", "fakeitem near 3 3"};
+    }
+};
+
+TEST_F(OpcDaImportFormDeep, BothWalksStopAtTheImportDepthAndNameWhere) {
+    const std::string message = "Дерево глубже 64 уровней: не показано то, что вложено в L64";
+    qrv::util::TImportRecordList chain;  // outlives the form's tree
+    Run("Kavro.FakeDA", [&](Topcclientfrmteg* form) {
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        TImportNode* node = form->Import().RootNode();
+        int depth = 0;
+        while (TImportNode* next = Child(node, "L" + std::to_string(depth + 1))) {
+            node = next;
+            ++depth;
+        }
+        EXPECT_EQ(depth, 64);
+        EXPECT_EQ(node->ChildCount(), 0);
+        EXPECT_EQ(Shown, std::vector<std::string>{message});
+        EXPECT_NE(Child(form->Import().RootNode(), "near"), nullptr);
+
+        Shown.clear();
+        form->btnConnect->click();  // disconnect
+        form->chbInteractive->setChecked(true);
+        form->btnConnect->click();
+        auto& import = form->Import();
+        TImportNode* top = Child(import.RootNode(), "L1");
+        ASSERT_NE(top, nullptr);
+        form->TreeMouseDown(top, false);
+        ASSERT_NE(Child(top, "L2"), nullptr);
+        node = Child(top, "L2");
+        std::string path = "L1.L2";
+        for (int level = 3; level <= 64; ++level) {
+            node->Record()->SetValue("WasBrowse", "True");
+            path += ".L" + std::to_string(level);
+            node = import.Tree().AddChild(node, chain.Add({"FullNameInTree=" + path, "NameInTree=L" + std::to_string(level),
+                                                           "indexinlist=0", "Category=Group"},
+                                                          2));
+        }
+        form->TreeMouseDown(node, false);
+        EXPECT_EQ(node->ChildCount(), 0);
+        EXPECT_EQ(node->Record()->Value("WasBrowse"), "True");
+        EXPECT_EQ(Shown, std::vector<std::string>{message});
+        form->btnNo->click();
+    });
+}
+
 TEST_F(OpcDaImportForm, AnEmptyServerTextIsNotFoundAndDoneWithoutTicksStaysOpen) {
     WriteWholeFile(Csv, "old");
     Run("", [](Topcclientfrmteg* form) {

@@ -125,6 +125,40 @@ TEST_F(IecImportForm, ClosingTheFormWritesNoFileAndEndsWithZero) {
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
+// A data object whose type nests `levels` structures d in each other above
+// stVal, in a data set, and a second logical node after it. Read either
+// way the connection holds: every tag of both nodes is in the tree. At 63
+// levels the data set's leaves are all known; at 70 the client reads the
+// type 64 levels deep, so the deep leaf misses its data set, and the
+// operator is told which member was cut.
+TEST_F(IecImportForm, ATypeDeeperThanTheClientReadsKeepsTheConnectionAndNamesTheMember) {
+    for (const int levels : {63, 70}) {
+        std::string deep = "{\"stVal\": [\"integer\", 5]}";
+        std::string name = "stVal";
+        for (int i = 0; i < levels; ++i) {
+            deep = "{\"d\": " + deep + "}";
+            name = "d$" + name;
+        }
+        const std::string model = dir_ / "deep.json";
+        WriteWholeFile(model, "{\"LD0\": {\"nodes\": {\"LN1\": {\"ST\": {\"Deep\": " + deep +
+                                  ", \"Ok\": {\"stVal\": [\"integer\", 1]}}}, \"LN2\": {\"ST\": {\"Ok\": "
+                                  "{\"stVal\": [\"integer\", 2]}}}}, \"dataSets\": {\"LN1$Set\": "
+                                  "[\"LD0/LN1$ST$Deep\", \"LD0/LN1$ST$Ok$stVal\"]}}}");
+        MmsTestPeer peer(model);
+        ASSERT_TRUE(peer.Ready());
+        shown_.clear();
+        auto form = Form(peer.Address());
+        form->btnConnect->click();
+        EXPECT_EQ(ChildNames(Node(*form, {"LD0", "LN1"})), (Strings{"Deep$" + name, "Ok$stVal"})) << levels;
+        EXPECT_EQ(ChildNames(Node(*form, {"LD0", "LN2"})), Strings{"Ok$stVal"});
+        EXPECT_EQ(NodeValue(Node(*form, {"LD0", "LN1", "Ok$stVal"}), "DS"), "LD0/LN1.Set");
+        const bool cut = levels > 63;
+        EXPECT_EQ(NodeValue(Node(*form, {"LD0", "LN1", ("Deep$" + name).c_str()}), "DS"), cut ? "" : "LD0/LN1.Set");
+        EXPECT_EQ(shown_, cut ? Strings{"Дерево глубже 64 уровней: не показано то, что вложено в LD0/LN1.Deep[ST]"}
+                              : Strings{});
+    }
+}
+
 TEST_F(IecImportForm, TheTreeShowsWhatTheFakeShows) {
     MmsTestPeer peer("import.json");
     ASSERT_TRUE(peer.Ready());

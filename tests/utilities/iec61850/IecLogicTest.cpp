@@ -205,7 +205,7 @@ TEST_F(IecBrowseFake, MembersThatCannotBeReadStayAsTheServerGaveThem) {
     const auto hist =
         connection->GetVariableDescription(error, "LD0/XCBR1.Hist", iec61850::FunctionalConstraintFromText("MX"));
     ASSERT_TRUE(hist);
-    for (const auto& c : hist->components) TIecDataSets::ExpandMemberDescription(c, "LD0/XCBR1.Hist", 1, members);
+    for (const auto& c : hist->components) sets.ExpandMemberDescription(c, "LD0/XCBR1.Hist", 1, members, "LD0/XCBR1.Hist[MX]");
     EXPECT_EQ(members, (Strings{"LD0/XCBR1.Hist.vals.0[MX]", "LD0/XCBR1.Hist.vals.1[MX]"}));
     connection->Close();
     EXPECT_EQ(sets.ReadDataSetTable(*connection, devices), -1);

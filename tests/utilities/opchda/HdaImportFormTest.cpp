@@ -94,6 +94,21 @@ TEST_F(HdaImport, GroupsFollowTheOrderOfTheItems) {
                                       "A.y;float;ReadOnly;;A.y;\r\nT.u;float;ReadOnly;;T.u;\r\n");
 }
 
+// An item id of 70 segments from the server: the tree stops at the import
+// depth and the operator is told below which node, once the items are read.
+TEST_F(HdaImport, AnItemDeeperThanTheImportTreeHoldsIsCutWithAMessage) {
+    std::string id = "L1";
+    for (int i = 2; i <= 70; ++i) id += ".L" + std::to_string(i);
+    Serve({"hda " + id, "hda Near.x"});
+    auto form = Form("Kavro.TestHistory.HDA");
+    form->btnConnectClick();
+    EXPECT_EQ(Shown, Strings{"Дерево глубже 64 уровней: не показано то, что вложено в L64"});
+    EXPECT_EQ(Status(*form), "Соединение с сервером Kavro.TestHistory.HDA установлено");
+    form->tbAddAllClick();
+    form->btnYesClick();
+    EXPECT_EQ(ReadWholeFile(Csv), std::string(kHeader) + "Near.x;float;ReadOnly;;Near.x;\r\n");
+}
+
 // The operator's ticks are kept when the file cannot be written: he is told
 // why, and "Готово" and "Отмена" are there again.
 TEST_F(HdaImport, AResultFileThatCannotBeWrittenKeepsTheFormOpen) {

@@ -144,24 +144,33 @@ TEST_F(HdaTree, ATagContinuedByAnotherIdBecomesAGroup) {
     EXPECT_EQ(tags[0].itemId, "T.u");
 }
 
-// An item id of 200,000 dot segments nests as deep: built, collected and
-// freed without running out of stack.
-TEST_F(HdaTree, AnItemIdOfAnyDepthIsBuiltAndCollected) {
-    std::string id = "s";
-    for (int i = 1; i < 200000; ++i) id += ".s";
-    Build({id.c_str(), "t"});
-    const TImportNode* node = Browse.RootNode();
-    int depth = 0;
-    while (node->ChildCount() > 0) {
-        node = node->Child(0);
-        ++depth;
+// Item ids of 64 dot segments and of 200,000 (s1.s2. ...): the tree holds
+// 64 levels; the first id is built whole and collected, the deeper one is
+// cut below s64, which is named, and the item after it is placed again.
+TEST_F(HdaTree, AnItemIdDeeperThanTheImportTreeHoldsIsCutAndNamed) {
+    for (const int segments : {64, 200000}) {
+        std::string id = "s1";
+        for (int i = 2; i <= segments; ++i) id += ".s" + std::to_string(i);
+        Build({id.c_str(), "t"});
+        const TImportNode* node = Browse.RootNode();
+        int depth = 0;
+        while (node->ChildCount() > 0) {
+            node = node->Child(0);
+            ++depth;
+        }
+        EXPECT_EQ(depth, 64) << segments;
+        EXPECT_EQ(NodeValue(node, "NameInTree"), "s64");
+        EXPECT_EQ(NodeValue(Browse.RootNode()->Child(1), "NameInTree"), "t");
+        const bool whole = segments == 64;
+        EXPECT_EQ(Browse.LeftOut(), whole ? "" : "s64");
+        Browse.Tree().SetCheckState(const_cast<TImportNode*>(node), qrv::util::TCheckState::Checked);
+        const auto tags = CollectCheckedHdaTags(Browse.Tree());
+        ASSERT_EQ(tags.size(), whole ? 1u : 0u);
+        if (whole) {
+            EXPECT_EQ(tags[0].name, id);
+        }
+        Browse.ResetSourceTree();
     }
-    EXPECT_EQ(depth, 200000);
-    EXPECT_EQ(NodeValue(node->Parent(), "Category"), "Group");
-    Browse.Tree().SetCheckState(const_cast<TImportNode*>(node), qrv::util::TCheckState::Checked);
-    const auto tags = CollectCheckedHdaTags(Browse.Tree());
-    ASSERT_EQ(tags.size(), 1u);
-    EXPECT_EQ(tags[0].name, id);
 }
 
 TEST_F(HdaTree, RowsOfTheTickedTagsAndTheirFile) {

@@ -240,10 +240,12 @@ TEST_F(UaImportForm, AFullWalkOverALatticeReadsEachNodeOnce) {
     for (int k = 1; k <= kLevels; ++k) node = Child(node, "L" + std::to_string(k) + "a");
     ASSERT_NE(node, nullptr);
     Tick(*form, Child(node, "Value"));
+    // Its children are where the walk met it first, and the session ends
+    // with the walk: no expander that leads nowhere.
     TImportNode* again = Path(*form, {"Objects", "Lattice", "L1b", "L2a"});
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->ChildCount(), 0);
-    EXPECT_TRUE(again->ShowsExpandButton());
+    EXPECT_FALSE(again->ShowsExpandButton());
     EXPECT_FALSE(again->HasCheckBox());
     form->btnYes->click();
     const std::string written = ReadWholeFile(csv_);
@@ -273,25 +275,55 @@ TEST_F(UaImportForm, CancelDuringAFullWalkStopsItAndEndsTheForm) {
     EXPECT_FALSE(std::filesystem::exists(csv_));
 }
 
-// A chain of objects deeper than the walk goes: it reads 64 levels (Root,
-// Objects, Level1 .. Level62), so Level63 is listed without its children,
-// and it says so.
-TEST_F(UaImportForm, AFullWalkReadsSixtyFourLevelsOfADeeperChain) {
-    TUaImportPeer peer(dir_.Path(), {"--chain", "64"});
+// A chain of objects as deep as an import tree holds and one deeper: the
+// walk lists 64 levels below the root (Objects, Level1 .. Level63); the
+// deeper chain's Level63 is listed without its children and without an
+// expander, and the status names it.
+TEST_F(UaImportForm, AFullWalkListsSixtyFourLevelsAndNamesWhereADeeperChainIsCut) {
+    const std::pair<int, std::string> cases[] = {
+        {63, "Co" "e" "динение установлено"},
+        {64, "Дерево глубже 64 уровней: не показано то, что вложено в Level63 (ns=1;s=Level63)"},
+    };
+    for (const auto& [chain, status] : cases) {
+        TUaImportPeer peer(dir_.Path(), {"--chain", std::to_string(chain)});
+        ASSERT_TRUE(peer.Ready());
+        auto form = Form(peer.Url());
+        form->chbInteractive->setChecked(false);
+        form->btnConnect->click();
+        TImportNode* deepest = Path(*form, {"Objects"});
+        int level = 0;
+        while (TImportNode* next = Child(deepest, "Level" + std::to_string(level + 1))) {
+            deepest = next;
+            ++level;
+        }
+        EXPECT_EQ(level, 63) << chain;
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(deepest->ChildCount(), 0);
+        EXPECT_EQ(StatusText(*form), status);
+        if (chain == 64) {
+            EXPECT_FALSE(deepest->ShowsExpandButton());
+        }
+    }
+}
+
+// Level by level, a click lists the node's children down to the deepest
+// level an import tree holds: a click on Level63 there lists nothing and
+// says so.
+TEST_F(UaImportForm, AClickBrowsesNoDeeperThanTheImportTreeHolds) {
+    TUaImportPeer peer(dir_.Path(), {"--chain", "70"});
     ASSERT_TRUE(peer.Ready());
     auto form = Form(peer.Url());
-    form->chbInteractive->setChecked(false);
     form->btnConnect->click();
-    TImportNode* deepest = Path(*form, {"Objects"});
-    int level = 0;
-    while (TImportNode* next = Child(deepest, "Level" + std::to_string(level + 1))) {
-        deepest = next;
-        ++level;
+    TImportNode* node = Click(*form, Path(*form, {"Objects"}));
+    for (int level = 1; level <= 63; ++level) {
+        node = Child(node, "Level" + std::to_string(level));
+        ASSERT_NE(node, nullptr) << level;
+        Click(*form, node);
     }
-    EXPECT_EQ(level, 63);
-    ASSERT_NE(deepest, nullptr);
-    EXPECT_EQ(deepest->ChildCount(), 0);
-    EXPECT_EQ(StatusText(*form), "Дерево сервера глубже 64 уровней: узлы ниже не прочитаны");
+    EXPECT_EQ(node->ChildCount(), 0);
+    EXPECT_FALSE(node->ShowsExpandButton());
+    EXPECT_EQ(StatusText(*form), "Дерево глубже 64 уровней: не показано то, что вложено в Level63 (ns=1;s=Level63)");
+    EXPECT_NE(form->BrowseSession().Session(), 0u);
 }
 
 // ArrayDimensions of [2000000000] would make as many rows.

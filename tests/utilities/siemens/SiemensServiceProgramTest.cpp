@@ -41,20 +41,25 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SiemensServiceProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
 
-// A data block nested as deep as its 1.5 MB allow is read into the source
-// tree, and the program ends normally.
-TEST_P(SiemensServiceProgram, ADataBlockNested50000StructsDeepIsRead) {
+// A data block of structures S1 .. S50000 nested in each other, about
+// 1.5 MB: read, the source tree holds 64 levels (Deep, Struct, S1 .. S62)
+// and says where it left out the rest; "*" on the tree expands all of it,
+// and the program ends normally.
+TEST_P(SiemensServiceProgram, ADataBlockNested50000StructsDeepIsCutAtTheImportDepthAndExpandsWhole) {
     constexpr int kDepth = 50000;
     std::string text = "DATA_BLOCK \"Deep\"\r\n{ S7_Optimized_Access := 'FALSE' }\r\nVERSION : 0.1\r\nNON_RETAIN\r\n"
                        "   STRUCT \r\n";
-    for (int i = 0; i < kDepth; ++i) text += "S : Struct\r\n";
+    for (int i = 1; i <= kDepth; ++i) text += "S" + std::to_string(i) + " : Struct\r\n";
     text += "Last : Int;\r\n";
     for (int i = 0; i < kDepth; ++i) text += "END_STRUCT;\r\n";
     text += "   END_STRUCT;\r\nBEGIN\r\nEND_DATA_BLOCK\r\n";
     const std::string source = Data / "deep.db";
     WriteWholeFile(source, text);
     ASSERT_GT(text.size(), 1000000u);
-    EXPECT_EQ(Run(OpenDataBlockSteps(source) + "|see:Дерево тегов сформировано|cell:Deep|click:Отмена"), 0);
+    const std::string message = "Дерево глубже 64 уровней: не показано то, что вложено в S62";
+    EXPECT_EQ(Run(OpenDataBlockSteps(source) + "|see:" + message + "|key:Return|see:Дерево тегов сформировано" +
+                  "|pick:Deep|key:*|cell:S62|click:Отмена"),
+              0);
     EXPECT_FALSE(std::filesystem::exists(Csv));
 }
 
@@ -64,6 +69,16 @@ TEST_P(SiemensServiceProgram, ATagTableOfMillionsOfEmptyCellsIsRead) {
     const std::string table = Data / "sparse.xlsx";
     ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1000, 15000))));
     EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1000|click:Отмена"), 0);
+}
+
+// A table of one tag whose sheet then lists row 1048576 without cells, in
+// about 1.5 KB: that row is no used row, so the table is read as its one
+// tag.
+TEST_P(SiemensServiceProgram, ARowWithoutCellsAtTheSheetsEndIsNoTag) {
+    const std::string table = Data / "far.xlsx";
+    ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1, 0) + "<row r=\"1048576\"/>")));
+    ASSERT_LT(std::filesystem::file_size(table), 2000u);
+    EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1|enabled:Готово|click:Отмена"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 #include "GroupNameRules.h"
 #include "SourceTree.h"
@@ -107,6 +108,46 @@ TEST_F(SiemensTrees_, SourceTreeFromTheElementLists) {
     EXPECT_FALSE(a->Child(2)->HasCheckBox());
     EXPECT_FALSE(trees_.source.Check(a->Child(2), TCheckState::Checked));
     EXPECT_FALSE(trees_.undo.CanUndoImport());
+}
+
+// A chain of groups G1 .. Gn holding a tag Deep one level further, a tag
+// Beside next to Gn, then a group After with a tag: the source tree holds
+// 64 levels below its root; what nests deeper is left out and the node
+// whose content was is named, and the elements after it are placed again.
+TEST(SiemensSourceDepth, TheSourceTreeHoldsSixtyFourLevelsAndNamesWhereItCut) {
+    for (const int chain : {63, 64}) {
+        TElementLists lists;
+        const auto add = [&](const char* kind, const std::string& name, int32_t level) {
+            lists.elements.Add(ElementRecord({kind, " ", name, name, "True", "True"}).c_str(), level);
+            lists.comments.Add("", 0);
+            lists.serverTypes.Add("int16", 0);
+            lists.s7Types.Add("INT", 0);
+        };
+        for (int level = 1; level <= chain; ++level) add("Object", "G" + std::to_string(level), level);
+        add("Variable", "Deep", chain + 1);
+        add("Variable", "Beside", chain);
+        add("Object", "After", 1);
+        add("Variable", "T", 2);
+        TSiemensTrees trees;
+        ASSERT_TRUE(FillSourceTree(trees, lists, true));
+        std::map<std::string, int> depths;
+        trees.source.ForEach([&](TImportNode* n) {
+            int depth = 0;
+            for (const TImportNode* p = n; p != trees.sourceRoot; p = p->Parent()) ++depth;
+            depths[NodeValue(n, "NameInTree")] = depth;
+        });
+        EXPECT_EQ(depths["G" + std::to_string(chain)], chain);
+        EXPECT_EQ(depths["Beside"], chain);
+        EXPECT_EQ(depths["T"], 2);
+        EXPECT_EQ(trees.sourceRoot->ChildCount(), 2);
+        if (chain == 63) {
+            EXPECT_EQ(depths["Deep"], 64);
+            EXPECT_EQ(trees.sourceLeftOut, "");
+        } else {
+            EXPECT_EQ(depths.count("Deep"), 0u);
+            EXPECT_EQ(trees.sourceLeftOut, "G64");
+        }
+    }
 }
 
 TEST_F(SiemensTrees_, ADropMovesTheTickedSiblingsUnderUniqueNames) {

@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
 
 TPList::TPList() : TPList("TPList") {}
 
 TPList::TPList(const char* className) {
     SetClassName(className);
-    Allocate(kStep);
+    Allocate(kFirstCapacity);
 }
 
 TPList::~TPList() {
@@ -25,23 +27,29 @@ void TPList::Allocate(int32_t entries) {
     capacity = entries;
 }
 
+// Twice the capacity, up to what a 32-bit count reaches.
+int32_t TPList::Grown(int32_t capacity) {
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    if (capacity == kMost) throw std::length_error("TPList is full");
+    return capacity > kMost / 2 ? kMost : capacity * 2;
+}
+
 void TPList::AddItem(int32_t value, char* text) {
+    if (count + 1 >= capacity) Allocate(Grown(capacity));
     auto* item = static_cast<TPListItem*>(std::malloc(sizeof(TPListItem)));
     if (!item) throw std::bad_alloc();
     item->value = value;
     item->text = text;
-    ++count;
-    if (count >= capacity) Allocate((count / kStep + 1) * kStep);
-    items[count - 1] = item;
+    items[count++] = item;
 }
 
 void TPList::Clear() {
     for (int32_t i = 0; i < count; ++i) std::free(items[i]);
     count = 0;
-    if (capacity > kStep) {
+    if (capacity > kFirstCapacity) {
         std::free(items);
         items = nullptr;
-        Allocate(kStep);
+        Allocate(kFirstCapacity);
     } else {
         std::memset(items, 0, sizeof(TPListItem*) * size_t(capacity));
     }

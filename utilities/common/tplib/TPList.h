@@ -1,8 +1,9 @@
 #pragma once
 // An ordered list of {value, text} items in C-heap memory. The item array
-// starts with 64 zero-filled entries and always keeps one free: it grows by
-// 64 entries when the count reaches the capacity and shrinks back to 64 only
-// on Clear. TPList frees its items but never their texts.
+// starts with 64 zero-filled entries and always keeps one free: it doubles
+// when the count reaches the capacity, so appends cost constant time on
+// average however long the list grows, and shrinks back to 64 only on
+// Clear. TPList frees its items but never their texts.
 #include <cstdint>
 
 #include "TPObject.h"
@@ -29,6 +30,7 @@ protected:
     explicit TPList(const char* className);
 
 private:
-    static constexpr int32_t kStep = 64;
+    static constexpr int32_t kFirstCapacity = 64;
     void Allocate(int32_t entries);
+    static int32_t Grown(int32_t capacity);
 };

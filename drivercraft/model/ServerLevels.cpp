@@ -1,0 +1,55 @@
+#include "model/ServerLevels.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "config/TextCase.h"
+#include "config/TreeLevels.h"
+#include "model/NodeKinds.h"
+
+namespace qrv::drivercraft {
+namespace {
+
+// Main, protocol, device.
+constexpr int kDeviceLevel = 2;
+
+// The server's word for the kind; empty for a kind it does not build
+// from a package.
+std::string_view ServerCategoryOf(std::string_view category) {
+    using config::TextEqualsNoCase;
+    if (TextEqualsNoCase(category, CategorySubDevice)) return "SubDevice";
+    if (TextEqualsNoCase(category, CategoryGroup)) return "Group";
+    if (TextEqualsNoCase(category, CategoryTag) || TextEqualsNoCase(category, CategoryDynamicTag)) return "Teg";
+    return {};
+}
+
+}  // namespace
+
+int ServerLevelOf(int treeLevel) { return treeLevel > kDeviceLevel ? treeLevel - 1 : treeLevel; }
+
+std::string ServerLevelRefusal(const ProgramServices& services, std::string_view category, int treeLevel) {
+    const std::string_view server = ServerCategoryOf(category);
+    if (server.empty()) return {};
+    return config::LevelRefusal([&](std::string_view text) { return services.TranslateText(text); }, server,
+                                ServerLevelOf(treeLevel));
+}
+
+std::string SubtreeServerLevelRefusal(const ProgramServices& services, const cJSON* subtree, int treeLevel) {
+    std::vector<std::pair<const cJSON*, int>> due;
+    if (cJSON_IsObject(subtree)) due.emplace_back(subtree, treeLevel);
+    while (!due.empty()) {
+        const auto [object, level] = due.back();
+        due.pop_back();
+        const std::string category = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "Category"));
+        if (std::string refusal = ServerLevelRefusal(services, category, level); !refusal.empty())
+            return refusal + ": " + config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "NameInTree"));
+        const size_t first = due.size();
+        for (const cJSON* m = object->child; m; m = m->next)
+            if (cJSON_IsObject(m)) due.emplace_back(m, level + 1);
+        std::reverse(due.begin() + std::ptrdiff_t(first), due.end());
+    }
+    return {};
+}
+
+}  // namespace qrv::drivercraft

@@ -6,6 +6,7 @@
 
 #include "config/TextCase.h"
 #include "config/TreeLevels.h"
+#include "config/TreePlacement.h"
 #include "model/NodeKinds.h"
 
 namespace qrv::drivercraft {
@@ -28,11 +29,11 @@ std::string_view ServerCategoryOf(std::string_view category) {
 
 int ServerLevelOf(int treeLevel) { return treeLevel > kDeviceLevel ? treeLevel - 1 : treeLevel; }
 
-std::string ServerLevelRefusal(const ProgramServices& services, std::string_view category, int treeLevel) {
+std::string ServerLevelRefusal(const ProgramServices& services, std::string_view category, int treeLevel,
+                               std::string_view name) {
     const std::string_view server = ServerCategoryOf(category);
-    if (server.empty()) return {};
-    return config::LevelRefusal([&](std::string_view text) { return services.TranslateText(text); }, server,
-                                ServerLevelOf(treeLevel));
+    if (server.empty() || config::WithinLevels(server, ServerLevelOf(treeLevel))) return {};
+    return config::PlacementText([&](std::string_view text) { return services.TranslateText(text); }, server, name);
 }
 
 std::string SubtreeServerLevelRefusal(const ProgramServices& services, const cJSON* subtree, int treeLevel) {
@@ -42,8 +43,9 @@ std::string SubtreeServerLevelRefusal(const ProgramServices& services, const cJS
         const auto [object, level] = due.back();
         due.pop_back();
         const std::string category = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "Category"));
-        if (std::string refusal = ServerLevelRefusal(services, category, level); !refusal.empty())
-            return refusal + ": " + config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "NameInTree"));
+        const std::string name = config::JsonStringValue(cJSON_GetObjectItemCaseSensitive(object, "NameInTree"));
+        if (std::string refusal = ServerLevelRefusal(services, category, level, name); !refusal.empty())
+            return refusal;
         const size_t first = due.size();
         for (const cJSON* m = object->child; m; m = m->next)
             if (cJSON_IsObject(m)) due.emplace_back(m, level + 1);

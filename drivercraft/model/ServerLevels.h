@@ -1,5 +1,5 @@
 #pragma once
-// The server's level rule over the protocol tree. The server takes a
+// The server's placement rule over the protocol tree, by its levels. The server takes a
 // device's static and dynamic groups as no elements of its own: their
 // children stand directly under the device there, one level higher than
 // in the protocol tree. A subdevice, group or tag (dynamic tags included)
@@ -17,12 +17,14 @@ namespace qrv::drivercraft {
 int ServerLevelOf(int treeLevel);
 
 // Empty when a node of the category fits at the level of the protocol
-// tree; otherwise the server's refusal, translated.
-std::string ServerLevelRefusal(const ProgramServices& services, std::string_view category, int treeLevel);
+// tree; otherwise the server's own refusal (config/TreePlacement.h),
+// translated, naming the node when `name` is given.
+std::string ServerLevelRefusal(const ProgramServices& services, std::string_view category, int treeLevel,
+                               std::string_view name = {});
 
 // The same for the first node, in tree order, of a subtree in its JSON
 // form (any object member is a child) whose top would stand at
-// `treeLevel`, followed by ": " and its name.
+// `treeLevel`, named.
 std::string SubtreeServerLevelRefusal(const ProgramServices& services, const cJSON* subtree, int treeLevel);
 
 }  // namespace qrv::drivercraft

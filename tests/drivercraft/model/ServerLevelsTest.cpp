@@ -1,5 +1,5 @@
-// The server's level rule over the protocol tree: the levels a node gets in
-// the server and the refusals of the kinds the server builds.
+// The server's placement rule over the protocol tree: the levels a node
+// gets in the server and the server's refusals of the kinds it builds.
 #include <gtest/gtest.h>
 
 #include "model/ServerLevels.h"
@@ -10,15 +10,17 @@ namespace {
 // The tree's level of a static group's child is 4; the server's 3.
 TEST(ServerLevels, KindsBeyondTheServersLevelsAreRefusedAtTheLevelTheyGetThere) {
     const ProgramServices services;
-    const std::string groups = "Группы и подустройства допустимы только до уровня дерева 13";
-    const std::string tags = "Теги допустимы только до уровня дерева 14";
+    const std::string where = " может стоять только под устройством, подустройством или группой до уровня дерева ";
+    const std::string subdevices = "подустройство" + where + "13";
+    const std::string groups = "группа" + where + "13";
+    const std::string tags = "тег" + where + "14";
     struct Case {
         const char* category;
         int treeLevel;
         std::string refusal;
     };
     const Case cases[] = {
-        {"SubDevice", 14, ""},   {"SubDevice", 15, groups}, {"Group", 14, ""},         {"group", 15, groups},
+        {"SubDevice", 14, ""},   {"SubDevice", 15, subdevices}, {"Group", 14, ""},         {"group", 15, groups},
         {"Tag", 15, ""},         {"Tag", 16, tags},         {"DynamicTag", 16, tags},  {"DynamicGroup", 40, ""},
         {"StaticGroup", 40, ""}, {"Device", 2, ""},         {"Protocol", 1, ""},
     };
@@ -36,9 +38,9 @@ TEST(ServerLevels, TheFirstNodeOfASubtreeBeyondTheLevelsIsNamed) {
         R"("group":{"Category":"Group","NameInTree":"Inner","tag":{"Category":"Tag","NameInTree":"Deep"}}})");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 13), "");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 14),
-              "Группы и подустройства допустимы только до уровня дерева 13: Inner");
+              "группа Inner может стоять только под устройством, подустройством или группой до уровня дерева 13");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 15),
-              "Группы и подустройства допустимы только до уровня дерева 13: Outer");
+              "группа Outer может стоять только под устройством, подустройством или группой до уровня дерева 13");
 }
 
 }  // namespace

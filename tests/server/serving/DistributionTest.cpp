@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 
 #include "ServingFixture.h"
+#include "core/BaseDevice.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -90,6 +92,38 @@ TEST_F(DistributionTest, NeverReadAndOtherQualities) {
     EXPECT_EQ(values[0].Quality, 28);
     EXPECT_EQ(ViewLine("T5").rfind("N.D.T5=4,4,", 0), 0u) << ViewLine("T5");
     EXPECT_EQ(values[1].Value.lVal, 4);
+}
+
+// A failed node or device script can no longer renew its tags: a tag it
+// read is served as a configuration error, one it never read stays never
+// read, on every side.
+TEST_F(DistributionTest, TagsOfAFailedScriptAreBadOnceReadAndNeverReadOtherwise) {
+    const struct {
+        bool nodeFails;
+        int32_t quality;
+        const char* view;
+        const char* ua;
+        VARTYPE daType;
+    } cases[] = {
+        {false, 192, "N.D.T0=42,4,", "UA N.D.T0=42 q4 ", VT_I4},
+        {true, 192, "N.D.T0=42,4,", "UA N.D.T0=42 q4 ", VT_I4},
+        {false, 0xFFFE, "N.D.T0=VT_EMPTY,OUT_OF_SERVICE,", "UA N.D.T0=VT_EMPTY q65534 ", VT_EMPTY},
+        {true, 0xFFFE, "N.D.T0=VT_EMPTY,OUT_OF_SERVICE,", "UA N.D.T0=VT_EMPTY q65534 ", VT_EMPTY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.nodeFails ? "node" : "device") + " script, quality " + std::to_string(c.quality));
+        TTeg& tag = *TagOf("T0");
+        std::atomic<bool>& failed = c.nodeFails ? tag.Node->ScriptFailed : tag.Device->ScriptFailed;
+        failed = true;
+        Set("T0", 42, c.quality);
+        Distribute({"T0"});
+        failed = false;
+        EXPECT_EQ(ViewLine("T0").rfind(c.view, 0), 0u) << ViewLine("T0");
+        const std::vector<std::string> calls = Outputs.Take();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind(c.ua, 0), 0u) << calls[0];
+        EXPECT_EQ(group->Read({handles[0]})[0].Value.vt, c.daType);
+    }
 }
 
 TEST_F(DistributionTest, WideValuesServeTheirConversion) {

@@ -21,6 +21,7 @@
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
@@ -35,11 +36,6 @@ using namespace std::chrono_literals;
 constexpr uint32_t kJourneyMs = 240000;
 
 constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
-
-std::string ScreenshotPath(const std::string& name) {
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
-}
 
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
@@ -143,7 +139,7 @@ protected:
     }
 
     // A screenshot of this journey's desktop.
-    std::string Shot(const std::string& name) const { return ScreenshotPath(GetParam() + "-" + name); }
+    std::string Shot(const std::string& name) const { return qrvtest::ScreenshotPath(GetParam() + "-" + name); }
 
     TTempFolder root;
     qrvtest::TUiDesktop desktop{GetParam(), root / "desktop"};

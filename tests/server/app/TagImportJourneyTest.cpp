@@ -20,6 +20,7 @@
 #include "import/core/ImportTemplate.h"
 #include "support/InstalledTree.h"
 #include "support/RecordingWindow.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "win/Process.h"
 
@@ -73,10 +74,7 @@ void MakePackage(const std::string& programData) {
     tool.FormClose();
 }
 
-std::string Shot(const std::string& name) {
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
-}
+std::string Shot(const std::string& name) { return qrvtest::ScreenshotPath(name); }
 
 class TagImportJourney : public ::testing::TestWithParam<std::string> {
 protected:

@@ -1,10 +1,13 @@
 // A window for the UI driver's own tests: buttons a user can press and
 // buttons no user can (hidden, zero-sized, covered, cut off by their
-// parent, off the screen), a modal dialog, a menu and two text fields, the
-// second with the keyboard focus. What was pressed and typed is told on
-// standard output when "Quit" ends it.
+// parent, off the screen), a modal dialog (opened alone, or followed by
+// half a second of work that lets messages through, as a save after its
+// file dialog does), a menu and two text fields, the second with the
+// keyboard focus. What was pressed and typed is told on standard output
+// when "Quit" ends it.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +51,13 @@ int main(int argc, char** argv) {
                      &QDialog::accept);
     QObject::connect(Button("Open dialog", &window, {10, 130, 150, 30}), &QPushButton::clicked, dialog,
                      &QDialog::exec);
+    QObject::connect(Button("Open and work", &window, {170, 130, 150, 30}), &QPushButton::clicked, [dialog] {
+        dialog->exec();
+        QElapsedTimer working;
+        working.start();
+        while (working.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::printf("worked\n");
+    });
 
     auto* menu = new QMenu(&window);
     for (const char* entry : {"First", "Second"})

@@ -51,6 +51,10 @@ bool InputArrived();
 // It has arrived and the program is at work on none of it (no loop it
 // opened runs, no handler of it processes messages).
 bool InputReturned();
+// The program is at work on no input of any step: the handlers of the steps
+// that went on while their work waited (a dialog's loop, a save after it)
+// have returned too.
+bool InputIdle();
 
 // The offscreen platform has no window manager: every window shown takes
 // the focus, a popup too, and keeps it once hidden. There the driver does

@@ -45,15 +45,15 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
     return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind + "|click:Да" + nodePage +
            "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|seemenu:Тег протокола"
            "|nomenu:SCRIPT|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
-           "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
+           "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|pick:Server|pick:SCRIPT#2"
            "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
-           "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300";
+           "|text:" + script + "|click:Компилировать|close:Редактор скрипта|gone:Редактор скрипта";
 }
 
 // Saved as first.qxp and made the start configuration. The save lets
-// messages through while it ends: a click waits.
+// messages through while it ends: the next click waits until it is over.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|idle:|click:Сделать стартовым";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -66,7 +66,7 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
     return ScriptDeviceSteps("PROGRAM", "", script) +
            // A click on a field gives its editor the keyboard: the port is typed at once.
            "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
-           "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
+           "|key:Return|pick:Комментарий|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
 // The device script of the README's first project, its lua block, so the
@@ -89,15 +89,16 @@ std::string ReadmeDeviceScript() {
 // start configuration.
 std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
     const std::string nodePage = "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" +
-                                 std::to_string(port) + "|key:Return|pick:Комментарий|wait:400";
+                                 std::to_string(port) + "|key:Return|pick:Комментарий";
     const std::string mainPage =
         "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
         "|key:Return|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
         "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…|clickon:tePassword|type:secret"
-        "|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+        "|clickon:tePod|type:secret|click:Да|pick:Комментарий";
     std::string tags;
     for (const char* tag : {"Tag", "Tag1"})
-        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|wait:400|pick:Publish topic|type:first/" + tag + "|key:Return|pick:Включен в работу|wait:400";
+        tags += std::string("|pick:") + tag + "|pick:Publish|choose:true|pick:Publish topic|type:first/" + tag +
+                "|key:Return|pick:Включен в работу";
     return ScriptDeviceSteps("TCP/IP", nodePage, script) + mainPage + tags + kSaveAsStartSteps;
 }
 
@@ -156,11 +157,11 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     ASSERT_TRUE(Start(FirstProjectSteps(port, Shot("journey-main-page.png")) +
                       // Run mode from the application menu; the run-time list
                       // shows the values changing.
-                      "|start:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
+                      "|start:☰|menu:Старт|cell:2|cell:4|shot:" + Shot("journey-first-run.png") +
                       // The same menu, still beside the hidden tabs, stops the
                       // run: design mode again, its ribbon and its tree.
-                      "|file:" + read + "|start:☰|wait:300|shot:" + Shot("journey-run-mode-menu.png") +
-                      "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|wait:300|shot:" +
+                      "|file:" + read + "|start:☰|seemenu:Стоп|shot:" + Shot("journey-run-mode-menu.png") +
+                      "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|shot:" +
                       Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
     // Read twice while it runs: the values go on.
     std::string first, second;
@@ -187,7 +188,7 @@ TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
         "function OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() end\\n"
         "function OnClose() local t = os.clock() while os.clock() - t < 4 do end end\\n";
     const std::string close = std::string("|close:") + kMainWindowTitle;
-    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|wait:1500" +
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|see:RunTime" +
                       close + "|see:Вы в режиме RunTime.Вы уверены в выходе из  сервера?|start:Да" +
                       "|see:Остановка работы SCRIPT" + close));
     EXPECT_EQ(Finish(60s), 0);
@@ -198,7 +199,7 @@ TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
 // whether to drop the changes.
 TEST_P(Journey, ACompileErrorOnTheFifthLineIsNamedInTheMessage) {
     ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
-                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400"
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true"
                       "|pick:Server|pick:SCRIPT#2|pick:Редактирование кода скрипта"
                       "|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
                       "|text:x = 1\\nx = 2\\nx = 3\\nx = 4\\nx = = 5\\nx = 6\\n|click:Компилировать"
@@ -218,11 +219,11 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     ASSERT_EQ(Finish(), 0);
     ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
     // The window shown and its start over before the first right-click.
-    ASSERT_TRUE(Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
-                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
+    ASSERT_TRUE(Start("cell:Tag1|idle:|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
+                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|wait:1500"
+                      "|click:Сохранить|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|idle:"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();
@@ -242,8 +243,8 @@ constexpr const char* kServerCommands =
 TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelected) {
     ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
                       "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Типы файлов:|type:select.qxp"
-                      "|click:&Сохранить|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
-                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|wait:1500" +
+                      "|click:&Сохранить|idle:|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
+                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|idle:" +
                       std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
                       kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
@@ -251,7 +252,7 @@ TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelecte
 
 // "Шрифты" on the page of the general settings opens the fonts dialog.
 TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
-    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|wait:300|shot:" +
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта|shot:" +
                       Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
 }
@@ -331,7 +332,7 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
     ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port(), script) +
                       "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:1234|cell:4321|shot:" + shown +
                       "|shot:" + running + "|file:" + changed + "|cell:5678|start:☰|menu:Стоп" +
-                      "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
+                      "|see:Конфигурирование|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
     // Until the list shows the registers, or the program ended on a failed step.
     for (auto end = std::chrono::steady_clock::now() + 200s;
          std::chrono::steady_clock::now() < end && !fs::exists(shown) && !program.Wait(0);)

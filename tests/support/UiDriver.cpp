@@ -157,8 +157,8 @@ QList<T*> All() {
     return found;
 }
 
-// Whether the window has kept its place and size for a moment: a user does
-// not click into a window that the window manager is still placing.
+// Whether the window has kept its place and size (RestMs): a user does not
+// click into a window that the window manager is still placing.
 bool StandsStill(QWidget* window) {
     struct TPlace {
         QRect frame;
@@ -169,8 +169,9 @@ bool StandsStill(QWidget* window) {
     if (!place.since.isValid() || place.frame != window->frameGeometry()) {
         place.frame = window->frameGeometry();
         place.since.start();
+        return false;
     }
-    return place.since.elapsed() >= 150;
+    return place.since.elapsed() >= RestMs();
 }
 
 // A press of the widget's point when a user can make it.

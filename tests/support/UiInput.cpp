@@ -294,6 +294,8 @@ bool WindowSystemShowsAt(QWidget* widget, QPoint global) {
     return x::ShowsAt(window->winId(), global.x(), global.y());
 }
 
+int RestMs() { return WithoutWindowManager() ? 0 : 150; }
+
 bool FocusAtRest() {
     static QPointer<QWindow> last;
     static QElapsedTimer since;
@@ -301,6 +303,7 @@ bool FocusAtRest() {
     if (focus != last || !since.isValid()) {
         last = focus;
         since.start();
+        return false;
     }
     if (!focus) return false;
     for (const QWindow* window : QGuiApplication::topLevelWindows())
@@ -311,7 +314,7 @@ bool FocusAtRest() {
         SyncWithServer();
         if (!x::HasFocus(focus->winId())) return false;
     }
-    return since.elapsed() >= 150;
+    return since.elapsed() >= RestMs();
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {

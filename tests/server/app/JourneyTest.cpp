@@ -139,6 +139,25 @@ protected:
         return at == std::string::npos ? std::string() : line.substr(at + 9, line.find('"', at + 9) - at - 9);
     }
 
+    // What the OPC UA client is told of the tag once subscribed: the value
+    // it finds and the changes after it, `count` in all; fewer on a failure.
+    std::vector<std::string> WatchOverOpcUa(int port, const std::string& tag, int count) {
+        PeerProcess client(root.Path());
+        if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port),
+                                            R"({"subscribe":{"nodeId":"ns=1;s=)" + tag + R"(","count":)" +
+                                                std::to_string(count) + "}}"}))
+            return {};
+        if (client.Finish(60000) != 0) return {};
+        const std::string line = client.LineWith({"\"step\":\"subscribe\""});
+        const std::string key = "\"value\":\"";
+        std::vector<std::string> values;
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + key.size())) {
+            const size_t start = at + key.size();
+            values.push_back(line.substr(start, line.find('"', start) - start));
+        }
+        return values;
+    }
+
     // A screenshot of this journey's desktop.
     std::string Shot(const std::string& name) const { return qrvtest::ScreenshotPath(GetParam() + "-" + name); }
 
@@ -163,17 +182,15 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
                       "|file:" + read + "|start:☰|seemenu:Стоп|shot:" + Shot("journey-run-mode-menu.png") +
                       "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|shot:" +
                       Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
-    // Read twice while it runs: the values go on.
-    std::string first, second;
-    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && first.empty();)
-        if ((first = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1")).empty()) std::this_thread::sleep_for(500ms);
-    second = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1");
+    // Watched while it runs: the values go on.
+    std::vector<std::string> seen;
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && seen.size() < 2;)
+        if ((seen = WatchOverOpcUa(port, "SCRIPT.SCRIPT.Tag1", 2)).size() < 2) std::this_thread::sleep_for(500ms);
     std::ofstream(read) << "read\n";
     EXPECT_EQ(Finish(), 0);
-    ASSERT_FALSE(first.empty());
-    ASSERT_FALSE(second.empty());
-    EXPECT_GT(std::stod(second), std::stod(first));
-    EXPECT_EQ(std::stoi(first) % 2, 0) << first;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(std::stod(seen[1]), std::stod(seen[0]));
+    EXPECT_EQ(std::stoi(seen[0]) % 2, 0) << seen[0];
     const std::string project = Project();
     EXPECT_NE(project.find("OPCUAEnable=true"), std::string::npos);
     EXPECT_NE(project.find("OPCUAPort=" + std::to_string(port)), std::string::npos);

@@ -265,6 +265,7 @@ TEST_F(QxOpcUaLibrary, LoadStartStopUnloadAndLoadAgain) {
 // fit in goes on.
 TEST_F(QxOpcUaLibrary, TheLogAnEarlierRunLeftKeepsItsCap) {
     constexpr int64_t kCap = opcua::LibraryLog::kCapBytes;
+    constexpr const char* kEarlierLine = "a line of an earlier run\n";
     const struct {
         int64_t held;
         bool setAside;
@@ -275,7 +276,10 @@ TEST_F(QxOpcUaLibrary, TheLogAnEarlierRunLeftKeepsItsCap) {
         std::filesystem::create_directories(folder);
         WriteServerFiles(folder, port_);
         const std::string log = folder + "qxopcua.log";
-        const std::string earlier = std::string(size_t(c.held - 1), 'x') + "\n";
+        std::string earlier;
+        while (int64_t(earlier.size()) < c.held) earlier += kEarlierLine;
+        earlier.resize(size_t(c.held - 1));
+        earlier += "\n";
         WriteWholeFile(log, earlier);
         ASSERT_EQ(StartIn(folder), 0);
         lib_.serverstop();
@@ -285,7 +289,7 @@ TEST_F(QxOpcUaLibrary, TheLogAnEarlierRunLeftKeepsItsCap) {
         // Compared, not printed: the texts are a megabyte long.
         if (c.setAside) {
             EXPECT_TRUE(ReadWholeFile(log + ".1") == earlier);
-            EXPECT_EQ(now.find(earlier.substr(0, 64)), std::string::npos);
+            EXPECT_EQ(now.find(kEarlierLine), std::string::npos);
         } else {
             EXPECT_FALSE(std::filesystem::exists(log + ".1"));
             EXPECT_TRUE(now.starts_with(earlier));

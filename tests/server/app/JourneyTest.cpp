@@ -140,7 +140,8 @@ protected:
     }
 
     // What the OPC UA client is told of the tag once subscribed: the value
-    // it finds and the changes after it, `count` in all; fewer on a failure.
+    // it finds and the changes after it, `count` in all; fewer on a failure,
+    // and without a value not read yet (null).
     std::vector<std::string> WatchOverOpcUa(int port, const std::string& tag, int count) {
         PeerProcess client(root.Path());
         if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port),
@@ -153,7 +154,8 @@ protected:
         std::vector<std::string> values;
         for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + key.size())) {
             const size_t start = at + key.size();
-            values.push_back(line.substr(start, line.find('"', start) - start));
+            const std::string value = line.substr(start, line.find('"', start) - start);
+            if (value != "null") values.push_back(value);
         }
         return values;
     }

@@ -5,6 +5,7 @@
 
 #include "ServingFixture.h"
 #include "core/BaseDevice.h"
+#include "serving/QualityWords.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -100,28 +101,29 @@ TEST_F(DistributionTest, NeverReadAndOtherQualities) {
 TEST_F(DistributionTest, TagsOfAFailedScriptAreBadOnceReadAndNeverReadOtherwise) {
     const struct {
         bool nodeFails;
-        int32_t quality;
-        const char* view;
-        const char* ua;
+        int32_t read;
+        int32_t served;
+        const char* value;
         VARTYPE daType;
     } cases[] = {
-        {false, 192, "N.D.T0=42,4,", "UA N.D.T0=42 q4 ", VT_I4},
-        {true, 192, "N.D.T0=42,4,", "UA N.D.T0=42 q4 ", VT_I4},
-        {false, 0xFFFE, "N.D.T0=VT_EMPTY,OUT_OF_SERVICE,", "UA N.D.T0=VT_EMPTY q65534 ", VT_EMPTY},
-        {true, 0xFFFE, "N.D.T0=VT_EMPTY,OUT_OF_SERVICE,", "UA N.D.T0=VT_EMPTY q65534 ", VT_EMPTY},
+        {false, 192, kQualityConfigError, "42", VT_I4},
+        {true, 192, kQualityConfigError, "42", VT_I4},
+        {false, kQualityNeverRead, kQualityNeverRead, "VT_EMPTY", VT_EMPTY},
+        {true, kQualityNeverRead, kQualityNeverRead, "VT_EMPTY", VT_EMPTY},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.nodeFails ? "node" : "device") + " script, quality " + std::to_string(c.quality));
+        SCOPED_TRACE(std::string(c.nodeFails ? "node" : "device") + " script, quality " + std::to_string(c.read));
         TTeg& tag = *TagOf("T0");
         std::atomic<bool>& failed = c.nodeFails ? tag.Node->ScriptFailed : tag.Device->ScriptFailed;
         failed = true;
-        Set("T0", 42, c.quality);
+        Set("T0", 42, c.read);
         Distribute({"T0"});
         failed = false;
-        EXPECT_EQ(ViewLine("T0").rfind(c.view, 0), 0u) << ViewLine("T0");
+        const std::string value = c.value;
+        EXPECT_EQ(ViewLine("T0").rfind("N.D.T0=" + value + "," + QualityWord(c.served) + ",", 0), 0u) << ViewLine("T0");
         const std::vector<std::string> calls = Outputs.Take();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].rfind(c.ua, 0), 0u) << calls[0];
+        EXPECT_EQ(calls[0].rfind("UA N.D.T0=" + value + " q" + std::to_string(c.served) + " ", 0), 0u) << calls[0];
         EXPECT_EQ(group->Read({handles[0]})[0].Value.vt, c.daType);
     }
 }

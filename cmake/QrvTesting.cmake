@@ -2,7 +2,9 @@
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
 # INSTALLS: its tests run programs from the installed tree (qrv_test_installs).
 # Each test runs in a process of its own; "<name>.whole" (label "whole")
-# runs the program once with all its tests in one process, in a random order.
+# runs the program with all its tests in one process, three times over in
+# random orders, so a test that leans on what another left, or on running
+# once, fails there.
 function(qrv_add_test name)
   cmake_parse_arguments(T "SANITIZE;INSTALLS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
@@ -25,7 +27,7 @@ function(qrv_add_test name)
     TEST_PREFIX "${name}."
     PROPERTIES LABELS ${label} ${fixture}
     DISCOVERY_TIMEOUT 60)
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
   set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture})
 endfunction()
 

@@ -10,9 +10,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" --timeout 300
 
-# Each test program once more, whole: all its tests in one process, in a
-# random order, so no test leans on running alone.
-ctest --preset whole -j "$jobs" --timeout 600
+# Each test program once more, whole: all its tests in one process, three
+# times in random orders, so no test leans on running alone, first or once.
+ctest --preset whole -j "$jobs" --timeout 1800
 
 # Every benchmark once in its short form: one that fails, crashes or leaves
 # a process running fails the run.

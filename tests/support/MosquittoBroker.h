@@ -85,7 +85,7 @@ public:
     bool Running() const { return running_; }
     // Waits until the log holds the text `count` times.
     bool WaitForLog(const std::string& text, size_t count = 1,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+                    std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (Occurrences(Log(), text) < count) {
             if (std::chrono::steady_clock::now() > deadline) return false;

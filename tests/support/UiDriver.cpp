@@ -43,10 +43,16 @@
 //   cellwhole:T  waits until a shown view shows an item T whole: its cell as
 //              wide as the text needs and inside the view
 //   wait:N     waits N milliseconds
+//   idle:      waits until the program is at work on the input of no step:
+//              what a click opened and what its handler did after it (the
+//              save after a file dialog, say) has returned
 //   file:F     waits until the file F exists (the test's signal)
 //   close:T    closes the shown window titled T as its close box does
+//   window:T   waits until a window titled T is shown and exposed
+//   gone:T     waits until no window titled T is shown
 //   shot:F     saves what the user sees of the active window (else the main
-//              one), the menus open over it included, as the PNG F
+//              one), the menus open over it included, as the PNG F, once
+//              the window stands still where the window system shows it
 //   see:T      waits until a shown label shows T, or one was shown with T
 //              since the step before (a panel the program shows during a
 //              pause of its own and takes away again)
@@ -163,8 +169,8 @@ QList<T*> All() {
     return found;
 }
 
-// Whether the window has kept its place and size for a moment: a user does
-// not click into a window that the window manager is still placing.
+// Whether the window has kept its place and size (RestMs): a user does not
+// click into a window that the window manager is still placing.
 bool StandsStill(QWidget* window) {
     struct TPlace {
         QRect frame;
@@ -175,8 +181,9 @@ bool StandsStill(QWidget* window) {
     if (!place.since.isValid() || place.frame != window->frameGeometry()) {
         place.frame = window->frameGeometry();
         place.since.start();
+        return false;
     }
-    return place.since.elapsed() >= 150;
+    return place.since.elapsed() >= RestMs();
 }
 
 // A press of the widget's point when a user can make it.
@@ -646,24 +653,43 @@ TAttempt Shot(const QString& file) {
     if (!window) window = QApplication::activeWindow();
     if (!window) window = MainWindow();
     if (!window) return NotYet("no window is shown");
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed()) return NotYet(Describe(window) + " is not exposed yet");
+    if (!StandsStill(window)) return NotYet(Describe(window) + " is still moving");
     return Ready([w = QPointer<QWidget>(window), file] {
         if (w && !Picture(w).save(file)) std::fprintf(stderr, "ui driver: %s not saved\n", qPrintable(file));
     });
 }
 
-TAttempt Close(const QString& title) {
+QWidget* ShownWindow(const QString& title) {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == title)
-            // From the event loop, as the window manager's request comes.
-            return Ready([w = QPointer<QWidget>(top)] {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [w] {
-                        if (w && w->windowHandle()) w->windowHandle()->close();
-                    },
-                    Qt::QueuedConnection);
-            });
-    return NotYet("no window is titled " + Quoted(title));
+        if (top->isVisible() && top->windowTitle() == title) return top;
+    return nullptr;
+}
+
+TAttempt Window(const QString& title) {
+    const QWidget* shown = ShownWindow(title);
+    if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed())
+        return NotYet("no window titled " + Quoted(title) + " is exposed");
+    return Nothing();
+}
+
+TAttempt Gone(const QString& title) {
+    return ShownWindow(title) ? NotYet("the window " + Quoted(title) + " is shown") : Nothing();
+}
+
+TAttempt Close(const QString& title) {
+    QWidget* top = ShownWindow(title);
+    if (!top) return NotYet("no window is titled " + Quoted(title));
+    // From the event loop, as the window manager's request comes.
+    return Ready([w = QPointer<QWidget>(top)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [w] {
+                if (w && w->windowHandle()) w->windowHandle()->close();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // Since the last step was taken.
@@ -676,6 +702,9 @@ TAttempt Find(const TStep& step) {
     const QString& t = step.text;
     if (step.word == "file") return QFileInfo::exists(t) ? Nothing() : NotYet("no file " + t);
     if (step.word == "wait") return SinceStep().elapsed() >= t.toInt() ? Nothing() : NotYet("waiting");
+    if (step.word == "idle") return InputIdle() ? Nothing() : NotYet("the program is at work on earlier input");
+    if (step.word == "window") return Window(t);
+    if (step.word == "gone") return Gone(t);
     if (step.word == "click" || step.word == "start") return Click(t);
     if (step.word == "uncheck") return Uncheck(t);
     if (step.word == "enabled" || step.word == "disabled") return ButtonState(t, step.word == "enabled");
@@ -746,8 +775,8 @@ enum class TAwait { Nothing, Arrival, Return };
 TAwait AwaitOf(const QString& word) {
     if (word == "start" || word == "startmenu") return TAwait::Arrival;
     for (const char* passive :
-         {"file", "wait", "cell", "cellwhole", "see", "seewhole", "shot", "seemenu", "nomenu", "enabled", "disabled",
-          "close", "reach", "hover", "tip"})
+         {"file", "wait", "idle", "window", "gone", "cell", "cellwhole", "see", "seewhole", "shot", "seemenu", "nomenu",
+          "enabled", "disabled", "close", "reach", "hover", "tip"})
         if (word == passive) return TAwait::Nothing;
     return TAwait::Return;
 }

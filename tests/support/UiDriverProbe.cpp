@@ -1,11 +1,14 @@
 // A window for the UI driver's own tests: buttons a user can press and
 // buttons no user can (hidden, zero-sized, covered, cut off by their
-// parent, off the screen), a modal dialog, a menu and two text fields, the
-// second with the keyboard focus; labels and a list whose texts are shown
-// whole or cut, and a list whose item has a tool tip. What was pressed and
-// typed is told on standard output when "Quit" ends it.
+// parent, off the screen), a modal dialog (opened alone, or followed by
+// half a second of work that lets messages through, as a save after its
+// file dialog does), a menu and two text fields, the second with the
+// keyboard focus; labels and a list whose texts are shown whole or cut, and
+// a list whose item has a tool tip. What was pressed and typed is told on
+// standard output when "Quit" ends it.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     (new QLabel("Whole text", &window))->setGeometry(260, 50, 200, 30);
     (new QLabel("Text cut short by its label", &window))->setGeometry(260, 90, 60, 20);
     auto* list = new QTreeWidget(&window);
-    list->setGeometry(260, 130, 220, 100);
+    list->setGeometry(330, 130, 160, 100);
     list->setRootIsDecorated(false);
     list->setHeaderLabels({"Name", "Value"});
     list->setColumnWidth(0, 60);
@@ -60,6 +63,13 @@ int main(int argc, char** argv) {
                      &QDialog::accept);
     QObject::connect(Button("Open dialog", &window, {10, 130, 150, 30}), &QPushButton::clicked, dialog,
                      &QDialog::exec);
+    QObject::connect(Button("Open and work", &window, {170, 130, 150, 30}), &QPushButton::clicked, [dialog] {
+        dialog->exec();
+        QElapsedTimer working;
+        working.start();
+        while (working.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::printf("worked\n");
+    });
 
     auto* menu = new QMenu(&window);
     for (const char* entry : {"First", "Second"})

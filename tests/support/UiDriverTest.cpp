@@ -4,7 +4,9 @@
 // the pointer on an item without pressing, and refuses, naming the widget
 // and why, a button that is hidden, zero-sized, covered, cut off, off the
 // screen, behind a modal dialog or under an open menu; it sees a text whole
-// only when its label or cell shows all of it. On both desktops.
+// only when its label or cell shows all of it. It waits for states: the
+// program done with a click's work, a window shown or gone. On both
+// desktops.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -76,6 +78,23 @@ TEST_P(UiDriver, ReachesAndRestsWithoutPressing) {
     EXPECT_EQ(run.out, "clicked Quit\none= two=\n");
 }
 
+// What a click's handler does after the dialog it opened has closed is
+// waited for by idle:, a window shown by window:, one closed by its close
+// box by gone:.
+TEST_P(UiDriver, WaitsForTheWorkAfterADialogAndForAWindowToComeAndGo) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"start:Open and work|click:Close dialog|idle:|click:Reachable|click:Quit",
+         "clicked Open and work\nclicked Close dialog\nworked\nclicked Reachable\nclicked Quit\n"},
+        {"start:Open and work|window:Dialog|close:Dialog|gone:Dialog|idle:|click:Quit",
+         "clicked Open and work\nworked\nclicked Quit\n"},
+    };
+    for (const auto& [steps, told] : cases) {
+        const TRun run = Drive(steps);
+        EXPECT_EQ(run.code, 0) << steps << "\n" << run.err;
+        EXPECT_EQ(run.out, told + "one= two=\n") << steps;
+    }
+}
+
 TEST_P(UiDriver, RefusesWhatNoUserCanPressAndSaysWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"click:Hidden", "\"Hidden\" (QPushButton \"Hidden\") is hidden"},
@@ -92,6 +111,9 @@ TEST_P(UiDriver, RefusesWhatNoUserCanPressAndSaysWhy) {
         {"seewhole:Text cut short by its label",
          "\"Text cut short by its label\" is not whole: its text needs"},
         {"cellwhole:A value far too long for its column", "\"A value far too long for its column\" is shown in"},
+        {"start:Open dialog|gone:Dialog", "the window \"Dialog\" is shown"},
+        {"window:Dialog", "no window titled \"Dialog\" is exposed"},
+        {"start:Open and work|idle:", "the program is at work on earlier input"},
     };
     for (const auto& [steps, why] : cases) {
         const TRun run = Drive(steps);

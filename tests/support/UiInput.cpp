@@ -66,6 +66,7 @@ public:
         return outstanding_ <= 0;
     }
     bool Returned() { return Arrived() && atWork_ == 0; }
+    bool Idle() { return Returned() && handling_ == 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -82,7 +83,9 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) --outstanding_;
         const int step = step_;
         ++atWork_;
+        ++handling_;
         watched->event(event);
+        --handling_;
         if (step == step_) --atWork_;
         if (const auto key = press ? pressed_.find(KeyOf(*event)) : pressed_.end(); key != pressed_.end())
             key->second.handled.start();
@@ -138,6 +141,7 @@ private:
     int step_ = 0;
     int outstanding_ = 0;
     int atWork_ = 0;
+    int handling_ = 0;  // of every step
     std::map<int, TPressed> pressed_;
     std::set<int> forgone_;
 };
@@ -302,6 +306,8 @@ bool WindowSystemShowsAt(QWidget* widget, QPoint global) {
     return x::ShowsAt(window->winId(), global.x(), global.y());
 }
 
+int RestMs() { return WithoutWindowManager() ? 0 : 150; }
+
 bool FocusAtRest() {
     static QPointer<QWindow> last;
     static QElapsedTimer since;
@@ -309,6 +315,7 @@ bool FocusAtRest() {
     if (focus != last || !since.isValid()) {
         last = focus;
         since.start();
+        return false;
     }
     if (!focus) return false;
     for (const QWindow* window : QGuiApplication::topLevelWindows())
@@ -319,7 +326,7 @@ bool FocusAtRest() {
         SyncWithServer();
         if (!x::HasFocus(focus->winId())) return false;
     }
-    return since.elapsed() >= 150;
+    return since.elapsed() >= RestMs();
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -352,6 +359,8 @@ void BeginInput() { TInputWatch::Get().Begin(); }
 bool InputArrived() { return TInputWatch::Get().Arrived(); }
 
 bool InputReturned() { return TInputWatch::Get().Returned(); }
+
+bool InputIdle() { return TInputWatch::Get().Idle(); }
 
 bool SettleFocus() {
     if (!WithoutWindowManager()) return false;

@@ -34,10 +34,15 @@ bool TooSoonForAClickAt(QPoint global);
 // over the point, or a window just shown not be there yet.
 bool WindowSystemShowsAt(QWidget* widget, QPoint global);
 
+// How long a window keeps its place, and the focus its window, before the
+// driver acts there: a moment under a window manager, which places windows
+// and gives each new one the focus in turn; without one (offscreen), from
+// one look to the next.
+int RestMs();
+
 // Whether keys pressed now go to the toolkit's focus window: every window
-// shown has come up and the focus has rested in one of them for a moment
-// (a window manager gives each new window the focus in turn); on an X
-// server the server's keyboard focus is in it too.
+// shown has come up and the focus has rested in one of them (RestMs); on an
+// X server the server's keyboard focus is in it too.
 bool FocusAtRest();
 
 // Presses and releases the key, the modifiers held, in the window that has
@@ -55,6 +60,10 @@ bool InputArrived();
 // It has arrived and the program is at work on none of it (no loop it
 // opened runs, no handler of it processes messages).
 bool InputReturned();
+// The program is at work on no input of any step: the handlers of the steps
+// that went on while their work waited (a dialog's loop, a save after it)
+// have returned too.
+bool InputIdle();
 
 // The offscreen platform has no window manager: every window shown takes
 // the focus, a popup too, and keeps it once hidden. There the driver does

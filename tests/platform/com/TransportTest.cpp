@@ -23,6 +23,7 @@
 #include "com/Variant.h"
 #include "support/ComHost.h"
 #include "support/ProgramDataFolder.h"
+#include "win/Folders.h"
 #include "win/Registry.h"
 #include "win/TextCodec.h"
 
@@ -61,6 +62,15 @@ protected:
     TComHost Host;
     CLSID DaClass{};
 };
+
+// The mode of the socket folder in use, as the program promises it: the
+// data folder's "Sockets" is open to the group (0770); the short folder that
+// a data folder too long for socket addresses takes instead is the user's
+// alone (0700).
+std::filesystem::perms PromisedSocketFolderMode() {
+    const bool usual = transport::SocketFolder() == win::CommonAppDataFolder() + "/Kavro/Sockets";
+    return std::filesystem::perms(usual ? 0770 : 0700);
+}
 
 std::vector<std::u16string> TakeAll(IEnumString* names) {
     std::vector<std::u16string> all;
@@ -222,7 +232,8 @@ TEST_F(TransportTest, AServerThatDiesGivesDisconnectedAndItsSocketGoes) {
     const std::string socket = transport::SocketPath(DaClass);
     EXPECT_TRUE(std::filesystem::exists(socket));
     EXPECT_EQ(std::filesystem::status(transport::SocketFolder()).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms(0770));
+              PromisedSocketFolderMode())
+        << transport::SocketFolder();
     EXPECT_EQ(Host.Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(socket));
 }
@@ -347,6 +358,37 @@ public:
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 };
+
+// A data folder as short as the short folder itself, below /tmp where the
+// program keeps that one: the server listens in the data folder's
+// "Sockets", open to the group, whatever the temporary folder is.
+class ShortDataFolder : public TransportTest {
+protected:
+    ShortDataFolder() {
+        char pattern[] = "/tmp/qrvcom.XXXXXX";
+        if (::mkdtemp(pattern)) short_ = pattern;
+        setenv("PROGRAMDATA", short_.c_str(), 1);
+    }
+    ~ShortDataFolder() override {
+        std::error_code ignored;
+        if (!short_.empty()) std::filesystem::remove_all(short_, ignored);
+    }
+    std::string short_;
+};
+
+TEST_F(ShortDataFolder, AServerListensInTheDataFoldersSocketsOpenToTheGroup) {
+    ASSERT_FALSE(short_.empty());
+    ASSERT_TRUE(Host.Start(COM_TEST_HOST, short_, kModel));
+    ASSERT_TRUE(Host.DaClass());
+    DaClass = *Host.DaClass();
+    EXPECT_EQ(transport::SocketFolder(), short_ + "/Kavro/Sockets");
+    EXPECT_TRUE(std::filesystem::exists(transport::SocketPath(DaClass)));
+    struct stat info {};
+    ASSERT_EQ(::lstat(transport::SocketFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0770u);
+    TComPtr<IOPCServer> server;
+    EXPECT_EQ(Connect(server), S_OK);
+}
 
 // A data folder whose socket paths would not fit a socket address, as a
 // long TMPDIR gives: the server listens in a short folder of the user's

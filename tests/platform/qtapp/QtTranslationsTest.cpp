@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "support/QtApplication.h"
 
@@ -26,10 +27,30 @@ QStringList SaveDialogTexts() {
     return Texts(dialog);
 }
 
+// Takes the translators installed while it lives off the application
+// again, so the tests after it find the toolkit speaking English.
+class TTranslatorsPutBack {
+public:
+    ~TTranslatorsPutBack() {
+        for (QTranslator* translator : Installed())
+            if (!before_.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+    }
+
+private:
+    // The translations are owned by the application.
+    static QList<QTranslator*> Installed() {
+        return TestApplication().findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    }
+    const QList<QTranslator*> before_ = Installed();
+};
+
 // A language without translations keeps the toolkit's English; Russian
 // then turns the same dialog Russian.
 TEST(QtTranslationsTest, TheFileDialogSpeaksTheLanguageLoaded) {
-    TestApplication();
+    const TTranslatorsPutBack putBack;
     EXPECT_FALSE(qtapp::LoadQtTranslations("xx"));
     EXPECT_FALSE(qtapp::LoadQtTranslations(""));
     const QStringList english = SaveDialogTexts();

@@ -12,6 +12,7 @@
 #include "QrvJourneyStart.h"
 #include "SavedProjectLines.h"
 #include "support/CrashDumps.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "win/Process.h"
@@ -21,11 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ScreenshotPath(const std::string& name) {
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
-}
-
 // A PROGRAM node of the SCRIPT protocol from the ribbon, its device from
 // the node's menu and two protocol tags, Tag and Tag1, from the device's.
 constexpr const char* kProjectSteps =
@@ -33,15 +29,16 @@ constexpr const char* kProjectSteps =
     "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
     "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag1";
 
-// Saved as first.qxp and made the start configuration.
+// Saved as first.qxp and made the start configuration. The save lets
+// messages through while it ends: the next click waits until it is over.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|idle:|click:Сделать стартовым";
 
 // Run mode from the application menu with `before` shown, `atStop` clicked
 // in the run-time tree, and the stop from the same menu.
 std::string RunSteps(const std::string& before, const std::string& atStop) {
     return "|pick:" + before + "|wait:400|start:☰|menu:Старт|see:RunTime|pick:" + atStop +
-           "|wait:400|start:☰|menu:Стоп|see:Конфигурирование|wait:400";
+           "|wait:400|start:☰|menu:Стоп|see:Конфигурирование";
 }
 
 // The ribbon's editing commands of a tag and of the server.
@@ -71,7 +68,7 @@ protected:
             ADD_FAILURE() << ReadWholeFile(CrashDumpFolder(data) + "/" + name);
         return exit ? exit->code : -1;
     }
-    std::string Shot(const std::string& name) const { return ScreenshotPath(GetParam() + "-" + name); }
+    std::string Shot(const std::string& name) const { return qrvtest::ScreenshotPath(GetParam() + "-" + name); }
 
     TTempFolder root;
     qrvtest::TUiDesktop desktop{GetParam(), root / "desktop"};
@@ -105,7 +102,7 @@ TEST_P(EditJourney, NewOnAChangedProjectAsksAndDoesWhatTheAnswerSays) {
     ASSERT_TRUE(Start("click:Создать" + addNode + question + "|shot:" + Shot("edit-new-asks.png") +
                       "|click:Отмена|cell:SCRIPT|enabled:Сохранить|enabled:Отменить" + question +
                       "|click:Нет|disabled:Сохранить|disabled:Отменить" + addNode + question +
-                      "|start:Да|see:Типы файлов:|type:kept.qxp|click:&Сохранить|wait:1500|disabled:Сохранить"
+                      "|start:Да|see:Типы файлов:|type:kept.qxp|click:&Сохранить|idle:|disabled:Сохранить"
                       "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = SavedProjectLines(data + "/SERVERCFG/kept.qxp");

@@ -22,6 +22,7 @@
 #include "support/InstalledTree.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttObserver.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "TestMaster.h"
@@ -38,11 +39,6 @@ constexpr uint32_t kJourneyMs = 240000;
 
 constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
 
-std::string ScreenshotPath(const std::string& name) {
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
-}
-
 // A node of the SCRIPT protocol of the kind `kind` from the ribbon, set up
 // on its page by `nodePage`, its device from the node's context menu, two
 // protocol tags from the device's (whose add menu offers no node), and the
@@ -51,15 +47,15 @@ std::string ScriptDeviceSteps(const std::string& kind, const std::string& nodePa
     return "click:Создать|start:Добавить протокол|pick:SCRIPT|click:" + kind + "|click:Да" + nodePage +
            "|rpick:SCRIPT|menu:Добавить устройство|rpick:SCRIPT#2|menu:Добавить|seemenu:Тег протокола"
            "|nomenu:SCRIPT|menu:Тег протокола|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола"
-           "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400|pick:Server|pick:SCRIPT#2"
+           "|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|pick:Server|pick:SCRIPT#2"
            "|pick:Редактирование кода скрипта|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
-           "|text:" + script + "|click:Компилировать|close:Редактор скрипта|wait:300";
+           "|text:" + script + "|click:Компилировать|close:Редактор скрипта|gone:Редактор скрипта";
 }
 
 // Saved as first.qxp and made the start configuration. The save lets
-// messages through while it ends: a click waits.
+// messages through while it ends: the next click waits until it is over.
 constexpr const char* kSaveAsStartSteps =
-    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|wait:1500|click:Сделать стартовым|wait:500";
+    "|start:Сохранить|see:Типы файлов:|type:first.qxp|click:&Сохранить|idle:|click:Сделать стартовым";
 
 // The steps of a first project: a PROGRAM node whose device's script
 // counts into its tags, and OPC UA switched on at `port` on the Main page;
@@ -72,7 +68,7 @@ std::string FirstProjectSteps(int port, const std::string& mainPageShot) {
     return ScriptDeviceSteps("PROGRAM", "", script) +
            // A click on a field gives its editor the keyboard: the port is typed at once.
            "|pick:Server|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(port) +
-           "|key:Return|pick:Комментарий|wait:400|shot:" + mainPageShot + kSaveAsStartSteps;
+           "|key:Return|pick:Комментарий|shot:" + mainPageShot + kSaveAsStartSteps;
 }
 
 // The README's lua block that begins with the line `first`, so a journey
@@ -100,7 +96,7 @@ std::string ReadmeDeviceScript() {
 // start configuration.
 std::string TcpIpNodePage(int port) {
     return "|pick:IP адрес|type:127.0.0.1|key:Return|pick:IP порт|type:" + std::to_string(port) +
-           "|key:Return|pick:Комментарий|wait:400";
+           "|key:Return|pick:Комментарий";
 }
 
 // MQTT on Server's page, to the broker at `brokerPort` as user "qrv" with
@@ -108,13 +104,12 @@ std::string TcpIpNodePage(int port) {
 std::string MqttSteps(int brokerPort) {
     return "|pick:Разрешение работы#3|choose:true|pick:Порт#3|type:" + std::to_string(brokerPort) +
            "|key:Return|pick:Имя пользователя#2|key:Ctrl+A|type:qrv|key:Return|pick:Пароль пользователя#2|start:…"
-           "|clickon:tePassword|type:secret|clickon:tePod|type:secret|click:Да|pick:Комментарий|wait:400";
+           "|clickon:tePassword|type:secret|clickon:tePod|type:secret|click:Да|pick:Комментарий";
 }
 
 // A row of a tag's page switched on, and its text row given `text`.
 std::string TagRowSteps(const std::string& flag, const std::string& row, const std::string& text) {
-    return "|pick:" + flag + "|choose:true|wait:400|pick:" + row + "|type:" + text +
-           "|key:Return|pick:Включен в работу|wait:400";
+    return "|pick:" + flag + "|choose:true|pick:" + row + "|type:" + text + "|key:Return|pick:Включен в работу";
 }
 
 std::string TcpIpProjectSteps(int port, int uaPort, int brokerPort, const std::string& script) {
@@ -135,11 +130,11 @@ std::string WholeRoadSteps(int port, int uaPort, int iecPort, int brokerPort, co
                            const std::string& writeScript) {
     const std::string thirdTag = "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2";
     const std::string tag1Write =
-        "|pick:Tag1|pick:Разрешение выполнения скрипта перед записью|choose:true|wait:400|pick:Server|pick:Tag1"
+        "|pick:Tag1|pick:Разрешение выполнения скрипта перед записью|choose:true|pick:Server|pick:Tag1"
         "|pick:Редактирование кода скрипта записи|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
-        "|text:" + writeScript + "|click:Компилировать|close:Редактор скрипта|wait:300";
+        "|text:" + writeScript + "|click:Компилировать|close:Редактор скрипта|gone:Редактор скрипта";
     const std::string mainPage =
-        "|pick:Server|pick:Разрешение записи|choose:true|wait:400|pick:Mаксимальный размер (кб)|type:1000|key:Return"
+        "|pick:Server|pick:Разрешение записи|choose:true|pick:Mаксимальный размер (кб)|type:1000|key:Return"
         "|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
         "|key:Return|pick:Разрешение работы#2|choose:true|pick:Порт#2|type:" + std::to_string(iecPort) + "|key:Return" +
         MqttSteps(brokerPort);
@@ -210,8 +205,29 @@ protected:
         return at == std::string::npos ? std::string() : line.substr(at + 9, line.find('"', at + 9) - at - 9);
     }
 
+    // What the OPC UA client is told of the tag once subscribed: the value
+    // it finds and the changes after it, `count` in all; fewer on a failure,
+    // and without a value not read yet (null).
+    std::vector<std::string> WatchOverOpcUa(int port, const std::string& tag, int count) {
+        PeerProcess client(root.Path());
+        if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port),
+                                            R"({"subscribe":{"nodeId":"ns=1;s=)" + tag + R"(","count":)" +
+                                                std::to_string(count) + "}}"}))
+            return {};
+        if (client.Finish(60000) != 0) return {};
+        const std::string line = client.LineWith({"\"step\":\"subscribe\""});
+        const std::string key = "\"value\":\"";
+        std::vector<std::string> values;
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + key.size())) {
+            const size_t start = at + key.size();
+            const std::string value = line.substr(start, line.find('"', start) - start);
+            if (value != "null") values.push_back(value);
+        }
+        return values;
+    }
+
     // A screenshot of this journey's desktop.
-    std::string Shot(const std::string& name) const { return ScreenshotPath(GetParam() + "-" + name); }
+    std::string Shot(const std::string& name) const { return qrvtest::ScreenshotPath(GetParam() + "-" + name); }
 
     TTempFolder root;
     qrvtest::TUiDesktop desktop{GetParam(), root / "desktop"};
@@ -228,23 +244,21 @@ TEST_P(Journey, AFirstProjectFromNothingRunsAndServesItsValuesOverOpcUa) {
     ASSERT_TRUE(Start(FirstProjectSteps(port, Shot("journey-main-page.png")) +
                       // Run mode from the application menu; the run-time list
                       // shows the values changing.
-                      "|start:☰|menu:Старт|cell:2|cell:10|shot:" + Shot("journey-first-run.png") +
+                      "|start:☰|menu:Старт|cell:2|cell:4|shot:" + Shot("journey-first-run.png") +
                       // The same menu, still beside the hidden tabs, stops the
                       // run: design mode again, its ribbon and its tree.
-                      "|file:" + read + "|start:☰|wait:300|shot:" + Shot("journey-run-mode-menu.png") +
-                      "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|wait:300|shot:" +
+                      "|file:" + read + "|start:☰|seemenu:Стоп|shot:" + Shot("journey-run-mode-menu.png") +
+                      "|menu:Стоп|see:Конфигурирование|see:Файл конфигурации|pick:Tag1|pick:Server|shot:" +
                       Shot("journey-first-end.png") + "|start:☰|menu:Выход"));
-    // Read twice while it runs: the values go on.
-    std::string first, second;
-    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && first.empty();)
-        if ((first = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1")).empty()) std::this_thread::sleep_for(500ms);
-    second = ReadOverOpcUa(port, "SCRIPT.SCRIPT.Tag1");
+    // Watched while it runs: the values go on.
+    std::vector<std::string> seen;
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end && seen.size() < 2;)
+        if ((seen = WatchOverOpcUa(port, "SCRIPT.SCRIPT.Tag1", 2)).size() < 2) std::this_thread::sleep_for(500ms);
     std::ofstream(read) << "read\n";
     EXPECT_EQ(Finish(), 0);
-    ASSERT_FALSE(first.empty());
-    ASSERT_FALSE(second.empty());
-    EXPECT_GT(std::stod(second), std::stod(first));
-    EXPECT_EQ(std::stoi(first) % 2, 0) << first;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(std::stod(seen[1]), std::stod(seen[0]));
+    EXPECT_EQ(std::stoi(seen[0]) % 2, 0) << seen[0];
     const std::string project = Project();
     EXPECT_NE(project.find("OPCUAEnable=true"), std::string::npos);
     EXPECT_NE(project.find("OPCUAPort=" + std::to_string(port)), std::string::npos);
@@ -259,7 +273,7 @@ TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
         "function OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() end\\n"
         "function OnClose() local t = os.clock() while os.clock() - t < 4 do end end\\n";
     const std::string close = std::string("|close:") + kMainWindowTitle;
-    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|wait:1500" +
+    ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps + "|start:☰|menu:Старт|see:RunTime" +
                       close + "|see:Вы в режиме RunTime.Вы уверены в выходе из  сервера?|start:Да" +
                       "|see:Остановка работы SCRIPT" + close));
     EXPECT_EQ(Finish(60s), 0);
@@ -270,7 +284,7 @@ TEST_P(Journey, AClosePendingTheStopIsNotAskedAgain) {
 // whether to drop the changes.
 TEST_P(Journey, ACompileErrorOnTheFifthLineIsNamedInTheMessage) {
     ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
-                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true|wait:400"
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Выполнение скрипта|choose:true"
                       "|pick:Server|pick:SCRIPT#2|pick:Редактирование кода скрипта"
                       "|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
                       "|text:x = 1\\nx = 2\\nx = 3\\nx = 4\\nx = = 5\\nx = 6\\n|click:Компилировать"
@@ -290,11 +304,11 @@ TEST_P(Journey, AProjectOpenedAgainIsAsSavedAfterUndoRedoAndARename) {
     ASSERT_EQ(Finish(), 0);
     ASSERT_NE(Project().find("NameInTree=Tag1"), std::string::npos);
     // The window shown and its start over before the first right-click.
-    ASSERT_TRUE(Start("cell:Tag1|wait:1500|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
-                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить|wait:1500"
+    ASSERT_TRUE(Start("cell:Tag1|idle:|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2"
+                      "|click:Отменить|click:Вернуть|cell:Tag2|click:Сохранить"
                       "|pick:Tag1|start:Переименовать|type:Counter|click:Да|cell:Counter"
                       // Saved, so the open asks nothing.
-                      "|click:Сохранить|wait:1500|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|wait:1500"
+                      "|click:Сохранить|start:Загрузить|see:Типы файлов:|pick:first.qxp|click:&Открыть|idle:"
                       "|pick:Counter|pick:Tag2|shot:" + Shot("journey-reopened.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     const std::string project = Project();
@@ -314,8 +328,8 @@ constexpr const char* kServerCommands =
 TEST_P(Journey, AfterAnOpenAndAfterNewTheCommandsAreTheServersWhateverWasSelected) {
     ASSERT_TRUE(Start("click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да"
                       "|rpick:SCRIPT|menu:Добавить устройство|start:Сохранить|see:Типы файлов:|type:select.qxp"
-                      "|click:&Сохранить|wait:1500|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
-                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|wait:1500" +
+                      "|click:&Сохранить|idle:|pick:SCRIPT#2|enabled:Переименовать|enabled:Копировать"
+                      "|start:Загрузить|see:Типы файлов:|pick:select.qxp|click:&Открыть|idle:" +
                       std::string(kServerCommands) + "|pick:SCRIPT#2|enabled:Переименовать|click:Создать" +
                       kServerCommands + "|shot:" + Shot("journey-after-new.png") + "|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
@@ -328,7 +342,7 @@ TEST_P(Journey, TheFontsButtonOpensTheFontsDialog) {
     for (const char* tab : {"Ленточный интерфейс (Ribbon)", "Строки состояния", "Заголовки страниц", "Контекстные меню",
                             "Редактор скриптов", "Редактор свойств", "Cписок", "Дерево обьектов"})
         tabs += std::string("|tab:") + tab;
-    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта" + tabs + "|wait:300|shot:" +
+    ASSERT_TRUE(Start("tab:Общие настройки|start:Шрифты|see:Выбор шрифта" + tabs + "|shot:" +
                       Shot("journey-fonts-dialog.png") + "|close:Настройка шрифтов|tab:Конфигурация|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
 }
@@ -408,7 +422,7 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
     ASSERT_TRUE(Start(TcpIpProjectSteps(peer.Port(), uaPort, broker.Port(), script) +
                       "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:1234|cell:4321|shot:" + shown +
                       "|shot:" + running + "|file:" + changed + "|cell:5678|start:☰|menu:Стоп" +
-                      "|see:Конфигурирование|wait:300|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
+                      "|see:Конфигурирование|shot:" + Shot("journey-tcpip-end.png") + "|start:☰|menu:Выход"));
     // Until the list shows the registers, or the program ended on a failed step.
     for (auto end = std::chrono::steady_clock::now() + 200s;
          std::chrono::steady_clock::now() < end && !fs::exists(shown) && !program.Wait(0);)
@@ -530,7 +544,7 @@ TEST_P(Journey, AFailedScriptsTagSaysConfigErrorAndItsMessageReadsWhole) {
 TEST_P(Journey, ARefusedSaveBeforeMakeStartIsCaptionedByTheProductAndLeavesSaveDisabled) {
     ASSERT_TRUE(Start("click:Создать|disabled:Сохранить|start:Сделать стартовым"
                       "|see:Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?|start:Да"
-                      "|see:Типы файлов:|type:only.qxp|start:&Сохранить|wait:500|shot:" +
+                      "|see:Типы файлов:|type:only.qxp|start:&Сохранить|window:Plurex SDK Tandil Server|shot:" +
                       Shot("journey-refused-save.png") +
                       "|close:Plurex SDK Tandil Server|wait:300|disabled:Сохранить|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);

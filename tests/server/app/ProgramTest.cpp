@@ -57,11 +57,12 @@ protected:
                               {"QRV_EXPORTS_REPORT", root / "exports.txt"}};
         return start;
     }
-    // The exit code within the time, -1 when it did not end in time.
-    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 2000) const {
+    // The exit code, -1 when it did not end within 20 s (a registration
+    // ends at once; a loaded machine may take seconds to start it).
+    int Run(const std::vector<std::string>& arguments) const {
         win::TProcess process;
         EXPECT_EQ(process.Start(Start(arguments)), 0);
-        const auto exit = process.Wait(timeoutMs);
+        const auto exit = process.Wait(20000);
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
     }

@@ -15,6 +15,7 @@
 #include "core/ProjectFixture.h"
 #include "core/WindowFakes.h"
 #include "dialogs/InitForm.h"
+#include "support/WidgetScreenshot.h"
 
 namespace qrv::app {
 namespace {
@@ -102,8 +103,7 @@ TEST_F(ProgressWindowTest, TheOPCUABannerCoversThePictureUntilTheStageIsTwo) {
     EXPECT_EQ(form.Banner()->font().pointSize(), 16);
     EXPECT_EQ(form.Banner()->geometry(), QRect(0, form.Image1->y(), form.width(), 57));
     EXPECT_FALSE(form.Image1->isVisible());
-    std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(form.grab().save(QString(QRV_SCREENSHOT_DIR) + "/InitForm-OPCUA.png"));
+    qrvtest::SaveScreenshot(form, "InitForm-OPCUA.png");
     ua = 2;
     form.Progress().Timer1Timer();
     EXPECT_EQ(ua, 0);
@@ -135,8 +135,7 @@ TEST_F(ProgressOverMainWindow, TheStartConfigurationIsBuiltBehindTheWindowLaidOv
         QPainter painter(&shot);
         painter.drawPixmap(form.geometry().topLeft() - main.geometry().topLeft(), form.grab());
         painter.end();
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(shot.save(QString(QRV_SCREENSHOT_DIR) + "/InitForm-over-MainForm.png"));
+        EXPECT_TRUE(shot.save(QString::fromStdString(qrvtest::ScreenshotPath("InitForm-over-MainForm.png"))));
     };
     main.StartMainForm();
     const TWindowPlacement placement = main.Placement();

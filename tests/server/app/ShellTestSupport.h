@@ -11,6 +11,7 @@
 #include "app/QrvApplication.h"
 #include "support/CrashDumps.h"
 #include "support/TempFolder.h"
+#include "support/WidgetScreenshot.h"
 
 namespace qrv::app::testing {
 
@@ -38,9 +39,6 @@ inline TQtApplicationOwner& ShellApplicationOwner() {
     return *owner;
 }
 
-inline void SaveScreenshot(QWidget& widget, const std::string& name) {
-    std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QRV_SCREENSHOT_DIR) + "/" + name)));
-}
+using qrvtest::SaveScreenshot;
 
 }  // namespace qrv::app::testing

@@ -22,6 +22,7 @@
 #include "support/ConversionEscapes.h"
 #include "support/InstalledTree.h"
 #include "support/RecordingWindow.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "win/Process.h"
 
@@ -76,10 +77,7 @@ void MakePackage(const std::string& programData) {
     tool.FormClose();
 }
 
-std::string Shot(const std::string& name) {
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    return std::string(QRV_SCREENSHOT_DIR) + "/" + name;
-}
+std::string Shot(const std::string& name) { return qrvtest::ScreenshotPath(name); }
 
 class TagImportJourney : public ::testing::TestWithParam<std::string> {
 protected:
@@ -143,9 +141,9 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
         // conversion is stopped and listed as an error, and the wizard is
         // left by its "Отмена".
         "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + endless +
-        "|key:Return" + openCsv + "|wait:500|shot:" + Shot("import-budget-errors.png") +
+        "|key:Return" + openCsv + "|shot:" + Shot("import-budget-errors.png") +
         "|click:OK|cell:Pump.Speed|click:Отмена"
-        "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход";
+        "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|idle:|start:☰|menu:Выход";
     ASSERT_EQ(Run(steps), 0);
     const std::string project = Project("import.qxp");
     ASSERT_FALSE(project.empty());
@@ -189,7 +187,7 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     WriteWholeFile(marks, TemplateText("marks", "return false, Content .. '!'"));
     steps += openWith(marks, csv) +
              "|cell:Pump.Speed|click:Выделить|wait:700|click:Переместить|wait:700|start:Готово|cell:Speed|cell:Flow"
-             "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход";
+             "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|idle:|start:☰|menu:Выход";
     ASSERT_EQ(Run(steps, "20000"), 0);
     const std::string project = Project("import.qxp");
     ASSERT_FALSE(project.empty());

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest:
 // nothing, so the program ends by itself.
 TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
     const std::string copy = root / "copy.qxp";
-    ASSERT_TRUE(Start("cell:T1|wait:1500|start:Копировать как ...|see:Типы файлов:|type:" + copy +
-                      "|click:&Сохранить|wait:3500|start:☰|menu:Выход"));
+    ASSERT_TRUE(Start("cell:T1|idle:|start:Копировать как ...|see:Типы файлов:|type:" + copy +
+                      "|click:&Сохранить|idle:|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_TRUE(fs::exists(copy));
 }
@@ -102,12 +102,12 @@ TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
 // No leaves the start configuration as it was. (A project of the Server
 // alone is never saved: it gets a node first.)
 TEST_P(WindowProgram, MakeStartOnANewProjectOffersToSaveItFirst) {
-    const std::string made = "cell:T1|wait:1500|click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM"
+    const std::string made = "cell:T1|idle:|click:Создать|start:Добавить протокол|pick:SCRIPT|click:PROGRAM"
                              "|click:Да|start:Сделать стартовым|see:Конфигурация не сохранена. Сохранить её, чтобы "
                              "сделать стартовой?";
     const std::string pointer = data + "/SERVERCFG/__startconfigqxp__";
     ASSERT_TRUE(Start(made + "|start:Да|see:Типы файлов:|type:" + data +
-                      "/SERVERCFG/fresh.qxp|click:&Сохранить|wait:1500|start:☰|menu:Выход"));
+                      "/SERVERCFG/fresh.qxp|click:&Сохранить|idle:|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_NE(SavedProjectLines(data + "/SERVERCFG/fresh.qxp").find("Category=Bus\n"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(pointer), "fresh.qxp\r\n");
@@ -121,8 +121,8 @@ TEST_P(WindowProgram, MakeStartOnANewProjectOffersToSaveItFirst) {
 // The duplicate dialog's count field has the keyboard: the count typed
 // there is the number of copies made.
 TEST_P(WindowProgram, ATypedDuplicateCountMakesThatManyCopies) {
-    ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:T3|startmenu:Дублировать|type:3|key:Return|cell:T6"
-                      "|click:Сохранить|wait:1500|start:☰|menu:Выход"));
+    ASSERT_TRUE(Start("cell:T1|idle:|rpick:T3|startmenu:Дублировать|type:3|key:Return|cell:T6"
+                      "|click:Сохранить|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     const std::string project = SavedProjectLines(data + "/SERVERCFG/plant.qxp");
     for (const char* copy : {"T3", "T4", "T5", "T6"})
@@ -156,7 +156,7 @@ TEST_P(WindowProgram, ADeviceFileOutOfPlaceIsRefusedNamingItsElement) {
         const std::string file = root / "Deep.sdv";
         WriteWholeFile(file, R"({"node":{"Category":"Device","NameInTree":"Deep","TypeDevice":"PLUGIN",)"
                              R"("SubTypeDevice":"MODBUS","NameDevice":"Generic","node":)" + c.inside + "}}");
-        ASSERT_TRUE(Start("cell:T1|wait:1500|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
+        ASSERT_TRUE(Start("cell:T1|idle:|rpick:N1|startmenu:Импорт устройства|see:Типы файлов:|type:" + file +
                           "|key:Return|see:" + c.refusal + "|click:OK|start:☰|menu:Выход"));
         EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
         EXPECT_EQ(SavedProjectLines(data + "/SERVERCFG/plant.qxp").find("NameInTree=Deep\n"), std::string::npos);
@@ -165,28 +165,29 @@ TEST_P(WindowProgram, ADeviceFileOutOfPlaceIsRefusedNamingItsElement) {
 
 // SIGTERM (or SIGINT) while a dialog holds the program in its loop: the
 // dialog is answered No and the program ends within the stop's budget, as
-// without a dialog. The menu entry's click is still under way while its
-// dialog is open, which the driver said as it took it.
+// without a dialog. The click that opened the dialog is still under way
+// while the dialog is shown, which the driver says once it sees it.
 TEST_P(WindowProgram, SigtermWithADialogOpenEndsTheProgramWithinTheStopBudget) {
     const struct {
         const char* steps;
-        const char* opening;
+        const char* opened;
         int signal;
     } cases[] = {
-        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGTERM},
-        // Changed, the open first asks "Файл изменен! Сохранить?".
-        {"cell:T1|wait:1500|pick:Server|pick:Комментарий|type:changed|key:Return|pick:Точность|wait:500|click:Загрузить",
-         "click:Загрузить", SIGTERM},
-        {"cell:T1|wait:1500|rpick:Server|menu:Узлы в работе", "menu:Узлы в работе", SIGINT},
+        {"cell:T1|idle:|rpick:Server|startmenu:Узлы в работе|window:Узлы в работе", "window:Узлы в работе", SIGTERM},
+        // Changed (the window's timer notes the edit), the open first asks
+        // "Файл изменен! Сохранить?".
+        {"cell:T1|idle:|pick:Server|pick:Комментарий|type:changed|key:Return|pick:Точность|wait:500"
+         "|start:Загрузить|see:Файл изменен! Сохранить?",
+         "see:Файл изменен! Сохранить?", SIGTERM},
+        {"cell:T1|idle:|rpick:Server|startmenu:Узлы в работе|window:Узлы в работе", "window:Узлы в работе", SIGINT},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Start(c.steps)) << c.opening;
-        ASSERT_TRUE(Took(c.opening)) << ReadWholeFile(said);
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(Start(c.steps)) << c.opened;
+        ASSERT_TRUE(Took(c.opened)) << ReadWholeFile(said);
         const auto signalled = Clock::now();
         ASSERT_TRUE(program.Signal(c.signal));
-        EXPECT_EQ(Finish(kStopBudget), 0) << c.opening << " " << c.signal << "\n" << ReadWholeFile(said);
-        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opening << " " << c.signal;
+        EXPECT_EQ(Finish(kStopBudget), 0) << c.opened << " " << c.signal << "\n" << ReadWholeFile(said);
+        EXPECT_LT(Clock::now() - signalled, kStopBudget) << c.opened << " " << c.signal;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
+#include "support/WidgetScreenshot.h"
 
 namespace qrv::dialogs {
 namespace {
@@ -166,8 +167,7 @@ TEST_F(BulkDialog, ScreenshotOfTheIecModeWithItsPanel) {
         form->Grid->Fields().SetFieldValue(1, "По смещению");
         form->ReadSettingsPanel();
         ExpectCaptionsWhole(*form->Grid);
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(form->grab().save(QString(QRV_SCREENSHOT_DIR) + "/frmAddDelTegsFromWorkVST-IEC104.png"));
+        qrvtest::SaveScreenshot(*form, "frmAddDelTegsFromWorkVST-IEC104.png");
         EXPECT_EQ(form->btnExec->text(), "[Применить]");
         form->btnNo->click();
     });

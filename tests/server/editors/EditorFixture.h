@@ -23,6 +23,7 @@
 #include "editors/ScriptEditors.h"
 #include "server/editors/core/ScriptsFixture.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 
 namespace editors_test {
 
@@ -98,10 +99,7 @@ protected:
     static bool Expanded(TFORMProgramsyn& form, int line) {
         return form.Control().SendEditor(Sci::SCI_GETFOLDEXPANDED, line) != 0;
     }
-    static void SaveScreenshot(QWidget& widget, const std::string& name) {
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QRV_SCREENSHOT_DIR) + "/" + name)));
-    }
+    static void SaveScreenshot(QWidget& widget, const std::string& name) { qrvtest::SaveScreenshot(widget, name); }
 
     TScriptsFixture scripts;
     TSameTexts translator;

@@ -13,6 +13,7 @@
 #include "config/PropertyList.h"
 #include "import/core/ImportTemplate.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ struct TMarkedTranslator : qrv::config::TextTranslator {
     std::string TranslateText(std::string_view literal) const override { return std::string(literal); }
 };
 
-void SaveScreenshot(QWidget& widget, const std::string& name) {
-    std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QRV_SCREENSHOT_DIR) + "/" + name)));
-}
+using qrvtest::SaveScreenshot;
 
 QStringList Headers(QTreeWidget* list) {
     QStringList headers;

@@ -15,6 +15,7 @@
 #include "support/LayoutChecks.h"
 #include "server/import/core/ImportFixture.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 
 namespace {
 
@@ -175,8 +176,7 @@ TEST_F(ImportStep3, RowsDroppedOnAGroupAndBack) {
         EXPECT_EQ(Children(grp), (std::vector<std::string>{"Teg:T0", "Teg:t1", "Teg:t2"}));
         EXPECT_EQ(form->CurrentImportCategory, "Device") << "a drop leaves the current node";
         ExpectColumnsWhole(*form->lvTags);
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/ImportStep3.png"));
+        qrvtest::SaveScreenshot(*form, "ImportStep3.png");
         form->btnBack->click();
     });
     ShowImportStep3(context, rows);

@@ -21,6 +21,7 @@
 #include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
+#include "support/WidgetScreenshot.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ std::string ProtocolTemplate(const std::string& name = "Modbus default", const s
     return text;
 }
 
-void SaveScreenshot(QWidget& widget, const std::string& name) {
-    std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QRV_SCREENSHOT_DIR) + "/" + name)));
-}
+using qrvtest::SaveScreenshot;
 
 template <class T>
 T* Modal() {

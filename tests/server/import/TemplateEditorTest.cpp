@@ -18,6 +18,7 @@
 #include "support/PropertyGridChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
+#include "support/WidgetScreenshot.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ TEST_F(TemplateEditor, ANewTemplateSavedAsAUitFile) {
         EXPECT_EQ(rows[2], "Тип данных/Использовать поле CSV файла=false");
         EXPECT_EQ(rows[3], "Тип данных/Использовать постоянное значение=int16");
         ExpectCaptionsWhole(*editor->findChild<qrv::config::TVirtualPropertyTree*>());
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(editor->grab().save(QRV_SCREENSHOT_DIR "/TemplateEditor.png"));
+        qrvtest::SaveScreenshot(*editor, "TemplateEditor.png");
         editor->btnSaveTemplate->click();  // no path yet: asks, and is cancelled
         EXPECT_EQ(requests.size(), 1u);
         EXPECT_FALSE(editor->btnYes->isEnabled());

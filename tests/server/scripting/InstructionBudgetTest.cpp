@@ -82,6 +82,22 @@ TEST(ScriptBudget, AScriptWithinItRunsAndAnEndedBudgetLeavesTheStateFree) {
     EXPECT_EQ(RunChunk(L.get(), "local n = 0 for i = 1, 1000000 do n = n + i end return n"), "number:500000500000");
 }
 
+// A script that catches the budget's error gets no instruction further:
+// neither the assignment of what the protected call gave nor the loop
+// after it, which calls nothing, runs.
+TEST(ScriptBudget, AScriptThatCatchesTheErrorIsStoppedAtItsVeryNextInstruction) {
+    TState L = NewState();
+    TScriptBudget budget(L.get(), 100'000, kConvertTimeBudget);
+    const std::string result =
+        RunChunk(L.get(), "caught = pcall(function() while true do end end) after = 0 for i = 1, 5000 do after = i end");
+    EXPECT_NE(result.find(kBudgetSpentMessage), std::string::npos) << result;
+    for (const char* global : {"caught", "after"}) {
+        lua_getglobal(L.get(), global);
+        EXPECT_TRUE(lua_isnil(L.get(), -1)) << global << " = " << luaL_typename(L.get(), -1);
+        lua_pop(L.get(), 1);
+    }
+}
+
 TEST(ScriptBudget, TimeInLibraryCallsCountsToo) {
     TState L = NewState();
     TScriptBudget budget(L.get(), kConvertInstructionBudget, std::chrono::milliseconds(50));
@@ -112,6 +128,13 @@ TEST(BudgetedPatterns, AnswerAsTheEnginesOwnFunctions) {
         "return string.match('abcabc', '(abc)%1')",
         "return string.match('key=val;', '([^=]+)=([^;]*)')",
         "return string.match('a-b-c', '[a%-]+')",
+        // A range holds both its ends and nothing beside them.
+        "return string.match('`az{', '[a-z]+')",
+        "return string.find('`', '[a-z]'), string.find('{', '[a-z]'), string.find('a', '[a-z]'), "
+        "string.find('z', '[a-z]')",
+        "return string.match('0369:/', '[0-9]+'), string.match('/09:', '[^0-9]+')",
+        "return string.gsub('AMZ@[', '[A-Z]', '.')",
+        "return string.match('b-', '[a-a-]+'), string.match('bcd', '[b-b]+')",
         "return string.match(']x', '[]]')",
         "return string.match('aaa', 'a-')",
         "return string.match('aaa', 'a-$')",

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 
 #include "ServingFixture.h"
+#include "core/BaseDevice.h"
+#include "serving/QualityWords.h"
 
 namespace qrv::serving::testing {
 namespace {
@@ -91,6 +94,39 @@ TEST_F(DistributionTest, NeverReadAndOtherQualities) {
     EXPECT_EQ(values[0].Quality, 28);
     EXPECT_EQ(ViewLine("T5").rfind("N.D.T5=4,5,", 0), 0u) << ViewLine("T5");
     EXPECT_EQ(values[1].Value.lVal, 4);
+}
+
+// A failed node or device script can no longer renew its tags: a tag it
+// read is served as a configuration error, one it never read stays never
+// read, on every side.
+TEST_F(DistributionTest, TagsOfAFailedScriptAreBadOnceReadAndNeverReadOtherwise) {
+    const struct {
+        bool nodeFails;
+        int32_t read;
+        int32_t served;
+        const char* value;
+        VARTYPE daType;
+    } cases[] = {
+        {false, 192, kQualityConfigError, "42", VT_I4},
+        {true, 192, kQualityConfigError, "42", VT_I4},
+        {false, kQualityNeverRead, kQualityNeverRead, "VT_EMPTY", VT_EMPTY},
+        {true, kQualityNeverRead, kQualityNeverRead, "VT_EMPTY", VT_EMPTY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.nodeFails ? "node" : "device") + " script, quality " + std::to_string(c.read));
+        TTeg& tag = *TagOf("T0");
+        std::atomic<bool>& failed = c.nodeFails ? tag.Node->ScriptFailed : tag.Device->ScriptFailed;
+        failed = true;
+        Set("T0", 42, c.read);
+        Distribute({"T0"});
+        failed = false;
+        const std::string value = c.value;
+        EXPECT_EQ(ViewLine("T0").rfind("N.D.T0=" + value + "," + QualityWord(c.served) + ",", 0), 0u) << ViewLine("T0");
+        const std::vector<std::string> calls = Outputs.Take();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind("UA N.D.T0=" + value + " q" + std::to_string(c.served) + " ", 0), 0u) << calls[0];
+        EXPECT_EQ(group->Read({handles[0]})[0].Value.vt, c.daType);
+    }
 }
 
 TEST_F(DistributionTest, WideValuesServeTheirConversion) {

@@ -32,6 +32,7 @@
 #include "dialogs/html/FormHtmlEdit.h"
 #include "nodeview/widgets/ChooseTypeProperty.h"
 #include "nodeview/widgets/NodeViewView.h"
+#include "support/WidgetScreenshot.h"
 #include "templates/widgets/TemplateEdit.h"
 #include "support/QtApplication.h"
 #include "win/Process.h"
@@ -164,8 +165,7 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     EXPECT_TRUE(fs::exists(folders.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/qrvplugin-MyProto.tim"));
     const std::vector<std::string> names = TreeNames(c.Tree());
     w->Run([&] { c.OpenProtocolFile(saved); });
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor.png"));
+    qrvtest::SaveScreenshot(*w, "Tdriverconstructor.png");
     w->mmExit->trigger();
     w.reset();
 
@@ -261,7 +261,6 @@ void ExpectWholeCaptions(const TNodeViewView& view, const std::string& what) {
 TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
     auto w = Open();
     DriverConstructor& c = w->Controller();
-    fs::create_directories(QRV_SCREENSHOT_DIR);
     w->ClickNode(c.ProtocolNode());
     Apply(*w, [](NodeEditBuffers& e) { e.NodeKinds = 0x1 | 0x2 | 0x4; });
     w->ClickNode(c.ProtocolNode());
@@ -269,7 +268,7 @@ TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
     const auto* inspector = w->findChild<TNodeViewView*>();
     ASSERT_NE(inspector, nullptr);
     ExpectWholeCaptions(*inspector, "protocol");
-    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-protocol-inspector.png"));
+    qrvtest::SaveScreenshot(*w, "Tdriverconstructor-protocol-inspector.png");
 
     TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
     w->ClickNode(statics);
@@ -280,13 +279,13 @@ TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
     for (int column = 0; column < w->lvProperties->columnCount(); ++column)
         EXPECT_GE(headings->sectionSize(column), headings->sectionSizeHint(column))
             << w->lvProperties->headerItem()->text(column).toStdString();
-    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-subdevice-inspector.png"));
+    qrvtest::SaveScreenshot(*w, "Tdriverconstructor-subdevice-inspector.png");
 
     TUiSteps steps;
     steps.OnModal<TpcfChooseTypeProperty>([](TpcfChooseTypeProperty* form) {
         QApplication::processEvents();
         ExpectWholeCaptions(*form->findChild<TNodeViewView*>(), "property type");
-        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/TpcfChooseTypeProperty.png"));
+        qrvtest::SaveScreenshot(*form, "TpcfChooseTypeProperty.png");
         form->btnNo->click();
     });
     w->btnAddOptionProperty->click();
@@ -369,8 +368,7 @@ TEST_F(Program, EveryToolbarCommandIsReachableAtTheDesignedSize) {
     for (QToolButton* arrow : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
         EXPECT_FALSE(arrow->isVisible());
     EXPECT_EQ(w->lvProperties->headerItem()->text(0), "Название");
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-981x653.png"));
+    qrvtest::SaveScreenshot(*w, "Tdriverconstructor-981x653.png");
 
     const size_t tags = c.ProtocolNode()->FirstChild()->FirstChild()->ChildCount();
     w->Controller().Timer1Tick();
@@ -419,8 +417,7 @@ TEST_F(Program, TheTreeKeepsTheAuthorsExpansionAcrossTicksAndCommands) {
     EXPECT_FALSE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(group)));
     EXPECT_TRUE(w->Tree()->isExpanded(w->TreeModel()->IndexOf(other)));
     QApplication::processEvents();
-    fs::create_directories(QRV_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QRV_SCREENSHOT_DIR "/Tdriverconstructor-collapsed-group.png"));
+    qrvtest::SaveScreenshot(*w, "Tdriverconstructor-collapsed-group.png");
 }
 
 // A node that becomes current is scrolled into view, and the view stays

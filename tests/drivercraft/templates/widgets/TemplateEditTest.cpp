@@ -12,6 +12,7 @@
 #include "config/JsonDocument.h"
 #include "propertygrid/widgets/VirtualPropertyTree.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 #include "templates/widgets/TemplateEdit.h"
 
 namespace qrv::drivercraft {
@@ -56,8 +57,7 @@ TEST_F(TemplateEdit, CreatesWithTheUseWordReadExactly) {
         EXPECT_EQ(form->tedNameTemplate->text(), "Tag1");
         EXPECT_FALSE(form->Grid()->Fields().empty());
         EXPECT_TRUE(form->Grid()->isHeaderHidden()) << "no column titles \"1\" and \"2\"";
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/Ttemplateedit.png"));
+        qrvtest::SaveScreenshot(*form, "Ttemplateedit.png");
         form->chbUseTemplate->setChecked(true);
         form->btnOk->click();
     });

@@ -15,6 +15,7 @@
 #include "DrivercraftTestSupport.h"
 #include "model/NewProtocolTree.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 #include "tree/ProtocolNodeFactories.h"
 #include "tree/widgets/CopyGroupDialog.h"
 #include "tree/widgets/NodeDialogs.h"
@@ -110,8 +111,7 @@ TEST_F(NodeDialogs, GroupOperationsRenameOnDoneAndNothingOnCancel) {
                   form->tvTags->visualRect(full).width())
             << "the whole full name, the tag's own name at its end";
         EXPECT_GE(form->tvTags->columnWidth(0), 300);
-        std::filesystem::create_directories(QRV_SCREENSHOT_DIR);
-        EXPECT_TRUE(form->grab().save(QRV_SCREENSHOT_DIR "/TfrmCopyGroup.png"));
+        qrvtest::SaveScreenshot(*form, "TfrmCopyGroup.png");
         form->btnYes->click();
     });
     EXPECT_TRUE(ShowCopyGroupDialog(tree, statics, services, nullptr));

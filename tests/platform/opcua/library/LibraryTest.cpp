@@ -11,6 +11,8 @@
 #include "../peer/PeerProcess.h"
 #include "LoadedLibrary.h"
 #include "ServerFiles.h"
+#include "library/LibraryLog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -82,8 +84,9 @@ protected:
         if (lib_.serverstop) lib_.serverstop();
         std::filesystem::remove_all(folder_);
     }
-    int Start(bool authentication = false) {
-        return lib_.serverstart(folder_.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, ReadHistory, &lists_.folderList,
+    int Start(bool authentication = false) { return StartIn(folder_, authentication); }
+    int StartIn(const std::string& folder, bool authentication = false) {
+        return lib_.serverstart(folder.c_str(), "ConfigOPCUA.xml", 0, RecordWrite, ReadHistory, &lists_.folderList,
                                 &lists_.variableList, authentication ? 1 : 0, authentication ? "op" : nullptr,
                                 authentication ? "pw" : nullptr);
     }
@@ -254,6 +257,43 @@ TEST_F(QxOpcUaLibrary, LoadStartStopUnloadAndLoadAgain) {
                   0);
         EXPECT_EQ(again.getrawsocket(), port_);
         again.serverstop();
+    }
+}
+
+// The log an earlier run left is counted from its end: a file that the
+// start's lines would take past the cap is set aside first, one they still
+// fit in goes on.
+TEST_F(QxOpcUaLibrary, TheLogAnEarlierRunLeftKeepsItsCap) {
+    constexpr int64_t kCap = opcua::LibraryLog::kCapBytes;
+    constexpr const char* kEarlierLine = "a line of an earlier run\n";
+    const struct {
+        int64_t held;
+        bool setAside;
+    } cases[] = {{kCap - 16, true}, {kCap / 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("held " + std::to_string(c.held));
+        const std::string folder = folder_ + "held-" + std::to_string(c.held) + "/";
+        std::filesystem::create_directories(folder);
+        WriteServerFiles(folder, port_);
+        const std::string log = folder + "qxopcua.log";
+        std::string earlier;
+        while (int64_t(earlier.size()) < c.held) earlier += kEarlierLine;
+        earlier.resize(size_t(c.held - 1));
+        earlier += "\n";
+        WriteWholeFile(log, earlier);
+        ASSERT_EQ(StartIn(folder), 0);
+        lib_.serverstop();
+        const std::string now = ReadWholeFile(log);
+        EXPECT_TRUE(now.find(" listening on port ") != std::string::npos);
+        EXPECT_LE(int64_t(now.size()), kCap);
+        // Compared, not printed: the texts are a megabyte long.
+        if (c.setAside) {
+            EXPECT_TRUE(ReadWholeFile(log + ".1") == earlier);
+            EXPECT_EQ(now.find(kEarlierLine), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(log + ".1"));
+            EXPECT_TRUE(now.starts_with(earlier));
+        }
     }
 }
 

@@ -73,7 +73,7 @@ public:
         std::lock_guard lock(mutex_);
         return connects_;
     }
-    bool WaitForConnects(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    bool WaitForConnects(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return connects_.size() >= count; });
     }

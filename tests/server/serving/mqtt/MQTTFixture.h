@@ -65,7 +65,7 @@ public:
     }
     // Waits until the text was posted `count` times.
     bool WaitFor(const std::string& text, size_t count = 1,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] {
             size_t n = 0;

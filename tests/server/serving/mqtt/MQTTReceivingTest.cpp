@@ -29,7 +29,8 @@ protected:
         StartObserver();
         BuildTags(Broker->Port());
         Connect();
-        ASSERT_TRUE(Broker->WaitForLog("plant/s (QoS 0)")) << Broker->Log();
+        for (const char* topic : {"plant/w (QoS 0)", "plant/s (QoS 0)"})
+            ASSERT_TRUE(Broker->WaitForLog(topic)) << Broker->Log();
     }
     std::vector<TWriteEntry> Entries() {
         win::CriticalSectionLock lock(Core.WriteTagsLock);
@@ -44,10 +45,10 @@ protected:
         return texts;
     }
     // Sends a last message to W and waits for it: what came before has been
-    // handled.
+    // handled. The deadline is a loaded machine's.
     void Flush(const std::string& marker = "314159") {
         Observer->Publish("plant/w", marker);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& entry : Entries())
                 if (entry.ValueText == marker) return;

@@ -229,6 +229,39 @@ TEST_F(ImportTreeTest, ASnapshotRestoresRecordsOrderAndPictures) {
     EXPECT_TRUE(TakeImportSnapshot(nullptr).empty());
 }
 
+// The tree as text: each node's name and, in brackets, its children.
+std::string Shape(const TImportNode* node) {
+    std::string text = NodeValue(node, "NameInTree");
+    if (node->ChildCount() == 0) return text;
+    text += "(";
+    for (int i = 0; i < node->ChildCount(); ++i) text += (i ? " " : "") + Shape(node->Child(i));
+    return text + ")";
+}
+
+// A deep branch ends on a sibling nearer the top, so several levels close
+// at once: each node comes back at its own depth.
+TEST_F(ImportTreeTest, ASnapshotOfADeepBranchFollowedByAShallowSiblingKeepsEveryDepth) {
+    TImportNode* root = Add(nullptr, "Root");
+    TImportNode* a = Add(root, "A");
+    TImportNode* b = Add(a, "B");
+    TImportNode* c = Add(b, "C");
+    Add(c, "D", TCheckType::CheckBox, "Tag");
+    Add(b, "E", TCheckType::CheckBox, "Tag");
+    TImportNode* f = Add(root, "F");
+    TImportNode* g = Add(f, "G");
+    Add(Add(g, "H"), "I", TCheckType::CheckBox, "Tag");
+    Add(f, "J", TCheckType::CheckBox, "Tag");
+    Add(root, "K", TCheckType::CheckBox, "Tag");
+    const std::string shape = "Root(A(B(C(D) E)) F(G(H(I)) J) K)";
+    ASSERT_EQ(Shape(root), shape);
+
+    TImportTree restored;
+    TImportRecordList records;
+    TImportNode* newRoot = restored.AddChild(nullptr, records.Add({"Category=Main", "NameInTree=Root"}, 1));
+    RestoreImportSnapshot(restored, TakeImportSnapshot(root), newRoot, records);
+    EXPECT_EQ(Shape(newRoot), shape);
+}
+
 // A source nests as deep as its file: copies of it must not take a frame
 // of the stack per level.
 TEST_F(ImportTreeTest, ASnapshotOfAChainDeeperThanAnyStackComesBackWhole) {

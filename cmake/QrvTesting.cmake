@@ -1,12 +1,14 @@
-# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE] [INSTALLS])
+# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE] [INSTALLS] [ALONE])
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
 # INSTALLS: its tests run programs from the installed tree (qrv_test_installs).
+# ALONE: its tests time what passes through pseudo-terminals, whose relay a
+# fully loaded machine holds up for seconds; they run while nothing else does.
 # Each test runs in a process of its own; "<name>.whole" (label "whole")
 # runs the program with all its tests in one process, three times over in
 # random orders, so a test that leans on what another left, or on running
 # once, fails there.
 function(qrv_add_test name)
-  cmake_parse_arguments(T "SANITIZE;INSTALLS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;INSTALLS;ALONE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -23,12 +25,16 @@ function(qrv_add_test name)
     qrv_test_installs(${name})
     set(fixture FIXTURES_REQUIRED qrv_installed_tree)
   endif()
+  set(alone "")
+  if(T_ALONE)
+    set(alone RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
-    PROPERTIES LABELS ${label} ${fixture}
+    PROPERTIES LABELS ${label} ${fixture} ${alone}
     DISCOVERY_TIMEOUT 60)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
-  set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture})
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture} ${alone})
 endfunction()
 
 # A program that runs programs from the tree the program folder's install

@@ -195,7 +195,7 @@ TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped
     const Case cases[] = {{"exactly the buffer", 32768, 0}, {"longer stream", 40000, 1}};
     // Long enough that a loaded machine's stall of the pseudo-terminal's
     // relay does not pass for the line's pause.
-    node.CharacterInterval = 1000;
+    node.CharacterInterval = 3000;
     AddDevice(u"D1");
     com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
     com->OpenNode();
@@ -209,18 +209,18 @@ TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped
     int reports = 0;
     for (const Case& c : cases) {
         pair.PeerWrite(std::vector<uint8_t>(c.stream, 0x41));
-        EXPECT_TRUE(WaitFor([&] { return RequestLengths(trace.Get()).size() > seen; }, 10000)) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return RequestLengths(trace.Get()).size() > seen; }, 30000)) << c.name;
         // Sent after a pause longer than the interval, and again after each
         // further pause until it is received: while the rest of the stream
         // is still being dropped, it goes with it.
         auto sent = std::chrono::steady_clock::now();
         EXPECT_TRUE(WaitFor([&] {
             if (RequestLengths(trace.Get()).size() >= seen + 2) return true;
-            if (std::chrono::steady_clock::now() - sent < std::chrono::milliseconds(2500)) return false;
+            if (std::chrono::steady_clock::now() - sent < std::chrono::milliseconds(4000)) return false;
             pair.PeerWrite({0x42, 0x43, 0x44});
             sent = std::chrono::steady_clock::now();
             return false;
-        }, 40000)) << c.name;
+        }, 60000)) << c.name;
         const std::vector<int> lengths = RequestLengths(trace.Get());
         EXPECT_EQ(std::vector<int>(lengths.begin() + long(std::min(seen, lengths.size())), lengths.end()),
                   (std::vector<int>{32768, 3}))

@@ -1,6 +1,6 @@
 // The import of a device file (.sdv) as the node's menu runs it: the file
 // read for its kind, its protocol, the placement and children rules, then the
-// import itself, into a node of a fresh tree. The device holds one group of
+// import itself, into a node under the server of a fresh tree. The device holds one group of
 // N tags whose names clash: all of one name, or ten each of N / 10 names
 // T1, T2, ... (goal: 10,000 tags in well under a second).
 #include <benchmark/benchmark.h>
@@ -49,7 +49,10 @@ void Import(benchmark::State& state, bool oneName) {
     for (auto _ : state) {
         state.PauseTiming();
         ObjectTree tree;
-        TreeNode* node = tree.AddChild(tree.AddChild(nullptr));
+        TreeNode* server = tree.AddChild(nullptr);
+        server->Properties().SetValue("Category", "Main");
+        TreeNode* node = tree.AddChild(server);
+        node->Properties().SetValue("Category", "Bus");
         state.ResumeTiming();
         if (!ImportAsTheMenuDoes(path, tree, node)) {
             state.SkipWithError("the device file was not imported");

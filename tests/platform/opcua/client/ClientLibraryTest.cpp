@@ -95,12 +95,13 @@ TEST_F(ClientAgainstNodeOpcua, UnknownNodeFailsTheBrowse) {
 }
 
 TEST_F(ClientAgainstNodeOpcua, TwoSessionsAtOnceEachGetAFreshNonce) {
+    // A loaded machine's deadline: the case is about the nonce, not speed.
     int32_t status = 0;
     std::string server = Url() + " - [None,None,Binary]";
-    uint32_t first = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, 10000, 0);
-    ASSERT_NE(first, 0u) << std::hex << status;
-    uint32_t second = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, 10000, 0);
-    EXPECT_NE(second, 0u) << std::hex << status;
+    uint32_t first = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, kPeerTimeoutMs, 0);
+    ASSERT_NE(first, 0u) << std::hex << status << " " << ::testing::PrintToString(Messages(api_));
+    uint32_t second = api_.createSession(server.c_str(), &status, 10, 10, 0, nullptr, nullptr, kPeerTimeoutMs, 0);
+    EXPECT_NE(second, 0u) << std::hex << status << " " << ::testing::PrintToString(Messages(api_));
     api_.closeSession(second);
     api_.closeSession(first);
 }

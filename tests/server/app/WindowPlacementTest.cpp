@@ -5,90 +5,19 @@
 // lie on each other. Each run from the build folder, its data below a
 // temporary PROGRAMDATA of its own, driven by the UI driver.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "QrvJourneyStart.h"
-#include "server/app/core/ProjectFixture.h"
+#include "DrivenQrv.h"
 #include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "support/XFrames.h"
-#include "win/Process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-constexpr const char* kTitle = "Plurex SDK Tandil Server Build";
-
-// One qrv over the fixture project as its start configuration, on a
-// desktop that other runs may share.
-class TQrvRun {
-public:
-    TQrvRun() {
-        fs::create_directories(root / "home");
-        fs::permissions(root / "home", fs::perms::owner_all);
-        fs::create_directories(data + "/SERVERCFG");
-        EXPECT_TRUE(qrv::app::testing::WriteProject(data + "/SERVERCFG/plant.qxp",
-                                                    qrv::app::testing::FixtureProject()));
-        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "plant.qxp\r\n");
-    }
-    // A run a failed check left waiting ends with the test.
-    ~TQrvRun() { Finish(0ms); }
-
-    // The driver tells each step on standard error, which goes to `said`.
-    bool Start(const qrvtest::TUiDesktop& desktop, const std::string& steps) {
-        errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
-        (*start.environment)["QRV_UI_STEP_MS"] = "20000";
-        display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
-        start.stderrFd = errors_.Get();
-        return program.Start(start) == 0;
-    }
-    // Whether the driver took the step before the program ended or the time was up.
-    bool Took(const std::string& step, std::chrono::milliseconds within = 120s) {
-        const auto end = Clock::now() + within;
-        for (;; std::this_thread::sleep_for(50ms)) {
-            const bool ended = program.Wait(0).has_value();
-            if (ReadWholeFile(said).find("ui driver: " + step + "\n") != std::string::npos) return true;
-            if (ended || Clock::now() >= end) return false;
-        }
-    }
-    // Where the X server shows the window once the window manager has
-    // placed it for good.
-    std::optional<qrvtest::TXFrame> Frame() const {
-        std::optional<qrvtest::TXFrame> frame;
-        for (const auto end = Clock::now() + 30s; Clock::now() < end && !frame; std::this_thread::sleep_for(100ms))
-            frame = qrvtest::FindXFrame(display, kTitle, program.Pid());
-        if (!frame) return frame;
-        std::this_thread::sleep_for(500ms);
-        return qrvtest::FindXFrame(display, kTitle, program.Pid());
-    }
-    // The exit code; -1 when the program did not end in time and had to be stopped.
-    int Finish(std::chrono::milliseconds within) {
-        const auto exit = program.Wait(uint32_t(within.count()));
-        if (!exit) program.Terminate();
-        if (!exit) program.Wait(10000);
-        return exit ? exit->code : -1;
-    }
-
-    TTempFolder root;
-    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
-    const std::string said = root / "stderr.txt";
-    const std::string seen = root / "seen";
-    std::string display;
-    win::TProcess program;
-
-private:
-    win::TUniqueFd errors_;
-};
 
 std::string Described(const qrvtest::TXFrame& frame) {
     return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " + std::to_string(frame.width) + "x" +
@@ -121,7 +50,7 @@ TEST_P(SmallScreen, EveryRibbonCommandAndTheCloseBoxLieOnA1024x768Screen) {
         {"Общие настройки", {"Шрифты"}},
         {"Помощь", {"Справка", "Информация"}},
     };
-    TQrvRun run;
+    TDrivenQrv run;
     std::string steps = "cell:T1";
     for (const auto& page : pages) {
         steps += std::string("|tab:") + page.tab;
@@ -152,7 +81,7 @@ TEST(TwoServers, StartedOneAfterTheOtherOnOneDisplayTheirWindowsLieApart) {
         return std::pair{frame.x - (frame.screenWidth - frame.clientWidth) / 2,
                          frame.y - (frame.screenHeight - frame.clientHeight) / 2};
     };
-    const auto shown = [&](TQrvRun& run) {
+    const auto shown = [&](TDrivenQrv& run) {
         const std::string steps = "cell:T1|file:" + run.seen + "|start:☰|menu:Выход";
         std::optional<qrvtest::TXFrame> frame;
         if (run.Start(desktop, steps) && run.Took("cell:T1")) frame = run.Frame();
@@ -166,17 +95,17 @@ TEST(TwoServers, StartedOneAfterTheOtherOnOneDisplayTheirWindowsLieApart) {
         }
         return frame;
     };
-    const auto end = [](TQrvRun& run) {
+    const auto end = [](TDrivenQrv& run) {
         WriteWholeFile(run.seen, "seen");
         EXPECT_EQ(run.Finish(30s), 0) << ReadWholeFile(run.said);
     };
 
-    TQrvRun first;
+    TDrivenQrv first;
     const std::optional<qrvtest::TXFrame> firstFrame = shown(first);
     ASSERT_TRUE(firstFrame);
     std::optional<qrvtest::TXFrame> secondFrame;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        TQrvRun second;
+        TDrivenQrv second;
         secondFrame = shown(second);
         end(second);
         ASSERT_TRUE(secondFrame);

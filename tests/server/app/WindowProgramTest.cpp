@@ -4,21 +4,17 @@
 // open, after a copy of its project; where its window lies on the X
 // server's screen. Its data lies below a temporary PROGRAMDATA.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 
-#include "QrvJourneyStart.h"
+#include "DrivenQrv.h"
 #include "SavedProjectLines.h"
-#include "server/app/core/ProjectFixture.h"
-#include "support/TempFolder.h"
 #include "support/UiDesktop.h"
 #include "support/XFrames.h"
-#include "win/Process.h"
 
 namespace {
 
@@ -29,54 +25,13 @@ using Clock = std::chrono::steady_clock;
 // What a stop may take at most; a signal in design mode ends well before.
 constexpr auto kStopBudget = 20000ms;
 
-// qrv on a desktop of its own, over the fixture project as its start
-// configuration.
-class DrivenQrv {
+// qrv on a desktop of its own.
+class DrivenQrv : public TDrivenQrv {
 protected:
-    explicit DrivenQrv(const std::string& kind) : desktop(kind, root / "desktop") {
-        fs::create_directories(root / "home");
-        fs::permissions(root / "home", fs::perms::owner_all);
-        fs::create_directories(data + "/SERVERCFG");
-        EXPECT_TRUE(qrv::app::testing::WriteProject(data + "/SERVERCFG/plant.qxp",
-                                                    qrv::app::testing::FixtureProject()));
-        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "plant.qxp\r\n");
-    }
+    explicit DrivenQrv(const std::string& kind) : desktop(kind, root / "desktop") {}
+    bool Start(const std::string& steps) { return TDrivenQrv::Start(desktop, steps); }
 
-    // The driver tells each step on standard error, which goes to `said`.
-    bool Start(const std::string& steps) {
-        errors_ = win::TUniqueFd(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        win::ProcessStart start = QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps);
-        // A step that cannot be taken says why before the test stops waiting.
-        (*start.environment)["QRV_UI_STEP_MS"] = "20000";
-        display = start.environment->count("DISPLAY") ? start.environment->at("DISPLAY") : "";
-        start.stderrFd = errors_.Get();
-        return program.Start(start) == 0;
-    }
-    // True once the driver has taken the step.
-    bool Took(const std::string& step, std::chrono::milliseconds within = 120s) {
-        const auto end = Clock::now() + within;
-        for (;; std::this_thread::sleep_for(50ms)) {
-            if (ReadWholeFile(said).find("ui driver: " + step + "\n") != std::string::npos) return true;
-            if (Clock::now() >= end) return false;
-        }
-    }
-    // The exit code; -1 when the program did not end in time and had to be stopped.
-    int Finish(std::chrono::milliseconds within) {
-        const auto exit = program.Wait(uint32_t(within.count()));
-        if (!exit) program.Terminate();
-        if (!exit) program.Wait(10000);
-        return exit ? exit->code : -1;
-    }
-
-    TTempFolder root;
     qrvtest::TUiDesktop desktop;
-    const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
-    const std::string said = root / "stderr.txt";
-    std::string display;
-    win::TProcess program;
-
-private:
-    win::TUniqueFd errors_;
 };
 
 class WindowProgram : public DrivenQrv, public ::testing::TestWithParam<std::string> {
@@ -203,13 +158,8 @@ TEST_F(WindowOnX, TheFrameLiesOnTheScreen) {
     for (int start = 0; start < 2; ++start) {
         const std::string seen = root / ("seen" + std::to_string(start));
         ASSERT_TRUE(Start("cell:T1|file:" + seen + "|start:☰|menu:Выход"));
-        std::optional<qrvtest::TXFrame> frame;
-        for (const auto end = Clock::now() + 60s; Clock::now() < end && !frame; std::this_thread::sleep_for(100ms))
-            if (Took("cell:T1", 0ms)) frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
-        ASSERT_TRUE(frame) << ReadWholeFile(said);
-        // The frame as the window manager keeps it once the window shows.
-        std::this_thread::sleep_for(500ms);
-        frame = qrvtest::FindXFrame(display, "Plurex SDK Tandil Server Build");
+        ASSERT_TRUE(Took("cell:T1")) << ReadWholeFile(said);
+        const std::optional<qrvtest::TXFrame> frame = Frame();
         ASSERT_TRUE(frame);
         EXPECT_TRUE(frame->OnScreen()) << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height
                                        << " on " << frame->screenWidth << "x" << frame->screenHeight;

@@ -13,15 +13,13 @@
 //    dialog driven by the UI driver, opening the workbook with the
 //    cell-less row: the time from the file's choice to the end of its
 //    reading (read_ms, as the driver sees the form's texts) and the
-//    program's peak resident memory over its whole run (peak_MB).
+//    program's peak resident memory once the tree is formed (peak_MB).
 // The short form reads 1,000 rows and the cell-less row, in process and
 // in the program.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <minizip/zip.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,32 +51,14 @@ constexpr const char* kHeader =
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// The parts of a workbook written one by one, the sheet's rows and the
-// shared strings as `rows` and `strings` give them piece by piece, so that
-// a large table is never held whole.
-bool WriteWorkbook(const std::string& path, const std::function<void(const std::function<void(const std::string&)>&)>& rows,
-                   const std::function<void(const std::function<void(const std::string&)>&)>& strings) {
-    const TZipParts parts = MinimalWorkbookParts("@", "", "@");
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip) return false;
-    bool ok = true;
-    const auto write = [&](const std::string& text) {
-        ok = ok && zipWriteInFileInZip(zip, text.data(), unsigned(text.size())) == ZIP_OK;
-    };
-    for (const auto& [name, content] : parts) {
-        ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION, 1) == ZIP_OK;
-        const size_t mark = content.find('@');
-        if (mark == std::string::npos) {
-            write(content);
-        } else {
-            write(content.substr(0, mark));
-            (name == "xl/sharedStrings.xml" ? strings : rows)(write);
-            write(content.substr(mark + 1));
-        }
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+// A workbook whose sheet rows and shared strings `rows` and `strings`
+// write piece by piece, so that a large table is never held whole.
+bool WriteWorkbook(const std::string& path, const std::function<void(const TPieceWriter&)>& rows,
+                   const std::function<void(const TPieceWriter&)>& strings) {
+    return WriteZipPartsFilled(path, MinimalWorkbookParts("@", "", "@"),
+                               [&](const std::string& part, const TPieceWriter& write) {
+                                   (part == "xl/sharedStrings.xml" ? strings : rows)(write);
+                               });
 }
 
 // Shared strings: 0 the path, 1 the type, then name and address of each row.
@@ -166,8 +146,9 @@ BENCHMARK(BM_TagTableWithARowFarDown)
 using Clock = std::chrono::steady_clock;
 
 // The moments at which the UI driver told of the steps, by their text,
-// read from the program's standard error until it closes.
-std::map<std::string, Clock::time_point> StepMoments(int fd) {
+// read from the program's standard error until it closes; `told` hears
+// each step as it comes.
+std::map<std::string, Clock::time_point> StepMoments(int fd, const std::function<void(const std::string&)>& told) {
     std::map<std::string, Clock::time_point> moments;
     std::string pending;
     char buffer[4096];
@@ -177,9 +158,20 @@ std::map<std::string, Clock::time_point> StepMoments(int fd) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0) return moments;
         pending.append(buffer, size_t(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             moments.emplace(pending.substr(0, end), Clock::now());
+            told(pending.substr(0, end));
+        }
     }
+}
+
+// The peak resident memory of a running process (its VmHWM), in MB; the
+// children's figure of getrusage would also count the pages a child
+// shares with this process between its fork and its exec.
+double PeakMegabytesOf(pid_t pid) {
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::stod(status.substr(at + 6)) / 1024.0;
 }
 
 void BM_ProgramReadsTheRowFarDown(benchmark::State& state) {
@@ -196,7 +188,9 @@ void BM_ProgramReadsTheRowFarDown(benchmark::State& state) {
     std::filesystem::create_directories(folder.path + "/home");
     const std::string chosen = "ui driver: key:Return";
     const std::string read = "ui driver: see:Отключение от EXCEL";
+    const std::string formed = "ui driver: see:Дерево тегов сформировано";
     double readMs = 0;
+    double peakMb = -1;
     for (auto _ : state) {
         int pipeFds[2];
         if (pipe2(pipeFds, O_CLOEXEC) != 0) return state.SkipWithError("no pipe");
@@ -217,16 +211,17 @@ void BM_ProgramReadsTheRowFarDown(benchmark::State& state) {
         start.stderrFd = writeEnd.Get();
         if (program.Start(start) != 0) return state.SkipWithError("the program did not start");
         writeEnd.Reset();
-        const auto moments = StepMoments(readEnd.Get());
+        const auto moments = StepMoments(readEnd.Get(), [&](const std::string& step) {
+            if (step == formed) peakMb = PeakMegabytesOf(program.Pid());
+        });
         const auto exit = program.Wait(60000);
         if (!exit || exit->code != 0) return state.SkipWithError("the program did not end normally");
-        if (!moments.count(chosen) || !moments.count(read)) return state.SkipWithError("the steps were not taken");
+        if (!moments.count(chosen) || !moments.count(read) || peakMb < 0)
+            return state.SkipWithError("the steps were not taken");
         readMs = std::chrono::duration<double, std::milli>(moments.at(read) - moments.at(chosen)).count();
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     state.counters["read_ms"] = readMs;
-    state.counters["peak_MB"] = double(children.ru_maxrss) / 1024.0;
+    state.counters["peak_MB"] = peakMb;
 }
 BENCHMARK(BM_ProgramReadsTheRowFarDown)->Unit(benchmark::kMillisecond)->Iterations(1);
 

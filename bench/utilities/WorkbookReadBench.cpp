@@ -6,7 +6,6 @@
 // form has 10 rows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <minizip/zip.h>
 #include <sys/resource.h>
 
 #include <string>
@@ -31,29 +30,12 @@ double PeakMegabytes() {
 // The workbook written part by part, the sheet row by row, so that making
 // it raises no peak of its own.
 bool WriteSparseWorkbook(const std::string& path) {
-    TZipParts parts = MinimalWorkbookParts("@");
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip) return false;
-    bool ok = true;
-    const auto write = [&](const std::string& text) {
-        ok = ok && zipWriteInFileInZip(zip, text.data(), unsigned(text.size())) == ZIP_OK;
-    };
-    for (const auto& [name, content] : parts) {
-        ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-        const size_t mark = content.find("<sheetData>@");
-        if (mark == std::string::npos) {
-            write(content);
-        } else {
-            write(content.substr(0, mark) + "<sheetData>" + SparseTagTableRows(0, 0));
-            const std::string empty = SparseTagTableRows(1, kEmptyCells);
-            const std::string row = empty.substr(empty.find("</row>") + 6);
-            for (int r = 0; r < Rows(); ++r) write(row);
-            write(content.substr(mark + 12));
-        }
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    return WriteZipPartsFilled(path, MinimalWorkbookParts("@"), [](const std::string&, const TPieceWriter& write) {
+        write(SparseTagTableRows(0, 0));
+        const std::string empty = SparseTagTableRows(1, kEmptyCells);
+        const std::string row = empty.substr(empty.find("</row>") + 6);
+        for (int r = 0; r < Rows(); ++r) write(row);
+    });
 }
 
 void BM_OpenSparseTagTable(benchmark::State& state) {

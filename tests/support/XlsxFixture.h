@@ -5,6 +5,7 @@
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -51,6 +52,35 @@ inline bool WriteZipParts(const std::string& path, const TZipParts& parts) {
         ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                          Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, content.data(), unsigned(content.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+using TPieceWriter = std::function<void(const std::string&)>;
+
+// The same, a part at a time; where a part holds the mark '@', `fill`
+// writes that part's content in its place piece by piece, so that a large
+// part is never held whole.
+inline bool WriteZipPartsFilled(const std::string& path, const TZipParts& parts,
+                                const std::function<void(const std::string& part, const TPieceWriter&)>& fill) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) return false;
+    bool ok = true;
+    const TPieceWriter write = [&](const std::string& text) {
+        ok = ok && zipWriteInFileInZip(zip, text.data(), unsigned(text.size())) == ZIP_OK;
+    };
+    for (const auto& [name, content] : parts) {
+        ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_DEFAULT_COMPRESSION, 1) == ZIP_OK;
+        const size_t mark = content.find('@');
+        if (mark == std::string::npos) {
+            write(content);
+        } else {
+            write(content.substr(0, mark));
+            fill(name, write);
+            write(content.substr(mark + 1));
+        }
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;

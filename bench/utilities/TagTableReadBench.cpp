@@ -166,8 +166,8 @@ std::map<std::string, Clock::time_point> StepMoments(int fd, const std::function
 }
 
 // The peak resident memory of a running process (its VmHWM), in MB; the
-// children's figure of getrusage would also count the pages a child
-// shares with this process between its fork and its exec.
+// children's figure of getrusage would also count this process's memory,
+// which a spawned child shares until its exec.
 double PeakMegabytesOf(pid_t pid) {
     const std::string status = ReadWholeFile("/proc/" + std::to_string(pid) + "/status");
     const size_t at = status.find("VmHWM:");

@@ -1,4 +1,4 @@
-// RunConvertScript per value, as the import calls it for every cell a
+// ConvertByScript per value, as the import calls it for every cell a
 // template converts by script: a fresh state with the full script
 // environment, the script loaded and run, ConvertContent called once. And
 // the time until scripts that would run for ever are stopped by the
@@ -39,7 +39,7 @@ void BM_RunConvertScript(benchmark::State& state) {
         "end \r\n");
     for (auto _ : state) {
         std::string content = "Tank Level 1";
-        benchmark::DoNotOptimize(qrv::editors::RunConvertScript(context, script, content));
+        benchmark::DoNotOptimize(qrv::editors::ConvertByScript(context, script, content).Result);
     }
 }
 BENCHMARK(BM_RunConvertScript)->Unit(benchmark::kMicrosecond);
@@ -58,7 +58,7 @@ void BM_ConvertScriptPastItsBudget(benchmark::State& state) {
     state.SetLabel(bodies[state.range(0)]);
     for (auto _ : state) {
         std::string content = "Tank Level 1";
-        if (qrv::editors::RunConvertScript(context, script, content) != 1) state.SkipWithError("not stopped");
+        if (qrv::editors::ConvertByScript(context, script, content).Result != 1) state.SkipWithError("not stopped");
     }
 }
 BENCHMARK(BM_ConvertScriptPastItsBudget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,7 @@ void RunImport(benchmark::State& state, bool scripted) {
         if (!ReadImportCsv(fixture.csv, ";", rules, csv, {})) state.SkipWithError("the CSV file did not read");
         TRowConverter converter(rules, [&](std::string_view script, std::string& content) {
             const auto from = Clock::now();
-            const int result = qrv::editors::RunConvertScript(scripts, script, content);
+            const int result = qrv::editors::ConvertByScript(scripts, script, content).Result;
             scriptSeconds += std::chrono::duration<double>(Clock::now() - from).count();
             return result;
         });

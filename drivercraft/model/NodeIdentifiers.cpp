@@ -80,6 +80,11 @@ bool TagIdExists(const TreeNode* start, const TreeNode* excluded, std::string_vi
     return scope && FoundThroughGroups(scope, excluded, {CategoryTag, CategoryDynamicTag}, "TagID", id);
 }
 
+const TreeNode* FindDeviceDynamicGroup(const TreeNode* node) {
+    const TreeNode* device = NearestOf(node, {CategoryDevice});
+    return device ? device->FirstChild() : nullptr;
+}
+
 bool TagIdTaken(const TreeNode* node, std::string_view id) {
     const TreeNode* parent = node ? node->Parent() : nullptr;
     if (!parent) return false;
@@ -88,15 +93,9 @@ bool TagIdTaken(const TreeNode* node, std::string_view id) {
     if (IsCategory(node, CategoryDynamicTag)) {
         other = parent->NextSibling();
     } else if (IsCategory(node, CategoryTag)) {
-        const TreeNode* device = NearestOf(node, {CategoryDevice});
-        other = device ? device->FirstChild() : nullptr;
+        other = FindDeviceDynamicGroup(node);
     }
     return other && other->ChildCount() > 0 && TagIdExists(other, node, id);
-}
-
-TreeNode* FindDeviceDynamicGroup(TreeNode* node) {
-    const TreeNode* device = NearestOf(node, {CategoryDevice});
-    return device ? device->FirstChild() : nullptr;
 }
 
 void SetNodeTagId(TreeNode* node, std::string_view id) { SetOnKind(node, CategoryTag, "TagID", id); }

@@ -28,7 +28,7 @@ bool TagIdExists(const TreeNode* start, const TreeNode* excluded, std::string_vi
 bool TagIdTaken(const TreeNode* node, std::string_view id);
 
 // The first child (the dynamic group) of the nearest Device at or above the node.
-TreeNode* FindDeviceDynamicGroup(TreeNode* node);
+const TreeNode* FindDeviceDynamicGroup(const TreeNode* node);
 
 // Each writes only on a node of its kind; an empty identifier deletes the line.
 void SetNodeTagId(TreeNode* node, std::string_view id);

@@ -65,10 +65,7 @@ TConversion ConvertInThisProcess(TToolScriptHost& host, std::string_view encoded
         spent = budget.Spent();
     }
     CloseScriptState(L);
-    if (spent) return {1, kBudgetSpentMessage};
-    if (!converted) return {};
-    content = std::move(*converted);
-    return {0, {}};
+    return ConversionOutcome(std::move(converted), spent, content);
 }
 
 TWorkerFields AnswerConversionRequest(TToolScriptHost& host, const TWorkerFields& request,
@@ -80,21 +77,15 @@ TWorkerFields AnswerConversionRequest(TToolScriptHost& host, const TWorkerFields
     const std::vector<std::string> header(headerStart, headerStart + std::ptrdiff_t(headerCount));
     const std::vector<std::string> fields(headerStart + std::ptrdiff_t(headerCount), request.end());
     const TCsvRow row{&header, &fields};
-    host.CurrentRow = &row;
+    const TCurrentRow current(host, row);
     std::string content = request[1];
-    const TConversion conversion = ConvertInThisProcess(host, request[0], content, timeLeft);
-    host.CurrentRow = nullptr;
-    return ConversionAnswer(conversion, content);
+    return ConversionAnswer(ConvertInThisProcess(host, request[0], content, timeLeft), content);
 }
 
 TConversion ConvertByScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content) {
     const ProgramServices& services = host.Services();
     return ConvertInWorker(host.Scripts().ConvertWorker, ConversionRequest(host, encodedScript, content), content,
                            [&services](const std::string& text) { services.ShowProgramMessage(text); });
-}
-
-int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content) {
-    return ConvertByScript(host, encodedScript, content).Result;
 }
 
 }  // namespace qrv::drivercraft

@@ -24,7 +24,6 @@ inline constexpr const char* kToolConvertWorkerName = "drivercraftconvert";
 // or is true, a text that is no string, a run past the budget or the
 // deadline and no worker give 1 and keep the content.
 TConversion ConvertByScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content);
-int RunConvertScript(TToolScriptHost& host, std::string_view encodedScript, std::string& content);
 
 // The worker's side: one conversion in this process on the budget of
 // `time`, and the answer to one request of ConvertByScript.

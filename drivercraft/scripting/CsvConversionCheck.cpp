@@ -14,22 +14,6 @@
 
 namespace qrv::drivercraft {
 
-namespace {
-
-// Sets the host's current row for its lifetime.
-class TCurrentRow {
-public:
-    TCurrentRow(TToolScriptHost& host, const TCsvRow& row) : host_(host) { host_.CurrentRow = &row; }
-    ~TCurrentRow() { host_.CurrentRow = nullptr; }
-    TCurrentRow(const TCurrentRow&) = delete;
-    TCurrentRow& operator=(const TCurrentRow&) = delete;
-
-private:
-    TToolScriptHost& host_;
-};
-
-}  // namespace
-
 std::vector<std::string> SplitCsvLine(std::string_view line, char separator) {
     std::vector<std::string> fields;
     size_t start = 0;

@@ -41,6 +41,18 @@ private:
     ProgramServices services_;
 };
 
+// Sets the host's current row for its lifetime.
+class TCurrentRow {
+public:
+    TCurrentRow(TToolScriptHost& host, const TCsvRow& row) : host_(host) { host_.CurrentRow = &row; }
+    ~TCurrentRow() { host_.CurrentRow = nullptr; }
+    TCurrentRow(const TCurrentRow&) = delete;
+    TCurrentRow& operator=(const TCurrentRow&) = delete;
+
+private:
+    TToolScriptHost& host_;
+};
+
 // The field of the current row under the first header name equal to the
 // name without regard to letter case; 1 when found, else 0 and text as it was.
 int GetCsvFieldByName(const TToolScriptHost& host, const std::string& name, std::string& text);

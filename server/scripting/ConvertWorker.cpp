@@ -241,6 +241,13 @@ TWorkerFields ConversionAnswer(const TConversion& conversion, const std::string&
     return {std::to_string(conversion.Result), content, conversion.Failure};
 }
 
+TConversion ConversionOutcome(std::optional<std::string> converted, bool spent, std::string& content) {
+    if (spent) return {1, kBudgetSpentMessage};
+    if (!converted) return {};
+    content = std::move(*converted);
+    return {0, {}};
+}
+
 int ServeWorkerRequests(const TWorkerAnswer& answer) {
     // Scripts start programs: none of them may hold the program's socket.
     ::fcntl(kWorkerFd, F_SETFD, FD_CLOEXEC);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct TConversion {
 TConversion ConvertInWorker(TConvertWorker& worker, const TWorkerFields& request, std::string& content,
                             const TWorkerNotice& notice);
 TWorkerFields ConversionAnswer(const TConversion& conversion, const std::string& content);
+
+// The worker's outcome of one run: a spent budget fails by it whatever the
+// script gave; otherwise `converted`, when there is one, becomes the content.
+TConversion ConversionOutcome(std::optional<std::string> converted, bool spent, std::string& content);
 
 // The worker's side. Answers requests on descriptor 3 until the program
 // closes it or ends; `answer` gets the request and the time left until its

@@ -217,10 +217,6 @@ void TMainWindowController::DesignTreeChange(config::TreeNode* node) {
     RecordShownNode(node);
 }
 
-bool TMainWindowController::CanMoveUp() const { return MayMove(SelectedTreeNode, true); }
-
-bool TMainWindowController::CanMoveDown() const { return MayMove(SelectedTreeNode, false); }
-
 void TMainWindowController::DesignTreeMouseDown(bool rightButton, config::TreeNode* node) {
     Ports.View->RepaintRibbon();
     if (!node) return;

@@ -449,8 +449,6 @@ public:
     std::vector<config::TreeNode*> ListConfigTreeNodes() const;
     void BindConfigTree();
     void RenumberLevels();
-    bool CanMoveUp() const;
-    bool CanMoveDown() const;
     config::ObjectTree& GetMainTree() { return Config.MainTree; }
     // The script editors fill their tag lists from it.
     config::ObjectTree& GetScriptTagTree() { return Config.MainTree; }

@@ -63,10 +63,7 @@ TConversion ConvertInThisProcess(TScriptContext& context, std::string_view scrip
         converted = ConvertInState(state, script, content);
         spent = budget.Spent();
     }
-    if (spent) return {1, kBudgetSpentMessage};
-    if (!converted) return {};
-    content = std::move(*converted);
-    return {0, {}};
+    return ConversionOutcome(std::move(converted), spent, content);
 }
 
 TWorkerFields AnswerConversionRequest(TScriptContext& context, const TWorkerFields& request,
@@ -84,10 +81,6 @@ TConversion ConvertByScript(TScriptContext& context, std::string_view script, st
                                 std::to_string(context.Core.Settings.FPPrecisionKoefficient.load()),
                                 std::to_string(context.Core.Shell.DisplayFloatDecimals.load())};
     return ConvertInWorker(context.ConvertWorker, request, content, nullptr);
-}
-
-int RunConvertScript(TScriptContext& context, std::string_view script, std::string& content) {
-    return ConvertByScript(context, script, content).Result;
 }
 
 }  // namespace qrv::editors

@@ -1,5 +1,5 @@
 #pragma once
-// RunConvertScript: the import converts one CSV value by a template's
+// ConvertByScript: the import converts one CSV value by a template's
 // conversion script. Every call runs in a fresh state of the full script
 // environment, so nothing survives from one value to the next, and keeps
 // nothing between calls; it may run on any thread. The state lives in the
@@ -27,7 +27,6 @@ inline constexpr const char* kConvertWorkerName = "qrvconvert";
 // a result that is no string, a run past the budget or the deadline, no
 // worker) gives 1 and leaves content as it was.
 TConversion ConvertByScript(TScriptContext& context, std::string_view script, std::string& content);
-int RunConvertScript(TScriptContext& context, std::string_view script, std::string& content);
 
 // The worker's side: one conversion in this process on the budget of
 // `time`, and the answer to one request of ConvertByScript.

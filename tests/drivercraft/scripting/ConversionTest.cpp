@@ -61,7 +61,7 @@ TEST_F(Conversion, OnlyFalseAndAStringConvert) {
     };
     for (const TConversionCase& c : cases) {
         std::string content = "A";
-        EXPECT_EQ(RunConvertScript(host, EncodeText64(c.Script), content), c.Result) << c.Script;
+        EXPECT_EQ(ConvertByScript(host, EncodeText64(c.Script), content).Result, c.Result) << c.Script;
         EXPECT_EQ(content, c.Content) << c.Script;
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -72,8 +72,8 @@ TEST_F(Conversion, NothingOfOneRunReachesTheNext) {
         "local seen = Kept Kept = 1 function ConvertContent(c) return false, tostring(seen) end");
     std::string first = "A";
     std::string second = "A";
-    EXPECT_EQ(RunConvertScript(host, script, first), 0);
-    EXPECT_EQ(RunConvertScript(host, script, second), 0);
+    EXPECT_EQ(ConvertByScript(host, script, first).Result, 0);
+    EXPECT_EQ(ConvertByScript(host, script, second).Result, 0);
     EXPECT_EQ(first, "nil");
     EXPECT_EQ(second, "nil");
 }
@@ -90,7 +90,7 @@ TEST_F(Conversion, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
         EXPECT_EQ(conversion.Result, 1) << script;
         EXPECT_TRUE(conversion.OutOfBudget()) << script;
         EXPECT_EQ(content, "A") << script;
-        EXPECT_EQ(RunConvertScript(host, EncodeText64("function ConvertContent(c) return false, c..'x' end"), content),
+        EXPECT_EQ(ConvertByScript(host, EncodeText64("function ConvertContent(c) return false, c..'x' end"), content).Result,
                   0)
             << "after " << script;
     }
@@ -99,10 +99,10 @@ TEST_F(Conversion, EveryWayOutOfTheCountEndsAtTheDeadlineAndFailsByTheBudget) {
 // The worker's server.Message is shown by the tool, in its order.
 TEST_F(Conversion, AConversionsMessagesAreShownByTheTool) {
     std::string content = "A";
-    EXPECT_EQ(RunConvertScript(host,
+    EXPECT_EQ(ConvertByScript(host,
                                EncodeText64("function ConvertContent(c) server.Message('one ', c) server.Message(2) "
                                             "return false, c end"),
-                               content),
+                               content).Result,
               0);
     EXPECT_EQ(messages.shown, (std::vector<std::string>{"one A", "2"}));
 }

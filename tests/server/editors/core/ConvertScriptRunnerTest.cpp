@@ -20,7 +20,7 @@ protected:
     // The result and the content after the run on "ab".
     std::pair<int, std::string> Run(const std::string& script) {
         std::string content = "ab";
-        const int result = RunConvertScript(*fixture_.Scripts, script, content);
+        const int result = ConvertByScript(*fixture_.Scripts, script, content).Result;
         return {result, content};
     }
     std::pair<int, std::string> RunText(const std::string& text) { return Run(EncodeScriptText(text)); }

@@ -490,7 +490,7 @@ void TOPCBrowser::BrowseBranchLevel(TImportNode* top) {
             continue;
         }
         // The group stands at the deepest level an import tree holds.
-        if (levels.size() >= size_t(util::kMaxImportTreeDepth)) {
+        if (util::AtDeepestImportLevel(levels.size())) {
             if (leftOut_.empty()) leftOut_ = name;
             unwalked_.insert(level.lastGroup);
             ++level.next;

@@ -254,14 +254,13 @@ void TOpcDaImport::MouseDown(TImportNode* node, bool rightButton) {
     tree_.SetFocused(node);
     const std::string category = NodeCategory(node);
     if (browsedTreeWise_ && treeBrowser_ && category != "Tag" && category != "Main" &&
-        NodeValue(node, "WasBrowse").empty() && util::DepthBelowRoot(node) >= util::kMaxImportTreeDepth) {
-        // The node stands at the deepest level an import tree holds.
-        node->Record()->SetValue("WasBrowse", "True");
-        TellLeftOut(NodeValue(node, "NameInTree"));
-        return;
-    }
-    if (browsedTreeWise_ && treeBrowser_ && category != "Tag" && category != "Main" &&
         NodeValue(node, "WasBrowse").empty()) {
+        if (util::AtDeepestImportLevel(node)) {
+            // The node stands at the deepest level an import tree holds.
+            node->Record()->SetValue("WasBrowse", "True");
+            TellLeftOut(NodeValue(node, "NameInTree"));
+            return;
+        }
         expanding_ = true;
         view_.ShowMessageList(true);
         view_.SetBusyCursor(true);
@@ -283,8 +282,7 @@ void TOpcDaImport::MouseDown(TImportNode* node, bool rightButton) {
 }
 
 void TOpcDaImport::TellLeftOut(const std::string& name) {
-    context_.showMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
-                                                      name));
+    context_.showMessage(util::ImportTreeDepthMessage(context_, name));
 }
 
 void TOpcDaImport::CheckAllTags(bool checked) {

@@ -158,8 +158,7 @@ void TIecBrowse::btnConnectClick() {
         BuildIecTree(*connection);
         dataSets_.ReadDataSetTable(*connection, devices);
         if (!dataSets_.LeftOut().empty())
-            context_.showMessage(util::ImportTreeDepthMessage(
-                [this](std::string_view t) { return context_.Translate(t); }, dataSets_.LeftOut()));
+            context_.showMessage(util::ImportTreeDepthMessage(context_, dataSets_.LeftOut()));
         dataSets_.ReadReportBlockTable(*connection, devices);
         const bool found = !nodeNames_.empty();
         if (found) view_.SetEnabled(util::TImportControl::Yes, true);

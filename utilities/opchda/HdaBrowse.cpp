@@ -194,7 +194,7 @@ void THdaBrowse::AddHdaBranches() {
         if (open.empty()) return;
         TBranch& branch = open.back();
         // Below the deepest level an import tree holds nothing is added.
-        if (next.level > branch.level && open.size() >= size_t(util::kMaxImportTreeDepth)) {
+        if (next.level > branch.level && util::AtDeepestImportLevel(open.size())) {
             if (leftOut_.empty()) leftOut_ = NodeValue(branch.last, "NameInTree");
         } else if (next.level > branch.level) {
             open.push_back({branch.last, next.level, AddNode(branch.last, next)});
@@ -257,8 +257,7 @@ void THdaBrowse::ReadItems(int handle) {
     }
     BuildTree(std::move(list.Elements()));
     if (!leftOut_.empty())
-        context_.showMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
-                                                          leftOut_));
+        context_.showMessage(util::ImportTreeDepthMessage(context_, leftOut_));
     ShowReadProgress(tagCount_);
     const bool any = !elements_.empty();
     view_.SetEnabled(util::TImportControl::Yes, any);

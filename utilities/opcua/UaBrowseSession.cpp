@@ -327,7 +327,7 @@ bool TUaBrowseSession::BrowseChild(TImportNode* child, const Entry& entry, bool 
     // A child at the deepest level an import tree holds is read to learn
     // whether it holds more, but not walked; it is not marked as read, so
     // that the walk still lists its children where it meets it higher up.
-    const bool deepest = walkPath_.size() >= size_t(util::kMaxImportTreeDepth);
+    const bool deepest = util::AtDeepestImportLevel(walkPath_.size());
     const bool browses = !interactive_ && !method && !variableUnderVariable && !seen;
     if (!interactive_) {
         view_.SetBusyCursor(true);
@@ -370,8 +370,7 @@ void TUaBrowseSession::FinishUnwalked(TImportNode* child) {
 
 void TUaBrowseSession::TellLeftOut(const Entry& entry) {
     if (std::exchange(depthTold_, true)) return;
-    view_.SetStatusText(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
-                                                     entry.name + " (" + entry.nodeId + ")"));
+    view_.SetStatusText(util::ImportTreeDepthMessage(context_, entry.name + " (" + entry.nodeId + ")"));
 }
 
 void TUaBrowseSession::CancelWalk() {
@@ -449,12 +448,11 @@ void TUaBrowseSession::BrowseOnClick(TImportNode* node, bool rightButton) {
         return;
     }
     if (!session_) return;
-    if (util::DepthBelowRoot(node) >= util::kMaxImportTreeDepth) {
+    if (util::AtDeepestImportLevel(node)) {
         // Its children would stand deeper than an import tree holds.
         record->SetValue("WasBrowse", "True");
         tree_.SetHasChildren(node, false);
-        view_.SetStatusText(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
-                                                         NodeValue(node, "NameInTree") + " (" +
+        view_.SetStatusText(util::ImportTreeDepthMessage(context_, NodeValue(node, "NameInTree") + " (" +
                                                              NodeValue(node, "TypeNode") + ")"));
         return;
     }

@@ -426,8 +426,7 @@ void TGetSerAndTag::btnConnectClick() {
         btnNo->setEnabled(true);
     }
     if (!trees_.sourceLeftOut.empty())
-        ShowMessage(util::ImportTreeDepthMessage([this](std::string_view t) { return context_.Translate(t); },
-                                                 trees_.sourceLeftOut));
+        ShowMessage(util::ImportTreeDepthMessage(context_, trees_.sourceLeftOut));
     lblSelect0->setEnabled(false);
     lblSelect1->setEnabled(true);
     lblSelect2->setEnabled(true);

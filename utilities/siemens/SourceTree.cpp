@@ -68,7 +68,7 @@ private:
             if (++index_ >= lists_.Count()) return;
             const Element e = ReadElement(lists_, index_, dataBlockSource_);
             Frame& top = frames.back();
-            if (e.level > top.level && frames.size() >= size_t(util::kMaxImportTreeDepth)) {
+            if (e.level > top.level && util::AtDeepestImportLevel(frames.size())) {
                 LeaveOut(top.current);
             } else if (e.level > top.level) {
                 TImportNode* parent = top.current;

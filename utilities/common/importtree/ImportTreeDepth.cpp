@@ -15,9 +15,8 @@ int DepthBelowRoot(const TImportNode* node) {
     return depth;
 }
 
-std::string ImportTreeDepthMessage(const std::function<std::string(std::string_view)>& translate,
-                                   const std::string& element) {
-    std::string text = translate("Дерево глубже %1 уровней: не показано то, что вложено в");
+std::string ImportTreeDepthMessage(const TUtilityContext& context, const std::string& element) {
+    std::string text = context.Translate("Дерево глубже %1 уровней: не показано то, что вложено в");
     if (const size_t at = text.find("%1"); at != std::string::npos)
         text.replace(at, 2, std::to_string(kMaxImportTreeDepth));
     return text + " " + element;

@@ -5,9 +5,10 @@
 // The depth is far beyond what a project holds below a device, so nothing
 // the server can take is ever left out, and it bounds every walk of a tree
 // and every expansion of a view.
-#include <functional>
+#include <cstddef>
 #include <string>
-#include <string_view>
+
+#include "UtilityContext.h"
 
 namespace qrv::util {
 
@@ -18,9 +19,13 @@ class TImportNode;
 // The levels between the node and the tree's root (0 for the root).
 int DepthBelowRoot(const TImportNode* node);
 
+// True when an element `depth` levels below the root stands at the deepest
+// level, so that what it holds is left out.
+inline bool AtDeepestImportLevel(size_t depth) { return depth >= size_t(kMaxImportTreeDepth); }
+inline bool AtDeepestImportLevel(const TImportNode* node) { return AtDeepestImportLevel(size_t(DepthBelowRoot(node))); }
+
 // The message naming the element (its path or name as the utility knows
-// it) whose content was left out, the literal translated by `translate`.
-std::string ImportTreeDepthMessage(const std::function<std::string(std::string_view)>& translate,
-                                   const std::string& element);
+// it) whose content was left out, in the utility's language.
+std::string ImportTreeDepthMessage(const TUtilityContext& context, const std::string& element);
 
 }  // namespace qrv::util

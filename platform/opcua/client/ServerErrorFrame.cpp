@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "core/CodecError.h"
+#include "core/SecureChunk.h"
 #include "services/Headers.h"
 
 namespace opcua {
 namespace {
 
 constexpr std::string_view kPolicyUriPrefix = "http://opcfoundation.org/UA/SecurityPolicy#";
-constexpr uint32_t kMaxCertificateSize = 1u << 16;
 
 // An asymmetric security header starts with the policy URI; a token id is
 // four bytes of a number.

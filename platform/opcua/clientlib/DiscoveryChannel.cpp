@@ -37,7 +37,9 @@ std::vector<ChannelChoice> SpokenSecurities() {
     return choices;
 }
 
-std::string ChannelRefusal(const std::string& url, const ClientFailure& f, const ClientPki& pki) {
+std::string ChannelRefusal(const UaClient& client, const std::string& url, StatusCode sc, const ClientPki& pki) {
+    const ClientFailure& f = client.LastFailure();
+    if (f.code != sc) return {};
     if (!f.byServer)
         return f.detail.empty() ? std::string()
                                 : "Ответ сервера " + url + " отклонён (" + StatusText(f.code) + "): " + f.detail;
@@ -68,7 +70,7 @@ StatusCode OpenDiscoveryChannel(UaClient& client, const std::string& url, const 
         // Another security may be offered; any other refusal holds for all.
         if (!RefusedSecurity(client, sc)) break;
     }
-    message = client.LastFailure().code == sc ? ChannelRefusal(url, client.LastFailure(), pki) : std::string();
+    message = ChannelRefusal(client, url, sc, pki);
     if (message.empty()) message = "Сервер " + url + " не открыл защищённый канал (" + StatusText(sc) + ")";
     message += "; сертификат сервера для этого канала взят из файла " + trust.EntryPath(url) +
                ": если сервер сменил сертификат, положите туда новый";

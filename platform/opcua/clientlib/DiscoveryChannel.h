@@ -28,10 +28,10 @@ std::vector<ChannelChoice> SpokenSecurities();
 StatusCode OpenDiscoveryChannel(UaClient& client, const std::string& url, const std::vector<ChannelChoice>& secured,
                                 const ClientPki& pki, ChannelChoice& opened, std::string& message);
 
-// Why a secured channel did not open; empty when nothing but the status
-// tells (the server not reached, a time-out). A server refusing the channel
-// most often does not trust the client's certificate: the message says
-// which file to trust.
-std::string ChannelRefusal(const std::string& url, const ClientFailure& failure, const ClientPki& pki);
+// Why the client's secured channel did not open with `sc`; empty when
+// nothing but the status tells (the server not reached, a time-out). A
+// server refusing the channel most often does not trust the client's
+// certificate: the message says which file to trust.
+std::string ChannelRefusal(const UaClient& client, const std::string& url, StatusCode sc, const ClientPki& pki);
 
 }  // namespace opcua

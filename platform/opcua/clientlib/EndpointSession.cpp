@@ -62,7 +62,7 @@ StatusCode OpenSecured(UaClient& client, const EndpointText& text, const Channel
         if (!own) return Refuse(status::BadConfigurationError, why, messages);
         sc = client.Connect(text.url, ChannelSecurity(*picked.policy, picked.mode, own, server));
         if (status::IsBad(sc)) {
-            why = client.LastFailure().code == sc ? ChannelRefusal(text.url, client.LastFailure(), pki) : std::string();
+            why = ChannelRefusal(client, text.url, sc, pki);
             if (!why.empty()) messages.push_back(why);
             return sc;
         }

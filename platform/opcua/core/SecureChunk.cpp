@@ -8,7 +8,6 @@ namespace opcua {
 namespace {
 
 constexpr uint32_t kLastSequenceBeforeWrap = 4294966271u;
-constexpr uint32_t kMaxCertificateSize = 1u << 16;
 
 void WriteHeaders(BinaryWriter& w, const SecureChunk& c) {
     EncodeSecurityHeaders(w, c);

@@ -14,6 +14,9 @@
 
 namespace opcua {
 
+// The largest certificate a peer's message may carry.
+constexpr uint32_t kMaxCertificateSize = 1u << 16;
+
 constexpr const char* kSecurityPolicyNone = "http://opcfoundation.org/UA/SecurityPolicy#None";
 
 struct AsymmetricSecurityHeader {

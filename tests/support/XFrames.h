@@ -21,6 +21,10 @@ struct TXFrame {
 
 namespace detail {
 
+// A window may go between the listing and a query of it; the query then
+// fails and the look goes on, instead of Xlib ending the process.
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The process that made the window, as the toolkit tells it; 0 when untold.
 inline long ProcessOf(Display* display, Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
@@ -76,6 +80,7 @@ inline Window FrameOf(Display* display, Window window) {
 inline std::optional<TXFrame> FindXFrame(const std::string& name, const std::string& titleStart, long pid = 0) {
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return std::nullopt;
+    const XErrorHandler previous = XSetErrorHandler(detail::IgnoreXError);
     std::optional<TXFrame> shown;
     const Window client = detail::FindTitled(display, DefaultRootWindow(display), titleStart, pid);
     XWindowAttributes attributes{};
@@ -96,6 +101,7 @@ inline std::optional<TXFrame> FindXFrame(const std::string& name, const std::str
         }
     }
     XCloseDisplay(display);
+    XSetErrorHandler(previous);
     return shown;
 }
 

@@ -4,6 +4,7 @@
 // what a view needs (focused node, expanded flags, subtree counts for
 // absolute indexes, an update bracket) without being a widget; a Qt model
 // can show it and listen to its change notification.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,10 @@
 namespace qrv::config {
 
 class TreeNode;
+
+// The children one element may hold: paste, imports and the add commands
+// stop there.
+inline constexpr size_t kMaxChildrenPerElement = 10000;
 
 // The node record of one tree node. The record lives exactly as long as its
 // node, so a node reaches its record in constant time and never a freed one.

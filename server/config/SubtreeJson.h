@@ -36,8 +36,6 @@ void FillNodeFromJson(ObjectTree& tree, TreeNode* node, cJSON* object, PastePosi
 // The line a non-object member gives: key "=" string value (empty otherwise).
 std::string JsonMemberLine(const cJSON* member);
 
-// The children one element may hold, as paste and the add commands allow.
-inline constexpr size_t kMaxChildrenPerElement = 10000;
 // The first element of the subtree, in tree order from its top, with more
 // children (object members) than that; null when every element fits.
 const cJSON* FirstJsonElementOverChildLimit(const cJSON* subtree);

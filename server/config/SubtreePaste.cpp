@@ -9,7 +9,7 @@
 namespace qrv::config {
 namespace {
 
-constexpr size_t kMaxSiblingPosition = 9999;
+constexpr size_t kMaxSiblingPosition = kMaxChildrenPerElement - 1;
 
 struct Anchors {
     TreeNode* before = nullptr;

@@ -160,7 +160,7 @@ bool AddCommNodeForProtocol(TDialogsContext& context, config::ObjectTree& tree, 
                             const std::string& kind, const std::string& protocol) {
     TDesignTimerPause pause(context.Host);
     if (!parent || RefusedByPlacement(context.Host, parent, "Bus")) return false;
-    if (parent->ChildCount() >= kMaxChildren) {
+    if (parent->ChildCount() >= config::kMaxChildrenPerElement) {
         context.Host.ShowServerMessage(context.T(kTooManyNodesMessage));
         return false;
     }

@@ -10,7 +10,6 @@
 
 namespace qrv::dialogs {
 
-inline constexpr int kMaxChildren = 10000;
 inline constexpr const char* kTooManyNodesMessage = "Допустимо не более 10000 узлов";
 
 // Translated name of a parity index; unknown indexes are "Не используется".

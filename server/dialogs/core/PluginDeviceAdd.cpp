@@ -47,7 +47,7 @@ void FillNewPluginDeviceProperties(config::TPropertyList& list, const std::strin
 bool BuildPluginDeviceProperties(TDialogsContext& context, config::TreeNode* parent, const std::string& protocol,
                                  const cJSON* deviceType, config::TPropertyList& list, std::string& name) {
     if (!parent) return false;
-    if (parent->ChildCount() >= kMaxChildren) {
+    if (parent->ChildCount() >= config::kMaxChildrenPerElement) {
         context.Host.ShowServerMessage(context.T(kTooManyDevicesMessage));
         return false;
     }

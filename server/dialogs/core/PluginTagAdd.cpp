@@ -10,7 +10,7 @@ namespace qrv::dialogs {
 bool PrepareNewPluginTag(TDialogsContext& context, const std::string& deviceType, config::TreeNode* parent,
                          const cJSON* entry, const std::string& comment, config::TPropertyList& list) {
     if (!parent || RefusedByPlacement(context.Host, parent, "Teg")) return false;
-    if (parent->ChildCount() >= kMaxChildren) {
+    if (parent->ChildCount() >= config::kMaxChildrenPerElement) {
         context.Host.ShowServerMessage(context.T(kLevelFullMessage));
         return false;
     }

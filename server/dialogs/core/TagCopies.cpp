@@ -33,7 +33,7 @@ bool MakeTagCopies(TDialogsContext& context, const std::string& name, config::TP
     const std::optional<int> count = context.Forms->ShowDuplicateForm();
     if (!count) return false;
     IDialogHost& host = context.Host;
-    if (parent->ChildCount() > kMaxLevelElements) {
+    if (parent->ChildCount() > config::kMaxChildrenPerElement) {
         host.ShowServerMessage(context.T(kLevelFullMessage));
         return false;
     }
@@ -51,7 +51,7 @@ bool MakeTagCopies(TDialogsContext& context, const std::string& name, config::TP
             ++number;
             continue;
         }
-        if (parent->ChildCount() >= kMaxLevelElements) {
+        if (parent->ChildCount() >= config::kMaxChildrenPerElement) {
             host.ShowServerMessage(context.T(kLevelFullMessage));
             break;
         }

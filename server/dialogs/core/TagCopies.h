@@ -14,7 +14,6 @@
 namespace qrv::dialogs {
 
 inline constexpr const char* kLevelFullMessage = "Допустимо не более 10000 объектов на этом уровне ";
-inline constexpr size_t kMaxLevelElements = 10000;
 
 // The name without its trailing decimal digits, and those digits read as
 // a signed 32-bit number (a longer run wraps); no digits or a value below

@@ -142,7 +142,8 @@ TreeNode* AddTemplateTag(TPlacementContext& context, TreeNode* parent, const cJS
                          const std::string& tagName) {
     const TPlacementPolicy& policy = context.Policy;
     const size_t children = parent->ChildCount();
-    if (policy.FirstLimitAboveMax ? children > kMaxChildren : children >= kMaxChildren) {
+    constexpr size_t kMax = config::kMaxChildrenPerElement;
+    if (policy.FirstLimitAboveMax ? children > kMax : children >= kMax) {
         context.Report.Show(kTooManyObjects);
         return nullptr;
     }
@@ -166,7 +167,7 @@ TreeNode* AddTemplateTag(TPlacementContext& context, TreeNode* parent, const cJS
             return nullptr;
         }
     TreeNode* existing = FindChildByName(parent, trimmed);
-    if (children >= kMaxChildren) {
+    if (children >= config::kMaxChildrenPerElement) {
         if (policy.TrailingBlankAtSecondLimit)
             context.Report.Show(std::string(kTooManyObjects) + " ");
         else

@@ -20,7 +20,6 @@
 namespace qrv::import {
 
 inline constexpr const char* kTooManyObjects = "Допустимо не более 10000 объектов на этом уровне";
-inline constexpr size_t kMaxChildren = 10000;
 // A row whose tag would stand deeper than a project holds (its subdevice
 // and groups counted); the message ends with the row's number.
 inline constexpr const char* kPathTooDeep = "Слишком глубокий путь имени тега, строка";

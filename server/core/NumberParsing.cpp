@@ -26,6 +26,15 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
+// Decimal digits only, and no more than 64 bits hold.
+std::optional<uint64_t> ParseDigits(std::string_view text) {
+    if (!AllDigits(text)) return std::nullopt;
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 // The trimmed text as a number of type T; `beyond` is what a magnitude
 // beyond T gives.
 template <typename T>
@@ -66,9 +75,9 @@ std::optional<TWholeNumber> ParseSignAndMagnitude(std::string_view text) {
     text = Trim(text);
     TWholeNumber number;
     number.Negative = TakeSign(text);
-    if (!AllDigits(text)) return std::nullopt;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number.Magnitude);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const auto magnitude = ParseDigits(text);
+    if (!magnitude) return std::nullopt;
+    number.Magnitude = *magnitude;
     return number;
 }
 
@@ -97,11 +106,7 @@ std::optional<int64_t> ParseWholeInteger(std::string_view text, int64_t min, int
 std::optional<uint64_t> ParseWholeUInt64(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (!AllDigits(text)) return std::nullopt;
-    uint64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return ParseDigits(text);
 }
 
 std::optional<bool> ParseIntegerIsNonZero(std::string_view text) {

@@ -18,7 +18,7 @@ run_tests() {
   echo "--- why the failed tests failed ---"
   awk '
     /^[0-9]+\/[0-9]+ Testing: / { name = $3; kept = ""; lines = 0; left = 0 }
-    /: Failure$|ERROR: [A-Za-z]+Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer/ { left = 4 }
+    /: Failure$|==[0-9]+== ?ERROR: |runtime error:|^SUMMARY: / { left = 4 }
     left > 0 && lines < 8 { kept = kept "  " $0 "\n"; lines++; left-- }
     /^Test Failed/ { printf "%s\n%s", name, kept }
   ' "$log"

@@ -18,9 +18,13 @@ namespace {
 class TItems final : public TComObject<IOPCItemMgt, IOPCCommon> {
 public:
     // Out slots the frame left out arrive as null, as from a caller in
-    // process.
-    HRESULT AddItems(DWORD count, OPCITEMDEF*, OPCITEMRESULT** results, HRESULT** errors) override {
+    // process; so does an item array left out, whatever its count says, and
+    // a group refuses that call rather than answer for items it never got.
+    HRESULT AddItems(DWORD count, OPCITEMDEF* items, OPCITEMRESULT** results, HRESULT** errors) override {
         if (!results || !errors) return E_INVALIDARG;
+        *results = nullptr;
+        *errors = nullptr;
+        if (count == 0 || !items) return E_INVALIDARG;
         *results = TaskAllocArray<OPCITEMRESULT>(count);
         *errors = TaskAllocArray<HRESULT>(count);
         for (DWORD i = 0; i < count; ++i) {

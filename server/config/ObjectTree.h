@@ -18,6 +18,8 @@ class TreeNode;
 // The children one element may hold: paste, imports and the add commands
 // stop there.
 inline constexpr size_t kMaxChildrenPerElement = 10000;
+// The position of the last of them; nothing is put in before it.
+inline constexpr size_t kLastChildPosition = kMaxChildrenPerElement - 1;
 
 // The node record of one tree node. The record lives exactly as long as its
 // node, so a node reaches its record in constant time and never a freed one.

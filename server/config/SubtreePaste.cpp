@@ -9,8 +9,6 @@
 namespace qrv::config {
 namespace {
 
-constexpr size_t kMaxSiblingPosition = kMaxChildrenPerElement - 1;
-
 struct Anchors {
     TreeNode* before = nullptr;
     TreeNode* after = nullptr;
@@ -66,7 +64,7 @@ void PasteNodes(ObjectTree& tree, TreeNode* target, const std::vector<JsonPtr>& 
         TreeNode* node = PlacePastedNode(tree, target, anchors);
         if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
         FillPastedNode(tree, node, object.get(), paste);
-        if (node->IndexInParent() >= kMaxSiblingPosition) {
+        if (node->IndexInParent() >= kLastChildPosition) {
             window.ShowServerMessage(
                 translator.TranslateText("Допустимо не более 10000 обьектов на этом уровне "));
             return;

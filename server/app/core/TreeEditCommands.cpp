@@ -112,14 +112,16 @@ TMainWindowController::TPastePlace TMainWindowController::ChoosePastePlace(confi
         place.Before = dialogs::FindPluginSubDeviceInsertPoint(target);
     } else if (kind == "Group" && (category == "Group" || category == "SubDevice" || category == "Device")) {
         place.Before = dialogs::FindGroupInsertPoint(target);
-        if (place.Before && place.Before->IndexInParent() >= config::kMaxChildrenPerElement - 1)
+        if (place.Before && place.Before->IndexInParent() >= config::kLastChildPosition)
             return refuse("Допустимо не более 10000 обьектов на этом уровне");
         if (place.Before && category == "Group" && place.Before->Level() > 9)
             return refuse("Допустимо не более 10 уровней вложенности");
     } else if (kind == "Teg" && (category == "Device" || category == "SubDevice")) {
-        if (Full(target, config::kMaxChildrenPerElement)) return refuse("Допустимо не более 10000 обьектов на этом уровне");
+        if (Full(target, config::kMaxChildrenPerElement))
+            return refuse("Допустимо не более 10000 обьектов на этом уровне");
     } else if (kind == "Teg" && category == "Group") {
-        if (Full(target, config::kMaxChildrenPerElement)) return refuse("Допустимо не более 10000 обьектов на этом уровне ");
+        if (Full(target, config::kMaxChildrenPerElement))
+            return refuse("Допустимо не более 10000 обьектов на этом уровне ");
     } else {
         place.Parent = nullptr;
     }

@@ -167,7 +167,7 @@ TreeNode* AddTemplateTag(TPlacementContext& context, TreeNode* parent, const cJS
             return nullptr;
         }
     TreeNode* existing = FindChildByName(parent, trimmed);
-    if (children >= config::kMaxChildrenPerElement) {
+    if (children >= kMax) {
         if (policy.TrailingBlankAtSecondLimit)
             context.Report.Show(std::string(kTooManyObjects) + " ");
         else

@@ -1,7 +1,9 @@
 #pragma once
 // A pair of linked pseudo-terminals made by socat for the tests of the serial
 // port code: one end for the code under test (through QRV_COM<N>), the other
-// for the test's peer. socat ends with the object.
+// for the test's peer. socat ends with the object. The pair is ready once
+// socat has entered its transfer loop: a peer that writes while socat still
+// sets up its terminals can leave socat spinning in the kernel for good.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -42,7 +44,7 @@ public:
     SocatPair(const SocatPair&) = delete;
     SocatPair& operator=(const SocatPair&) = delete;
 
-    bool Ready() const { return paths_.size() == 2; }
+    bool Ready() const { return paths_.size() == 2 && transferring_; }
     const std::string& PortPath() const { return paths_[0]; }
     const std::string& PeerPath() const { return paths_[1]; }
 
@@ -73,7 +75,7 @@ private:
     void ReadPaths(int fd) {
         std::string text;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (paths_.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        while (!Ready() && std::chrono::steady_clock::now() < deadline) {
             pollfd entry{fd, POLLIN, 0};
             if (poll(&entry, 1, 200) <= 0) continue;
             char chunk[512];
@@ -88,10 +90,12 @@ private:
             const std::string line = text.substr(0, end);
             const std::string mark = "PTY is ";
             if (const size_t at = line.find(mark); at != std::string::npos) paths_.push_back(line.substr(at + mark.size()));
+            if (line.find("starting data transfer loop") != std::string::npos) transferring_ = true;
         }
     }
 
     pid_t pid_ = -1;
     int peer_ = -1;
     std::vector<std::string> paths_;
+    bool transferring_ = false;
 };

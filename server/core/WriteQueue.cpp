@@ -8,7 +8,9 @@ namespace qrv {
 void TWriteQueue::AddOrReplace(TWriteEntry entry) {
     const auto found = byTag_.find(entry.Tag);
     if (found != byTag_.end()) {
-        entries_[found->second] = std::move(entry);
+        TWriteEntry& pending = entries_[found->second];
+        if (entry.FromScript && !pending.FromScript) return;
+        pending = std::move(entry);
         return;
     }
     byTag_.emplace(entry.Tag, entries_.size());

@@ -37,7 +37,11 @@ class TWriteQueue {
 public:
     // A pending entry for the same tag takes everything of the new one (the
     // latest value wins) and keeps its place; otherwise the entry is
-    // appended.
+    // appended. A script's write never displaces the pending write of a
+    // client or the operator, which was answered as taken: a script device's
+    // own script reports every poll through its tags' writes and would
+    // otherwise swallow the client's write. The script's write is dropped,
+    // as it is when it comes first and the client's write replaces it.
     void AddOrReplace(TWriteEntry entry);
     // Appends without looking for the tag.
     void Append(TWriteEntry entry);

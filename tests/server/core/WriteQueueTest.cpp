@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace qrv;
 
 namespace {
@@ -20,7 +22,9 @@ TWriteEntry Entry(uintptr_t tag, const std::string& value) {
 
 TEST(WriteQueue, LatestValueForATagWinsAndKeepsItsPlace) {
     TWriteQueue queue;
-    queue.AddOrReplace(Entry(1, "10"));
+    TWriteEntry first = Entry(1, "10");
+    first.FromScript = true;
+    queue.AddOrReplace(first);
     queue.AddOrReplace(Entry(2, "20"));
     TWriteEntry stamped = Entry(1, "11");
     stamped.Stamped = true;
@@ -38,6 +42,32 @@ TEST(WriteQueue, LatestValueForATagWinsAndKeepsItsPlace) {
     EXPECT_EQ(queue[0].TimeStamp.dwLowDateTime, 1000u);
     EXPECT_TRUE(queue[0].FromScript);
     EXPECT_EQ(queue[1].ValueText, "20");
+}
+
+// A client's (or the operator's) pending write is never displaced by a
+// script's: a script device's script reports every poll through writes of
+// its tags, and the client's write would be lost.
+TEST(WriteQueue, AScriptsWriteNeverDisplacesAPendingWriteOfAnotherWriter) {
+    struct TCase {
+        bool pendingFromScript;
+        bool newFromScript;
+        const char* kept;
+    };
+    for (const TCase& c : {TCase{false, false, "new"}, TCase{true, true, "new"}, TCase{true, false, "new"},
+                           TCase{false, true, "pending"}}) {
+        SCOPED_TRACE(std::string("pending from a script: ") + (c.pendingFromScript ? "yes" : "no") +
+                     ", new from a script: " + (c.newFromScript ? "yes" : "no"));
+        TWriteQueue queue;
+        TWriteEntry pending = Entry(1, "pending");
+        pending.FromScript = c.pendingFromScript;
+        TWriteEntry later = Entry(1, "new");
+        later.FromScript = c.newFromScript;
+        queue.AddOrReplace(pending);
+        queue.AddOrReplace(later);
+        ASSERT_EQ(queue.Size(), 1u);
+        EXPECT_EQ(queue[0].ValueText, c.kept);
+        EXPECT_EQ(queue[0].FromScript, std::string(c.kept) == "new" ? c.newFromScript : c.pendingFromScript);
+    }
 }
 
 TEST(WriteQueue, ReplaceAfterRemovalFindsTheMovedEntry) {

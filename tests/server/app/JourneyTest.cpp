@@ -467,9 +467,13 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     const int uaPort = qrvtest::FreeLoopbackPort();
     const int iecPort = qrvtest::FreeLoopbackPort();
     const std::string shown = root / "shown.png";
+    // The checks hand the program back to its driver in two parts, each
+    // within the driver's time for one step even on a loaded machine.
+    const std::string overOpcUa = root / "over-opc-ua";
     const std::string done = root / "done";
     ASSERT_TRUE(Start(WholeRoadSteps(peer.Port(), uaPort, iecPort, broker.Port(), deviceScript, writeScript) +
-                      "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:91.250000|shot:" + shown + "|file:" + done +
+                      "|pick:SCRIPT#2|wait:400|start:☰|menu:Старт|cell:91.250000|shot:" + shown + "|file:" +
+                      overOpcUa + "|file:" + done +
                       "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
     const auto until = [&](const std::function<bool()>& condition, std::chrono::seconds limit) {
         for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
@@ -499,6 +503,7 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     EXPECT_EQ(peer.Register(1), 77);
     EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "77");
 
+    std::ofstream(overOpcUa) << "done\n";
     observer.Publish("first/Tag1/set", "55");
     EXPECT_TRUE(until([&] { return peer.Register(1) == 55; }, 30s)) << broker.Log();
     EXPECT_EQ(peer.Writes(), 2);

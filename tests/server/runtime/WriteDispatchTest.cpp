@@ -7,6 +7,7 @@
 #include "core/CommNode.h"
 #include "core/Commands.h"
 #include "core/Device.h"
+#include "core/ScriptWriteQueueing.h"
 #include "core/SubDevice.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
@@ -147,6 +148,37 @@ TEST_F(WriteDispatchTest, EverySideGetsTheRulesRefusal) {
         }
     }
     node.Thread = thread.get();
+}
+
+// A script's write of a tag (a script device's poll report) never displaces
+// the pending write of any side; the side's write replaces a script's.
+TEST_F(WriteDispatchTest, EverySidesPendingWriteOutlastsAScriptsWriteOfTheSameTag) {
+    TTeg& tag = MakeTag("A");
+    TWriteEntry report;
+    report.ValueText = "4321";
+    report.FromScript = true;
+    const auto write = [&](const std::string& path) {
+        if (path == "da") {
+            win::CriticalSectionLock lock(Core.WriteTagsLock);
+            TDAWriteValue value;
+            value.Int32 = 77;
+            SetWriteTagsFromDA(&tag, DAWriteCode::Signed, value);
+        }
+        if (path == "iec104") SetWriteTagsFromIEC104(Core, "N.D.A", "77");
+        if (path == "mqtt") SetWriteTagsFromMQTT(Core, "topic/A", "77");
+        if (path == "ua") SetWriteTagsFromUA(Core, "ns=1;s=A", "77");
+        if (path == "input") SetWriteTagsFromInput(&tag, "77");
+    };
+    for (const std::string path : {"da", "iec104", "mqtt", "ua", "input"})
+        for (const bool sideFirst : {true, false}) {
+            SCOPED_TRACE(path + (sideFirst ? ", then the script" : ", after the script"));
+            thread->IncomingWrites.Clear();
+            if (!sideFirst) SetWriteTags(tag, report);
+            write(path);
+            if (sideFirst) SetWriteTags(tag, report);
+            EXPECT_EQ(Queued(), (Texts{"A=77"}));
+            EXPECT_FALSE(thread->IncomingWrites[0].FromScript);
+        }
 }
 
 TEST_F(WriteDispatchTest, UnknownTargetsAreOff) {

@@ -51,10 +51,10 @@ TEST(WriteQueue, AScriptsWriteNeverDisplacesAPendingWriteOfAnotherWriter) {
     struct TCase {
         bool pendingFromScript;
         bool newFromScript;
-        const char* kept;
+        bool newWins;
     };
-    for (const TCase& c : {TCase{false, false, "new"}, TCase{true, true, "new"}, TCase{true, false, "new"},
-                           TCase{false, true, "pending"}}) {
+    for (const TCase& c : {TCase{false, false, true}, TCase{true, true, true}, TCase{true, false, true},
+                           TCase{false, true, false}}) {
         SCOPED_TRACE(std::string("pending from a script: ") + (c.pendingFromScript ? "yes" : "no") +
                      ", new from a script: " + (c.newFromScript ? "yes" : "no"));
         TWriteQueue queue;
@@ -65,8 +65,8 @@ TEST(WriteQueue, AScriptsWriteNeverDisplacesAPendingWriteOfAnotherWriter) {
         queue.AddOrReplace(pending);
         queue.AddOrReplace(later);
         ASSERT_EQ(queue.Size(), 1u);
-        EXPECT_EQ(queue[0].ValueText, c.kept);
-        EXPECT_EQ(queue[0].FromScript, std::string(c.kept) == "new" ? c.newFromScript : c.pendingFromScript);
+        EXPECT_EQ(queue[0].ValueText, c.newWins ? "new" : "pending");
+        EXPECT_EQ(queue[0].FromScript, c.newWins ? c.newFromScript : c.pendingFromScript);
     }
 }
 

@@ -16,11 +16,19 @@ run_tests() {
   local log="$build/Testing/Temporary/LastTest.log"
   [ -f "$log" ] || return 1
   echo "--- why the failed tests failed ---"
+  # The lines around each failure, or, where none matched (a test program
+  # that ended badly after its tests passed), the output's last lines.
   awk '
-    /^[0-9]+\/[0-9]+ Testing: / { name = $3; kept = ""; lines = 0; left = 0 }
+    /^[0-9]+\/[0-9]+ Testing: / { name = $3; kept = ""; lines = 0; left = 0; n = 0; out = 0 }
+    /^<end of output>$/ { out = 0 }
+    out { last[n % 6] = $0; n++ }
+    /^Output:$/ { out = 1; getline }
     /: Failure$|==[0-9]+== ?ERROR: |runtime error:|^SUMMARY: / { left = 4 }
     left > 0 && lines < 8 { kept = kept "  " $0 "\n"; lines++; left-- }
-    /^Test Failed/ { printf "%s\n%s", name, kept }
+    /^Test Failed/ {
+      if (kept == "") for (i = (n > 6 ? n - 6 : 0); i < n; i++) kept = kept "  " last[i % 6] "\n"
+      printf "%s\n%s", name, kept
+    }
   ' "$log"
   return 1
 }

@@ -434,11 +434,30 @@ HRESULT TDaGroup::CloneGroup(LPCWSTR name, REFIID riid, IUnknown** group) {
             item.SentSerial = 0;
             clone->items_.push_back(item);
         }
-        client_->Groups[handle] = clone;
-        clone->AddRef();
+        clone->ListLocked();
     }
-    HRESULT hr = clone->QueryInterface(riid, reinterpret_cast<void**>(group));
-    clone->Release();
+    return clone->HandOut(riid, group);
+}
+
+void TDaGroup::ListLocked() {
+    client_->Groups[handle_] = this;
+    AddRef();
+}
+
+HRESULT TDaGroup::HandOut(REFIID riid, IUnknown** group) {
+    HRESULT hr = QueryInterface(riid, reinterpret_cast<void**>(group));
+    bool listed = false;
+    if (FAILED(hr)) {
+        std::lock_guard lock(core_->Mutex);
+        auto it = client_->Groups.find(handle_);
+        listed = it != client_->Groups.end() && it->second == this;
+        if (listed) client_->Groups.erase(it);
+    }
+    if (listed) {
+        Kill();
+        Release();
+    }
+    Release();
     return hr;
 }
 

@@ -49,6 +49,14 @@ public:
     // The client is gone: every item inactive, every call E_FAIL.
     void Kill();
 
+    // Under the core mutex: a new group goes into its client's list, and its
+    // maker holds a reference beside the list's until HandOut, so a
+    // disconnect that empties the list in between cannot free it.
+    void ListLocked();
+    // The maker's interface of a group that ListLocked listed; gives up the
+    // maker's reference. A group without that interface leaves the list.
+    HRESULT HandOut(com::REFIID riid, com::IUnknown** group);
+
     const TGroupSettings& SettingsLocked() const { return settings_; }
     void RenameLocked(std::u16string name) { settings_.Name = std::move(name); }
 

@@ -124,13 +124,9 @@ HRESULT TDaServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedRate, OPCH
         TGroupSettings settings{groupName, *revisedRate, active != FALSE, timeBias ? *timeBias : 0,
                                 deadband ? *deadband : 0.0f, lcid, clientGroup};
         created = new TDaGroup(core_, client_, handle, settings);
-        client_->Groups[handle] = created;
+        created->ListLocked();
     }
-    HRESULT hr = created->QueryInterface(riid, reinterpret_cast<void**>(group));
-    if (FAILED(hr)) {
-        RemoveGroup(handle, TRUE);
-        return hr;
-    }
+    if (HRESULT hr = created->HandOut(riid, group); FAILED(hr)) return hr;
     *serverGroup = handle;
     core_->Wake();
     return *revisedRate == requestedRate ? S_OK : OPC_S_UNSUPPORTEDRATE;

@@ -303,8 +303,21 @@ public:
                                        VARTYPE typeFilter = VT_EMPTY, DWORD rights = 0) {
         TComPtr<IEnumString> names;
         LastResult = browse->BrowseOPCItemIDs(type, filter.c_str(), typeFilter, rights, names.Out());
+        if (FAILED(LastResult)) return {};
+        return Texts(names.Get());
+    }
+
+    // Names of the client's groups, as the server enumerates them.
+    std::vector<std::u16string> GroupNames() {
+        TComPtr<IEnumString> names;
+        LastResult = server->CreateGroupEnumerator(OPC_ENUM_ALL, IEnumString::Iid,
+                                                   reinterpret_cast<IUnknown**>(names.Out()));
+        if (FAILED(LastResult) || !names) return {};
+        return Texts(names.Get());
+    }
+
+    static std::vector<std::u16string> Texts(IEnumString* names) {
         std::vector<std::u16string> result;
-        if (FAILED(LastResult)) return result;
         LPOLESTR text = nullptr;
         ULONG fetched = 0;
         while (names->Next(1, &text, &fetched) == S_OK) {

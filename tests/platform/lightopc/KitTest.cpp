@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "com/Guid.h"
 #include "lightopc/LightOpc.h"
@@ -276,6 +278,63 @@ TEST_F(Kit, ActivationsAreCountedPerTagAndUndoneWhenClientsGo) {
     EXPECT_EQ(first->server->RemoveGroup(first->LastGroup, FALSE), OPC_S_INUSE);
     a.reset();
     EXPECT_EQ(calls_.Active, 0);
+}
+
+// A group is made by AddGroup on the server and by CloneGroup on a group:
+// both hand it out the same way.
+HRESULT MakeGroup(TDaClient& client, TDaGroupClient& original, bool clone, REFIID riid, IUnknown** made) {
+    if (clone) return original.state->CloneGroup(nullptr, riid, made);
+    OPCHANDLE handle = 0;
+    DWORD revised = 0;
+    return client.server->AddGroup(nullptr, TRUE, 10, 0, nullptr, nullptr, 0, &handle, &revised, riid, made);
+}
+
+TEST_F(Kit, AGroupWithoutTheAskedInterfaceIsNotLeftInTheList) {
+    for (bool clone : {false, true}) {
+        SCOPED_TRACE(clone ? "CloneGroup" : "AddGroup");
+        auto client = Connect();
+        auto original = client->AddGroup(10, true, u"original");
+        ASSERT_TRUE(original);
+        TComPtr<IUnknown> made;
+        EXPECT_EQ(MakeGroup(*client, *original, clone, IOPCServer::Iid, made.Out()), E_NOINTERFACE);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(client->GroupNames(), std::vector<std::u16string>{u"original"});
+    }
+}
+
+// Groups made while the client is ended: none is freed by the end before
+// its maker holds it. Maker and ender share one processor, so the ender,
+// woken by the maker's unlock, runs while the maker waits just after it.
+TEST_F(Kit, GroupsMadeWhileTheClientEndsAreHandedOutWhole) {
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    for (int round = 0; round < 200; ++round) {
+        auto client = Connect();
+        auto original = client->AddGroup(10);
+        ASSERT_TRUE(original);
+        std::atomic<int> made{0};
+        std::vector<std::thread> makers;
+        for (bool clone : {false, true})
+            makers.emplace_back([&, clone] {
+                for (int k = 0; k < 500; ++k) {
+                    TComPtr<IUnknown> group;
+                    if (FAILED(MakeGroup(*client, *original, clone, IID_IUnknown, group.Out()))) return;
+                    ++made;
+                }
+            });
+        while (made < 10) std::this_thread::yield();
+        loSetState(service_, nullptr, loOP_END, OPC_STATUS_SUSPENDED, "ended");
+        for (auto& maker : makers) maker.join();
+        EXPECT_FALSE(client->AddGroup(10));
+    }
+    sched_setaffinity(0, sizeof all, &all);
 }
 
 TEST_F(Kit, StatesShutdownAndTheEndOfClients) {

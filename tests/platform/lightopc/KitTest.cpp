@@ -306,15 +306,21 @@ TEST_F(Kit, AGroupWithoutTheAskedInterfaceIsNotLeftInTheList) {
 // its maker holds it. Maker and ender share one processor, so the ender,
 // woken by the maker's unlock, runs while the maker waits just after it.
 TEST_F(Kit, GroupsMadeWhileTheClientEndsAreHandedOutWhole) {
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
+    struct TOneProcessor {
+        cpu_set_t all, one;
+        bool pinned = false;
+        TOneProcessor() {
+            if (sched_getaffinity(0, sizeof all, &all) != 0) return;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE && !CPU_COUNT(&one); ++cpu)
+                if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &one);
+            pinned = sched_setaffinity(0, sizeof one, &one) == 0;
         }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        ~TOneProcessor() {
+            if (pinned) sched_setaffinity(0, sizeof all, &all);
+        }
+    } processor;
+    ASSERT_TRUE(processor.pinned);
     for (int round = 0; round < 200; ++round) {
         auto client = Connect();
         auto original = client->AddGroup(10);
@@ -334,7 +340,6 @@ TEST_F(Kit, GroupsMadeWhileTheClientEndsAreHandedOutWhole) {
         for (auto& maker : makers) maker.join();
         EXPECT_FALSE(client->AddGroup(10));
     }
-    sched_setaffinity(0, sizeof all, &all);
 }
 
 TEST_F(Kit, StatesShutdownAndTheEndOfClients) {

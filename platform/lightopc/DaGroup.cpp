@@ -418,6 +418,7 @@ HRESULT TDaGroup::CloneGroup(LPCWSTR name, REFIID riid, IUnknown** group) {
     if (!group) return E_INVALIDARG;
     *group = nullptr;
     TDaGroup* clone = nullptr;
+    HRESULT hr;
     {
         std::lock_guard lock(core_->Mutex);
         if (dead_ || client_->Disconnected) return E_FAIL;
@@ -434,30 +435,15 @@ HRESULT TDaGroup::CloneGroup(LPCWSTR name, REFIID riid, IUnknown** group) {
             item.SentSerial = 0;
             clone->items_.push_back(item);
         }
-        clone->ListLocked();
+        hr = clone->ListLocked(riid, group);
     }
-    return clone->HandOut(riid, group);
+    if (FAILED(hr)) clone->Release();
+    return hr;
 }
 
-void TDaGroup::ListLocked() {
-    client_->Groups[handle_] = this;
-    AddRef();
-}
-
-HRESULT TDaGroup::HandOut(REFIID riid, IUnknown** group) {
+HRESULT TDaGroup::ListLocked(REFIID riid, IUnknown** group) {
     HRESULT hr = QueryInterface(riid, reinterpret_cast<void**>(group));
-    bool listed = false;
-    if (FAILED(hr)) {
-        std::lock_guard lock(core_->Mutex);
-        auto it = client_->Groups.find(handle_);
-        listed = it != client_->Groups.end() && it->second == this;
-        if (listed) client_->Groups.erase(it);
-    }
-    if (listed) {
-        Kill();
-        Release();
-    }
-    Release();
+    if (SUCCEEDED(hr)) client_->Groups[handle_] = this;
     return hr;
 }
 

@@ -49,13 +49,11 @@ public:
     // The client is gone: every item inactive, every call E_FAIL.
     void Kill();
 
-    // Under the core mutex: a new group goes into its client's list, and its
-    // maker holds a reference beside the list's until HandOut, so a
-    // disconnect that empties the list in between cannot free it.
-    void ListLocked();
-    // The maker's interface of a group that ListLocked listed; gives up the
-    // maker's reference. A group without that interface leaves the list.
-    HRESULT HandOut(com::REFIID riid, com::IUnknown** group);
+    // Under the core mutex: takes the maker's interface of a new group and
+    // lists the group with its client in the same hold, so no end of the
+    // client comes between the two. A group without that interface is not
+    // listed; its maker releases it once the mutex is free.
+    HRESULT ListLocked(com::REFIID riid, com::IUnknown** group);
 
     const TGroupSettings& SettingsLocked() const { return settings_; }
     void RenameLocked(std::u16string name) { settings_.Name = std::move(name); }

@@ -109,6 +109,7 @@ HRESULT TDaServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedRate, OPCH
     if (deadband && (*deadband < 0 || *deadband > 100)) return E_INVALIDARG;
     TDaGroup* created = nullptr;
     OPCHANDLE handle;
+    HRESULT hr;
     {
         std::lock_guard lock(core_->Mutex);
         if (client_->Disconnected) return E_FAIL;
@@ -124,9 +125,12 @@ HRESULT TDaServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedRate, OPCH
         TGroupSettings settings{groupName, *revisedRate, active != FALSE, timeBias ? *timeBias : 0,
                                 deadband ? *deadband : 0.0f, lcid, clientGroup};
         created = new TDaGroup(core_, client_, handle, settings);
-        created->ListLocked();
+        hr = created->ListLocked(riid, group);
     }
-    if (HRESULT hr = created->HandOut(riid, group); FAILED(hr)) return hr;
+    if (FAILED(hr)) {
+        created->Release();
+        return hr;
+    }
     *serverGroup = handle;
     core_->Wake();
     return *revisedRate == requestedRate ? S_OK : OPC_S_UNSUPPORTEDRATE;

@@ -232,8 +232,10 @@ void TMainWindowController::ProcessAppMessages() {
     });
 }
 
+// The run-time page (pcTags with its tag list and messages) is no editing
+// part: a locked project runs and shows its tags like any other.
 void TMainWindowController::SetEditControlsVisible(bool visible) {
-    for (const char* name : {"PageControl2", "lvTegs", "pcTags", "rgServer", "rgEdit"})
+    for (const char* name : {"PageControl2", "lvTegs", "rgServer", "rgEdit"})
         Ports.View->SetControlVisible(name, visible);
     Actions.acSaveConfig.SetVisible(visible);
     Actions.acSaveConfigAs.SetVisible(visible);
@@ -255,6 +257,8 @@ void TMainWindowController::ForgetSelection() {
 
 void TMainWindowController::ForgetShownElement() {
     ShownNode = nullptr;
+    // It may be about to go too; the tick takes the next one afresh.
+    Modified.WatchedNode = nullptr;
     // Its rows may lie in the nodes about to go.
     ClearTagList();
 }

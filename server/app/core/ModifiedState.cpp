@@ -43,9 +43,22 @@ void TModifiedState::SetModifiedOnEdit() {
     Mark([this] { undo_.SaveRenameUndo(tree_); }, false);
 }
 
+void TModifiedState::SetModifiedOnEdit(const config::TreeNode* node, const std::vector<std::string>& before) {
+    Mark(
+        [&] {
+            undo_.SaveEditUndo(tree_, node, before);
+            // A new step leaves nothing to redo.
+            actions_.acUndo.SetEnabled(undo_.CanUndo());
+            actions_.acRedo.SetEnabled(undo_.CanRedo());
+        },
+        false);
+}
+
 void TModifiedState::SetModified() { Mark(nullptr, false); }
 
-void TModifiedState::SetModifiedOnChange() { Mark(nullptr, false); }
+void TModifiedState::SetModifiedOnChange(const config::TreeNode* node, const std::vector<std::string>& before) {
+    SetModifiedOnEdit(node, before);
+}
 
 void TModifiedState::ResetModifiedState() {
     win::CriticalSectionLock hold(lock_);

@@ -7,6 +7,8 @@
 // focused node take the main tree's focused node at the moment of the call.
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/core/MainActions.h"
 #include "config/ObjectTree.h"
@@ -31,10 +33,16 @@ public:
     void SetModifiedOnDelete();
     void SetModifiedBeforeChange();
     void SetModifiedAfterChange();
-    // Renames and grid edits: no undo step.
+    // Renames: no undo step of their own; the design tick sees the renamed
+    // element's lines change and records that.
     void SetModifiedOnEdit();
+    // An edit of the element's own lines, seen by the design tick
+    // (SetModifiedOnEdit) or when another element is shown
+    // (SetModifiedOnChange): an undo step from `before` to what it holds now,
+    // so that an undo of an earlier step never takes it with it.
+    void SetModifiedOnEdit(const config::TreeNode* node, const std::vector<std::string>& before);
     void SetModified();
-    void SetModifiedOnChange();
+    void SetModifiedOnChange(const config::TreeNode* node, const std::vector<std::string>& before);
     // After New, Open and Save: not modified, a fresh store holding the
     // current tree as its first state, Undo and Redo disabled.
     void ResetModifiedState();

@@ -280,6 +280,8 @@ void TMainWindowController::pmiDoubleTegClick() {
 }
 
 void TMainWindowController::ApplyUndoStep(bool undo) {
+    // An edit the design tick has not seen yet is the step to undo.
+    if (!TreeEditBusy) NoteWatchedEdit();
     TUiCommand& action = undo ? Actions.acUndo : Actions.acRedo;
     if (!action.Enabled() || TreeEditBusy) return;
     TreeEditBusy = true;

@@ -269,6 +269,53 @@ TEST_F(UndoRedo, EveryStepKindGoesBackAndForth) {
     Check("move down", [&] { Select("G2"), window->acMoveDownExecute(); }, "G2");
 }
 
+// A grid edit is an undo step of its element, taken when the design tick
+// first sees it (or Undo comes first): undo and redo of the steps before
+// and after it never lose it, as a whole-tree step would.
+TEST_F(UndoRedo, AGridEditIsAStepOfItsElementThatUndoAndRedoKeep) {
+    for (const bool tickBeforeUndo : {true, false}) {
+        window.reset();
+        TMainWindowController& w = Loaded();
+        w.tmDesignTimeTimer.SetEnabled(true);
+        CopyOf("G3a");
+        PasteOn("G2");
+        const std::string inserted = Json();
+        Select("D1");
+        w.tmDesignTimeTimer.Tick();
+        const auto period = [&] { return Find("D1")->Properties().Value("ReadingInterval"); };
+        const std::string before = period();
+        config::TField* field = nullptr;
+        for (config::TField& f : grid->fields.Fields)
+            if (f.Name == "Период опроса") field = &f;
+        ASSERT_NE(field, nullptr);
+        field->Data = int64_t(2500);
+        if (tickBeforeUndo) w.tmDesignTimeTimer.Tick();
+        ASSERT_TRUE(w.Actions.acUndo.Enabled());
+        const std::string what = tickBeforeUndo ? "seen by the tick" : "not seen yet";
+
+        w.Actions.acUndo.Execute();
+        EXPECT_EQ(period(), before) << what;
+        EXPECT_EQ(Json(), inserted) << what;
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acRedo.Execute();
+        EXPECT_EQ(period(), "2500") << what;
+        w.tmDesignTimeTimer.Tick();
+        // Back over both steps and forth again: the edit stays the user's.
+        w.Actions.acUndo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acUndo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        EXPECT_EQ(Children("G2"), (std::vector<std::string>{"G2a", "T3", "T4"})) << what;
+        w.Actions.acRedo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acRedo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        EXPECT_EQ(Json(), inserted) << what;
+        EXPECT_EQ(period(), "2500") << what;
+        EXPECT_FALSE(w.Actions.acRedo.Enabled()) << what;
+    }
+}
+
 TEST_F(UndoRedo, SwitchedOffBothOnlyRestartTheTimer) {
     TMainWindowController& w = Loaded();
     CopyOf("G3a");

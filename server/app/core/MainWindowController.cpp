@@ -33,6 +33,7 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
       RemotePassword(DefaultRemotePassword),
       windowThread_(std::this_thread::get_id()) {
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
+    Modified.NoteUnseenEdit = [this] { NoteWatchedEdit(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
     BindCommands();
     BindTreeCommands();
@@ -196,6 +197,9 @@ void TMainWindowController::SetHeader(const std::string& prefix, const std::stri
 
 void TMainWindowController::RunTreeCommand(const std::function<void()>& command, bool restartTimer) {
     if (TreeEditBusy) return;
+    // An edit not seen yet is its element's step before the command's, and
+    // is recorded on the tree as it stands before the command changes it.
+    NoteWatchedEdit();
     TreeEditBusy = true;
     Ports.View->SetBusyCursor(true);
     const bool timerWasEnabled = tmDesignTimeTimer.Enabled();

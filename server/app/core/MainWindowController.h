@@ -705,6 +705,8 @@ private:
     void ClearRunTimeRows();
     bool MessageViewPaused(int view) const;
 
+    // Set while NoteWatchedEdit runs.
+    bool notingEdit_ = false;
     std::thread::id windowThread_;
     std::atomic<bool> pumpQueued_{false};
     std::unique_ptr<TNodeDriverFactory> ownNodeThreads_;

@@ -11,6 +11,7 @@ void TModifiedState::Mark(const std::function<void()>& handOver, bool refresh) {
 }
 
 void TModifiedState::SetModifiedWithSnapshot() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark(
         [this] {
             undo_.SaveUndoSnapshot(tree_);
@@ -28,10 +29,12 @@ void TModifiedState::SetModifiedOnInsert() {
 }
 
 void TModifiedState::SetModifiedOnDelete() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark([this] { undo_.SaveDeleteUndo(tree_); }, false);
 }
 
 void TModifiedState::SetModifiedBeforeChange() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark([this] { undo_.SaveChangeUndo(tree_); }, false);
 }
 

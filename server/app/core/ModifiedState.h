@@ -24,6 +24,9 @@ public:
 
     // Runs after the members that reset the edit commands.
     std::function<void()> RefreshEditActions;
+    // Runs before the members that record the tree as it stands before a
+    // change: an edit not seen yet becomes its own step first.
+    std::function<void()> NoteUnseenEdit;
     // The element whose lines the design timer compares; forgotten by a reset.
     config::TreeNode* WatchedNode = nullptr;
 

@@ -358,6 +358,7 @@ void TMainWindowController::MoveFocusedNode(bool up) {
 
 void TMainWindowController::MoveCommand(bool up) {
     if (!(up ? Actions.acMoveUp : Actions.acMoveDown).Enabled() || TreeEditBusy) return;
+    NoteWatchedEdit();
     TreeEditBusy = true;
     Ports.View->SetBusyCursor(true);
     try {

@@ -82,7 +82,13 @@ bool TMainWindowController::LinesEdited(const std::vector<std::string>& lines,
 }
 
 void TMainWindowController::NoteWatchedEdit() {
-    if (ServerRunning || !SelectedTreeNode) return;
+    // The page's store may itself start a step, which comes here again.
+    if (ServerRunning || !SelectedTreeNode || notingEdit_) return;
+    notingEdit_ = true;
+    struct TNoting {
+        bool& flag;
+        ~TNoting() { flag = false; }
+    } noting{notingEdit_};
     config::TreeNode*& watched = Modified.WatchedNode;
     StoreElementProperties();
     if (SelectedTreeNode != watched) {

@@ -316,6 +316,40 @@ TEST_F(UndoRedo, AGridEditIsAStepOfItsElementThatUndoAndRedoKeep) {
     }
 }
 
+// An edit no tick has seen when a command begins is its element's own step
+// before the command's: undoing both gives back the lines and the tree of
+// before, on the element edited and no other, and redoing both the edit.
+TEST_F(UndoRedo, AnEditNotSeenBeforeACommandIsItsOwnStepFirst) {
+    TMainWindowController& w = Loaded();
+    Select("N3");
+    w.tmDesignTimeTimer.Tick();
+    config::TField* comment = nullptr;
+    for (config::TField& f : grid->fields.Fields)
+        if (f.Name == "Комментарий") comment = &f;
+    ASSERT_NE(comment, nullptr);
+    const auto lines = [&](const std::string& name) { return Find(name)->Properties().Lines(); };
+    const std::vector<std::string> n3 = lines("N3"), n2 = lines("N2");
+    comment->Data = std::string("typed");
+    // The copy goes in before N3 in the tree's order.
+    CopyOf("G3a");
+    PasteOn("G2");
+    const std::vector<std::string> edited = lines("N3");
+    ASSERT_NE(edited, n3);
+    for (int i = 0; i < 2; ++i) {
+        w.Actions.acUndo.SetEnabled(true);
+        w.acUndoExecute();
+    }
+    EXPECT_EQ(lines("N3"), n3);
+    EXPECT_EQ(lines("N2"), n2);
+    EXPECT_EQ(Children("G2"), (std::vector<std::string>{"G2a", "T3", "T4"}));
+    for (int i = 0; i < 2; ++i) {
+        w.Actions.acRedo.SetEnabled(true);
+        w.acRedoExecute();
+    }
+    EXPECT_EQ(lines("N3"), edited);
+    EXPECT_EQ(lines("N2"), n2);
+}
+
 TEST_F(UndoRedo, SwitchedOffBothOnlyRestartTheTimer) {
     TMainWindowController& w = Loaded();
     CopyOf("G3a");

@@ -45,6 +45,17 @@ TreeNode* ReplaceAt(ObjectTree& tree, SAVE_STATE& state, cJSON* json, PastePosit
     return node;
 }
 
+// The element's own lines as they were; the page and the copies the
+// edits are found against take them up afresh.
+TreeNode* SetLines(ObjectTree& tree, const SAVE_STATE& state, const std::vector<std::string>& lines,
+                   MainWindowCalls& window) {
+    TreeNode* node = NodeAt(tree, state.FocusIndex);
+    if (!node) return nullptr;
+    window.ForgetShownElement();
+    node->Properties() = TPropertyList(lines);
+    return node;
+}
+
 TreeNode* Move(ObjectTree& tree, SAVE_STATE& state, bool after) {
     TreeNode* moved = NodeAt(tree, state.PrevIndex);
     TreeNode* other = NodeAt(tree, state.NextIndex);
@@ -75,6 +86,8 @@ TreeNode* Replay(ObjectTree& tree, SAVE_STATE& state, bool undo, PastePosition& 
         case kUndoDelete:
             return undo ? InsertAtPlace(tree, state, state.Before.get(), paste)
                         : DeleteAt(tree, state.FocusIndex, window);
+        case kUndoEdit:
+            return SetLines(tree, state, undo ? state.BeforeLines : state.AfterLines, window);
         case kUndoChange:
             return ReplaceAt(tree, state, (undo ? state.Before : state.After).get(), paste, window);
         case kUndoMoveUp:

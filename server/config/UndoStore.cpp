@@ -226,6 +226,18 @@ void UndoStore::SaveChangeUndoAfter(ObjectTree& tree) {
         state.After = NodeToJson(node);
 }
 
+void UndoStore::SaveEditUndo(ObjectTree& tree, const TreeNode* node, std::vector<std::string> before) {
+    if (!enabled_ || slots_.empty() || !node) return;
+    SAVE_STATE record;
+    record.Kind = kUndoEdit;
+    record.Tree = &tree;
+    record.FocusIndex = tree.AbsoluteIndex(node);
+    record.FocusExpanded = node->Expanded();
+    record.BeforeLines = std::move(before);
+    record.AfterLines = node->Properties().Lines();
+    AdvanceUndoState(std::move(record));
+}
+
 void UndoStore::SaveMoveUpUndo(ObjectTree& tree, TreeNode* moved, TreeNode* other) {
     if (!enabled_ || slots_.empty() || !moved || !other) return;
     SAVE_STATE record;

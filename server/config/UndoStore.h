@@ -17,6 +17,7 @@ namespace qrv::config {
 
 enum UndoKind : int32_t {
     kUndoSnapshot = 0,
+    kUndoEdit = 1,
     kUndoInsert = 2,
     kUndoDelete = 3,
     kUndoChange = 4,
@@ -35,6 +36,8 @@ struct SAVE_STATE {
     bool FocusExpanded = false;
     JsonPtr Before;            // change records: the subtree before and after;
     JsonPtr After;             // snapshot pairs: loaded only for a replay
+    std::vector<std::string> BeforeLines;  // an edit: the element's lines before and after
+    std::vector<std::string> AfterLines;
     ObjectTree* Tree = nullptr;
     uint64_t Serial = 0;       // makes the blob keys unique for the store's life
 };
@@ -69,6 +72,9 @@ public:
     void SaveMoveDownUndo(ObjectTree& tree, TreeNode* moved, TreeNode* other);
     // Renames and property edits are not undone one by one.
     void SaveRenameUndo(ObjectTree&) {}
+    // An edit of one element's own lines, from `before` to what it holds
+    // now; its subtree is not part of the step.
+    void SaveEditUndo(ObjectTree& tree, const TreeNode* node, std::vector<std::string> before);
     // The tree's focused node and its expanded state, into the current state
     // when it is a snapshot pair recorded about that tree.
     void SaveUndoFocus(ObjectTree& tree);

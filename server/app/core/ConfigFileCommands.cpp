@@ -184,22 +184,31 @@ void TMainWindowController::acCopyConfigAsExecute() {
     TreeEditBusy = false;
 }
 
-// A configuration never saved has no file to start from: it is saved first
-// when the user agrees. True once it has its file.
-bool TMainWindowController::SaveBeforeMakingStart() {
-    if (!Ports.Boxes->AskYesNo(T("Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?"))) return false;
-    // Save writes only what it counts as changed; a new project is saved all the same.
-    const bool changed = Actions.acSaveConfig.Enabled();
+bool TMainWindowController::SaveIfAsked(const std::string& question, TSaveNeed need) {
+    // An edit the design tick has not compared yet counts.
+    NoteWatchedEdit();
+    const bool fileNeeded = need != TSaveNeed::Saved;
+    const bool changesNeeded = need != TSaveNeed::OwnFile;
+    const auto lacking = [&] {
+        return (changesNeeded && Modified.IsConfigModified()) || (fileNeeded && CurrentConfigPath.empty());
+    };
+    if (!lacking()) return true;
+    const TAnswer answer = Ports.Boxes->AskYesNoCancel(T(question));
+    if (answer == TAnswer::Cancel) return false;
+    if (answer == TAnswer::No) return need == TSaveNeed::Saved;
+    // Save writes only what it counts as changed; a project without a file
+    // is saved all the same.
+    const bool saveEnabled = Actions.acSaveConfig.Enabled();
     Actions.acSaveConfig.SetEnabled(true);
     SaveConfig();
-    if (!CurrentConfigPath.empty()) return true;
+    if (!lacking()) return true;
     // Cancelled or refused: the project is as unsaved as before, no more.
-    Actions.acSaveConfig.SetEnabled(changed);
+    Actions.acSaveConfig.SetEnabled(saveEnabled || Modified.IsConfigModified());
     return false;
 }
 
 void TMainWindowController::acMakeConfigAsStartExecute() {
-    if (CurrentConfigPath.empty() && !SaveBeforeMakingStart()) return;
+    if (!SaveIfAsked("Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?", TSaveNeed::OwnFile)) return;
     const std::string folder = ConfigFolder() + "/";
     const auto done = [this] { Actions.acMakeConfigAsStart.SetEnabled(false); };
     // The command stays enabled: the user may mend the cause and try again.
@@ -245,14 +254,11 @@ void TMainWindowController::OpenConfiguration() {
     std::string chosen;
     try {
         if (config::TreeNode* first = Config.MainTree.GetFirst()) SelectInTree(first);
-        if (Modified.IsConfigModified() && Ports.Boxes->AskYesNo(T("Файл изменен! Сохранить?"))) {
-            view.SetBusyCursor(true);
-            // Save is a tree command of its own: it runs only with the flag clear.
-            TreeEditBusy = false;
-            acSaveConfigExecute();
-            TreeEditBusy = true;
-            view.SetBusyCursor(false);
-        }
+        // Save is a tree command of its own: it runs only with the flag clear.
+        TreeEditBusy = false;
+        const bool goOn = SaveIfAsked("Файл изменен! Сохранить?", TSaveNeed::Saved);
+        TreeEditBusy = true;
+        if (!goOn) return endWithoutOpening();
         if (Ports.Files) chosen = Ports.Files->OpenFileName({"odLoadMbbFile", ConfigFolder(), "", "configuration files (*.qxp)", "qxp"});
     } catch (...) {
         return endWithoutOpening();

@@ -178,7 +178,11 @@ void TMainWindowController::TakeSnapshot(config::TreeNode* node) {
     if (ShownNode) {
         Ports.View->FocusBounce();
         StoreElementProperties();
-        if (ShownNode->Properties().Lines() != ShownNodeSnapshot) Modified.SetModifiedOnChange();
+        const std::vector<std::string>& lines = ShownNode->Properties().Lines();
+        if (LinesEdited(lines, ShownNodeSnapshot)) {
+            Modified.SetModifiedOnChange(ShownNode, ShownNodeSnapshot);
+            if (ShownNode == Modified.WatchedNode) WatchedNodeLines = lines;
+        }
         ShownNodeSnapshot.clear();
     }
     RecordShownNode(node);
@@ -210,6 +214,8 @@ void TMainWindowController::UpdatePasteCommand() {
 
 void TMainWindowController::DesignTreeChange(config::TreeNode* node) {
     if (!node) return;
+    // The element left: what the tick has not seen of it yet is its step.
+    NoteWatchedEdit();
     if (!ShowingNode && Config.MainTree.FocusedNode()) ShowTreeNode(node);
     ShowingNode = false;
     StoreElementProperties();

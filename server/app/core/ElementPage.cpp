@@ -228,8 +228,13 @@ std::string TMainWindowController::EditScript(const std::string& text) {
     return AfterDialog(Ports.Dialogs->EditProgramScript(text));
 }
 
+// The edit password lives beside the tree, where the design tick does not
+// look: a new one, the lock for good included, is a change to save.
 std::string TMainWindowController::ChangePassword(const std::string& text) {
-    return AfterDialog(Ports.Dialogs->SetEditLockPassword(text));
+    const std::string before = Config.EditLock.CfgPsw;
+    std::string entered = Ports.Dialogs->SetEditLockPassword(text);
+    if (Config.EditLock.CfgPsw != before) Modified.SetModified();
+    return AfterDialog(std::move(entered));
 }
 
 std::string TMainWindowController::ChangePassword1(const std::string& text) {

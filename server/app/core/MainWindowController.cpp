@@ -33,6 +33,7 @@ TMainWindowController::TMainWindowController(TAppContext& app, const TMainWindow
       RemotePassword(DefaultRemotePassword),
       windowThread_(std::this_thread::get_id()) {
     Modified.RefreshEditActions = [this] { RefreshEditActions(); };
+    Modified.NoteUnseenEdit = [this] { NoteWatchedEdit(); };
     FullCollapseTimer.SetOnTimer([this] { FullCollapseTimerTimer(); });
     BindCommands();
     BindTreeCommands();
@@ -196,6 +197,9 @@ void TMainWindowController::SetHeader(const std::string& prefix, const std::stri
 
 void TMainWindowController::RunTreeCommand(const std::function<void()>& command, bool restartTimer) {
     if (TreeEditBusy) return;
+    // An edit not seen yet is its element's step before the command's, and
+    // is recorded on the tree as it stands before the command changes it.
+    NoteWatchedEdit();
     TreeEditBusy = true;
     Ports.View->SetBusyCursor(true);
     const bool timerWasEnabled = tmDesignTimeTimer.Enabled();
@@ -232,8 +236,10 @@ void TMainWindowController::ProcessAppMessages() {
     });
 }
 
+// The run-time page (pcTags with its tag list and messages) is no editing
+// part: a locked project runs and shows its tags like any other.
 void TMainWindowController::SetEditControlsVisible(bool visible) {
-    for (const char* name : {"PageControl2", "lvTegs", "pcTags", "rgServer", "rgEdit"})
+    for (const char* name : {"PageControl2", "lvTegs", "rgServer", "rgEdit"})
         Ports.View->SetControlVisible(name, visible);
     Actions.acSaveConfig.SetVisible(visible);
     Actions.acSaveConfigAs.SetVisible(visible);
@@ -255,6 +261,8 @@ void TMainWindowController::ForgetSelection() {
 
 void TMainWindowController::ForgetShownElement() {
     ShownNode = nullptr;
+    // It may be about to go too; the tick takes the next one afresh.
+    Modified.WatchedNode = nullptr;
     // Its rows may lie in the nodes about to go.
     ClearTagList();
 }

@@ -312,6 +312,15 @@ public:
     // Makes the current configuration the start configuration: a copy into
     // SERVERCFG when it lies elsewhere, and the pointer file.
     void acMakeConfigAsStartExecute();
+    // What a command needs of the project before it goes on: its changes
+    // saved or dropped (New, Open, the close), a file of its own (Make
+    // start), or both with nothing dropped (Старт).
+    enum class TSaveNeed { Saved, OwnFile, SavedFile };
+    // The one rule before those commands: where the project lacks what the
+    // command needs, the question is asked (Да, Нет, Отмена); Да saves, and
+    // the command goes on only once the save was made. Нет goes on only
+    // where changes may be dropped; Отмена never. True: go on.
+    bool SaveIfAsked(const std::string& question, TSaveNeed need);
     void acLoadConfigExecute() { OpenConfiguration(); }
     void OpenConfiguration();
     // dataFolder + "/SERVERCFG".
@@ -513,6 +522,11 @@ public:
     void tmCheckRunTimeTimer();
     void ParamCountTimerTimer();
     static bool SameScriptValue(const std::string& line1, const std::string& line2);
+    // The design tick's comparison, also run before the selection leaves the
+    // element and before the commands that must see every edit: an edit of
+    // the watched element since its lines were last taken becomes that
+    // element's undo step.
+    void NoteWatchedEdit();
 
     // Closing and the tray. FormCloseQuery answers whether the window may
     // close now; in run mode it closes once the stop is done.
@@ -592,6 +606,8 @@ public:
 
 private:
     bool HideToTray();
+    // The close's save question (SaveIfAsked).
+    bool SaveBeforeClosing();
     bool HideBehindTrayIcon();
     void ApplyWindowSettings();
     void SetUpPropertyGrid();
@@ -610,6 +626,9 @@ private:
     void RefillTagList(config::TreeNode* node);
     void ClearTagList();
     void TakeSnapshot(config::TreeNode* node);
+    // The lines differ by an edit: script markers and the one-shot marks of
+    // the plug-in page setters are none.
+    bool LinesEdited(const std::vector<std::string>& lines, const std::vector<std::string>& before);
     void RecordShownNode(config::TreeNode* node);
     // The keys a run writes where its elements lack them are no edit: the
     // copies the edits are found against start again from `shown`.
@@ -651,7 +670,6 @@ private:
     void RunImportExport(const std::function<void()>& command);
 
     void ShowRememberedElement(const std::string& name, const std::string& path);
-    bool SaveBeforeMakingStart();
     void BindDesignTreeHandlers();
     void OpenChosenFile(const std::string& chosen);
     // The tree bound again after a save or an open, its run-time records,
@@ -687,6 +705,8 @@ private:
     void ClearRunTimeRows();
     bool MessageViewPaused(int view) const;
 
+    // Set while NoteWatchedEdit runs.
+    bool notingEdit_ = false;
     std::thread::id windowThread_;
     std::atomic<bool> pumpQueued_{false};
     std::unique_ptr<TNodeDriverFactory> ownNodeThreads_;

@@ -11,6 +11,7 @@ void TModifiedState::Mark(const std::function<void()>& handOver, bool refresh) {
 }
 
 void TModifiedState::SetModifiedWithSnapshot() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark(
         [this] {
             undo_.SaveUndoSnapshot(tree_);
@@ -28,10 +29,12 @@ void TModifiedState::SetModifiedOnInsert() {
 }
 
 void TModifiedState::SetModifiedOnDelete() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark([this] { undo_.SaveDeleteUndo(tree_); }, false);
 }
 
 void TModifiedState::SetModifiedBeforeChange() {
+    if (NoteUnseenEdit) NoteUnseenEdit();
     Mark([this] { undo_.SaveChangeUndo(tree_); }, false);
 }
 
@@ -43,9 +46,22 @@ void TModifiedState::SetModifiedOnEdit() {
     Mark([this] { undo_.SaveRenameUndo(tree_); }, false);
 }
 
+void TModifiedState::SetModifiedOnEdit(const config::TreeNode* node, const std::vector<std::string>& before) {
+    Mark(
+        [&] {
+            undo_.SaveEditUndo(tree_, node, before);
+            // A new step leaves nothing to redo.
+            actions_.acUndo.SetEnabled(undo_.CanUndo());
+            actions_.acRedo.SetEnabled(undo_.CanRedo());
+        },
+        false);
+}
+
 void TModifiedState::SetModified() { Mark(nullptr, false); }
 
-void TModifiedState::SetModifiedOnChange() { Mark(nullptr, false); }
+void TModifiedState::SetModifiedOnChange(const config::TreeNode* node, const std::vector<std::string>& before) {
+    SetModifiedOnEdit(node, before);
+}
 
 void TModifiedState::ResetModifiedState() {
     win::CriticalSectionLock hold(lock_);

@@ -7,6 +7,8 @@
 // focused node take the main tree's focused node at the moment of the call.
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/core/MainActions.h"
 #include "config/ObjectTree.h"
@@ -22,6 +24,9 @@ public:
 
     // Runs after the members that reset the edit commands.
     std::function<void()> RefreshEditActions;
+    // Runs before the members that record the tree as it stands before a
+    // change: an edit not seen yet becomes its own step first.
+    std::function<void()> NoteUnseenEdit;
     // The element whose lines the design timer compares; forgotten by a reset.
     config::TreeNode* WatchedNode = nullptr;
 
@@ -31,10 +36,16 @@ public:
     void SetModifiedOnDelete();
     void SetModifiedBeforeChange();
     void SetModifiedAfterChange();
-    // Renames and grid edits: no undo step.
+    // Renames: no undo step of their own; the design tick sees the renamed
+    // element's lines change and records that.
     void SetModifiedOnEdit();
+    // An edit of the element's own lines, seen by the design tick
+    // (SetModifiedOnEdit) or when another element is shown
+    // (SetModifiedOnChange): an undo step from `before` to what it holds now,
+    // so that an undo of an earlier step never takes it with it.
+    void SetModifiedOnEdit(const config::TreeNode* node, const std::vector<std::string>& before);
     void SetModified();
-    void SetModifiedOnChange();
+    void SetModifiedOnChange(const config::TreeNode* node, const std::vector<std::string>& before);
     // After New, Open and Save: not modified, a fresh store holding the
     // current tree as its first state, Undo and Redo disabled.
     void ResetModifiedState();

@@ -15,17 +15,7 @@ void TMainWindowController::acNewConfigExecute() {
 // save not made keeps it), No drops it, Cancel keeps it.
 void TMainWindowController::NewConfigCommand() {
     if (TreeEditBusy || runState_.Phase() != TRunPhase::Design) return;
-    // An edit the design tick has not compared yet counts.
-    tmDesignTimeTimerTimer();
-    if (Modified.IsConfigModified()) {
-        const TAnswer answer = Ports.Boxes->AskYesNoCancel(T("Файл изменен! Сохранить?"));
-        if (answer == TAnswer::Cancel) return;
-        if (answer == TAnswer::Yes) {
-            acSaveConfigExecute();
-            if (Modified.IsConfigModified()) return;
-        }
-    }
-    acNewConfigExecute();
+    if (SaveIfAsked("Файл изменен! Сохранить?", TSaveNeed::Saved)) acNewConfigExecute();
 }
 
 void TMainWindowController::NewConfiguration() {

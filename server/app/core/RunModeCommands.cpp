@@ -81,25 +81,24 @@ void TMainWindowController::acStartExecute() {
     if (!ExeDir.empty() && chdir(ExeDir.c_str()) != 0) {
         // The folder of the program is only where relative paths start.
     }
-    if (Modified.IsConfigModified()) {
-        if (!Ports.Boxes->AskYesNo(T("Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"))) {
-            tmDesignTimeTimer.SetEnabled(true);
-            return;
-        }
+    // Run mode runs the tree under the name of its file: a changed project,
+    // and one without a file of its own, is saved first or not run.
+    const bool changed = Modified.IsConfigModified();
+    if (changed || CurrentConfigPath.empty()) {
         SetStatus(1, "Save configuration");
-        SaveConfig();
-        // A failed save would run the previous start configuration.
-        if (Modified.IsConfigModified()) {
+        if (!SaveIfAsked(changed ? "Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"
+                                 : "Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?",
+                         TSaveNeed::SavedFile)) {
             SetStatus(1, T(" Конфигурирование"));
             tmDesignTimeTimer.SetEnabled(true);
             return;
         }
         acMakeConfigAsStartExecute();
     }
-    // A project never saved has no file to make the start configuration:
-    // the pointer's start configuration runs.
-    if (!CurrentConfigPath.empty()) acMakeConfigAsStartExecute();
-    if (!ResolveStartConfig()) {
+    acMakeConfigAsStartExecute();
+    // The start configuration is the tree's own file, or nothing runs: the
+    // header and the log never name a file the tree did not come from.
+    if (!ResolveStartConfig() || RunConfigPath != CurrentConfigPath) {
         ShowServerMessage(T("Не определена стартовая конфигурация"));
         tmDesignTimeTimer.SetEnabled(true);
         view.SetBusyCursor(false);

@@ -333,6 +333,7 @@ void TMainWindowController::CopyDeleteSeveral(int mode) {
 
 void TMainWindowController::RunImportExport(const std::function<void()>& command) {
     if (TreeEditBusy) return;
+    NoteWatchedEdit();
     TreeEditBusy = true;
     tmDesignTimeTimer.SetEnabled(false);
     ProcessAppMessages();

@@ -280,6 +280,8 @@ void TMainWindowController::pmiDoubleTegClick() {
 }
 
 void TMainWindowController::ApplyUndoStep(bool undo) {
+    // An edit the design tick has not seen yet is the step to undo.
+    if (!TreeEditBusy) NoteWatchedEdit();
     TUiCommand& action = undo ? Actions.acUndo : Actions.acRedo;
     if (!action.Enabled() || TreeEditBusy) return;
     TreeEditBusy = true;
@@ -356,6 +358,7 @@ void TMainWindowController::MoveFocusedNode(bool up) {
 
 void TMainWindowController::MoveCommand(bool up) {
     if (!(up ? Actions.acMoveUp : Actions.acMoveDown).Enabled() || TreeEditBusy) return;
+    NoteWatchedEdit();
     TreeEditBusy = true;
     Ports.View->SetBusyCursor(true);
     try {

@@ -19,7 +19,11 @@ bool TMainWindowController::FormCloseQuery() {
             acStopExecute();
             return false;
         }
-        return (!leavePage || CanLeavePropertyPage()) && runState_.BeginClose();
+        if (leavePage && !CanLeavePropertyPage()) return false;
+        // The end of the session asks nothing; otherwise a project is never
+        // lost to a close: a save not made keeps the window.
+        if (!ComputerShuttingDown && !SaveBeforeClosing()) return false;
+        return runState_.BeginClose();
     };
     if (ComputerShuttingDown) {
         App.Runtime.Router.LogServerMessage("ComputerNeedShutdown is true", "inf", "Server");
@@ -37,6 +41,14 @@ bool TMainWindowController::FormCloseQuery() {
     return false;
 }
 
+bool TMainWindowController::SaveBeforeClosing() {
+    // The design model is not built again for a window about to close.
+    FormClosing = true;
+    const bool goOn = SaveIfAsked("Файл изменен! Сохранить?", TSaveNeed::Saved);
+    FormClosing = false;
+    return goOn;
+}
+
 void TMainWindowController::FormClose() {
     Ports.View->SetBusyCursor(true);
     WindowClosing = true;
@@ -46,15 +58,6 @@ void TMainWindowController::FormClose() {
         // The close goes on.
     }
     try {
-        if (Modified.IsConfigModified() && !ComputerShuttingDown) {
-            Ports.View->SetBusyCursor(false);
-            if (Ports.Boxes->AskYesNo(T("Файл изменен! Сохранить?"))) {
-                FormClosing = true;
-                acSaveConfigExecute();
-                FormClosing = false;
-            }
-            Ports.View->SetBusyCursor(true);
-        }
         Ports.Tray->NotifyTray(2);
         // A node thread left running after its stop keeps what it uses.
         if (!run_->Running() && abandonedThreads_ == 0) FreeRunTimeGlobals(App.Runtime);

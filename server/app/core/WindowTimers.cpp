@@ -55,6 +55,56 @@ void TMainWindowController::TMSetDataTimer() {
     SetDataTickBusy = false;
 }
 
+bool TMainWindowController::LinesEdited(const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& before) {
+    if (lines.size() != before.size()) return true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line == before[i]) continue;
+        if (line.find("SourceCode") != std::string::npos && SameScriptValue(line, before[i])) continue;
+        bool ignored = false;
+        const std::pair<const char*, bool*> marks[] = {{"Access=", &PluginAccessEdited},
+                                                       {"Type=", &PluginTypeEdited},
+                                                       {"IsHDA=", &PluginHdaEdited},
+                                                       {"PluginProperties=", &PluginPropertiesEdited}};
+        for (const auto& [key, mark] : marks) {
+            if (line.find(key) == std::string::npos) continue;
+            config::UpdateItemImages(Config.MainTree);
+            if (*mark) {
+                *mark = false;
+                ignored = true;
+                break;
+            }
+        }
+        if (!ignored) return true;
+    }
+    return false;
+}
+
+void TMainWindowController::NoteWatchedEdit() {
+    // The page's store may itself start a step, which comes here again.
+    if (ServerRunning || !SelectedTreeNode || notingEdit_) return;
+    notingEdit_ = true;
+    struct TNoting {
+        bool& flag;
+        ~TNoting() { flag = false; }
+    } noting{notingEdit_};
+    config::TreeNode*& watched = Modified.WatchedNode;
+    StoreElementProperties();
+    if (SelectedTreeNode != watched) {
+        watched = SelectedTreeNode;
+        // The copy taken when the element was shown: an edit made before
+        // this first look counts too.
+        WatchedNodeLines = watched == ShownNode ? ShownNodeSnapshot : watched->Properties().Lines();
+    }
+    const std::vector<std::string>& lines = watched->Properties().Lines();
+    if (!LinesEdited(lines, WatchedNodeLines)) return;
+    Modified.SetModifiedOnEdit(watched, WatchedNodeLines);
+    WatchedNodeLines = lines;
+    // Seen once: showing another element finds no edit of it again.
+    if (watched == ShownNode) ShownNodeSnapshot = lines;
+}
+
 void TMainWindowController::tmDesignTimeTimerTimer() {
     if (!tmDesignTimeTimer.Enabled() || ServerRunning || DesignTickBusy) return;
     DesignTickBusy = true;
@@ -67,44 +117,7 @@ void TMainWindowController::tmDesignTimeTimerTimer() {
                 SelectedGroupNode =
                     ClimbTo(*this, SelectedTreeNode, "Group", {"Group", "Main", "Device", "SubDevice"});
         }
-        config::TreeNode*& watched = Modified.WatchedNode;
-        if (SelectedTreeNode && SelectedTreeNode != watched) {
-            watched = SelectedTreeNode;
-            StoreElementProperties();
-            WatchedNodeLines = watched->Properties().Lines();
-        } else if (watched) {
-            StoreElementProperties();
-            const std::vector<std::string>& lines = watched->Properties().Lines();
-            if (lines.size() != WatchedNodeLines.size()) {
-                Modified.SetModifiedOnEdit();
-                WatchedNodeLines = lines;
-            } else {
-                for (size_t i = 0; i < lines.size(); ++i) {
-                    const std::string& line = lines[i];
-                    if (line == WatchedNodeLines[i]) continue;
-                    if (line.find("SourceCode") != std::string::npos && SameScriptValue(line, WatchedNodeLines[i]))
-                        continue;
-                    bool ignored = false;
-                    const std::pair<const char*, bool*> marks[] = {{"Access=", &PluginAccessEdited},
-                                                                   {"Type=", &PluginTypeEdited},
-                                                                   {"IsHDA=", &PluginHdaEdited},
-                                                                   {"PluginProperties=", &PluginPropertiesEdited}};
-                    for (const auto& [key, mark] : marks) {
-                        if (line.find(key) == std::string::npos) continue;
-                        config::UpdateItemImages(Config.MainTree);
-                        if (*mark) {
-                            *mark = false;
-                            ignored = true;
-                            break;
-                        }
-                    }
-                    if (ignored) continue;
-                    Modified.SetModifiedOnEdit();
-                    WatchedNodeLines = lines;
-                    break;
-                }
-            }
-        }
+        NoteWatchedEdit();
         Actions.acUndo.SetEnabled(Undo.CanUndo());
         Actions.acRedo.SetEnabled(Undo.CanRedo());
         if (Modified.IsConfigModified() && !Actions.acSaveConfig.Enabled())

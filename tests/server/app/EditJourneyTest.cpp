@@ -11,6 +11,8 @@
 
 #include "QrvJourneyStart.h"
 #include "SavedProjectLines.h"
+#include "config/ConfigContext.h"
+#include "config/ProjectFile.h"
 #include "support/CrashDumps.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -45,6 +47,19 @@ std::string RunSteps(const std::string& before, const std::string& atStop) {
 constexpr const char* kTagCommands =
     "|enabled:Копировать|enabled:Переименовать|disabled:Добавить протокол"
     "|disabled:Добавить группу";
+constexpr const char* kMainWindowTitle = "Plurex SDK Tandil Server Build - " QRV_PROGRAM_VERSION;
+
+// A PROGRAM node of the SCRIPT protocol added to a new project.
+constexpr const char* kAddNode = "|start:Добавить протокол|pick:SCRIPT|click:PROGRAM|click:Да|cell:SCRIPT";
+
+// The edit password the project file holds; empty when it cannot be read.
+std::string SavedEditPassword(const std::string& path) {
+    qrv::config::testing::IdentityTranslator translator;
+    TRecordingWindow window;
+    qrv::config::ConfigContext project(translator, window);
+    return qrv::config::LoadConfigFile(project, path) ? project.EditLock.CfgPsw : std::string();
+}
+
 constexpr const char* kServerCommands =
     "|enabled:Добавить протокол|disabled:Добавить группу|disabled:Копировать"
     "|disabled:Переименовать|disabled:Удалить";
@@ -108,6 +123,68 @@ TEST_P(EditJourney, NewOnAChangedProjectAsksAndDoesWhatTheAnswerSays) {
     const std::string project = SavedProjectLines(data + "/SERVERCFG/kept.qxp");
     EXPECT_NE(project.find("NameInTree=SCRIPT\n"), std::string::npos) << project;
     EXPECT_EQ(project.find("NameInTree=SCRIPT1\n"), std::string::npos) << project;
+}
+
+// The close box and "Загрузить" on a changed new project: Отмена, and Да
+// whose save dialog is left with Escape, keep the program and its project
+// (the open dialog never comes); the last close saves it as kept.qxp,
+// which only a program still running can do.
+TEST_P(EditJourney, ACloseOrOpenWhoseSaveWasNotMadeKeepsTheProject) {
+    const std::string close = std::string("|close:") + kMainWindowTitle + "|see:Файл изменен! Сохранить?";
+    const std::string escapeTheSave = "|start:Да|see:Типы файлов:|key:Esc|idle:|cell:SCRIPT|enabled:Сохранить";
+    ASSERT_TRUE(Start("click:Создать" + std::string(kAddNode) + close + "|shot:" + Shot("edit-close-question.png") +
+                      "|click:Отмена|cell:SCRIPT" + close + escapeTheSave +
+                      "|start:Загрузить|see:Файл изменен! Сохранить?" + escapeTheSave + close +
+                      "|start:Да|see:Типы файлов:|type:kept.qxp|click:&Сохранить"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_NE(SavedProjectLines(data + "/SERVERCFG/kept.qxp").find("NameInTree=SCRIPT\n"), std::string::npos);
+}
+
+// A device added, its poll period set from 1000 to 2500, Ctrl+Z in the
+// tree and "Вернуть": the undo takes back the edit alone (the device
+// stays), the redo gives it back, and the saved file has the user's 2500.
+TEST_P(EditJourney, UndoAndRedoAcrossAGridEditKeepTheUsersValue) {
+    ASSERT_TRUE(Start("click:Создать" + std::string(kAddNode) +
+                      "|rpick:SCRIPT|menu:Добавить устройство|pick:SCRIPT#2|pick:Период опроса|type:2500|key:Return"
+                      "|cell:2500|pick:SCRIPT#2|wait:400|key:Ctrl+Z|cell:1000|shot:" +
+                      Shot("edit-undo-of-a-period.png") + "|click:Вернуть|cell:2500|shot:" +
+                      Shot("edit-redo-of-a-period.png") +
+                      "|start:Сохранить|see:Типы файлов:|type:undo.qxp|click:&Сохранить|idle:|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = SavedProjectLines(data + "/SERVERCFG/undo.qxp");
+    EXPECT_NE(project.find("Category=Device\n"), std::string::npos) << project;
+    EXPECT_NE(project.find("ReadingInterval=2500\n"), std::string::npos) << project;
+}
+
+// An edit password set on a saved project enables Save, and Выход asks
+// about it; Да writes it into the start configuration. Opened again, the
+// locked project's run mode lists its tags.
+TEST_P(EditJourney, ANewEditPasswordIsSavedAtExitAndTheLockedProjectRunsWithItsTags) {
+    ASSERT_TRUE(Start(std::string(kProjectSteps) + "|pick:Server|pick:Парольный доступ к редактированию|choose:true"
+                      "|pick:Комментарий" + kSaveAsStartSteps +
+                      "|disabled:Сохранить|pick:Пароль|start:…|clickon:tePassword|type:secret|clickon:tePod"
+                      "|type:secret|click:Да|pick:Комментарий|enabled:Сохранить"
+                      "|start:☰|startmenu:Выход|see:Файл изменен! Сохранить?|click:Да"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(SavedEditPassword(data + "/SERVERCFG/first.qxp"), "secret");
+    ASSERT_TRUE(Start("cell:Server|idle:|start:☰|menu:Старт|see:RunTime|cell:SCRIPT.SCRIPT.Tag1|shot:" +
+                      Shot("edit-locked-run.png") + "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// "Создать" clicked by mistake over the start configuration first.qxp,
+// then Старт: the empty project is offered a save first and never runs
+// under first.qxp's name; Нет and a save dialog left with Escape keep
+// design mode (Старт stays enabled).
+TEST_P(EditJourney, StartAfterNewAsksToSaveTheNewProjectFirst) {
+    const std::string start =
+        "|start:☰|startmenu:Старт|see:Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?";
+    ASSERT_TRUE(Start(std::string(kProjectSteps) + kSaveAsStartSteps + "|click:Создать" + start + "|shot:" +
+                      Shot("edit-start-after-new.png") + "|click:Нет" + start +
+                      "|start:Да|see:Типы файлов:|key:Esc|idle:" + start +
+                      "|click:Отмена|start:☰|menu:Выход"));
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(ReadWholeFile(data + "/SERVERCFG/__startconfigqxp__"), "first.qxp\r\n");
 }
 
 }  // namespace

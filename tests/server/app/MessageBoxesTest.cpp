@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <functional>
@@ -20,6 +21,9 @@ namespace {
 struct TShownBox {
     QString title;
     QStringList buttons;
+    // The room the box leaves its caption: its width less the caption's in
+    // the bold font of a title bar.
+    int captionRoom = 0;
 };
 
 // Shows the box through `show`, notes what it shows, saves a screenshot
@@ -31,6 +35,9 @@ TShownBox Answer(Show show, const QString& press, const std::string& screenshot 
     TUiSteps steps;
     steps.OnModal<QMessageBox>([&](QMessageBox* box) {
         shown.title = box->windowTitle();
+        QFont bold = box->font();
+        bold.setBold(true);
+        shown.captionRoom = box->width() - QFontMetrics(bold).horizontalAdvance(shown.title);
         for (QAbstractButton* button : box->buttons()) shown.buttons << button->text();
         if (!screenshot.empty()) testing::SaveScreenshot(*box, screenshot);
         for (QAbstractButton* button : box->buttons())
@@ -91,6 +98,19 @@ TEST_F(MessageBoxesTest, EveryOkBoxHasOneOkButtonUnderTheProductName) {
         EXPECT_EQ(shown.title, "Plurex SDK Tandil Server");
         EXPECT_EQ(shown.buttons.size(), 1);
     }
+}
+
+// However short its text and few its buttons, a box is wide enough for its
+// caption in a title bar beside the window's icon and three buttons.
+TEST_F(MessageBoxesTest, EveryBoxShowsItsCaptionWhole) {
+    TQtMessageBoxes boxes(owner, texts);
+    const std::function<void()> shows[] = {
+        [&] { boxes.ShowServerMessage("Да"); },
+        [&] { boxes.ShowMessageBox("Да"); },
+        [&] { boxes.AskYesNo("Да?"); },
+        [&] { boxes.AskYesNoCancel("Да?"); },
+    };
+    for (const auto& show : shows) EXPECT_GE(Answer(show, "").captionRoom, 100);
 }
 
 TEST_F(MessageBoxesTest, TheHookCaptionsEveryStandardButton) {

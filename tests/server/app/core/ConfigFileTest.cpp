@@ -337,7 +337,7 @@ TEST_F(ConfigFile, MakeStartOfANeverSavedProjectOffersToSaveItFirst) {
         WritePointer("old.qxp");
         files.asked.clear();
         boxes.messages.clear();
-        boxes.answer = c.yes;
+        boxes.choices = {c.yes ? TAnswer::Yes : TAnswer::No};
         files.answers = {c.chosen};
         ASSERT_EQ(w.CurrentConfigPath, "");
         const bool saveBefore = w.Actions.acSaveConfig.Enabled();
@@ -429,56 +429,79 @@ TEST_F(ConfigFile, OpenOfAGoodFileBuildsItsDesignModelAndMakesItTheStartConfigur
     EXPECT_FALSE(w.TreeEditBusy);
 }
 
-TEST_F(ConfigFile, OpenSavesAModifiedConfigurationFirstWhenAskedTo) {
-    TMainWindowController& w = Loaded();
-    Change(w, "kept");
-    w.Actions.acLoadConfig.Execute();
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Файл изменен! Сохранить?"});
-    EXPECT_EQ(CommentIn(Cfg("plant.qxp")), "kept");
-    EXPECT_FALSE(w.Modified.IsConfigModified());
-}
-
-// "Создать" never drops a changed project unasked: Yes saves it first, No
-// drops it, Cancel keeps it with its undo steps; a Yes whose save is not
-// made (its dialog cancelled) keeps it too. Unchanged, nothing is asked.
-TEST_F(ConfigFile, NewAsksAboutAChangedProjectAndDoesWhatTheAnswerSays) {
+// "Создать", "Загрузить" and the close never drop a changed project
+// unasked, through one rule: Да saves it first and goes on only once the
+// save was made (a save dialog cancelled, a save refused keep it), Нет
+// drops it, Отмена keeps it with its undo steps. Unchanged, nothing is asked.
+TEST_F(ConfigFile, EverySaveQuestionGoesOnOnlyAfterASaveThatWasMade) {
+    struct Command {
+        const char* name;
+        std::function<bool(TMainWindowController&)> run;  // true: it went on
+    };
+    const Command commands[] = {
+        {"new",
+         [](TMainWindowController& w) {
+             w.Actions.acNewConfig.Execute();
+             return w.Config.MainTree.GetFirst()->ChildCount() == 0;
+         }},
+        {"open",
+         [this](TMainWindowController& w) {
+             files.answers.push_back(Cfg("other.qxp"));
+             w.Actions.acLoadConfig.Execute();
+             return w.CurrentConfigPath == Cfg("other.qxp");
+         }},
+        {"close", [](TMainWindowController& w) { return w.FormCloseQuery(); }},
+    };
+    enum Save { Made, DialogCancelled, Refused };
     struct Case {
         const char* what;
         TAnswer answer;
-        bool neverSaved;
-        bool kept;   // the changed tree stays in the window
+        Save save;
+        bool goesOn;
         bool saved;  // the change is in the file
     };
     const Case cases[] = {
-        {"cancel", TAnswer::Cancel, false, true, false},
-        {"no", TAnswer::No, false, false, false},
-        {"yes", TAnswer::Yes, false, false, true},
-        {"yes, save dialog cancelled", TAnswer::Yes, true, true, false},
+        {"cancel", TAnswer::Cancel, Made, false, false},
+        {"no", TAnswer::No, Made, true, false},
+        {"yes", TAnswer::Yes, Made, true, true},
+        {"yes, save dialog cancelled", TAnswer::Yes, DialogCancelled, false, false},
+        {"yes, save refused", TAnswer::Yes, Refused, false, false},
     };
     const std::string path = Cfg("plant.qxp");
-    for (const Case& c : cases) {
-        window.reset();
-        boxes.messages.clear();
-        files.answers.clear();
-        TMainWindowController& w = Loaded();
-        const std::string original = CommentIn(path);
-        ASSERT_NE(original, "changed");
-        if (c.neverSaved) w.CurrentConfigName = "NoName";
-        Change(w);
-        boxes.choices = {c.answer};
-        w.Actions.acNewConfig.Execute();
-        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Файл изменен! Сохранить?"}) << c.what;
-        EXPECT_EQ(w.Config.MainTree.GetFirst()->ChildCount() > 0, c.kept) << c.what;
-        EXPECT_EQ(w.Modified.IsConfigModified(), c.kept) << c.what;
-        EXPECT_EQ(w.Undo.CanUndo(), c.kept) << c.what;
-        EXPECT_EQ(CommentIn(path), c.saved ? "changed" : original) << c.what;
-        // The file of each case starts from the same project.
-        ASSERT_TRUE(WriteProject(path, FixtureProject()));
-    }
+    ASSERT_TRUE(WriteProject(Cfg("other.qxp"), ServerElement({FixtureProject().children[0]})));
+    for (const Command& command : commands)
+        for (const Case& c : cases) {
+            const std::string what = std::string(command.name) + ", " + c.what;
+            window.reset();
+            boxes.messages.clear();
+            files.answers.clear();
+            TMainWindowController& w = Loaded();
+            const std::string original = CommentIn(path);
+            ASSERT_NE(original, "changed");
+            if (c.save == DialogCancelled) {
+                w.CurrentConfigName = "NoName";
+                files.answers = {""};
+            }
+            if (c.save == Refused) w.CurrentConfigName = "missing/plant.qxp";
+            Change(w);
+            boxes.choices = {c.answer};
+            EXPECT_EQ(command.run(w), c.goesOn) << what;
+            EXPECT_EQ(boxes.messages.front(), "Файл изменен! Сохранить?") << what;
+            if (!c.goesOn) {
+                EXPECT_EQ(w.Config.MainTree.GetFirst()->Child(0)->Properties().Value("Comment"), "changed") << what;
+                EXPECT_TRUE(w.Modified.IsConfigModified()) << what;
+                EXPECT_TRUE(w.Actions.acSaveConfig.Enabled()) << what;
+                EXPECT_TRUE(w.Undo.CanUndo()) << what;
+            }
+            EXPECT_EQ(CommentIn(path), c.saved ? "changed" : original) << what;
+            // The file of each case starts from the same project.
+            ASSERT_TRUE(WriteProject(path, FixtureProject()));
+        }
     window.reset();
     boxes.messages.clear();
     TMainWindowController& w = Loaded();
     w.Actions.acNewConfig.Execute();
+    EXPECT_TRUE(w.FormCloseQuery());
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(w.Config.MainTree.GetFirst()->ChildCount(), 0u);
 }

@@ -44,11 +44,14 @@ TEST_F(Modified, NewAndAResetLeaveOneStateAndTheCommandsOff) {
 }
 
 TEST_F(Modified, EachMemberMarksAndRecordsItsStep) {
+    const std::vector<std::string> before = node->Properties().Lines();
     const std::vector<std::pair<std::string, std::function<void()>>> recording = {
         {"insert", [&] { State().SetModifiedOnInsert(); }},
         {"delete", [&] { State().SetModifiedOnDelete(); }},
         {"before", [&] { State().SetModifiedBeforeChange(); }},
         {"snapshot", [&] { State().SetModifiedWithSnapshot(); }},
+        {"grid edit", [&] { State().SetModifiedOnEdit(node, before); }},
+        {"edit seen on showing", [&] { State().SetModifiedOnChange(node, before); }},
     };
     for (const auto& [name, member] : recording) {
         State().ResetModifiedState();
@@ -58,10 +61,10 @@ TEST_F(Modified, EachMemberMarksAndRecordsItsStep) {
         EXPECT_TRUE(window->Actions.acSaveConfig.Enabled()) << name;
         EXPECT_EQ(window->Undo.NewestState(), 1) << name;
     }
-    // A rename, the bulk dialog and a change seen on showing record nothing.
-    for (const auto& member : std::vector<std::function<void()>>{
-             [&] { State().SetModifiedOnEdit(); }, [&] { State().SetModified(); },
-             [&] { State().SetModifiedOnChange(); }}) {
+    // A rename (whose lines the design tick sees) and the bulk dialog
+    // record nothing themselves.
+    for (const auto& member : std::vector<std::function<void()>>{[&] { State().SetModifiedOnEdit(); },
+                                                                  [&] { State().SetModified(); }}) {
         State().ResetModifiedState();
         member();
         EXPECT_TRUE(State().IsConfigModified());
@@ -137,6 +140,39 @@ TEST_F(GridCallbacks, ThePasswordCallbackFollowsTheElementKind) {
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"SetEditLockPassword old", "EnterPasswordOrHex old",
                                                         "EnterPasswordTwice old", "RunCalcScaleDialog 0;1"}));
     EXPECT_EQ(grid->callbacks.GetBytes("x"), "");
+}
+
+// The edit password is no line of the tree: a new one from the Main page's
+// button, the lock for good included, marks the project modified, asks at
+// the close and is what the saved file holds; a cancelled dialog changes
+// nothing.
+TEST_F(GridCallbacks, EverySettingOfTheEditPasswordIsAChangeToSave) {
+    const std::string path = Cfg("plant.qxp");
+    for (const std::string& entered : {std::string(), std::string("secret"), std::string(config::kPermanentLockMarker)}) {
+        window.reset();
+        boxes.messages.clear();
+        ASSERT_TRUE(WriteProject(path, FixtureProject()));
+        WritePointer("plant.qxp");
+        TMainWindowController& w = Constructed();
+        ASSERT_FALSE(w.Modified.IsConfigModified());
+        dialogs.whileOpen = [&] {
+            if (!entered.empty()) w.Config.EditLock.CfgPsw = entered;
+        };
+        grid->callbacks.ChangePassword("");
+        EXPECT_EQ(w.Modified.IsConfigModified(), !entered.empty()) << entered;
+        EXPECT_EQ(w.Actions.acSaveConfig.Enabled(), !entered.empty()) << entered;
+        boxes.choices = {TAnswer::Cancel};
+        EXPECT_EQ(w.FormCloseQuery(), entered.empty()) << entered;
+        EXPECT_EQ(boxes.messages.size(), entered.empty() ? 0u : 1u) << entered;
+        if (entered.empty()) continue;
+        w.Actions.acSaveConfig.Execute();
+        config::testing::FakeTranslator translator;
+        config::testing::RecordingWindow recording;
+        config::ConfigContext saved(translator, recording);
+        ASSERT_TRUE(config::LoadConfigFile(saved, path));
+        EXPECT_EQ(saved.EditLock.CfgPsw, entered);
+        EXPECT_TRUE(saved.EditLock.CfgPswOn);
+    }
 }
 
 // The calculator's accept reaches the tag page: the store after the grid

@@ -89,7 +89,7 @@ TEST_F(RunStart, ServesEachKnownKindNumberedOnAcrossStarts) {
 TEST_F(RunStart, UnsavedChangesAskAndNoKeepsDesignMode) {
     window->Modified.SetModifiedOnEdit();
     window->tmDesignTimeTimer.SetEnabled(true);
-    boxes.answers = {false};
+    boxes.choices = {TAnswer::No};
     Start();
     EXPECT_EQ(boxes.messages.back(), "Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?");
     EXPECT_TRUE(window->Actions.acStart.Enabled());
@@ -101,6 +101,7 @@ TEST_F(RunStart, UnsavedChangesAskAndNoKeepsDesignMode) {
 TEST_F(RunStart, AFailingSaveStartsNothing) {
     window->Modified.SetModifiedOnEdit();
     window->CurrentConfigName = "missing/run.qxp";
+    boxes.choices = {TAnswer::Yes};
     Start();
     EXPECT_TRUE(Contains(boxes.messages, "Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"));
     EXPECT_TRUE(window->Actions.acStart.Enabled());
@@ -112,21 +113,72 @@ TEST_F(RunStart, AFailingSaveStartsNothing) {
 TEST_F(RunStart, YesSavesMakesItTheStartConfigurationAndStarts) {
     window->Modified.SetModifiedOnEdit();
     WritePointer("");
+    boxes.choices = {TAnswer::Yes};
     Start();
     EXPECT_TRUE(window->ServerRunning);
     EXPECT_FALSE(window->Modified.IsConfigModified());
     EXPECT_EQ(ReadWholeFile(Pointer()), "run.qxp\r\n");
 }
 
-TEST_F(RunStart, WithoutAStartConfigurationItSaysSoAndStaysInDesignMode) {
+// Run mode runs the tree under its own file's name only: a project never
+// saved (one click on "Создать") is offered a save first, and where the
+// pointer names another file (its copy into SERVERCFG declined) nothing
+// runs and the header keeps the project's own name.
+TEST_F(RunStart, OnlyAProjectWithItsOwnStartFileRuns) {
+    const std::string offer = "Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?";
     window->acNewConfigExecute();
-    WritePointer("");
     window->tmDesignTimeTimer.SetEnabled(true);
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Cancel}) {
+        boxes.messages.clear();
+        boxes.choices = {answer};
+        Start();
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{offer});
+        EXPECT_FALSE(window->RunMode().Running());
+        EXPECT_TRUE(window->tmDesignTimeTimer.Enabled());
+        EXPECT_EQ(ReadWholeFile(Pointer()), "run.qxp");
+    }
+    // Yes: saved through the dialog, made the start configuration, run.
+    boxes.choices = {TAnswer::Yes};
+    files.answers = {Cfg("fresh.qxp")};
+    AddElements(window->Config.MainTree, window->Config.MainTree.GetFirst(), FiveKindsProject().children[0]);
     Start();
-    EXPECT_EQ(boxes.messages.back(), "Не определена стартовая конфигурация");
-    EXPECT_TRUE(window->tmDesignTimeTimer.Enabled());
-    EXPECT_TRUE(window->Actions.acStart.Enabled());
-    EXPECT_TRUE(drivers.made.empty());
+    EXPECT_TRUE(window->ServerRunning);
+    EXPECT_EQ(ReadWholeFile(Pointer()), "fresh.qxp\r\n");
+    EXPECT_EQ(view.header, "Стартовая конфигурация : fresh.qxp");
+    Stop();
+
+    const std::string elsewhere = data.Path() + "/elsewhere.qxp";
+    std::filesystem::copy_file(Cfg("run.qxp"), elsewhere);
+    window->CurrentConfigPath = elsewhere;
+    WritePointer("run.qxp");
+    boxes.messages.clear();
+    boxes.answers = {false};
+    Start();
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Конфигурация будет переписана в папку SERVERCFG ! Переписать?",
+                                                        "Не определена стартовая конфигурация"}));
+    EXPECT_FALSE(window->RunMode().Running());
+    EXPECT_EQ(window->CurrentConfigPath, elsewhere);
+    EXPECT_EQ(view.header.find("run.qxp"), std::string::npos) << view.header;
+}
+
+// The edit lock hides the editing parts only: a locked project's run mode
+// shows its run-time page with its tags.
+TEST_F(RunStart, ALockedProjectRunsWithItsRunTimePageShown) {
+    {
+        config::testing::FakeTranslator translator;
+        config::testing::RecordingWindow recording;
+        config::ConfigContext locked(translator, recording);
+        AddElements(locked.MainTree, nullptr, FiveKindsProject());
+        locked.EditLock.CfgPsw = "secret";
+        ASSERT_TRUE(config::SaveConfigFile(locked, Cfg("run.qxp")));
+    }
+    MakeWindow();
+    ASSERT_TRUE(window->EditLockInForce());
+    EXPECT_FALSE(view.visible.at("PageControl2"));
+    Start();
+    ASSERT_TRUE(window->ServerRunning);
+    EXPECT_TRUE(!view.visible.count("pcTags") || view.visible.at("pcTags"));
+    EXPECT_GT(runTime.rows, 0u);
 }
 
 TEST_F(RunStart, ABuildErrorLeavesRunModeOff) {

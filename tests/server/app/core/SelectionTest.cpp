@@ -276,6 +276,8 @@ TEST_F(Selection, PasteFollowsTheClipboardPairs) {
     }
 }
 
+// An edit seen only when the selection leaves its element, by a key or a
+// click, is an undo step of that element all the same.
 TEST_F(Selection, AKeyboardMoveAfterAHandEditMarksTheConfigurationModified) {
     TMainWindowController& w = Loaded();
     w.ShowTreeNode(Find("T1"));
@@ -288,18 +290,23 @@ TEST_F(Selection, AKeyboardMoveAfterAHandEditMarksTheConfigurationModified) {
     w.DesignTreeSelectionMoved(Find("T3"));
     EXPECT_TRUE(w.Modified.IsConfigModified());
     EXPECT_TRUE(w.Actions.acSaveConfig.Enabled());
-    EXPECT_EQ(w.Undo.NewestState(), 0);
+    EXPECT_EQ(w.Undo.NewestState(), 1);
     EXPECT_EQ(w.SelectedTreeNode, Find("T3"));
 }
 
-TEST_F(Selection, AMouseClickShowsTheNodeWithoutComparingTheOneBefore) {
+TEST_F(Selection, AMouseClickAwayFromAHandEditRecordsIt) {
     TMainWindowController& w = Loaded();
     w.ShowTreeNode(Find("T1"));
     Find("T1")->Properties().AddLine("Extra=1");
     w.DesignTreeMouseDown(false, Find("T2"));
-    EXPECT_FALSE(w.Modified.IsConfigModified());
+    EXPECT_TRUE(w.Modified.IsConfigModified());
+    EXPECT_EQ(w.Undo.NewestState(), 1);
     EXPECT_EQ(w.SelectedTreeNode, Find("T2"));
     EXPECT_EQ(view.shownFocus, Find("T2"));
+    // Seen once: the tick and the next click find nothing more.
+    w.tmDesignTimeTimer.Tick();
+    w.DesignTreeMouseDown(false, Find("T3"));
+    EXPECT_EQ(w.Undo.NewestState(), 1);
 }
 
 TEST_F(Selection, PageTitlesByCategory) {

@@ -269,6 +269,87 @@ TEST_F(UndoRedo, EveryStepKindGoesBackAndForth) {
     Check("move down", [&] { Select("G2"), window->acMoveDownExecute(); }, "G2");
 }
 
+// A grid edit is an undo step of its element, taken when the design tick
+// first sees it (or Undo comes first): undo and redo of the steps before
+// and after it never lose it, as a whole-tree step would.
+TEST_F(UndoRedo, AGridEditIsAStepOfItsElementThatUndoAndRedoKeep) {
+    for (const bool tickBeforeUndo : {true, false}) {
+        window.reset();
+        TMainWindowController& w = Loaded();
+        w.tmDesignTimeTimer.SetEnabled(true);
+        CopyOf("G3a");
+        PasteOn("G2");
+        const std::string inserted = Json();
+        Select("D1");
+        w.tmDesignTimeTimer.Tick();
+        const auto period = [&] { return Find("D1")->Properties().Value("ReadingInterval"); };
+        const std::string before = period();
+        config::TField* field = nullptr;
+        for (config::TField& f : grid->fields.Fields)
+            if (f.Name == "Период опроса") field = &f;
+        ASSERT_NE(field, nullptr);
+        field->Data = int64_t(2500);
+        if (tickBeforeUndo) w.tmDesignTimeTimer.Tick();
+        ASSERT_TRUE(w.Actions.acUndo.Enabled());
+        const std::string what = tickBeforeUndo ? "seen by the tick" : "not seen yet";
+
+        w.Actions.acUndo.Execute();
+        EXPECT_EQ(period(), before) << what;
+        EXPECT_EQ(Json(), inserted) << what;
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acRedo.Execute();
+        EXPECT_EQ(period(), "2500") << what;
+        w.tmDesignTimeTimer.Tick();
+        // Back over both steps and forth again: the edit stays the user's.
+        w.Actions.acUndo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acUndo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        EXPECT_EQ(Children("G2"), (std::vector<std::string>{"G2a", "T3", "T4"})) << what;
+        w.Actions.acRedo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        w.Actions.acRedo.Execute();
+        w.tmDesignTimeTimer.Tick();
+        EXPECT_EQ(Json(), inserted) << what;
+        EXPECT_EQ(period(), "2500") << what;
+        EXPECT_FALSE(w.Actions.acRedo.Enabled()) << what;
+    }
+}
+
+// An edit no tick has seen when a command begins is its element's own step
+// before the command's: undoing both gives back the lines and the tree of
+// before, on the element edited and no other, and redoing both the edit.
+TEST_F(UndoRedo, AnEditNotSeenBeforeACommandIsItsOwnStepFirst) {
+    TMainWindowController& w = Loaded();
+    Select("N3");
+    w.tmDesignTimeTimer.Tick();
+    config::TField* comment = nullptr;
+    for (config::TField& f : grid->fields.Fields)
+        if (f.Name == "Комментарий") comment = &f;
+    ASSERT_NE(comment, nullptr);
+    const auto lines = [&](const std::string& name) { return Find(name)->Properties().Lines(); };
+    const std::vector<std::string> n3 = lines("N3"), n2 = lines("N2");
+    comment->Data = std::string("typed");
+    // The copy goes in before N3 in the tree's order.
+    CopyOf("G3a");
+    PasteOn("G2");
+    const std::vector<std::string> edited = lines("N3");
+    ASSERT_NE(edited, n3);
+    for (int i = 0; i < 2; ++i) {
+        w.Actions.acUndo.SetEnabled(true);
+        w.acUndoExecute();
+    }
+    EXPECT_EQ(lines("N3"), n3);
+    EXPECT_EQ(lines("N2"), n2);
+    EXPECT_EQ(Children("G2"), (std::vector<std::string>{"G2a", "T3", "T4"}));
+    for (int i = 0; i < 2; ++i) {
+        w.Actions.acRedo.SetEnabled(true);
+        w.acRedoExecute();
+    }
+    EXPECT_EQ(lines("N3"), edited);
+    EXPECT_EQ(lines("N2"), n2);
+}
+
 TEST_F(UndoRedo, SwitchedOffBothOnlyRestartTheTimer) {
     TMainWindowController& w = Loaded();
     CopyOf("G3a");

@@ -82,9 +82,11 @@ void TMainWindowController::acStartExecute() {
         // The folder of the program is only where relative paths start.
     }
     // Run mode runs the tree under the name of its file: a changed project,
-    // and one without a file of its own, is saved first or not run.
+    // and one without a file of its own, is saved first or not run. A start
+    // with parameters has nobody to ask: without a start configuration it
+    // ends below with the message that says so.
     const bool changed = Modified.IsConfigModified();
-    if (changed || CurrentConfigPath.empty()) {
+    if (changed || (CurrentConfigPath.empty() && !IsStartedWithParameters())) {
         SetStatus(1, "Save configuration");
         if (!SaveIfAsked(changed ? "Файл изменен! Не сохраненная конфигурация не будет запущена. Сохранить?"
                                  : "Конфигурация не сохранена. Сохранить её, чтобы сделать стартовой?",

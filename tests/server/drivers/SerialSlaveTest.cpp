@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "CommandBufferNoise.h"
 #include "DriversTestSupport.h"
 #include "SerialTestSupport.h"
 #include "SocatPair.h"
@@ -130,6 +131,33 @@ TEST_F(SerialSlaveTest, EchoOfTheAnswerIsCheckedWithoutRepeating) {
     com->CloseNode();
     // No device was handled yet: the error goes to the node.
     EXPECT_EQ(CountOf(router.Get(), "N1 err: Echo control error7"), 1);
+}
+
+// Also under the thread sanitizer.
+class SerialSlaveStressTest : public SerialSlaveTest {};
+
+// Requests served while the node thread's plug-in calls use the command
+// buffer: each answer is the plug-in's answer to that request alone.
+TEST_F(SerialSlaveStressTest, EveryRequestGetsItsOwnAnswerWhileTheNodeThreadUsesTheBuffer) {
+    node.CharacterInterval = 20;
+    AddDevice(u"D1");
+    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+    com->OpenNode();
+    ASSERT_TRUE(com->IsPortOpen());
+    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    ASSERT_NE(state, nullptr);
+    state->slavePauseMs = 2;
+    {
+        TCommandBufferNoise noise(node);
+        for (int i = 0; i < 10; ++i) {
+            pair.PeerWrite({0x10, uint8_t(i), 0x20, 0x30});
+            EXPECT_EQ(pair.PeerRead(4), (std::vector<uint8_t>{0x30, 0x20, uint8_t(i), 0x10})) << i;
+        }
+    }
+    state->slavePauseMs = 0;
+    EXPECT_TRUE(pair.PeerRead(1, 200).empty());
+    com->Terminate();
+    com->CloseNode();
 }
 
 // Lengths of the requests the listener put on the trace, in order.

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 class ServiceInstall : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string why = testing::NoServiceUserTempReason(); !why.empty()) GTEST_SKIP() << why;
         fake.Export();
         // User qrv must reach the program through the test's own folder.
         fs::permissions(fake.folder.Path(), fs::perms(0755));

@@ -113,6 +113,9 @@ protected:
         // The service user must reach the program to have it installed.
         fs::permissions(root.Path(), fs::perms(0755));
     }
+    void SetUp() override {
+        if (const std::string why = testing::NoServiceUserTempReason(); !why.empty()) GTEST_SKIP() << why;
+    }
 
     void Identity(const std::vector<std::string>& lines) const {
         std::string text;
@@ -191,7 +194,8 @@ protected:
         return true;
     }
 
-    TTempFolder root;
+    // Where user qrv can reach the installed program.
+    TTempFolder root{testing::ServiceUserTempBase()};
     testing::TFakeServiceTools tools;
     const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
     const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";

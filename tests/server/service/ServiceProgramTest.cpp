@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -143,9 +144,18 @@ protected:
         start.stderrFd = err.Get();
         return start;
     }
-    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 20000) {
+    // `unprivileged`: as user nobody when the test runs as root (else as the
+    // test's own user, who is not root either).
+    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 20000, bool unprivileged = false) {
+        win::ProcessStart start = Start(arguments);
+        if (unprivileged && geteuid() == 0) {
+            start.arguments.front() = start.program;
+            start.arguments.insert(start.arguments.begin(),
+                                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+            start.program = "/usr/bin/setpriv";
+        }
         win::TProcess process;
-        EXPECT_EQ(process.Start(Start(arguments)), 0);
+        EXPECT_EQ(process.Start(start), 0);
         const auto exit = process.Wait(timeoutMs);
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
@@ -236,7 +246,7 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
     EXPECT_NE(Out().find("Kavro.PlurexSDK.Server.Service is installed.\n"), std::string::npos) << Out();
 
     Identity({"NONE", "x", "x", "NONE", "x", "x", "x", "../x", "Bad"});
-    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 1);
     EXPECT_NE(Out().find("CreateService failed w/err 0x0000007b\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.folder / "x.service"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
@@ -245,7 +255,7 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
 TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
     Identity(kMySvc);
     fs::permissions(root.Path(), fs::perms(0700));
-    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 1);
     EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\nCreateService failed w/err 0x00000002\n");
     EXPECT_EQ(Err(), "install-service: user qrv cannot execute " + program + "/qrvsvc: " + root.Path() +
                          " (mode 700) is closed to it; put a copy of the program where qrv can run it, for example "
@@ -256,7 +266,7 @@ TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
 
 TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {
     Identity(kMySvc);
-    EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
+    EXPECT_EQ(Run({"/UNREGSERVER"}), 1);
     EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\n");
     ASSERT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
     tools.SetState("active");
@@ -264,6 +274,46 @@ TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingO
     EXPECT_EQ(Out().rfind("Stopping MySvc.", 0), 0u) << Out();
     EXPECT_NE(Out().find("\nMySvc is stopped.\nMySvc is removed.\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.Units() + "/MySvc.service"));
+}
+
+// A user without root, and a machine where systemd does not run: each
+// switch says why it installed or removed nothing and ends with 1.
+TEST_F(ServiceProgram, WithoutRootOrSystemdTheSwitchesSayWhyAndFail) {
+    Identity(kMySvc);
+    ASSERT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    const std::string unit = tools.Units() + "/MySvc.service";
+    ASSERT_TRUE(fs::exists(unit));
+    if (geteuid() == 0) {
+        // User nobody writes the data folders and the fakes' records, not the unit folder.
+        for (const std::string folder : {root / "programdata", root / "home", root / "runtime", tools.folder.Path()})
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (entry.path().string().rfind(tools.Units(), 0) != 0) ::chown(entry.path().c_str(), 65534, 65534);
+        for (const std::string folder : {root / "programdata", root / "home", root / "runtime", tools.folder.Path()})
+            ::chown(folder.c_str(), 65534, 65534);
+    } else {
+        fs::permissions(tools.Units(), fs::perms(0555));
+    }
+    const passwd* self = ::getpwuid(geteuid());
+    const std::string notWritable = "install-service: user " + std::string(geteuid() == 0 ? "nobody" : self->pw_name) +
+                                    " may not write the unit folder " + tools.Units() +
+                                    "; run it as root, for example with sudo\n";
+    EXPECT_EQ(Run({"/UNREGSERVER"}, 20000, true), 1);
+    EXPECT_NE(Out().find("DeleteService failed w/err 0x00000005\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find(notWritable), std::string::npos) << Err();
+    EXPECT_TRUE(fs::exists(unit));
+
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}, 20000, true), 1);
+    EXPECT_NE(Out().find("OpenSCManager failed w/err 0x00000005\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find(notWritable), std::string::npos) << Err();
+
+    tools.SetSystem("offline");
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}, 20000, true), 1);
+    EXPECT_NE(Out().find("OpenSCManager failed w/err 0x000006ba\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find("install-service: systemd is not running on this machine (systemctl is-system-running: "
+                         "offline), so a service can be neither installed nor removed here\n"),
+              std::string::npos)
+        << Err();
+    EXPECT_NE(ReadWholeFile(unit).find("Description=My Service\n"), std::string::npos);
 }
 
 TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {

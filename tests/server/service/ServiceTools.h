@@ -58,6 +58,7 @@ case $1 in
       echo ActiveState=inactive
     fi ;;
   stop) echo deactivating > "$FAKE/state"; echo inactive > "$FAKE/state.next" ;;
+  is-system-running) cat "$FAKE/system" 2>/dev/null || echo running ;;
 esac
 # A stop takes one status query to finish.
 if [ "$1" = show ] && [ -f "$FAKE/state.next" ] && [ "$(cat "$FAKE/state")" = deactivating ]; then
@@ -72,6 +73,8 @@ exit 0)sh");
     std::string Path(const std::string& name) const { return folder / name; }
     std::string Read(const std::string& name) const { return ReadWholeFile(folder / name); }
     void SetState(const std::string& state) const { WriteWholeFile(folder / "state", state + "\n"); }
+    // What "systemctl is-system-running" answers ("running" unless set).
+    void SetSystem(const std::string& state) const { WriteWholeFile(folder / "system", state + "\n"); }
 
     // Sets the variables in this process, which the script inherits.
     void Export() const {

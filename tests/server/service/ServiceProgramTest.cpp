@@ -579,7 +579,8 @@ TElement ValuesProject(std::vector<std::string> main, const char* script = kCoun
     std::vector<TElement> tags{
         Tag("Counter", "int32", counterLines),
         Tag("Setpoint", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true"}),
-        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16"}),
+        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16", "IEC104_Connect=true",
+                              "IEC104_Address=5", "IEC104_Write=true"}),
         Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
                                "MQTT_SubscribeTopic=svc/fixed"}, "ReadOnly"),
         Tag("Text", "string", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/text"}),
@@ -717,7 +718,7 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     // master interrogates until it has been served both set points.
     ASSERT_TRUE(WaitFor([&] {
         const std::set<int> served = InterrogatedAddresses(*master);
-        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1;
+        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1 && served.count(5) == 1;
     }, 20s));
     // Answers to one set point command, the spontaneous values left out.
     auto answers = [&](int address, float value, size_t count) {
@@ -741,6 +742,20 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     EXPECT_EQ(answers(2, 8, 2), "7 10");
     // A real tag holds what it is given, not-a-number too.
     EXPECT_EQ(answers(4, std::nanf(""), 2), "7 10");
+    // What a register of 16 bits cannot hold is refused before any script;
+    // the next value that fits is taken.
+    for (const float value : {70000.0f, 1.5f, -1.0f}) EXPECT_EQ(answers(5, value, 1), "47-") << value;
+    EXPECT_EQ(answers(5, 65535, 2), "7 10");
+    const auto refusals = Ua(R"({"writes":[{"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":70000},)"
+                             R"({"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":1.5},)"
+                             R"({"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":-1}]})");
+    size_t refused = 0;
+    for (const std::string& line : refusals)
+        if (line.find("\"step\":\"write\"") != std::string::npos) {
+            ++refused;
+            EXPECT_NE(line.find("\"status\":2151415808"), std::string::npos) << line;
+        }
+    EXPECT_EQ(refused, 3u);
 
     for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
     observer.Publish("svc/fixed", "5");

@@ -184,10 +184,11 @@ protected:
     std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
     // The status of the OPC UA client's write of a float to the tag; -1 when
     // the client failed.
-    long WriteOverOpcUa(int port, const std::string& tag, double value) {
+    long WriteOverOpcUa(int port, const std::string& tag, double value, const std::string& dataType = "Float") {
         PeerProcess client(root.Path());
         std::ostringstream json;
-        json << R"({"write":{"nodeId":"ns=1;s=)" << tag << R"(","dataType":"Float","value":)" << value << "}}";
+        json << R"({"write":{"nodeId":"ns=1;s=)" << tag << R"(","dataType":")" << dataType << R"(","value":)" << value
+             << "}}";
         if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port), json.str()})) return -1;
         if (client.Finish(60000) != 0) return -1;
         const std::string line = client.LineWith({"\"status\":"});
@@ -490,17 +491,17 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     EXPECT_EQ(peer.Writes(), 0) << "the device script's own stores were written back";
     EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag2"), "91.25");
 
-    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 77), 0);
+    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 77, "UInt16"), 0);
     EXPECT_TRUE(until([&] { return peer.Register(1) == 77; }, 30s));
     const long afterWrite = peer.Requests();
     EXPECT_TRUE(until([&] { return peer.Requests() >= afterWrite + 3; }, 30s));
     EXPECT_EQ(peer.Writes(), 1);
     EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "77");
 
-    // Tag1 is a uint16: what the register cannot hold is refused by the
-    // server itself.
+    // Tag1 is a UInt16 node: what the register cannot hold is no UInt16,
+    // and a value of another type is refused by the server itself.
     for (const double value : {70000.0, 1.5, -1.0})
-        EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", value), 0x803C0000L) << value;
+        EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", value, "Double"), 0x80740000L) << value;
     const long afterRefusal = peer.Requests();
     EXPECT_TRUE(until([&] { return peer.Requests() >= afterRefusal + 3; }, 30s));
     EXPECT_EQ(peer.Writes(), 1) << "a value the register cannot hold reached it";

@@ -56,6 +56,19 @@ protected:
         return made;
     }
 
+    // Opens the node with the device D1; the plug-in's state, null (with a
+    // failure) when the port did not open.
+    TestPluginState* OpenWithDevice() {
+        AddDevice(u"D1");
+        com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+        com->OpenNode();
+        if (!com->IsPortOpen()) {
+            ADD_FAILURE() << "the port did not open";
+            return nullptr;
+        }
+        return LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    }
+
     SocatPair pair;
     TLibraryPortOps ops{pcomm::Library()};
     TComPortTable table{pcomm::Library()};
@@ -140,11 +153,7 @@ class SerialSlaveStressTest : public SerialSlaveTest {};
 // buffer: each answer is the plug-in's answer to that request alone.
 TEST_F(SerialSlaveStressTest, EveryRequestGetsItsOwnAnswerWhileTheNodeThreadUsesTheBuffer) {
     node.CharacterInterval = 20;
-    AddDevice(u"D1");
-    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
-    com->OpenNode();
-    ASSERT_TRUE(com->IsPortOpen());
-    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    TestPluginState* state = OpenWithDevice();
     ASSERT_NE(state, nullptr);
     state->slavePauseMs = 2;
     {
@@ -184,11 +193,7 @@ TEST_F(SerialSlaveTest, RequestEndsOnSilenceLongerThanTheIntervalOrAPauseAfter40
         {"pause after 4095 bytes", 4095, 40, 4, {4099}},
     };
     node.CharacterInterval = 200;
-    AddDevice(u"D1");
-    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
-    com->OpenNode();
-    ASSERT_TRUE(com->IsPortOpen());
-    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    TestPluginState* state = OpenWithDevice();
     ASSERT_NE(state, nullptr);
     // Only the request boundaries matter here; nothing is answered.
     state->refuseSlave = true;

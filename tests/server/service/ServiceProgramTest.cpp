@@ -744,7 +744,13 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     EXPECT_EQ(answers(4, std::nanf(""), 2), "7 10");
     // What a register of 16 bits cannot hold is refused before any script;
     // the next value that fits is taken.
-    for (const float value : {70000.0f, 1.5f, -1.0f}) EXPECT_EQ(answers(5, value, 1), "47-") << value;
+    for (const float value : {70000.0f, -1.0f}) EXPECT_EQ(answers(5, value, 1), "47-") << value;
+    // A set point is a float: its fraction is dropped as for any whole
+    // number tag, and what is left fits.
+    EXPECT_EQ(answers(5, 1.5f, 2), "7 10");
+    EXPECT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.U16 значения 1\r\n") != std::string::npos ||
+                                     ServerLog().find("Запись в P.S.U16 значения 1\n") != std::string::npos; }, 20s))
+        << ServerLog();
     EXPECT_EQ(answers(5, 65535, 2), "7 10");
     const auto refusals = Ua(R"({"writes":[{"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":70000},)"
                              R"({"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":1.5},)"
@@ -753,7 +759,8 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     for (const std::string& line : refusals)
         if (line.find("\"step\":\"write\"") != std::string::npos) {
             ++refused;
-            EXPECT_NE(line.find("\"status\":2151415808"), std::string::npos) << line;
+            // BadTypeMismatch: no UInt16 holds them.
+            EXPECT_NE(line.find("\"status\":2155085824"), std::string::npos) << line;
         }
     EXPECT_EQ(refused, 3u);
 

@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
-# Installs or removes the systemd unit of the service build.
-#   install-service.sh NAME "DISPLAY NAME" /abs/path/to/qrvsvc
-#   install-service.sh --remove NAME
-# Exit status 0 done, 77 not permitted, 2 bad arguments, other: the failing
-# command's. The unit folder and the commands come from the environment
-# (tests point them at a temporary folder and recording fakes).
+# Installs or removes the systemd unit of the service build (qrvsvc runs it
+# for /REGSERVERASSERVICE and /UNREGSERVER); see usage below.
 set -uo pipefail
 
 unit_dir=${QRV_UNIT_DIR:-/etc/systemd/system}
@@ -12,6 +8,50 @@ systemctl_cmd=${QRV_SYSTEMCTL:-systemctl}
 useradd_cmd=${QRV_USERADD:-useradd}
 id_cmd=${QRV_ID:-id}
 user=qrv
+
+usage() {
+  cat <<'TEXT'
+Usage: install-service.sh NAME "DISPLAY NAME" /absolute/path/to/qrvsvc
+       install-service.sh --remove NAME
+       install-service.sh --help
+
+Writes the systemd unit NAME.service, which runs the program as user qrv
+(made when missing, member of dialout), and reloads systemd; the unit is
+not enabled or started. --remove deletes the unit and reloads systemd.
+Needs root and a running systemd.
+
+Exit status: 0 done, 2 bad arguments or a program path qrv cannot run,
+69 systemd not running, 77 the unit folder not writable (not root), else
+the status of the failing command.
+
+The environment points the unit folder and the commands elsewhere:
+  QRV_UNIT_DIR   the unit folder (/etc/systemd/system)
+  QRV_SYSTEMCTL  systemctl, asked "is-system-running" and "daemon-reload"
+  QRV_USERADD    useradd, run when user qrv is missing
+  QRV_ID         id, asked whether user qrv exists and its groups
+A dry run that changes nothing on the machine writes the unit into a
+scratch folder and prints the commands instead of running them:
+  mkdir -p /tmp/units
+  QRV_UNIT_DIR=/tmp/units QRV_SYSTEMCTL=echo QRV_USERADD=echo \
+    install-service.sh MySvc "My Service" /opt/qrv/lib/qrv/qrvsvc
+TEXT
+}
+
+bad_arguments() {
+  echo "install-service: bad arguments" >&2
+  usage >&2
+  exit 2
+}
+
+# Where systemd is not running no unit is ever started: nothing is written.
+refuse_without_systemd() {
+  local state
+  state=$("$systemctl_cmd" is-system-running 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != offline ] && return
+  echo "install-service: systemd is not running on this machine (systemctl is-system-running:" \
+    "${state:-no answer}), so a service can be neither installed nor removed here" >&2
+  exit 69
+}
 
 # A unit's file name holds at most 255 bytes, ".service" included.
 valid_name() {
@@ -67,21 +107,39 @@ refuse_unreachable() {
   done
 }
 
-permitted() {
-  [ -d "$unit_dir" ] && [ -w "$unit_dir" ]
+# The unit folder must be there and writable, which takes root.
+refuse_unless_permitted() {
+  if [ ! -d "$unit_dir" ]; then
+    echo "install-service: the unit folder $unit_dir does not exist" >&2
+    exit 77
+  fi
+  [ -w "$unit_dir" ] && return
+  echo "install-service: user $(id -un 2>/dev/null || echo "$EUID") may not write the unit folder $unit_dir;" \
+    "run it as root, for example with sudo" >&2
+  exit 77
 }
 
+reload() {
+  "$systemctl_cmd" daemon-reload && return
+  local status=$?
+  echo "install-service: systemctl daemon-reload failed with status $status" >&2
+  exit $status
+}
+
+case ${1:-} in -h | --help) usage; exit 0 ;; esac
+
 if [ "${1:-}" = --remove ]; then
-  [ $# -eq 2 ] && valid_name "$2" || { echo "install-service: bad arguments" >&2; exit 2; }
-  permitted || exit 77
+  [ $# -eq 2 ] && valid_name "$2" || bad_arguments
+  refuse_without_systemd
+  refuse_unless_permitted
   unit="$unit_dir/$2.service"
   [ -e "$unit" ] || { echo "install-service: $unit does not exist" >&2; exit 1; }
   rm -f -- "$unit" || exit 77
-  "$systemctl_cmd" daemon-reload || exit $?
+  reload
   exit 0
 fi
 
-[ $# -eq 3 ] && valid_name "$1" || { echo "install-service: bad arguments" >&2; exit 2; }
+[ $# -eq 3 ] && valid_name "$1" || bad_arguments
 name=$1 display=$2 program=$3
 case $program in /*) ;; *) echo "install-service: the program path must be absolute" >&2; exit 2 ;; esac
 case $display$program in *$'\n'*|*$'\r'*) echo "install-service: line break in an argument" >&2; exit 2 ;; esac
@@ -92,11 +150,17 @@ systemd_takes "$program" || {
   exit 2
 }
 refuse_unreachable "$program"
-permitted || exit 77
+refuse_without_systemd
+refuse_unless_permitted
 
 if ! "$id_cmd" -u "$user" >/dev/null 2>&1; then
   "$useradd_cmd" --system --user-group --no-create-home --home-dir /nonexistent \
-    --shell /usr/sbin/nologin --groups dialout "$user" || exit $?
+    --shell /usr/sbin/nologin --groups dialout "$user"
+  status=$?
+  if [ $status -ne 0 ]; then
+    echo "install-service: user $user cannot be made: $useradd_cmd ended with status $status" >&2
+    exit $status
+  fi
 fi
 
 unit="$unit_dir/$name.service"
@@ -118,6 +182,10 @@ description=${display//%/%%}
   # Started on demand until an administrator enables it for the boot.
   printf '\n[Install]\n'
   printf 'WantedBy=multi-user.target\n'
-} >"$temp" && chmod 0644 "$temp" && mv -f -- "$temp" "$unit" || { rm -f -- "$temp"; exit 1; }
-"$systemctl_cmd" daemon-reload || exit $?
+} >"$temp" && chmod 0644 "$temp" && mv -f -- "$temp" "$unit" || {
+  rm -f -- "$temp"
+  echo "install-service: $unit cannot be written" >&2
+  exit 1
+}
+reload
 exit 0

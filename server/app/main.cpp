@@ -77,9 +77,11 @@ int main(int argc, char** argv) {
     ports.StoreArgumentCount = true;
     ports.ShiftWindow = false;
     ports.InstallServerService = [&] {
-        qrv::service::InstallServerService(app->Identity.GetServiceName(), app->Identity.GetServiceDisplayName(),
-                                           win::ProgramFilePath(), tools, std::cout);
+        const int code = qrv::service::InstallServerService(app->Identity.GetServiceName(),
+                                                            app->Identity.GetServiceDisplayName(),
+                                                            win::ProgramFilePath(), tools, std::cout, std::cerr);
         std::cout.flush();
+        return code;
     };
     ports.StartServiceRun = [&] {
         static qrv::TLog* serviceLog = qrv::service::CreateServiceLog(environment);

@@ -87,7 +87,7 @@ std::string TCommNode::RunScriptEvent(int event) {
 // under the panic guard for an event.
 std::string TCommNode::LoadScript(int event) {
     LuaState->BindNode(*this);
-    TScriptResult result = LuaState->LoadChunk(SourceCodeScript);
+    TScriptResult result = LuaState->LoadChunk(SourceCodeScript, NameInTree);
     if (!result.Ok()) {
         ScriptFailed = true;
         return result.Message;

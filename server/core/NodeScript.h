@@ -39,8 +39,9 @@ public:
     // tag none.
     virtual void BindNode(TCommNode& node) = 0;
     // Compiles the text (text mode only) as one chunk, keeps it in the
-    // state's registry and pushes it.
-    virtual TScriptResult LoadChunk(const std::string& source) = 0;
+    // state's registry and pushes it; its messages name it `chunkName` and
+    // the event that ran.
+    virtual TScriptResult LoadChunk(const std::string& source, const std::string& chunkName) = 0;
     // Runs the pushed chunk without arguments and results; `guarded` runs it
     // under the panic guard (Panic when the panic handler fired).
     virtual TScriptResult RunChunk(bool guarded) = 0;

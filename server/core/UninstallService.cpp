@@ -33,24 +33,26 @@ void StopService(win::IServiceHandle& service, const std::string& name, std::ost
 
 }  // namespace
 
-void UninstallService(win::IServiceManager& manager, const std::string& serviceName,
+bool UninstallService(win::IServiceManager& manager, const std::string& serviceName,
                       std::ostream& out, uint32_t pollMs) {
     uint32_t error = 0;
     const auto connection = manager.Connect(error);
     if (!connection) {
         out << ErrorLine("OpenSCManager", error);
-        return;
+        return false;
     }
     const auto service = connection->OpenService(serviceName, error);
     if (!service) {
         out << ErrorLine("OpenService", error);
-        return;
+        return false;
     }
     StopService(*service, serviceName, out, pollMs);
-    if (service->Delete(error))
-        out << serviceName << " is removed.\n";
-    else
+    if (!service->Delete(error)) {
         out << ErrorLine("DeleteService", error);
+        return false;
+    }
+    out << serviceName << " is removed.\n";
+    return true;
 }
 
 }  // namespace qrv

@@ -9,8 +9,9 @@
 
 namespace qrv {
 
-// pollMs is the pause before each look at a stopping service.
-void UninstallService(win::IServiceManager& manager, const std::string& serviceName,
+// pollMs is the pause before each look at a stopping service. True when the
+// service was removed.
+bool UninstallService(win::IServiceManager& manager, const std::string& serviceName,
                       std::ostream& out, uint32_t pollMs = 1000);
 
 }  // namespace qrv

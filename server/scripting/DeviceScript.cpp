@@ -11,12 +11,12 @@ namespace {
 constexpr TScriptLoadTexts kLoad = {"Script initialization", "LUA at panic (Script initialization)"};
 
 constexpr TScriptEventTexts kEvents[] = {
-    {"OnInit", "OnInit", "LUA at panic (OnInit)", "Function OnInit not found:", true},
+    {"OnInit", "OnInit", "LUA at panic (OnInit)", "Function OnInit not found:", true, "OnInit"},
     {"OnBeforeReading", "OnBeforeReading", "LUA at panic (OnBeforeReading)",
-     "Function OnBeforeReading not found:", true},
+     "Function OnBeforeReading not found:", true, "OnBeforeReading"},
     {"OnAfterReading", "OnAfterReading", "LUA at panic (OnAfterReading)", "Function OnAfterReading not found:",
-     true},
-    {"OnClose", "OnClose", "LUA at panic (OnClose)", "Function OnClose not found:", true},
+     true, "OnAfterReading"},
+    {"OnClose", "OnClose", "LUA at panic (OnClose)", "Function OnClose not found:", true, "OnClose"},
 };
 
 bool IsDeviceEvent(int event) { return event >= DeviceScriptEvent::OnInit && event <= DeviceScriptEvent::OnClose; }
@@ -32,6 +32,7 @@ bool TDeviceScript::CreateScriptState() {
 void TDeviceScript::Bind() {
     lua_State* L = Script.Lua();
     const bool subdevice = device_.ParentDevice != nullptr;
+    Script.ChunkName = win::Utf16ToUtf8(device_.FullName);
     SetScriptNode(L, device_.Node);
     SetScriptDevice(L, device_.TopDevice());
     SetScriptSubDevice(L, subdevice ? &device_ : nullptr);

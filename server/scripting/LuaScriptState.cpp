@@ -6,6 +6,18 @@
 
 namespace qrv {
 
+namespace {
+
+// "<chunk>:<line>: text" becomes "<chunk> <event>:<line>: text"; the engine
+// shows at most LUA_IDSIZE - 1 characters of a chunk's name.
+void NameEvent(std::string& message, const std::string& chunk, const std::string& event) {
+    const std::string shown = chunk.substr(0, LUA_IDSIZE - 1);
+    if (shown.empty() || message.compare(0, shown.size(), shown) != 0 || message[shown.size()] != ':') return;
+    message.insert(shown.size(), " " + event);
+}
+
+}  // namespace
+
 TLuaScriptState::~TLuaScriptState() { CloseLuaState(L_); }
 
 TScriptResult TLuaScriptState::Outcome(int status) {
@@ -18,10 +30,12 @@ TScriptResult TLuaScriptState::Outcome(int status) {
     return {TScriptOutcome::Error, message};
 }
 
-TScriptResult TLuaScriptState::LoadChunk(const std::string& source) {
+TScriptResult TLuaScriptState::LoadChunk(const std::string& source, const std::string& chunkName) {
+    chunkName_ = chunkName;
+    const std::string name = chunkName.empty() ? source : "=" + chunkName;
     int compiled = 0;
     auto load = [&](lua_State* L) {
-        compiled = luaL_loadbufferx(L, source.data(), source.size(), source.c_str(), "t");
+        compiled = luaL_loadbufferx(L, source.data(), source.size(), name.c_str(), "t");
         if (compiled != 0) lua_error(L);
         luaL_unref(L, LUA_REGISTRYINDEX, chunkRef_);
         chunkRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -55,12 +69,14 @@ bool TLuaScriptState::HasFunction(const std::string& name) {
     return found;
 }
 
-TScriptResult TLuaScriptState::CallFunction(const std::string& name) {
+TScriptResult TLuaScriptState::CallFunction(const std::string& name, const std::string& event) {
     auto call = [&](lua_State* L) {
         lua_getglobal(L, name.c_str());
         lua_call(L, 0, 0);
     };
-    return Outcome(RunProtected(L_, call));
+    TScriptResult result = Outcome(RunProtected(L_, call));
+    if (result.Outcome == TScriptOutcome::Error) NameEvent(result.Message, chunkName_, event.empty() ? name : event);
+    return result;
 }
 
 }  // namespace qrv

@@ -21,14 +21,17 @@ public:
     lua_State* State() const { return L_; }
 
     // Compiles the text (text mode only) as one chunk and keeps it in the
-    // registry.
-    TScriptResult LoadChunk(const std::string& source);
+    // registry. Its messages name it by `chunkName` (the script's element)
+    // when one is given, else by the text's start.
+    TScriptResult LoadChunk(const std::string& source, const std::string& chunkName = {});
     // Runs the kept chunk with no arguments and no results.
     TScriptResult RunChunk();
     void CollectGarbage();
     bool HasFunction(const std::string& name);
-    // Calls the global function with no arguments and no results.
-    TScriptResult CallFunction(const std::string& name);
+    // Calls the global function with no arguments and no results. A
+    // message that names the chunk names the event too ("<chunk> <event>:
+    // <line>: ..."): `event`, else the function's name.
+    TScriptResult CallFunction(const std::string& name, const std::string& event = {});
     void ClearStack() { lua_settop(L_, 0); }
 
 private:
@@ -38,6 +41,7 @@ private:
 
     lua_State* L_;
     int chunkRef_ = LUA_NOREF;
+    std::string chunkName_;
 };
 
 }  // namespace qrv

@@ -21,7 +21,9 @@ public:
         SetScriptTag(L, nullptr);
         SetScriptStep(L, &node.ScriptPhase);
     }
-    TScriptResult LoadChunk(const std::string& source) override { return state_.LoadChunk(source); }
+    TScriptResult LoadChunk(const std::string& source, const std::string& chunkName) override {
+        return state_.LoadChunk(source, chunkName);
+    }
     // Every call is protected; guarded or not only differs in how the node
     // reports the outcome.
     TScriptResult RunChunk(bool) override { return state_.RunChunk(); }

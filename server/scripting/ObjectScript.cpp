@@ -17,7 +17,7 @@ bool TObjectScript::CreateState(TScriptContext& context) {
 void TObjectScript::FreeState() { State.reset(); }
 
 bool TObjectScript::Load(const std::string& source, const TScriptLoadTexts& load, std::string& error) {
-    TScriptResult result = State->LoadChunk(source);
+    TScriptResult result = State->LoadChunk(source, ChunkName);
     if (!result.Ok()) {
         Failed = true;
         error = result.Message;
@@ -47,7 +47,7 @@ std::string TObjectScript::LoadAndCall(const std::string& source, const TScriptL
         return std::string(event.NotFound) + (event.AppendName ? name : std::string());
     }
     if (event.Step) Step = event.Step;
-    const TScriptResult result = State->CallFunction(event.Function);
+    const TScriptResult result = State->CallFunction(event.Function, event.Label);
     State->ClearStack();
     if (result.Ok()) {
         called = true;

@@ -19,6 +19,7 @@ struct TScriptEventTexts {
     const char* Panic;     // reported for a panic of the state
     const char* NotFound;  // reported when the function is missing
     bool AppendName;       // the owner's name follows NotFound
+    const char* Label;     // names the event in the script's messages
 };
 
 // The texts of the first load of a kind of script.
@@ -46,6 +47,8 @@ public:
                             const TScriptEventTexts& event, const std::string& name, bool& called);
 
     std::unique_ptr<TLuaScriptState> State;
+    // The element whose script it is, as its messages name it.
+    std::string ChunkName;
     win::TCriticalSection Lock;
     std::string Step;
     bool Loaded = false;

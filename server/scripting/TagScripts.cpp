@@ -15,16 +15,16 @@ constexpr TScriptLoadTexts kWriteLoad = {"Script initialization(Write)",
                                          "LUA at panic (Script initialization(Write))"};
 
 constexpr TScriptEventTexts kReadInit = {"OnInit", "OnInit(Read)", "LUA at panic (OnInit(Read))",
-                                         "Function OnInit not found:", true};
+                                         "Function OnInit not found:", true, "OnInit(Read)"};
 constexpr TScriptEventTexts kReadClose = {"OnClose", "OnClose(Read)", "LUA at panic (OnClose(Read))",
-                                          "Function OnClose not found:", true};
+                                          "Function OnClose not found:", true, "OnClose(Read)"};
 constexpr TScriptEventTexts kRead = {"OnRead", "OnRead", "Lua at panic (OnRead)", "Function OnRead not found:",
-                                     true};
+                                     true, "OnRead"};
 // OnInit of the write script keeps the step of the previous call.
 constexpr TScriptEventTexts kWriteClose = {"OnClose", "OnClose(Write)", "LUA at panic (OnClose(Write))",
-                                           "Function OnClose not found:", true};
+                                           "Function OnClose not found:", true, "OnClose(Write)"};
 constexpr TScriptEventTexts kWrite = {"OnWrite", "OnWrite", "Lua at panic (OnWrite)",
-                                      "Function OnWrite not found:", true};
+                                      "Function OnWrite not found:", true, "OnWrite"};
 
 constexpr const char* kWriteInitNotFound = "Не найдена функция OnInit";
 
@@ -52,6 +52,7 @@ void TTagScripts::FreeScriptStates() {
 void TTagScripts::Bind(TObjectScript& script) {
     lua_State* L = script.Lua();
     TBaseDevice* device = tag_.Device;
+    script.ChunkName = win::Utf16ToUtf8(tag_.FullName);
     const bool subdevice = device && device->ParentDevice;
     SetScriptNode(L, tag_.Node);
     SetScriptDevice(L, device ? device->TopDevice() : nullptr);
@@ -71,7 +72,8 @@ std::string TTagScripts::Run(TObjectScript& script, const std::string& source, b
         return script.LoadAndCall(source, load, write ? kWriteClose : kReadClose, name, called);
     if (!write) return script.LoadAndCall(source, load, kReadInit, name, called);
     const std::string notFound = context_.Core.Texts.TranslateTextUtf8(kWriteInitNotFound);
-    const TScriptEventTexts init = {"OnInit", nullptr, "LUA at panic (OnInit(Write))", notFound.c_str(), false};
+    const TScriptEventTexts init = {"OnInit", nullptr, "LUA at panic (OnInit(Write))", notFound.c_str(), false,
+                                    "OnInit(Write)"};
     return script.LoadAndCall(source, load, init, name, called);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace qrv::service {
 namespace {
 
 constexpr int NotPermittedStatus = 77;
+constexpr int NoSystemdStatus = 69;
 
 std::string ErrorLine(const char* call, uint32_t error) {
     char line[96];
@@ -177,31 +179,39 @@ TServiceTools ServiceToolsFor(const std::string& programFolder, const win::Envir
     return tools;
 }
 
-void InstallService(const std::string& name, const std::string& displayName, const std::string& programPath,
-                    const TServiceTools& tools, std::ostream& out) {
+bool InstallService(const std::string& name, const std::string& displayName, const std::string& programPath,
+                    const TServiceTools& tools, std::ostream& out, std::ostream& reasons) {
     if (programPath.empty()) {
         out << ErrorLine("GetModuleFileName", uint32_t(ENOENT));
-        return;
+        reasons << "install-service: the program's own path is unknown\n";
+        return false;
     }
     if (!IsValidServiceName(name)) {
         out << ErrorLine("CreateService", TSystemctlServiceManager::InvalidName);
-        return;
+        reasons << "install-service: \"" << name << "\" is no service name: 1 to " << MaxServiceNameLength
+                << " letters, digits, ':', '_', '.' or '-'\n";
+        return false;
     }
     const TToolRun run = RunTool(tools.Shell, {tools.InstallScript, name, displayName, programPath});
-    if (run.startError)
+    if (run.startError) {
         out << ErrorLine("CreateService", uint32_t(run.startError));
-    else if (run.status == 0)
+        reasons << "install-service: " << tools.InstallScript << " cannot be run with " << tools.Shell << ": "
+                << std::strerror(run.startError) << "\n";
+    } else if (run.status == 0) {
         out << name << " is installed.\n";
-    else if (run.status == NotPermittedStatus)
+    } else if (run.status == NotPermittedStatus) {
         out << ErrorLine("OpenSCManager", TSystemctlServiceManager::AccessDenied);
-    else
+    } else if (run.status == NoSystemdStatus) {
+        out << ErrorLine("OpenSCManager", TSystemctlServiceManager::ManagerUnavailable);
+    } else {
         out << ErrorLine("CreateService", uint32_t(run.status));
+    }
+    return run.status == 0 && !run.startError;
 }
 
 int InstallServerService(const std::string& name, const std::string& displayName, const std::string& programPath,
-                         const TServiceTools& tools, std::ostream& out) {
-    InstallService(name, displayName, programPath, tools, out);
-    return 0;
+                         const TServiceTools& tools, std::ostream& out, std::ostream& reasons) {
+    return InstallService(name, displayName, programPath, tools, out, reasons) ? 0 : 1;
 }
 
 std::unique_ptr<win::IServiceManagerConnection> TSystemctlServiceManager::Connect(uint32_t& error) {

@@ -30,15 +30,19 @@ struct TServiceTools {
 // QRV_SYSTEMCTL, when set, names systemctl.
 TServiceTools ServiceToolsFor(const std::string& programFolder, const win::Environment& environment);
 
-// Writes one line: "<name> is installed.", "OpenSCManager failed w/err
-// 0x00000005" when not permitted, or "CreateService failed w/err 0x%08lx"
-// (an invalid name 0x7b, else the script's exit status or start error);
-// "GetModuleFileName failed w/err ..." for an empty program path.
-void InstallService(const std::string& name, const std::string& displayName, const std::string& programPath,
-                    const TServiceTools& tools, std::ostream& out);
-// Start on demand, as the unit has no [Install] section; 0.
+// Writes one line to `out`: "<name> is installed.", "OpenSCManager failed
+// w/err 0x00000005" when not permitted (not root), "OpenSCManager failed
+// w/err 0x000006ba" where systemd is not running, or "CreateService failed
+// w/err 0x%08lx" (an invalid name 0x7b, else the script's exit status or
+// start error); "GetModuleFileName failed w/err ..." for an empty program
+// path. Why it failed goes to `reasons` (the script tells its own reasons
+// on the program's stderr). True when the unit was installed.
+bool InstallService(const std::string& name, const std::string& displayName, const std::string& programPath,
+                    const TServiceTools& tools, std::ostream& out, std::ostream& reasons);
+// Started on demand: the installer never enables the unit. 0 when it was
+// installed, else 1, so that a failed installation is never taken for one.
 int InstallServerService(const std::string& name, const std::string& displayName, const std::string& programPath,
-                         const TServiceTools& tools, std::ostream& out);
+                         const TServiceTools& tools, std::ostream& out, std::ostream& reasons);
 
 class TSystemctlServiceManager : public win::IServiceManager {
 public:

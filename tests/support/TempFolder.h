@@ -11,8 +11,10 @@
 
 class TTempFolder {
 public:
-    TTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvtest.XXXXXX").string();
+    TTempFolder() : TTempFolder(std::filesystem::temp_directory_path()) {}
+    // Below the given folder instead.
+    explicit TTempFolder(const std::filesystem::path& base) {
+        std::string pattern = (base / "qrvtest.XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
     }

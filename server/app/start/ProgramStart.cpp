@@ -52,9 +52,10 @@ win::InstanceLockResult TakeInstanceLock(TAppContext& app, const TStartPorts& po
 void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& ports, const std::string& dataFolder) {
     serving::IServerRegistration& registration = *ports.Registration;
     const auto removeRegistration = [&] {
-        UninstallService(*ports.Services, app.Identity.GetServiceName(), *ports.Console);
+        const bool removed = UninstallService(*ports.Services, app.Identity.GetServiceName(), *ports.Console);
         registration.UnregisterDAServer();
         registration.RemoveHDAServerRegistration();
+        return removed;
     };
     const auto registerServers = [&] {
         registration.RegisterDAServer(std::nullopt);
@@ -62,7 +63,7 @@ void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& por
     };
     switch (found) {
         case TStartSwitch::UnregServer:
-            removeRegistration();
+            if (!removeRegistration() && ports.InstallServerService) app.ExitCode = 1;
             return;
         case TStartSwitch::WCopyRegServer:
             registerServers();
@@ -72,7 +73,7 @@ void CarryOutSwitch(TStartSwitch found, TAppContext& app, const TStartPorts& por
         case TStartSwitch::RegServerAsService:
             if (!ports.InstallServerService) return;
             removeRegistration();
-            ports.InstallServerService();
+            app.ExitCode = ports.InstallServerService();
             registration.RegisterDAServer(app.Identity.GetServiceName());
             registration.RegisterHDAServer(app.Identity.GetServiceName());
             PrepareDataFolders(ports.ProgramFolder, dataFolder, false);

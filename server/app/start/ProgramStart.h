@@ -67,7 +67,10 @@ struct TStartPorts {
     // "/REGSERVERASSERVICE", starts its service host for "/RUN" once the
     // language file is read, and leaves the window where it is made.
     bool StoreArgumentCount = false;
-    std::function<void()> InstallServerService;
+    // The installation's exit code. Where it is given (the service build),
+    // "/UNREGSERVER" ends with 1 when it removed no service, so that a
+    // failure is never reported as success.
+    std::function<int()> InstallServerService;
     std::function<void()> StartServiceRun;
     bool ShiftWindow = true;
 };

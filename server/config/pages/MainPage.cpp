@@ -62,7 +62,7 @@ void ShowLog(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t&
             for (const char* key : kLevelKeys) list.SetValue(key, "true");
         return;
     }
-    SetIntegerField(grid, i++, journal, context.T("Mаксимальный размер (кб)"), 10, 10000,
+    SetIntegerField(grid, i++, journal, context.T("Максимальный размер (кб)"), 10, 10000,
                     ShowInteger(list.Value("MaxSizeRecords")));
     for (size_t level = 0; level < std::size(kLevelKeys); ++level)
         SetBoolField(grid, i++, journal, context.T(kLevelCaptions[level]), kBool,

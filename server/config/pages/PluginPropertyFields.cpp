@@ -83,7 +83,7 @@ public:
         context_.Config.HiddenPluginProperties.Collect(properties_, report_);
         for (cJSON* member = properties_->child; member; member = member->next) Add(member);
         if (accessAdded_) SetReserved(state_.AccessField, context_.T("Тип доступа"));
-        if (typeAdded_) SetReserved(state_.TypeField, context_.T("Тип данных в cервере"));
+        if (typeAdded_) SetReserved(state_.TypeField, context_.T("Тип данных в сервере"));
     }
 
     bool SetChanged() const { return setChanged_; }
@@ -142,7 +142,7 @@ private:
         const TPluginPropertyDef& def = reading.Def;
         if (reading.LowerName == "_type_") {
             AddReserved(member, def, state_.TypeRestricted, state_.TypeField,
-                        context_.T("Тип данных в cервере"));
+                        context_.T("Тип данных в сервере"));
             typeAdded_ = true;
         } else if (reading.LowerName == "_access_") {
             AddReserved(member, def, state_.AccessRestricted, state_.AccessField,

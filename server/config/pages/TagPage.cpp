@@ -176,7 +176,7 @@ private:
         const std::string category = context_.T("IEC104 Сервер");
         toggles_.IEC104 = AddToggle(category, "Отображать в сервере", "IEC104_Connect");
         if (!toggles_.IEC104) return;
-        SetIntegerField(grid_, i_++, category, context_.T("MЭК Адрес"), 0, 100000000,
+        SetIntegerField(grid_, i_++, category, context_.T("МЭК Адрес"), 0, 100000000,
                         ShowInteger(list_.Value("IEC104_Address")));
         AddChoice(category, "Передача по изменению", "IEC104_Reason");
         AddChoice(category, "Разрешение записи значения", "IEC104_Write");

@@ -93,7 +93,7 @@ void TBulkSettingsPanel::RebuildSettingsPanel(config::FieldSet& grid, int mode) 
             const size_t at = AddressMode.Value >= 0 && static_cast<size_t>(AddressMode.Value) < items.size()
                                   ? AddressMode.Value
                                   : 0;
-            config::SetBoolField(grid, index++, category, grid.Translate("MЭК Адрес"), modes,
+            config::SetBoolField(grid, index++, category, grid.Translate("МЭК Адрес"), modes,
                                  items.empty() ? "" : items[at]);
             if (AddressMode.Value == 1) {
                 config::SetIntegerField(grid, index++, category, grid.Translate("Базовый адрес"), 0, MaxAddress,

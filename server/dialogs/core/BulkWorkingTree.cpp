@@ -66,7 +66,7 @@ std::vector<TBulkColumn> BulkColumns(int mode) {
             break;
         case BulkMode::Iec104Settings:
             columns.insert(columns.end(), {{"Отображать в сервере", 150},
-                                           {"MЭК Адрес", 100},
+                                           {"МЭК Адрес", 100},
                                            {"Передача по изменению", 150},
                                            {"Разрешение записи значения", 150}});
             break;

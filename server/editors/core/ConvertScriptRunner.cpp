@@ -1,6 +1,5 @@
 #include "editors/core/ConvertScriptRunner.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "config/ScriptTextCodec.h"
@@ -40,8 +39,8 @@ std::optional<std::string> ConvertInState(TLuaScriptState& state, std::string_vi
     return CallConvertContent(state.State(), content);
 }
 
-// The worker runs with the program's folders; the settings that number
-// texts of scripts follow go with every request.
+// The worker runs with the program's folders. A conversion has no tags and
+// its messages go nowhere, so no number setting of the program goes along.
 void SetConvertWorkerCommand(TScriptContext& context) {
     if (context.ConvertWorker.HasCommand()) return;
     const std::string program = context.ProgramFolder() + "/" + kConvertWorkerName;
@@ -68,18 +67,14 @@ TConversion ConvertInThisProcess(TScriptContext& context, std::string_view scrip
 
 TWorkerFields AnswerConversionRequest(TScriptContext& context, const TWorkerFields& request,
                                       std::chrono::milliseconds timeLeft) {
-    if (request.size() != 4) return ConversionAnswer({}, {});
-    context.Core.Settings.FPPrecisionKoefficient = std::atoi(request[2].c_str());
-    context.Core.Shell.DisplayFloatDecimals = std::atoi(request[3].c_str());
+    if (request.size() != 2) return ConversionAnswer({}, {});
     std::string content = request[1];
     return ConversionAnswer(ConvertInThisProcess(context, request[0], content, timeLeft), content);
 }
 
 TConversion ConvertByScript(TScriptContext& context, std::string_view script, std::string& content) {
     SetConvertWorkerCommand(context);
-    const TWorkerFields request{std::string(script), content,
-                                std::to_string(context.Core.Settings.FPPrecisionKoefficient.load()),
-                                std::to_string(context.Core.Shell.DisplayFloatDecimals.load())};
+    const TWorkerFields request{std::string(script), content};
     return ConvertInWorker(context.ConvertWorker, request, content, nullptr);
 }
 

@@ -3,10 +3,12 @@
 // own way, for BenchRunTest.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "win/Process.h"
 
@@ -45,6 +47,19 @@ void ReportsAnError(benchmark::State& state) {
     child.Wait(5000);
 }
 
+// The child ignores SIGTERM; its pid is written once it does, so the end
+// of the run finds it ignoring.
+void LeavesAChildThatIgnoresSigterm(benchmark::State& state) {
+    win::TProcess child;
+    child.Start({"/bin/sh", {"sh", "-c", "trap '' TERM; echo $$ >\"$QRV_CHILD_PID.part\"; "
+                                         "mv \"$QRV_CHILD_PID.part\" \"$QRV_CHILD_PID\"; exec sleep 60"},
+                 "", std::nullopt});
+    for (int waited = 0; waited < 5000 && ::access(std::getenv("QRV_CHILD_PID"), F_OK) != 0; waited += 10)
+        ::usleep(10000);
+    for (auto _ : state) {
+    }
+}
+
 void EndsItsChild(benchmark::State& state) {
     win::TProcess child;
     StartChild(child);
@@ -58,6 +73,7 @@ BENCHMARK(Throws)->Iterations(1);
 BENCHMARK(Crashes)->Iterations(1);
 BENCHMARK(LeavesItsChild)->Iterations(1);
 BENCHMARK(ReportsAnError)->Iterations(1);
+BENCHMARK(LeavesAChildThatIgnoresSigterm)->Iterations(1);
 BENCHMARK(EndsItsChild)->Iterations(1);
 
 }  // namespace

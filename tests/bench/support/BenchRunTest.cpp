@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -37,9 +38,13 @@ TOutcome RunBenchmark(const std::string& filter) {
     outcome.code = exit ? exit->code : -1;
     outcome.output = ReadWholeFile(outFile);
     const int child = std::atoi(ReadWholeFile(pidFile).c_str());
-    // Gone, or ended and waiting to be collected by the init process.
-    const std::string stat = ReadWholeFile("/proc/" + std::to_string(child) + "/stat");
-    outcome.childGone = child > 0 && (stat.empty() || stat.find(") Z") != std::string::npos);
+    // Gone, or ended and waiting to be collected by the init process; a
+    // SIGKILL sent just before the exit may take a moment to land.
+    for (int waited = 0; child > 0 && !outcome.childGone && waited <= 2000; waited += 20) {
+        const std::string stat = ReadWholeFile("/proc/" + std::to_string(child) + "/stat");
+        outcome.childGone = stat.empty() || stat.find(") Z") != std::string::npos;
+        if (!outcome.childGone) ::usleep(20000);
+    }
     if (!outcome.childGone && child > 0) ::kill(child, SIGKILL);
     return outcome;
 }
@@ -53,6 +58,8 @@ TEST(BenchRun, EveryFailureFailsTheProgramAndEndsWhatItStarted) {
         {"Throws", 1, "a benchmark failed: thrown on purpose"},
         {"Crashes", 128 + SIGSEGV, ""},
         {"LeavesItsChild", 1, "1 processes the benchmarks started were still running at the end; ended now"},
+        {"LeavesAChildThatIgnoresSigterm", 1,
+         "1 processes the benchmarks started were still running at the end; ended now"},
         {"ReportsAnError", 1, "failed on purpose"},
         {"EndsItsChild", 0, ""},
         {"NoSuchBenchmark", 1, "no benchmark matched"},

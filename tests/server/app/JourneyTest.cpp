@@ -130,11 +130,12 @@ std::string WholeRoadSteps(int port, int uaPort, int iecPort, int brokerPort, co
                            const std::string& writeScript) {
     const std::string thirdTag = "|rpick:SCRIPT#2|menu:Добавить|menu:Тег протокола|cell:Tag2";
     const std::string tag1Write =
-        "|pick:Tag1|pick:Разрешение выполнения скрипта перед записью|choose:true|pick:Server|pick:Tag1"
+        "|pick:Tag1|pick:Тип данных в сервере|choose:uint16|pick:Server|pick:Tag1"
+        "|pick:Разрешение выполнения скрипта перед записью|choose:true|pick:Server|pick:Tag1"
         "|pick:Редактирование кода скрипта записи|start:…|clickon:QsciScintillaBase|key:Ctrl+A|key:Delete"
         "|text:" + writeScript + "|click:Компилировать|close:Редактор скрипта|gone:Редактор скрипта";
     const std::string mainPage =
-        "|pick:Server|pick:Разрешение записи|choose:true|pick:Mаксимальный размер (кб)|type:1000|key:Return"
+        "|pick:Server|pick:Разрешение записи|choose:true|pick:Максимальный размер (кб)|type:1000|key:Return"
         "|pick:Разрешение работы|choose:true|pick:Порт|type:" + std::to_string(uaPort) +
         "|key:Return|pick:Разрешение работы#2|choose:true|pick:Порт#2|type:" + std::to_string(iecPort) + "|key:Return" +
         MqttSteps(brokerPort);
@@ -142,7 +143,7 @@ std::string WholeRoadSteps(int port, int uaPort, int iecPort, int brokerPort, co
     int address = 0;
     for (const char* tag : {"Tag", "Tag1", "Tag2"})
         tags += std::string("|pick:") + tag +
-                TagRowSteps("Отображать в сервере", "MЭК Адрес", std::to_string(++address));
+                TagRowSteps("Отображать в сервере", "МЭК Адрес", std::to_string(++address));
     tags += "|pick:Tag1" + TagRowSteps("Subscribe", "Subscribe topic", "first/Tag1/set");
     return ScriptDeviceSteps("TCP/IP", TcpIpNodePage(port), deviceScript) + thirdTag + tag1Write + mainPage + tags +
            kSaveAsStartSteps;
@@ -183,10 +184,11 @@ protected:
     std::string Project() const { return SavedProjectLines(data + "/SERVERCFG/first.qxp"); }
     // The status of the OPC UA client's write of a float to the tag; -1 when
     // the client failed.
-    long WriteOverOpcUa(int port, const std::string& tag, double value) {
+    long WriteOverOpcUa(int port, const std::string& tag, double value, const std::string& dataType = "Float") {
         PeerProcess client(root.Path());
         std::ostringstream json;
-        json << R"({"write":{"nodeId":"ns=1;s=)" << tag << R"(","dataType":"Float","value":)" << value << "}}";
+        json << R"({"write":{"nodeId":"ns=1;s=)" << tag << R"(","dataType":")" << dataType << R"(","value":)" << value
+             << "}}";
         if (!client.Start("ua-client.js", {"opc.tcp://127.0.0.1:" + std::to_string(port), json.str()})) return -1;
         if (client.Finish(60000) != 0) return -1;
         const std::string line = client.LineWith({"\"status\":"});
@@ -447,8 +449,8 @@ TEST_P(Journey, TheFirstProjectOnATcpIpNodeServesTheRegistersOfAModbusPeerOverOp
 
 // The README's whole road: the float of two registers over OPC UA and in a
 // station interrogation at its address, ten polls that write nothing back,
-// one device write per OPC UA and MQTT write, and a value the register
-// cannot hold that goes nowhere; the journal has the run's start.
+// one device write per OPC UA and MQTT write, and values the register
+// cannot hold refused as Bad by Tag1's type; the journal has the run's start.
 TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFloatOverIec104) {
     if (const std::string missing = PeerProcess::MissingNode(); !missing.empty()) GTEST_SKIP() << missing;
     const std::string deviceScript = ReadmeScript("-- Holding registers 0 to 3 of unit 1: 0 and 1 into Tag and Tag1, the");
@@ -489,14 +491,17 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     EXPECT_EQ(peer.Writes(), 0) << "the device script's own stores were written back";
     EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag2"), "91.25");
 
-    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 77), 0);
+    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 77, "UInt16"), 0);
     EXPECT_TRUE(until([&] { return peer.Register(1) == 77; }, 30s));
     const long afterWrite = peer.Requests();
     EXPECT_TRUE(until([&] { return peer.Requests() >= afterWrite + 3; }, 30s));
     EXPECT_EQ(peer.Writes(), 1);
     EXPECT_EQ(ReadOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1"), "77");
 
-    EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", 70000), 0);
+    // Tag1 is a UInt16 node: what the register cannot hold is no UInt16,
+    // and a value of another type is refused by the server itself.
+    for (const double value : {70000.0, 1.5, -1.0})
+        EXPECT_EQ(WriteOverOpcUa(uaPort, "SCRIPT.SCRIPT.Tag1", value, "Double"), 0x80740000L) << value;
     const long afterRefusal = peer.Requests();
     EXPECT_TRUE(until([&] { return peer.Requests() >= afterRefusal + 3; }, 30s));
     EXPECT_EQ(peer.Writes(), 1) << "a value the register cannot hold reached it";
@@ -522,14 +527,15 @@ TEST_P(Journey, TheReadmesWholeRoadWritesTheDeviceOncePerClientWriteAndServesAFl
     const std::string project = Project();
     for (const std::string& line :
          std::vector<std::string>{"IEC104Enable=true", "IEC104_Address=3", "MQTT_SubscribeTopic=first/Tag1/set",
-                                  "EnableProgramBeforeTagWrite=true", "CreateLogFile=true", "MaxSizeRecords=1000"})
+                                  "EnableProgramBeforeTagWrite=true", "CreateLogFile=true", "MaxSizeRecords=1000",
+                                  "Type=uint16"})
         EXPECT_NE(project.find(line + "\n"), std::string::npos) << line;
 }
 
 // A device script that fails at its third poll: its tag's quality reads
-// "CONFIG_ERROR" in the run-time list, and the error's message line, with
-// the pointer resting on it, shows whole in its tool tip however narrow
-// the list.
+// "CONFIG_ERROR" in the run-time list, and the error's message line, which
+// names the device and the event, shows whole in its tool tip with the
+// pointer resting on it, however narrow the list.
 TEST_P(Journey, AFailedScriptsTagSaysConfigErrorAndItsMessageReadsWhole) {
     const std::string script =
         "n = 0\\nfunction OnInit() end\\nfunction OnBeforeReading() end\\nfunction OnAfterReading() n = n + 1 "
@@ -538,7 +544,7 @@ TEST_P(Journey, AFailedScriptsTagSaysConfigErrorAndItsMessageReadsWhole) {
     const std::string error = "attempt to index local 'q' (a nil value)";
     ASSERT_TRUE(Start(ScriptDeviceSteps("PROGRAM", "", script) + kSaveAsStartSteps +
                       "|start:☰|menu:Старт|pick:SCRIPT#2|cell:CONFIG_ERROR|tab:Сообщения протоколов и скриптов"
-                      "|hover:" + error + "|tip:SCRIPT >> [string \"n = 0...\"]:4: " + error + "|shot:" +
+                      "|hover:" + error + "|tip:SCRIPT >> SCRIPT.SCRIPT OnAfterReading:4: " + error + "|shot:" +
                       Shot("journey-failed-script.png") + "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
 }

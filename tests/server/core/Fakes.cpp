@@ -126,7 +126,7 @@ void TFakeDriver::FinishCycle() {
 
 void TFakeScriptState::BindNode(TCommNode& node) { trace_.Add("BindNode " + node.NameInTree); }
 
-TScriptResult TFakeScriptState::LoadChunk(const std::string& source) {
+TScriptResult TFakeScriptState::LoadChunk(const std::string& source, const std::string&) {
     trace_.Add("LoadChunk " + source);
     return load;
 }

@@ -128,7 +128,7 @@ class TFakeScriptState : public INodeScriptState {
 public:
     explicit TFakeScriptState(TCallTrace& trace) : trace_(trace) {}
     void BindNode(TCommNode& node) override;
-    TScriptResult LoadChunk(const std::string& source) override;
+    TScriptResult LoadChunk(const std::string& source, const std::string& chunkName) override;
     TScriptResult RunChunk(bool guarded) override;
     void CollectGarbage() override { trace_.Add("CollectGarbage"); }
     bool HasFunction(const std::string& name) override;

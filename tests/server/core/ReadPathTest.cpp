@@ -300,20 +300,30 @@ TEST_F(ReadPathTest, ScriptFailuresAreLoggedAndTheReadGoesOn) {
     ASSERT_EQ(f.distribution.publications.size(), 1u);
 }
 
-// The failed script is not run again, so its tags are served as bad from
-// the failure on, and the system messages say so once.
+std::vector<int32_t> Qualities(const TPublication& publication) {
+    std::vector<int32_t> qualities;
+    for (const auto& record : publication.Records) qualities.push_back(record.Quality);
+    return qualities;
+}
+
+// The failed script is not run again, so its tags and those of its
+// subdevices are served as bad from the failure on, in the publication
+// that the failure makes, and the system messages say so once.
 TEST_F(ReadPathTest, AFailedDeviceScriptServesItsTagsAsBadAndTellsTheSystemMessagesOnce) {
     f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.AddTag(f.AddSubDevice(device, "S1"), "S1T1", OPCQX_TYPE_INT32);
     device.EnableScript = true;
     f.Start();
     f.driver->HandlePluginDevice(device);
     ASSERT_EQ(f.distribution.publications.size(), 1u);
-    ASSERT_EQ(f.distribution.publications[0].Records.at(0).Quality, 192);
+    ASSERT_THAT(Qualities(f.distribution.publications[0]), ElementsAre(192, 192));
 
     f.scripts.errors = {{"device D1 2", "after"}};
     f.driver->HandlePluginDevice(device);
     ASSERT_EQ(f.distribution.publications.size(), 3u);
-    EXPECT_EQ(f.distribution.publications[2].Records.at(0).Quality, kQualityConfigError);
+    EXPECT_THAT(Names(f.distribution.publications[2]), ElementsAre("N1.D1.T1", "N1.D1.S1.S1T1"));
+    EXPECT_THAT(Qualities(f.distribution.publications[2]),
+                ElementsAre(kQualityConfigError, kQualityConfigError));
     EXPECT_TRUE(device.ScriptFailed);
     EXPECT_THAT(f.TraceWith("device err"), ElementsAre("device err N1.D1: D1 >> after"));
     f.driver->HandlePluginDevice(device);
@@ -324,15 +334,18 @@ TEST_F(ReadPathTest, AFailedDeviceScriptServesItsTagsAsBadAndTellsTheSystemMessa
 // then on, and the system messages say so once.
 TEST_F(ReadPathTest, AFailedNodeScriptServesTheTagsOfItsDevicesAsBadAndTellsTheSystemMessagesOnce) {
     f.AddTag(device, "T1", OPCQX_TYPE_INT32);
+    f.AddTag(f.AddSubDevice(device, "S1"), "S1T1", OPCQX_TYPE_INT32);
     f.Start();
     f.driver->HandlePluginDevice(device);
     ASSERT_EQ(f.distribution.publications.size(), 1u);
-    ASSERT_EQ(f.distribution.publications[0].Records.at(0).Quality, 192);
+    ASSERT_THAT(Qualities(f.distribution.publications[0]), ElementsAre(192, 192));
 
     ShowFailedNodeScript(f.node, "node failed");
     ShowFailedNodeScript(f.node, "node failed");
     ASSERT_EQ(f.distribution.publications.size(), 2u);
-    EXPECT_EQ(f.distribution.publications[1].Records.at(0).Quality, kQualityConfigError);
+    EXPECT_THAT(Names(f.distribution.publications[1]), ElementsAre("N1.D1.T1", "N1.D1.S1.S1T1"));
+    EXPECT_THAT(Qualities(f.distribution.publications[1]),
+                ElementsAre(kQualityConfigError, kQualityConfigError));
     EXPECT_TRUE(device.Tags.front()->FedByFailedScript());
     EXPECT_THAT(f.TraceWith("node err"), ElementsAre("node err N1: node failed"));
 }

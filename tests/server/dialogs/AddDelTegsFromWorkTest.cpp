@@ -130,7 +130,7 @@ TEST_F(BulkDialog, IecModeShowsItsPanelAndAppliesOnlyAtYes) {
     auto form = Open(*f.Server, 3);
     EXPECT_TRUE(form->pnlProperties->isVisible());
     EXPECT_FALSE(form->btnTopicsExport->isVisible());
-    EXPECT_EQ(form->VST->headerItem()->text(2), "[MЭК Адрес]");
+    EXPECT_EQ(form->VST->headerItem()->text(2), "[МЭК Адрес]");
     QTreeWidgetItem* t1 = RowNamed(*form, "T1");
     QTreeWidgetItem* t2 = RowNamed(*form, "T2");
     EXPECT_EQ(t1->text(2).toStdString(), "5");

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "CommandBufferNoise.h"
 #include "DriversTestSupport.h"
 #include "SerialTestSupport.h"
 #include "SocatPair.h"
@@ -53,6 +54,19 @@ protected:
         node.Devices.push_back(std::move(device));
         made.SetupPlugin(path, host.GetPluginProtocolLock("MODBUS"));
         return made;
+    }
+
+    // Opens the node with the device D1; the plug-in's state, null (with a
+    // failure) when the port did not open.
+    TestPluginState* OpenWithDevice() {
+        AddDevice(u"D1");
+        com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
+        com->OpenNode();
+        if (!com->IsPortOpen()) {
+            ADD_FAILURE() << "the port did not open";
+            return nullptr;
+        }
+        return LoadedPluginState(host.GetPluginDllPath("MODBUS"));
     }
 
     SocatPair pair;
@@ -132,6 +146,29 @@ TEST_F(SerialSlaveTest, EchoOfTheAnswerIsCheckedWithoutRepeating) {
     EXPECT_EQ(CountOf(router.Get(), "N1 err: Echo control error7"), 1);
 }
 
+// Also under the thread sanitizer.
+class SerialSlaveStressTest : public SerialSlaveTest {};
+
+// Requests served while the node thread's plug-in calls use the command
+// buffer: each answer is the plug-in's answer to that request alone.
+TEST_F(SerialSlaveStressTest, EveryRequestGetsItsOwnAnswerWhileTheNodeThreadUsesTheBuffer) {
+    node.CharacterInterval = 20;
+    TestPluginState* state = OpenWithDevice();
+    ASSERT_NE(state, nullptr);
+    state->slavePauseMs = 2;
+    {
+        TCommandBufferNoise noise(node);
+        for (int i = 0; i < 10; ++i) {
+            pair.PeerWrite({0x10, uint8_t(i), 0x20, 0x30});
+            EXPECT_EQ(pair.PeerRead(4), (std::vector<uint8_t>{0x30, 0x20, uint8_t(i), 0x10})) << i;
+        }
+    }
+    state->slavePauseMs = 0;
+    EXPECT_TRUE(pair.PeerRead(1, 200).empty());
+    com->Terminate();
+    com->CloseNode();
+}
+
 // Lengths of the requests the listener put on the trace, in order.
 std::vector<int> RequestLengths(const Lines& lines) {
     const std::string mark = "Buffer for slave|(COM7) Rx: [";
@@ -156,11 +193,7 @@ TEST_F(SerialSlaveTest, RequestEndsOnSilenceLongerThanTheIntervalOrAPauseAfter40
         {"pause after 4095 bytes", 4095, 40, 4, {4099}},
     };
     node.CharacterInterval = 200;
-    AddDevice(u"D1");
-    com = std::make_unique<MBCOM>(context, 0, &node, ports, &trace);
-    com->OpenNode();
-    ASSERT_TRUE(com->IsPortOpen());
-    TestPluginState* state = LoadedPluginState(host.GetPluginDllPath("MODBUS"));
+    TestPluginState* state = OpenWithDevice();
     ASSERT_NE(state, nullptr);
     // Only the request boundaries matter here; nothing is answered.
     state->refuseSlave = true;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "CommandBufferNoise.h"
 #include "LoopbackPeers.h"
 #include "TcpNodeFixture.h"
 
@@ -118,6 +119,29 @@ TEST_F(TcpSlaveModeTest, MasterRequestIsAnsweredByTheDevicePlugin) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "N | " + peer + "Rx: [0003] 61 62 63 ");
     EXPECT_EQ(lines[1], "N.Dev | " + peer + "Tx: [0003] 63 62 61 ");
+    ::close(master);
+}
+
+// Also under the thread sanitizer.
+class TcpSlaveModeStressTest : public TcpSlaveModeTest {};
+
+// Requests served while the node thread's plug-in calls use the command
+// buffer: each answer is the plug-in's answer to that request alone.
+TEST_F(TcpSlaveModeStressTest, EveryRequestGetsItsOwnAnswerWhileTheNodeThreadUsesTheBuffer) {
+    StartSlave("TCPIP");
+    const int master = ConnectTo(port);
+    ASSERT_GE(master, 0);
+    Poll().slavePauseMs = 2;
+    {
+        TCommandBufferNoise noise(*node);
+        for (int i = 0; i < 10; ++i) {
+            const std::string request = "req" + std::to_string(i);
+            SendText(master, request);
+            EXPECT_EQ(Receive(master), std::string(request.rbegin(), request.rend())) << i;
+        }
+    }
+    Poll().slavePauseMs = 0;
+    EXPECT_EQ(Receive(master, 200), "");
     ::close(master);
 }
 

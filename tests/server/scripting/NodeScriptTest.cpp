@@ -42,7 +42,7 @@ TEST_F(NodeScript, EventsRunTheirFunctions) {
     EXPECT_TRUE(node->ScriptLoaded);
     for (int event : {0, 1, 2, 1, 2, 3}) EXPECT_EQ(node->RunScriptEvent(event), "") << event;
     node->SourceCodeScript = "assert(calls == 'ibabac')";
-    EXPECT_TRUE(node->LuaState->LoadChunk(node->SourceCodeScript).Ok());
+    EXPECT_TRUE(node->LuaState->LoadChunk(node->SourceCodeScript, node->NameInTree).Ok());
     EXPECT_TRUE(node->LuaState->RunChunk(true).Ok());
     EXPECT_EQ(node->ScriptPhase, "OnClose");
 }
@@ -79,7 +79,7 @@ TEST_F(NodeScript, BytecodeScriptIsRefused) {
     node->NameInTree = "N1";
     node->SourceCodeScript = "x";
     node->InitLuaState();
-    const qrv::TScriptResult result = node->LuaState->LoadChunk("\x1bLJ\x02\x00");
+    const qrv::TScriptResult result = node->LuaState->LoadChunk("\x1bLJ\x02\x00", node->NameInTree);
     EXPECT_EQ(result.Outcome, qrv::TScriptOutcome::Error);
     EXPECT_NE(result.Message.find("wrong mode"), std::string::npos) << result.Message;
 }

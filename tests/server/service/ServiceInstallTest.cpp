@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "ServiceTools.h"
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 class ServiceInstall : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string why = testing::NoServiceUserTempReason(); !why.empty()) GTEST_SKIP() << why;
         fake.Export();
         // User qrv must reach the program through the test's own folder.
         fs::permissions(fake.folder.Path(), fs::perms(0755));
@@ -28,9 +30,12 @@ protected:
         WriteWholeFile(program, "#!/bin/sh\n");
         chmod(program.c_str(), 0755);
     }
+    // The line it printed; why it failed, if it did, in `told`.
     std::string Install(const std::string& name, const std::string& display = "My Service") {
         std::ostringstream out;
-        InstallService(name, display, program, tools, out);
+        std::ostringstream reasons;
+        installed = InstallService(name, display, program, tools, out, reasons);
+        told = reasons.str();
         return out.str();
     }
     std::string Uninstall(const std::string& name) {
@@ -43,6 +48,8 @@ protected:
 
     testing::TFakeServiceTools fake;
     TServiceTools tools;
+    bool installed = false;
+    std::string told;
     const std::string program = fake.folder / "bin dir/qrv%svc";
     const bool made = fs::create_directories(fake.folder / "bin dir");
 };
@@ -58,7 +65,8 @@ TEST_F(ServiceInstall, WritesTheUnitReloadsAndMakesTheUserOnce) {
     EXPECT_NE(unit.find("ExecStart=\"" + fake.folder.Path() + "/bin dir/qrv%%svc\" /RUN\n"), std::string::npos) << unit;
     // Enabling it is left to the administrator: the installer only reloads.
     EXPECT_NE(unit.find("\n[Install]\nWantedBy=multi-user.target\n"), std::string::npos) << unit;
-    EXPECT_EQ(fake.Read("systemctl.log"), "daemon-reload\n");
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(fake.Read("systemctl.log"), "is-system-running\ndaemon-reload\n");
     EXPECT_EQ(fake.Read("useradd.log"),
               "--system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "
               "--groups dialout qrv\n");
@@ -88,8 +96,11 @@ TEST_F(ServiceInstall, TheUnitPassesTheVerifierOfSystemdWithoutAWord) {
 }
 
 TEST_F(ServiceInstall, ANameThatIsNoUnitNameIsRefusedBeforeAnythingIsWritten) {
-    for (const std::string& name : std::vector<std::string>{"../x", "", "a b", "x/y", ".", "..", "a\nb", std::string(248, 'a')})
+    for (const std::string& name : std::vector<std::string>{"../x", "", "a b", "x/y", ".", "..", "a\nb", std::string(248, 'a')}) {
         EXPECT_EQ(Install(name), "CreateService failed w/err 0x0000007b\n") << name;
+        EXPECT_FALSE(installed) << name;
+        EXPECT_EQ(told, "install-service: \"" + name + "\" is no service name: 1 to 247 letters, digits, ':', '_', '.' or '-'\n");
+    }
     EXPECT_TRUE(fs::is_empty(fake.Units()));
     EXPECT_FALSE(fs::exists(fake.Path("systemctl.log")));
     // The longest name and every allowed character go through.
@@ -97,18 +108,36 @@ TEST_F(ServiceInstall, ANameThatIsNoUnitNameIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Install("Az09:_.-x"), "Az09:_.-x is installed.\n");
 }
 
-// The script run by itself: its exit status and what it told on stderr.
-std::pair<int, std::string> RunInstallScript(const std::string& folder, const std::string& programPath) {
-    const std::string errors = folder + "/install-errors.txt";
-    win::TUniqueFd errorsFd(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    win::ProcessStart start{"/bin/bash", {"bash", QRV_INSTALL_SCRIPT, "MySvc", "My Service", programPath}, "",
-                            std::nullopt};
-    start.stderrFd = errorsFd.Get();
+struct TScriptRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// The script run by itself on the arguments, in this process's environment
+// with the variables given changed.
+TScriptRun RunScript(const std::string& folder, const std::vector<std::string>& arguments,
+                     const win::Environment& changes = {}) {
+    const std::string outputs[] = {folder + "/install-out.txt", folder + "/install-errors.txt"};
+    win::TUniqueFd outFd(::open(outputs[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    win::TUniqueFd errFd(::open(outputs[1].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    win::Environment environment = win::CurrentEnvironment();
+    for (const auto& [name, value] : changes) environment[name] = value;
+    win::ProcessStart start{"/bin/bash", {"bash", QRV_INSTALL_SCRIPT}, "", environment};
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    start.stdoutFd = outFd.Get();
+    start.stderrFd = errFd.Get();
     win::TProcess script;
-    if (script.Start(start) != 0) return {-1, ""};
+    if (script.Start(start) != 0) return {};
     const auto exit = script.Wait(30000);
     if (!exit) script.Terminate();
-    return {exit ? exit->code : -1, ReadWholeFile(errors)};
+    return {exit ? exit->code : -1, ReadWholeFile(outputs[0]), ReadWholeFile(outputs[1])};
+}
+
+// Its exit status and what it told on stderr.
+std::pair<int, std::string> RunInstallScript(const std::string& folder, const std::string& programPath) {
+    const TScriptRun run = RunScript(folder, {"MySvc", "My Service", programPath});
+    return {run.code, run.err};
 }
 
 TEST_F(ServiceInstall, AProgramPathThatUserQrvOrSystemdCannotTakeIsRefusedBeforeAnythingIsWritten) {
@@ -158,15 +187,74 @@ TEST_F(ServiceInstall, AProgramPathThatUserQrvOrSystemdCannotTakeIsRefusedBefore
     EXPECT_NE(Unit().find("ExecStart=\"" + searchable + "\" /RUN\n"), std::string::npos) << Unit();
 }
 
-TEST_F(ServiceInstall, AMissingUnitFolderIsNotPermitted) {
-    setenv("QRV_UNIT_DIR", (fake.folder / "none").c_str(), 1);
-    EXPECT_EQ(Install("MySvc"), "OpenSCManager failed w/err 0x00000005\n");
-    EXPECT_FALSE(fs::exists(fake.folder / "none"));
+// Each failure prints its line, tells why on stderr, installs nothing and
+// is no success.
+TEST_F(ServiceInstall, AnInstallationThatCannotBeDoneSaysWhyAndIsNoSuccess) {
+    using TTools = testing::TFakeServiceTools;
+    const struct {
+        const char* name;
+        std::function<void(const TTools&)> make;
+        std::string line;
+        std::string why;
+    } cases[] = {
+        {"systemd not running", [](const TTools& t) { t.SetSystem("offline"); },
+         "OpenSCManager failed w/err 0x000006ba\n",
+         "install-service: systemd is not running on this machine (systemctl is-system-running: offline), so a "
+         "service can be neither installed nor removed here\n"},
+        {"no systemctl", [](const TTools& t) { setenv("QRV_SYSTEMCTL", t.Path("absent").c_str(), 1); },
+         "OpenSCManager failed w/err 0x000006ba\n",
+         "install-service: systemd is not running on this machine (systemctl is-system-running: no answer), so "
+         "a service can be neither installed nor removed here\n"},
+        {"no unit folder", [](const TTools& t) { setenv("QRV_UNIT_DIR", t.Path("none").c_str(), 1); },
+         "OpenSCManager failed w/err 0x00000005\n", "install-service: the unit folder {} does not exist\n"},
+        {"user not made", [](const TTools& t) { WriteWholeFile(t.Path("useradd"), "#!/bin/bash\nexit 9\n"); },
+         "CreateService failed w/err 0x00000009\n", "install-service: user qrv cannot be made: {} ended with status 9\n"},
+        {"reload failed",
+         [](const TTools& t) {
+             WriteWholeFile(t.Path("systemctl"), "#!/bin/bash\n[ \"$1\" = daemon-reload ] && exit 3\necho running\n");
+         },
+         "CreateService failed w/err 0x00000003\n", "install-service: systemctl daemon-reload failed with status 3\n"},
+    };
+    for (const auto& c : cases) {
+        TTools each;
+        each.Export();
+        c.make(each);
+        // The script tells on the program's stderr; {} stands for the path it names.
+        std::string why = c.why;
+        if (const size_t at = why.find("{}"); at != std::string::npos)
+            why.replace(at, 2, each.Path(c.name == std::string("no unit folder") ? "none" : "useradd"));
+        ::testing::internal::CaptureStderr();
+        const std::string line = Install("MySvc");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), why) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+        EXPECT_FALSE(installed) << c.name;
+    }
 }
 
-TEST_F(ServiceInstall, AFailingReloadIsReportedWithItsStatus) {
-    WriteWholeFile(fake.Path("systemctl"), "#!/bin/bash\nexit 3\n");
-    EXPECT_EQ(Install("MySvc"), "CreateService failed w/err 0x00000003\n");
+// Its usage on --help, and with it the bad arguments; the documented dry run
+// writes the unit into a scratch folder and prints the commands it stands in
+// for.
+TEST_F(ServiceInstall, TheScriptTellsItsUsageAndHasADryRun) {
+    const TScriptRun help = RunScript(fake.folder.Path(), {"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: install-service.sh NAME \"DISPLAY NAME\" /absolute/path/to/qrvsvc\n", 0), 0u)
+        << help.out;
+    EXPECT_NE(help.out.find("QRV_UNIT_DIR=/tmp/units QRV_SYSTEMCTL=echo QRV_USERADD=echo"), std::string::npos);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"MySvc"}, {"--remove"}}) {
+        const TScriptRun bad = RunScript(fake.folder.Path(), arguments);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.err, "install-service: bad arguments\n" + help.out);
+    }
+
+    const std::string scratch = fake.folder / "scratch";
+    fs::create_directories(scratch);
+    const TScriptRun dry = RunScript(fake.folder.Path(), {"MySvc", "My Service", program},
+                                     {{"QRV_UNIT_DIR", scratch}, {"QRV_SYSTEMCTL", "echo"}, {"QRV_USERADD", "echo"},
+                                      {"QRV_ID", "id"}});
+    EXPECT_EQ(dry.code, 0) << dry.err;
+    EXPECT_NE(ReadWholeFile(scratch + "/MySvc.service").find("Description=My Service\n"), std::string::npos);
+    EXPECT_NE(dry.out.find("daemon-reload\n"), std::string::npos) << dry.out;
+    EXPECT_TRUE(fs::is_empty(fake.Units()));
 }
 
 TEST_F(ServiceInstall, RemovingAnActiveServiceStopsItAndDeletesItsUnit) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -113,6 +114,9 @@ protected:
         // The service user must reach the program to have it installed.
         fs::permissions(root.Path(), fs::perms(0755));
     }
+    void SetUp() override {
+        if (const std::string why = testing::NoServiceUserTempReason(); !why.empty()) GTEST_SKIP() << why;
+    }
 
     void Identity(const std::vector<std::string>& lines) const {
         std::string text;
@@ -140,9 +144,18 @@ protected:
         start.stderrFd = err.Get();
         return start;
     }
-    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 20000) {
+    // `unprivileged`: as user nobody when the test runs as root (else as the
+    // test's own user, who is not root either).
+    int Run(const std::vector<std::string>& arguments, uint32_t timeoutMs = 20000, bool unprivileged = false) {
+        win::ProcessStart start = Start(arguments);
+        if (unprivileged && geteuid() == 0) {
+            start.arguments.front() = start.program;
+            start.arguments.insert(start.arguments.begin(),
+                                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+            start.program = "/usr/bin/setpriv";
+        }
         win::TProcess process;
-        EXPECT_EQ(process.Start(Start(arguments)), 0);
+        EXPECT_EQ(process.Start(start), 0);
         const auto exit = process.Wait(timeoutMs);
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
@@ -191,7 +204,8 @@ protected:
         return true;
     }
 
-    TTempFolder root;
+    // Where user qrv can reach the installed program.
+    TTempFolder root{testing::ServiceUserTempBase()};
     testing::TFakeServiceTools tools;
     const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
     const std::string data = root / "programdata/Kavro/Plurex SDK Tandil Server";
@@ -232,7 +246,7 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
     EXPECT_NE(Out().find("Kavro.PlurexSDK.Server.Service is installed.\n"), std::string::npos) << Out();
 
     Identity({"NONE", "x", "x", "NONE", "x", "x", "x", "../x", "Bad"});
-    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 1);
     EXPECT_NE(Out().find("CreateService failed w/err 0x0000007b\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.folder / "x.service"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tools.Units()), fs::directory_iterator()), 1);
@@ -241,7 +255,7 @@ TEST_F(ServiceProgram, EightLinesKeepTheDefaultNameAndABadNameIsRefused) {
 TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
     Identity(kMySvc);
     fs::permissions(root.Path(), fs::perms(0700));
-    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}), 1);
     EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\nCreateService failed w/err 0x00000002\n");
     EXPECT_EQ(Err(), "install-service: user qrv cannot execute " + program + "/qrvsvc: " + root.Path() +
                          " (mode 700) is closed to it; put a copy of the program where qrv can run it, for example "
@@ -252,7 +266,7 @@ TEST_F(ServiceProgram, AProgramInAFolderClosedToTheServiceUserIsNotInstalled) {
 
 TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingOne) {
     Identity(kMySvc);
-    EXPECT_EQ(Run({"/UNREGSERVER"}), 0);
+    EXPECT_EQ(Run({"/UNREGSERVER"}), 1);
     EXPECT_EQ(Out(), "OpenService failed w/err 0x00000424\n");
     ASSERT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
     tools.SetState("active");
@@ -260,6 +274,46 @@ TEST_F(ServiceProgram, UnregServerStopsAndRemovesAnActiveUnitAndReportsAMissingO
     EXPECT_EQ(Out().rfind("Stopping MySvc.", 0), 0u) << Out();
     EXPECT_NE(Out().find("\nMySvc is stopped.\nMySvc is removed.\n"), std::string::npos) << Out();
     EXPECT_FALSE(fs::exists(tools.Units() + "/MySvc.service"));
+}
+
+// A user without root, and a machine where systemd does not run: each
+// switch says why it installed or removed nothing and ends with 1.
+TEST_F(ServiceProgram, WithoutRootOrSystemdTheSwitchesSayWhyAndFail) {
+    Identity(kMySvc);
+    ASSERT_EQ(Run({"/REGSERVERASSERVICE"}), 0);
+    const std::string unit = tools.Units() + "/MySvc.service";
+    ASSERT_TRUE(fs::exists(unit));
+    if (geteuid() == 0) {
+        // User nobody writes the data folders and the fakes' records, not the unit folder.
+        for (const std::string folder : {root / "programdata", root / "home", root / "runtime", tools.folder.Path()})
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (entry.path().string().rfind(tools.Units(), 0) != 0) ::chown(entry.path().c_str(), 65534, 65534);
+        for (const std::string folder : {root / "programdata", root / "home", root / "runtime", tools.folder.Path()})
+            ::chown(folder.c_str(), 65534, 65534);
+    } else {
+        fs::permissions(tools.Units(), fs::perms(0555));
+    }
+    const passwd* self = ::getpwuid(geteuid());
+    const std::string notWritable = "install-service: user " + std::string(geteuid() == 0 ? "nobody" : self->pw_name) +
+                                    " may not write the unit folder " + tools.Units() +
+                                    "; run it as root, for example with sudo\n";
+    EXPECT_EQ(Run({"/UNREGSERVER"}, 20000, true), 1);
+    EXPECT_NE(Out().find("DeleteService failed w/err 0x00000005\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find(notWritable), std::string::npos) << Err();
+    EXPECT_TRUE(fs::exists(unit));
+
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}, 20000, true), 1);
+    EXPECT_NE(Out().find("OpenSCManager failed w/err 0x00000005\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find(notWritable), std::string::npos) << Err();
+
+    tools.SetSystem("offline");
+    EXPECT_EQ(Run({"/REGSERVERASSERVICE"}, 20000, true), 1);
+    EXPECT_NE(Out().find("OpenSCManager failed w/err 0x000006ba\n"), std::string::npos) << Out();
+    EXPECT_NE(Err().find("install-service: systemd is not running on this machine (systemctl is-system-running: "
+                         "offline), so a service can be neither installed nor removed here\n"),
+              std::string::npos)
+        << Err();
+    EXPECT_NE(ReadWholeFile(unit).find("Description=My Service\n"), std::string::npos);
 }
 
 TEST_F(ServiceProgram, UnderSystemdTheRunReportsReadyLogsAndStopsOnSigterm) {
@@ -525,7 +579,8 @@ TElement ValuesProject(std::vector<std::string> main, const char* script = kCoun
     std::vector<TElement> tags{
         Tag("Counter", "int32", counterLines),
         Tag("Setpoint", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true"}),
-        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16"}),
+        Tag("U16", "uint16", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/u16", "IEC104_Connect=true",
+                              "IEC104_Address=5", "IEC104_Write=true"}),
         Tag("Fixed", "int32", {"IEC104_Connect=true", "IEC104_Address=3", "IEC104_Write=true", "MQTT_Subscribe=true",
                                "MQTT_SubscribeTopic=svc/fixed"}, "ReadOnly"),
         Tag("Text", "string", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/text"}),
@@ -663,7 +718,7 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     // master interrogates until it has been served both set points.
     ASSERT_TRUE(WaitFor([&] {
         const std::set<int> served = InterrogatedAddresses(*master);
-        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1;
+        return served.count(2) == 1 && served.count(3) == 1 && served.count(4) == 1 && served.count(5) == 1;
     }, 20s));
     // Answers to one set point command, the spontaneous values left out.
     auto answers = [&](int address, float value, size_t count) {
@@ -687,6 +742,27 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     EXPECT_EQ(answers(2, 8, 2), "7 10");
     // A real tag holds what it is given, not-a-number too.
     EXPECT_EQ(answers(4, std::nanf(""), 2), "7 10");
+    // What a register of 16 bits cannot hold is refused before any script;
+    // the next value that fits is taken.
+    for (const float value : {70000.0f, -1.0f}) EXPECT_EQ(answers(5, value, 1), "47-") << value;
+    // A set point is a float: its fraction is dropped as for any whole
+    // number tag, and what is left fits.
+    EXPECT_EQ(answers(5, 1.5f, 2), "7 10");
+    EXPECT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.U16 значения 1\r\n") != std::string::npos ||
+                                     ServerLog().find("Запись в P.S.U16 значения 1\n") != std::string::npos; }, 20s))
+        << ServerLog();
+    EXPECT_EQ(answers(5, 65535, 2), "7 10");
+    const auto refusals = Ua(R"({"writes":[{"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":70000},)"
+                             R"({"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":1.5},)"
+                             R"({"nodeId":"ns=1;s=P.S.U16","dataType":"Double","value":-1}]})");
+    size_t refused = 0;
+    for (const std::string& line : refusals)
+        if (line.find("\"step\":\"write\"") != std::string::npos) {
+            ++refused;
+            // BadTypeMismatch: no UInt16 holds them.
+            EXPECT_NE(line.find("\"status\":2155085824"), std::string::npos) << line;
+        }
+    EXPECT_EQ(refused, 3u);
 
     for (int i = 0; i < 3; ++i) observer.Publish("svc/u16", "70000");
     observer.Publish("svc/fixed", "5");

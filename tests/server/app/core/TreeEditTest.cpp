@@ -117,6 +117,28 @@ TEST_F(TreeEdit, APasteWhoseCopyHoldsAnElementOutOfPlaceIsRefused) {
     EXPECT_FALSE(window->Modified.IsConfigModified());
 }
 
+// Copies taken by "copy several" are each checked where they would go: the
+// second one, holding a node, refuses the whole paste by its path.
+TEST_F(TreeEdit, APasteOfSeveralCopiesIsRefusedByAnyOfThem) {
+    TMainWindowController& w = Loaded();
+    config::TreeNode* inner = Tree().AddChild(Find("G3"));
+    inner->Properties() = config::TPropertyList({"Category=Bus", "NameInTree=Inner"});
+    Select("G1");
+    treeDialogs.choose = {"G1", "G3"};
+    w.pupmAllOperationRenDelClick(11);
+    ASSERT_EQ(treeDialogs.calls, std::vector<std::string>{"many 1 G1 G2 G3 GT"});
+    // What the dialog leaves in the clipboard for the chosen rows.
+    std::vector<config::JsonPtr> copies;
+    for (const char* name : {"G1", "G3"}) copies.push_back(config::NodeToJson(Find(name)));
+    w.Clipboard.SetList(std::move(copies));
+    const std::string before = Json();
+    PasteOn("G2");
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N1.D1.G2.G3.Inner может стоять только "
+                                                       "прямо под сервером"});
+    EXPECT_EQ(Json(), before);
+    EXPECT_FALSE(window->Modified.IsConfigModified());
+}
+
 TEST_F(TreeEdit, TheThousandthNodeIsPastedAndTheNextRefused) {
     Loaded();
     AddChildren("Server", "Bus", 996);  // with N1..N3: 999

@@ -24,7 +24,7 @@ TEST_F(MainPageTest, FieldsInOrderWithCategories) {
         (std::vector<std::string>{
             "Комментарий", "Показ окна из трея", "Парольный доступ к редактированию", "Пароль",
             "Функции редактирования Отменить/Вернуть", "Точность", "Таймаут драйверных потоков",
-            "Разрешение записи", "Mаксимальный размер (кб)", "Запись информационных сообщений",
+            "Разрешение записи", "Максимальный размер (кб)", "Запись информационных сообщений",
             "Запись ошибок", "Запись командных запросов", "Запись команды WRITE",
             "Запись cообщений от скриптов", "Копировать при перезапуске после падения",
             "Конверсия типа Int64 (UInt64)", "Отключение опроса при отсутствии активных тегов",
@@ -45,7 +45,7 @@ TEST_F(MainPageTest, FieldsInOrderWithCategories) {
     EXPECT_EQ(Categories(), (std::vector<std::string>{"Общие настройки", "Журнал", "OPCDA Сервер", "OPC UA Сервер",
                                                       "IEC104 Сервер", "MQTT Клиент"}));
     EXPECT_EQ(Shown("Парольный доступ к редактированию"), "true");
-    EXPECT_EQ(Field("Mаксимальный размер (кб)").MaxIntValue, 10000);
+    EXPECT_EQ(Field("Максимальный размер (кб)").MaxIntValue, 10000);
     EXPECT_TRUE(host.serverLog);
     EXPECT_EQ(main.Value("OpenFromTray"), "true");
     EXPECT_EQ(main.Value("LogCopyAfterFall"), "false");
@@ -147,7 +147,7 @@ TEST_F(MainPageTest, PrecisionQuantumAndLogSwitchReachTheServer) {
     Edit("Разрешение записи", "true");
     Store(main);
     EXPECT_TRUE(host.serverLog);
-    ASSERT_TRUE(HasField("Mаксимальный размер (кб)"));
+    ASSERT_TRUE(HasField("Максимальный размер (кб)"));
     Edit("Копировать при перезапуске после падения", "true");
     host.calls.clear();
     Store(main);

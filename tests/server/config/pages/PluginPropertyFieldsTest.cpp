@@ -92,7 +92,7 @@ TEST_F(PluginPropertyFieldsTest, ChoiceDataNarrowsAccessAndType) {
     EXPECT_TRUE(host.marks.Access);
     EXPECT_FALSE(host.marks.Type);
     EXPECT_EQ(Field("Тип доступа").ComboData, (std::vector<std::string>{"ReadOnly"}));
-    EXPECT_EQ(Field("Тип данных в cервере").ComboData,
+    EXPECT_EQ(Field("Тип данных в сервере").ComboData,
               (std::vector<std::string>{"int32", "float"}));
     EXPECT_EQ(Field("Тип доступа").Category, "Общие настройки");
     EXPECT_FALSE(HasField("Offset caption"));
@@ -157,11 +157,11 @@ TEST_F(PluginPropertyFieldsTest, ReservedNamesSetTheElementKeys) {
     Show(tag);
     EXPECT_EQ(Field("Комментарий").Category, "Общие настройки");
     Edit("Комментарий", "new comment");
-    Edit("Тип данных в cервере", "Int32");
+    Edit("Тип данных в сервере", "Int32");
     Store(tag);
     EXPECT_EQ(tag.Value("Comment"), "new comment");
     EXPECT_EQ(tag.Value("Type"), "Int32");
-    Edit("Тип данных в cервере", "Word");
+    Edit("Тип данных в сервере", "Word");
     Store(tag);
     EXPECT_EQ(tag.Value("Type"), "Int32");
     EXPECT_EQ(Inival(tag, "_type_"), "Word");

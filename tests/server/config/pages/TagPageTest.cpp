@@ -32,7 +32,7 @@ TEST_F(TagPageTest, FieldGroupsByTypeAndSwitches) {
                                         "IEC104 Сервер"}));
     Edit("Отображать в сервере", "true");
     Store(flag);
-    EXPECT_TRUE(HasField("MЭК Адрес"));
+    EXPECT_TRUE(HasField("МЭК Адрес"));
     EXPECT_TRUE(HasField("Разрешение записи значения"));
     EXPECT_FALSE(HasField("Тип команды передачи"));
 

@@ -63,7 +63,7 @@ protected:
 TEST_F(BulkPanel, AddressByOffsetNumbersTheCheckedTagsOnly) {
     f.Tags[1]->Properties().AddLine("IEC104_Address=55");
     Open(3);
-    Edit("MЭК Адрес", "По смещению");
+    Edit("МЭК Адрес", "По смещению");
     EXPECT_GE(Field("Базовый адрес"), 0);
     Edit("Базовый адрес", "100");
     Edit("Смещение", "2");
@@ -78,7 +78,7 @@ TEST_F(BulkPanel, AddressByOffsetNumbersTheCheckedTagsOnly) {
 
 TEST_F(BulkPanel, AddressesOutsideTheRangeBecomeZero) {
     Open(3);
-    Edit("MЭК Адрес", "По смещению");
+    Edit("МЭК Адрес", "По смещению");
     Edit("Базовый адрес", "10000000");
     Edit("Смещение", "1");
     CheckOnly({0, 1, 2});
@@ -92,7 +92,7 @@ TEST_F(BulkPanel, AddressBySumClampsAndSkipsTagsWithoutAWholeAddress) {
     f.Tags[2]->Properties().AddLine("IEC104_Address=9");
     Open(3);
     Edit("Отображать в сервере", "true");
-    Edit("MЭК Адрес", "По суммe");
+    Edit("МЭК Адрес", "По суммe");
     Edit("Слагаемое", "-5");
     CheckOnly({0, 1, 2});
     EXPECT_EQ(panel.ApplyToCheckedTags(tree, 3), (std::vector<std::string>{"x1"}));
@@ -103,14 +103,14 @@ TEST_F(BulkPanel, AddressBySumClampsAndSkipsTagsWithoutAWholeAddress) {
 TEST_F(BulkPanel, AddressModeShowsItsFieldsAndLeavingItHidesThemWithTheirValuesKept) {
     Open(3);
     ASSERT_EQ(grid.Fields.size(), 4u);
-    Edit("MЭК Адрес", "По смещению");
+    Edit("МЭК Адрес", "По смещению");
     ASSERT_EQ(grid.Fields.size(), 6u);
     EXPECT_EQ(grid.Fields[2].Name, "Базовый адрес");
     EXPECT_EQ(grid.Fields[3].Name, "Смещение");
     Edit("Базовый адрес", "77");
-    Edit("MЭК Адрес", "Не изменять");
+    Edit("МЭК Адрес", "Не изменять");
     EXPECT_EQ(grid.Fields.size(), 4u);
-    Edit("MЭК Адрес", "По смещению");
+    Edit("МЭК Адрес", "По смещению");
     EXPECT_EQ(config::FieldInteger(grid, 2), 77);
 }
 

@@ -101,7 +101,7 @@ TEST(BulkWorkingTree, IecColumnsShowValuesOnTagRowsOnlyAndGatedByConnect) {
     f.Group1->Properties().AddLine("IEC104_Address=9");
     TBulkWorkingTree tree;
     tree.Build(*f.Server, 3);
-    ASSERT_EQ(BulkColumns(3).at(2).Title, "MЭК Адрес");
+    ASSERT_EQ(BulkColumns(3).at(2).Title, "МЭК Адрес");
     const int t1 = Find(tree, "T1");
     const int t2 = Find(tree, "T2");
     EXPECT_EQ(tree.CellText(t1, 1), "true");

@@ -23,6 +23,10 @@ struct PollPluginState {
     bool numbered = false;
     // Slave processing answers with the request reversed, or refuses.
     bool answerSlaves = true;
+    // Slave processing pauses this long between taking the request and
+    // giving its answer, so that whatever else used the buffer meanwhile
+    // would show in the answer.
+    std::atomic<int> slavePauseMs{0};
     // The results of the send-and-receive callback, one per read, with
     // what the read sent and the answer it got ("" for none).
     std::vector<int> results;

@@ -3,7 +3,9 @@
 // came, sets every tag of its record to the answer's length with quality
 // 192. Slave requests are answered with the request reversed.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "PollPluginState.h"
 #include "qrvPlugin.h"
@@ -85,6 +87,7 @@ OPCQX_PLUGIN_API OpcQX_status_t OPCQX_PLUGIN_SLAVEPROCESSING(OpcQX_plugin_t* plu
     OpcQX_SendToBufferMethod send = qrv_getPluginMethodSendToBuffer(plugin);
     char request[4096] = {};
     const int length = get(plugin, request, std::min(get(plugin, nullptr, 0), int(sizeof request)));
+    if (state.slavePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(state.slavePauseMs));
     std::string answer(request, size_t(length > 0 ? length : 0));
     answer.assign(answer.rbegin(), answer.rend());
     if (!answer.empty()) send(plugin, answer.data(), int(answer.size()));

@@ -89,6 +89,7 @@ OPCQX_PLUGIN_API OpcQX_status_t OPCQX_PLUGIN_SLAVEPROCESSING(OpcQX_plugin_t* plu
     std::string request(size_t(std::max(get(plugin, nullptr, 0), 0)), '\0');
     const int length = get(plugin, request.data(), int(request.size()));
     request.resize(size_t(std::max(length, 0)));
+    if (state.slavePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(state.slavePauseMs));
     const std::string answer(request.rbegin(), request.rend());
     if (!answer.empty()) send(plugin, answer.data(), int(answer.size()));
     return OPCQX_SUCCESS;

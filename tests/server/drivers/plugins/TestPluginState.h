@@ -18,6 +18,10 @@ struct TestPluginState {
     std::atomic<bool> raise{false};
     // Slave processing answers with the request reversed, or refuses.
     std::atomic<bool> refuseSlave{false};
+    // Slave processing pauses this long between taking the request and
+    // giving its answer, so that whatever else used the buffer meanwhile
+    // would show in the answer.
+    std::atomic<int> slavePauseMs{0};
     // GLOBAL_INIT takes this long, so concurrent first inits overlap.
     std::atomic<int> globalInitDelayMs{0};
 };

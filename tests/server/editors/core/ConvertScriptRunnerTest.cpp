@@ -102,6 +102,13 @@ TEST_F(ConvertScript, ItsDeadlineSeparatesASlowConversionFromOneTooSlow) {
         content);
     EXPECT_EQ(late.Result, 1);
     EXPECT_TRUE(late.OutOfBudget());
+    // Its answer comes past the deadline but while the worker is still
+    // waited for (the script runs no instruction that would stop it).
+    const TConversion justLate = ConvertByScript(
+        *fixture_.Scripts, EncodeScriptText("function ConvertContent(c) os.execute('sleep 1.05') return false, c end"),
+        content);
+    EXPECT_EQ(justLate.Result, 1);
+    EXPECT_TRUE(justLate.OutOfBudget());
 }
 
 TEST_F(ConvertScript, AWorkerThatEndsFailsTheConversionNotByTheBudget) {

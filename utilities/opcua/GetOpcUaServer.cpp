@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -71,8 +72,10 @@ void Tgetopcuaserver::BuildControls() {
     lvServers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvServers->setHeaderLabels(
         {T("Подключение сервера"), T("Политика безопасности"), T("Безопасность на уровне сообщений")});
-    // URL and policy as wide as their texts and titles; the mode takes the rest.
-    for (int column : {0, 1}) lvServers->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // Every column as wide as its title and texts, the mode's long title
+    // too; a list wider than its place scrolls.
+    lvServers->header()->setStretchLastSection(false);
+    for (int column : {0, 1, 2}) lvServers->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     auto* selectedLabel = new QLabel(T("Выбранная точка подключения сервера"), endpoints);
     edServer = new QLineEdit("opc.tcp://localhost:48010/", endpoints);
     edServer->setReadOnly(true);
@@ -129,10 +132,19 @@ void Tgetopcuaserver::BuildControls() {
     layout->addWidget(endpoints, 1);
     layout->addWidget(authentication);
     layout->addLayout(buttons);
-    StatusBar1 = new QLabel(kStatusHint, this);
+    // The status keeps a height of three lines, so that a long reason of a
+    // connection test scrolls there instead of taking the list's room.
+    auto* status = new QScrollArea(this);
+    status->setFrameShape(QFrame::NoFrame);
+    status->setWidgetResizable(true);
+    status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StatusBar1 = new QLabel(kStatusHint, status);
     StatusBar1->setWordWrap(true);
+    StatusBar1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusBar1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(StatusBar1);
+    status->setWidget(StatusBar1);
+    status->setFixedHeight(3 * StatusBar1->fontMetrics().lineSpacing() + 4);
+    layout->addWidget(status);
 
     // The controls carry their names on the form.
     const std::pair<QWidget*, const char*> named[] = {
@@ -210,7 +222,13 @@ void Tgetopcuaserver::BeginSearch(const char* overlay) {
     for (QWidget* w : std::initializer_list<QWidget*>{btnYes, btnNo, svrButton}) w->setEnabled(false);
     listFilled_ = false;
     SetRadios(false, false, false);
+    // No identity is chosen until an endpoint of the new list is: its
+    // credentials are neither kept nor open to typing, and the status of
+    // the last connection test, made on another endpoint, goes.
     for (QLineEdit* e : {teUserName, tePassword, teCertificate, teKey}) e->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{teUserName, lblPassword, tePassword, teCertificate, lblKey, teKey})
+        w->setEnabled(false);
+    StatusBar1->setText(kStatusHint);
     panels_.ShowOverlay(T(overlay));
     QCoreApplication::processEvents();
     lvServers->clear();

@@ -272,6 +272,11 @@ bool TConvertWorker::HasCommand() {
     return !command_.empty();
 }
 
+std::vector<std::string> TConvertWorker::Command() {
+    std::lock_guard lock(mutex_);
+    return command_;
+}
+
 void TConvertWorker::End() {
     // The keeper ends the worker and what it started once the socket closes.
     socket_.Reset();

@@ -53,6 +53,7 @@ public:
     // worker of another command is ended.
     void SetCommand(std::vector<std::string> command);
     bool HasCommand();
+    std::vector<std::string> Command();
 
     // Runs one request; its deadline starts once a worker is ready. Calls
     // from several threads take turns. A worker ends with the program and

@@ -93,4 +93,32 @@ TEST_F(ConvertWorkerBounds, AProcessAScriptDetachedEndsWithTheConversionHoweverI
     }
 }
 
+// A stop from another thread ends a conversion in a worker of the caller's
+// at once, not at its deadline, with what it started; later calls do not
+// start another worker.
+TEST_F(ConvertWorkerBounds, AStopFromAnotherThreadEndsTheConversionInProgress) {
+    const std::string pidFile = fixture_.Data / "stopped.pid";
+    qrv::TConvertWorker worker;
+    std::thread stopper([&] {
+        for (int i = 0; i < 2000 && ReadWholeFile(pidFile).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        worker.Stop();
+    });
+    std::string content = "ab";
+    const TConversion stopped = ConvertByScript(
+        *fixture_.Scripts, worker,
+        EncodeScriptText("function ConvertContent(Content) os.execute([[sh -c 'echo $$ > " + pidFile +
+                         "; exec sleep 20' & wait]]) return false, Content end"),
+        content);
+    stopper.join();
+    EXPECT_EQ(stopped.Result, 1);
+    EXPECT_FALSE(stopped.OutOfBudget());
+    EXPECT_EQ(content, "ab");
+    const pid_t pid = pid_t(std::atol(ReadWholeFile(pidFile).c_str()));
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(Alive(pid));
+    EXPECT_EQ(worker.Call({}, std::chrono::milliseconds(100), nullptr).End, qrv::TWorkerCallEnd::Stopped);
+    ExpectNextConversionRuns("a stopped worker of the caller's");
+}
+
 }  // namespace

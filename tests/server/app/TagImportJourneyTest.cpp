@@ -163,6 +163,9 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     const std::string csv = root / "tags.csv";
     WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\nLevel;int16;ReadWrite;l\r\n"
                         "Flow;int16;ReadOnly;f\r\n");
+    // One row for each escape: each value costs the deadline.
+    const std::string one = root / "one.csv";
+    WriteWholeFile(one, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\n");
     auto openWith = [&](const std::string& uit, const std::string& file) {
         return "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + uit +
                "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед";
@@ -172,7 +175,7 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     for (size_t i = 0; i < std::size(qrvtest::kConversionEscapes); ++i) {
         const std::string uit = root / ("escape" + std::to_string(i) + ".uit");
         WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), qrvtest::kConversionEscapes[i]));
-        steps += openWith(uit, csv) + "|click:OK|cell:Pump.Speed|click:Отмена";
+        steps += openWith(uit, one) + "|click:OK|cell:Pump.Speed|click:Отмена";
     }
     // A script that converts still does, and the rows import.
     const std::string marks = root / "marks.uit";

@@ -2,26 +2,12 @@
 
 #include "editors/ScriptEditors.h"
 #include "editors/core/ConvertScriptRunner.h"
+#include "editors/core/ConvertSession.h"
 #include "import/ImportWizardStep3.h"
 
 namespace qrv::app {
 
 namespace {
-
-// The conversions of one import in a worker of their own, which the
-// wizard's "Отмена" ends at once.
-class TWorkerConvertSession : public import::TConvertSession {
-public:
-    explicit TWorkerConvertSession(TScriptContext& scripts) : scripts_(scripts) {}
-    int Convert(std::string_view script, std::string& content) override {
-        return editors::ConvertByScript(scripts_, worker_, script, content).Result;
-    }
-    void Stop() override { worker_.Stop(); }
-
-private:
-    TScriptContext& scripts_;
-    TConvertWorker worker_;
-};
 
 std::string ChooseFile(TMainWindowController& window, const import::TImportFileRequest& request, bool save) {
     if (!window.Ports.Files) return {};
@@ -63,9 +49,7 @@ TImportWizardPort::TImportWizardPort(TMainWindowController& window, QWidget* mai
         const TConversion conversion = editors::ConvertByScript(window.App.Scripts, script, content);
         return conversion.Result;
     };
-    host.MakeConvertSession = [&window]() -> std::unique_ptr<import::TConvertSession> {
-        return std::make_unique<TWorkerConvertSession>(window.App.Scripts);
-    };
+    host.MakeConvertSession = [&window] { return editors::WorkerConvertSession(window.App.Scripts); };
     if (editors) {
         host.EditConvertScript = [editors, &window](const std::string& stored, const std::vector<std::string>& names,
                                                     const std::string& column) {

@@ -69,9 +69,16 @@ TConversionPassState TConversionPass::Poll() {
     return finished_ ? TConversionPassState::Finished : TConversionPassState::Running;
 }
 
-void TConversionPass::RememberResults(TRowConverter& converter) {
+void TConversionPass::ForEachResult(
+    const std::function<void(const TPendingConversion&, const std::optional<std::string>&)>& take) {
     if (thread_.joinable()) thread_.join();
-    for (size_t i = 0; i < done_; ++i) converter.Remember(work_[i], results_[i]);
+    for (size_t i = 0; i < done_; ++i) take(work_[i], results_[i]);
+}
+
+void TConversionPass::RememberResults(TRowConverter& converter) {
+    ForEachResult([&](const TPendingConversion& conversion, const std::optional<std::string>& result) {
+        converter.Remember(conversion, result);
+    });
 }
 
 }  // namespace qrv::import

@@ -7,6 +7,7 @@
 // on the way gives no result, so only values that did fail count as failed.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +58,10 @@ public:
     size_t Total() const { return work_.size(); }
     size_t Done() const { return done_; }
 
-    // Once the pass is no longer running: remembers in the converter the
-    // results of the conversions that ran to their end.
+    // Once the pass is no longer running: each conversion that ran to its
+    // end with its result (none where it failed).
+    void ForEachResult(const std::function<void(const TPendingConversion&, const std::optional<std::string>&)>& take);
+    // The same into the converter.
     void RememberResults(TRowConverter& converter);
 
 private:

@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kUrlHint = "Адрес поиска (opc.tcp://localhost:55000,opc.tcp://127.0.0.1:55000)";
 constexpr const char* kHostHint = "Адрес поиска (имя компьютера или IP адрес)";
 constexpr const char* kStatusHint = "Select Server and Click Connect Button";
+// The endpoint rows the list shows at least, and the status lines at most.
+constexpr int kListedRows = 6;
+constexpr int kStatusLines = 8;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -48,7 +51,8 @@ Tgetopcuaserver::Tgetopcuaserver(const util::TUtilityContext& context, IUaClient
     QFont font("Verdana");
     font.setPixelSize(13);
     setFont(font);
-    resize(640, 560);
+    // Wide enough for an endpoint's URL, policy and mode side by side.
+    resize(800, 560);
     BuildControls();
     Timer1.setInterval(100);
     Timer2.setInterval(100);
@@ -132,19 +136,22 @@ void Tgetopcuaserver::BuildControls() {
     layout->addWidget(endpoints, 1);
     layout->addWidget(authentication);
     layout->addLayout(buttons);
-    // The status keeps a height of three lines, so that a long reason of a
-    // connection test scrolls there instead of taking the list's room.
-    auto* status = new QScrollArea(this);
-    status->setFrameShape(QFrame::NoFrame);
-    status->setWidgetResizable(true);
-    status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StatusBar1 = new QLabel(kStatusHint, status);
+    // The status takes the lines its text needs, up to kStatusLines (more
+    // scroll); the list keeps room for its rows, so a long reason of a
+    // connection test makes the window taller rather than the list shorter.
+    status_ = new QScrollArea(this);
+    status_->setFrameShape(QFrame::NoFrame);
+    status_->setWidgetResizable(true);
+    status_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StatusBar1 = new QLabel(status_);
     StatusBar1->setWordWrap(true);
     StatusBar1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusBar1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    status->setWidget(StatusBar1);
-    status->setFixedHeight(3 * StatusBar1->fontMetrics().lineSpacing() + 4);
-    layout->addWidget(status);
+    status_->setWidget(StatusBar1);
+    layout->addWidget(status_);
+    const int row = lvServers->fontMetrics().height() + 6;
+    lvServers->setMinimumHeight(kListedRows * row + lvServers->header()->sizeHint().height() + 4);
+    ShowStatus(kStatusHint);
 
     // The controls carry their names on the form.
     const std::pair<QWidget*, const char*> named[] = {
@@ -158,6 +165,15 @@ void Tgetopcuaserver::BuildControls() {
     connect(lvServers, &QTreeWidget::itemClicked, this, [this] { lvServersClick(); });
     connect(btnYes, &QPushButton::clicked, this, [this] { btnYesClick(); });
     connect(btnNo, &QPushButton::clicked, this, [this] { btnNoClick(); });
+}
+
+void Tgetopcuaserver::ShowStatus(const QString& text) {
+    StatusBar1->setText(text);
+    // As wide as the form's layout gives it, also before the form is laid out.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int labelWidth = width() - margins.left() - margins.right();
+    const int lines = StatusBar1->fontMetrics().lineSpacing();
+    status_->setFixedHeight(std::min(StatusBar1->heightForWidth(labelWidth), kStatusLines * lines) + 2);
 }
 
 void Tgetopcuaserver::showEvent(QShowEvent* event) {
@@ -228,7 +244,7 @@ void Tgetopcuaserver::BeginSearch(const char* overlay) {
     for (QLineEdit* e : {teUserName, tePassword, teCertificate, teKey}) e->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{teUserName, lblPassword, tePassword, teCertificate, lblKey, teKey})
         w->setEnabled(false);
-    StatusBar1->setText(kStatusHint);
+    ShowStatus(kStatusHint);
     panels_.ShowOverlay(T(overlay));
     QCoreApplication::processEvents();
     lvServers->clear();
@@ -348,7 +364,7 @@ void Tgetopcuaserver::btnYesClick() {
     Timer2Timer();
     const int result = TestUaConnection(client_, endpoint, choice.typeConnection, choice.login, choice.password);
     const std::vector<std::string> why = client_.Messages();
-    StatusBar1->setText(why.empty() ? QString(kStatusHint) : Q(JoinedMessages(why)));
+    ShowStatus(why.empty() ? QString(kStatusHint) : Q(JoinedMessages(why)));
     QApplication::restoreOverrideCursor();
     panels_.HideOverlay();
     const TTestMessage message = TestConnectionMessage(result, [this](const char* l) { return Translate(l); });

@@ -258,8 +258,8 @@ TEST_F(UaServerSelection, TheEndpointListShowsItsTitlesAndTextsWhole) {
 
 // A search of another server starts clean: while it runs, the credentials
 // of the last endpoint are closed to typing and the status of its
-// connection test is gone. A long status scrolls in its own lines and
-// leaves the endpoint list its height.
+// connection test is gone. A long status is shown whole and the endpoint
+// list keeps room for six rows: the window grows instead.
 TEST_F(UaServerSelection, ASearchOfAnotherServerStartsCleanAndAStatusKeepsToItsPlace) {
     TUaImportPeer peer(dir_.Path(), {"--user", "operator:s3cret"});
     ASSERT_TRUE(peer.Ready());
@@ -267,7 +267,7 @@ TEST_F(UaServerSelection, ASearchOfAnotherServerStartsCleanAndAStatusKeepsToItsP
     QWidget* shown = nullptr;
     QString wrong, notFound, statusInSearch;
     bool passwordBefore = false, passwordInSearch = true;
-    int listHeight = 0, listHeightWithLongStatus = 0;
+    int listRows = 1000, statusLacks = 1000;
     TUiSteps steps;
     steps.OnModal<Tgetopcuaserver>([&](Tgetopcuaserver* d) {
         dialog = d;
@@ -283,13 +283,21 @@ TEST_F(UaServerSelection, ASearchOfAnotherServerStartsCleanAndAStatusKeepsToItsP
                [&] {
                    dialog->Timer2Timer();
                    passwordBefore = dialog->tePassword->isEnabled();
-                   listHeight = dialog->lvServers->height();
-                   QStringList lines;
-                   for (int i = 0; i < 40; ++i) lines << "BadUserAccessDenied: the reason of line " + QString::number(i);
-                   dialog->StatusBar1->setText(lines.join('\n'));
-                   dialog->layout()->activate();
-                   QApplication::processEvents();
-                   listHeightWithLongStatus = dialog->lvServers->height();
+                   // A reason of five lines is shown whole; one of twenty
+                   // scrolls, and neither takes the list's rows.
+                   for (const int count : {5, 20}) {
+                       QStringList lines;
+                       for (int i = 0; i < count; ++i)
+                           lines << "BadUserAccessDenied: the reason of line " + QString::number(i);
+                       dialog->ShowStatus(lines.join('\n'));
+                       dialog->layout()->activate();
+                       QApplication::processEvents();
+                       listRows = std::min(listRows, dialog->lvServers->viewport()->height() /
+                                                         dialog->lvServers->sizeHintForRow(0));
+                       const QWidget* viewport = dialog->StatusBar1->parentWidget();
+                       if (count == 5)
+                           statusLacks = dialog->StatusBar1->heightForWidth(viewport->width()) - viewport->height();
+                   }
                    dialog->tedHost->setText("opc.tcp://127.0.0.1:" + QString::number(qrvtest::FreeLoopbackPort()));
                    dialog->Timer1Timer();
                    QTimer::singleShot(0, dialog->svrButton, &QPushButton::click);
@@ -308,8 +316,8 @@ TEST_F(UaServerSelection, ASearchOfAnotherServerStartsCleanAndAStatusKeepsToItsP
     EXPECT_TRUE(passwordBefore);
     EXPECT_FALSE(passwordInSearch);
     EXPECT_EQ(statusInSearch.toStdString(), "Select Server and Click Connect Button");
-    EXPECT_GT(listHeight, 0);
-    EXPECT_EQ(listHeightWithLongStatus, listHeight);
+    EXPECT_GE(listRows, 6);
+    EXPECT_LE(statusLacks, 0);
 }
 
 TEST_F(UaServerSelection, CancelRewritesTheSameContent) {

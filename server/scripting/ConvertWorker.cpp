@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -173,18 +174,39 @@ bool WorkerGone(int fd) {
     return ::poll(&in, 1, 0) != 0;
 }
 
+// The numbered entries of a /proc folder.
+std::vector<std::string> NumberedEntries(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder);
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 // The processes whose parent is this process, whichever of its threads they
-// belong to.
+// belong to: from the threads' lists of children, or where the kernel keeps
+// none, from the parent of every process.
 std::vector<pid_t> OwnChildren() {
     std::vector<pid_t> children;
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks) return children;
-    while (const dirent* task = ::readdir(tasks)) {
-        if (task->d_name[0] == '.') continue;
-        std::ifstream list(std::string("/proc/self/task/") + task->d_name + "/children");
+    bool listed = false;
+    for (const std::string& task : NumberedEntries("/proc/self/task")) {
+        std::ifstream list("/proc/self/task/" + task + "/children");
+        listed = listed || list.is_open();
         for (long pid = 0; list >> pid;) children.push_back(pid_t(pid));
     }
-    ::closedir(tasks);
+    if (listed) return children;
+    const std::string self = std::to_string(::getpid());
+    for (const std::string& pid : NumberedEntries("/proc")) {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const size_t close = line.rfind(')');
+        std::istringstream rest(close == std::string::npos ? std::string() : line.substr(close + 1));
+        std::string state, parent;
+        if (rest >> state >> parent && parent == self) children.push_back(pid_t(std::stol(pid)));
+    }
     return children;
 }
 

@@ -21,6 +21,7 @@ public:
 int main(int argc, char** argv) {
     using namespace qrv::drivercraft;
     if (argc != 2) return 2;
+    qrv::StartWorkerUnderKeeper();
     std::setlocale(LC_ALL, "C");
     TNoticeMessages messages;
     TToolScriptHost host(argv[1], ProgramServices{nullptr, &messages});

@@ -10,6 +10,7 @@
 #include "app/widgets/AboutForm.h"
 #include "app/widgets/DriverConstructorWindow.h"
 #include "core/TextCatalogue.h"
+#include "nodeview/NodeViewPage.h"
 #include "qtapp/NoDisplayExit.h"
 #include "qtapp/QtTranslations.h"
 #include "win/Environment.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         qrv::TTextCatalogue catalogue;
         catalogue.LoadForProgram(folders.ExeDir);
         qtapp::LoadQtTranslations(catalogue.Language());
+        RegisterInspectorItems();
         BoxMessages boxes;
         const ProgramServices services{&catalogue, &boxes};
         Tdriverconstructor window(services, folders);

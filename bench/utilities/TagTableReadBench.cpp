@@ -7,15 +7,16 @@
 //    as N grows, and the heap the lists and the tree hold (heap_MB).
 //  - BM_TagTableWithARowFarDown: 1.5 KB, the header and then a row
 //    1048576 listed without cells (no used row) or with one cell without a
-//    value (a used row, so a table of 1,048,575 empty rows, as a sheet may
-//    be): the time, the rows read and the heap held.
+//    value (a used row of the reach of a sheet, but no row of the table
+//    holds a value, so no tag is made): the time, the elements made and
+//    the heap held.
 //  - BM_ProgramReadsTheRowFarDown: qrvsiemensservice itself, its file
-//    dialog driven by the UI driver, opening the workbook with the
-//    cell-less row: the time from the file's choice to the end of its
+//    dialog driven by the UI driver, opening the workbook whose far row
+//    has the cell without a value: the time from the file's choice to the end of its
 //    reading (read_ms, as the driver sees the form's texts) and the
 //    program's peak resident memory once the tree is formed (peak_MB).
-// The short form reads 1,000 rows and the cell-less row, in process and
-// in the program.
+// The short form reads 1,000 rows and the far rows, in process and in the
+// program.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <fcntl.h>
@@ -42,6 +43,7 @@ namespace {
 using namespace qrv::siemens;
 
 constexpr const char* kFarRowWithoutCells = "<row r=\"1048576\"/>";
+constexpr const char* kFarRowOfAnEmptyCell = "<row r=\"1048576\"><c r=\"A1048576\"/></row>";
 
 constexpr const char* kHeader =
     "<row r=\"1\"><c t=\"inlineStr\"><is><t>Name</t></is></c><c t=\"inlineStr\"><is><t>Path</t></is></c>"
@@ -128,12 +130,13 @@ void BM_TagTableWithARowFarDown(benchmark::State& state) {
     const bool withCell = state.range(0) == 1;
     const TBenchFolder folder;
     const std::string path = folder.path + "/far.xlsx";
-    const std::string far = withCell ? "<row r=\"1048576\"><c r=\"A1048576\"/></row>" : kFarRowWithoutCells;
+    const std::string far = withCell ? kFarRowOfAnEmptyCell : kFarRowWithoutCells;
     if (!WriteZipParts(path, MinimalWorkbookParts(kHeader + far))) return state.SkipWithError("not written");
     TRead last;
     for (auto _ : state) {
         last = ReadIntoTrees(path);
         if (!last.read) return state.SkipWithError("the workbook was refused");
+        if (last.elements != 0) return state.SkipWithError("rows without a value made elements");
     }
     state.counters["elements"] = last.elements;
     state.counters["heap_MB"] = last.heapMegabytes;
@@ -178,7 +181,7 @@ void BM_ProgramReadsTheRowFarDown(benchmark::State& state) {
     const TBenchFolder folder;
     const std::string table = folder.path + "/far.xlsx";
     const std::string command = folder.path + "/qrvparameters.prf";
-    if (!WriteZipParts(table, MinimalWorkbookParts(std::string(kHeader) + kFarRowWithoutCells)))
+    if (!WriteZipParts(table, MinimalWorkbookParts(std::string(kHeader) + kFarRowOfAnEmptyCell)))
         return state.SkipWithError("not written");
     WriteWholeFile(command, "{\"Command\":{\"Name\":\"importtags\",\"Parameters\":{\"CSVFile\":\"" + folder.path +
                                 "/qrvimport.csv\",\"Property\":\"x\"}},\"Properties\":{},\"NodeProperties\":{}}");

@@ -1,6 +1,7 @@
 #include "nodeview/NodeViewPage.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "nodeview/NodeViewEnums.h"
 #include "model/NumberTexts.h"
@@ -81,9 +82,47 @@ std::string NodeViewItem::DisplayValue() const {
             return Number ? FormatGeneralNumber(*Number) : std::string();
         case NodeViewItemKind::ComboData:
             return List && List->IndexView() >= 0 ? List->Line(size_t(List->IndexView())) : std::string();
+        case NodeViewItemKind::Color:
+            return Color ? ColorDisplayText(*Color) : std::string();
         default:
             return {};
     }
+}
+
+std::string ColorDisplayText(uint32_t color) {
+    // The stored value has red in its low byte: the text reads red first.
+    const uint32_t rgb = (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+    char text[9];
+    std::snprintf(text, sizeof text, "0x%06X", rgb);
+    return text;
+}
+
+NodeViewItemRegister& NodeViewItemRegister::Inspector() {
+    static NodeViewItemRegister inspector;
+    return inspector;
+}
+
+bool NodeViewItemRegister::RegisterAsDefaultItem(const std::string& typeName, NodeViewItemKind kind) {
+    for (const auto& [type, registered] : kinds_)
+        if (type == typeName) return false;
+    kinds_.emplace_back(typeName, kind);
+    return true;
+}
+
+void NodeViewItemRegister::UnregisterAsDefaultItem(const std::string& typeName) {
+    std::erase_if(kinds_, [&](const auto& entry) { return entry.first == typeName; });
+}
+
+NodeViewItemKind NodeViewItemRegister::DefaultItemFor(const std::string& typeName) const {
+    for (const auto& [type, kind] : kinds_)
+        if (type == typeName) return kind;
+    return NodeViewItemKind::Text;
+}
+
+void RegisterInspectorItems() {
+    NodeViewItemRegister& inspector = NodeViewItemRegister::Inspector();
+    inspector.RegisterAsDefaultItem("TColor", NodeViewItemKind::Color);
+    inspector.RegisterAsDefaultItem("TStringList", NodeViewItemKind::ComboData);
 }
 
 bool NodeViewItem::IsChecked() const {
@@ -123,6 +162,11 @@ NodeViewItem* NodeViewPage::AddItem(NodeViewItem* parent, NodeViewItemKind kind,
     NodeViewItem* added = (parent ? parent : &root_)->Add(std::move(item));
     EndRebuild();
     return added;
+}
+
+NodeViewItem* NodeViewPage::AddItemOfType(NodeViewItem* parent, std::string caption, std::string typeName) {
+    const NodeViewItemKind kind = NodeViewItemRegister::Inspector().DefaultItemFor(typeName);
+    return AddItem(parent, kind, std::move(caption), std::move(typeName));
 }
 
 NodeViewItem* NodeViewPage::AddSet(NodeViewItem* parent, std::string caption, std::string typeName,
@@ -190,6 +234,12 @@ void NodeViewPage::SetChoice(NodeViewItem& item, int32_t index) {
 void NodeViewPage::SetNumber(NodeViewItem& item, double value) {
     if (item.Kind != NodeViewItemKind::Double || !item.Number) return;
     *item.Number = value;
+    Changed(item, true);
+}
+
+void NodeViewPage::SetColor(NodeViewItem& item, uint32_t color) {
+    if (item.Kind != NodeViewItemKind::Color || !item.Color) return;
+    *item.Color = color;
     Changed(item, true);
 }
 

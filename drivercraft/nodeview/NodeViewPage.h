@@ -27,7 +27,14 @@ enum class NodeViewItemKind {
     SetMember,
     Double,       // a floating-point box
     ComboData,    // the text of one line of a ComboItemList and the editor behind "…"
+    Color,        // a swatch and "0x" + RRGGBB, the colour dialog behind "…"
 };
+
+// A colour value as the tool keeps colours: red in the low byte, green in
+// the second, blue in the third; kColorNone for no colour.
+inline constexpr uint32_t kColorNone = 0x1FFFFFFF;
+// "0x" and six upper-case hexadecimal digits, red, green, blue.
+std::string ColorDisplayText(uint32_t color);
 
 struct NodeViewItem {
     NodeViewItemKind Kind = NodeViewItemKind::Category;
@@ -47,6 +54,7 @@ struct NodeViewItem {
     uint32_t* Members = nullptr;  // Set: bit i for member i
     double* Number = nullptr;
     ComboItemList* List = nullptr;
+    uint32_t* Color = nullptr;
     int32_t Member = 0;  // SetMember: its member index
 
     // A text item may refuse texts with a message; the value then stays.
@@ -61,6 +69,29 @@ struct NodeViewItem {
     std::string DisplayValue() const;
     bool IsChecked() const;
 };
+
+// The inspector's item register: the kind of item the page makes by itself
+// for a value of a type (AddItemOfType).
+class NodeViewItemRegister {
+public:
+    // The one register of the program.
+    static NodeViewItemRegister& Inspector();
+    // The kind becomes the default item of the type; a type registered
+    // already keeps its one registration (false).
+    bool RegisterAsDefaultItem(const std::string& typeName, NodeViewItemKind kind);
+    void UnregisterAsDefaultItem(const std::string& typeName);
+    // Text for a type nothing is registered for.
+    NodeViewItemKind DefaultItemFor(const std::string& typeName) const;
+    size_t Registrations() const { return kinds_.size(); }
+
+private:
+    std::vector<std::pair<std::string, NodeViewItemKind>> kinds_;
+};
+
+// What the inspector registers once at program start: the colour item for
+// colour values ("TColor") and the choice item for string lists
+// ("TStringList").
+void RegisterInspectorItems();
 
 class NodeViewHandlers {
 public:
@@ -92,6 +123,8 @@ public:
     void Clear();
     NodeViewItem* AddCategory(NodeViewItem* parent, std::string caption, bool sorted, bool expanded);
     NodeViewItem* AddItem(NodeViewItem* parent, NodeViewItemKind kind, std::string caption, std::string typeName);
+    // An item of the kind the inspector's register gives for the type.
+    NodeViewItem* AddItemOfType(NodeViewItem* parent, std::string caption, std::string typeName);
     // A set item with one member child per enumeration member, sorted unless `listed`.
     NodeViewItem* AddSet(NodeViewItem* parent, std::string caption, std::string typeName, uint32_t* members,
                           bool listed, bool expanded);
@@ -106,6 +139,8 @@ public:
     void SetCheck(NodeViewItem& item, bool checked);
     void SetChoice(NodeViewItem& item, int32_t index);
     void SetNumber(NodeViewItem& item, double value);
+    // The colour the colour dialog gave.
+    void SetColor(NodeViewItem& item, uint32_t color);
     // The "…" of a ComboData item: the list's editor routine gets the list's
     // text and the list is loaded from its answer.
     void PressButton(NodeViewItem& item);

@@ -33,6 +33,11 @@ public:
 
     // Rows of the first sheet's used range (0 when closed).
     int32_t UsedRowCount() const { return open_ ? sheet_.RowCount() : 0; }
+    // The first row of the used range after `row` in which a cell holds a
+    // value; rows between hold none.
+    std::optional<int32_t> NextRowWithValue(int32_t row) const {
+        return open_ ? sheet_.NextRowWithValue(row) : std::nullopt;
+    }
     // The text of the cell (row and column from 1) of the first sheet: empty
     // for a cell the sheet does not hold; nothing when its value cannot be
     // read.

@@ -179,6 +179,13 @@ int32_t TWorksheet::RowCount() const {
     return dimensionLastRow_ ? std::min(*dimensionLastRow_, lastRow_) : lastRow_;
 }
 
+std::optional<int32_t> TWorksheet::NextRowWithValue(int32_t row) const {
+    // Only cells with a value are held, so every held row holds one.
+    const auto next = rows_.upper_bound(row);
+    if (next == rows_.end() || next->first > RowCount()) return std::nullopt;
+    return next->first;
+}
+
 const TStoredCell* TWorksheet::Cell(int32_t row, int32_t column) const {
     const auto it = rows_.find(row);
     if (it == rows_.end()) return nullptr;

@@ -41,6 +41,8 @@ public:
     int32_t RowCount() const;
     // Null for a cell the sheet does not hold.
     const TStoredCell* Cell(int32_t row, int32_t column) const;
+    // The first row after `row` that holds a value, within the used range.
+    std::optional<int32_t> NextRowWithValue(int32_t row) const;
 
 private:
     friend class TSheetReader;

@@ -2,6 +2,7 @@
 
 #include "editors/ScriptEditors.h"
 #include "editors/core/ConvertScriptRunner.h"
+#include "editors/core/ConvertSession.h"
 #include "import/ImportWizardStep3.h"
 
 namespace qrv::app {
@@ -46,8 +47,9 @@ TImportWizardPort::TImportWizardPort(TMainWindowController& window, QWidget* mai
     };
     host.RunConvertScript = [&window](std::string_view script, std::string& content) {
         const TConversion conversion = editors::ConvertByScript(window.App.Scripts, script, content);
-        return conversion.OutOfBudget() ? import::kConvertOutOfBudget : conversion.Result;
+        return conversion.Result;
     };
+    host.MakeConvertSession = [&window] { return editors::WorkerConvertSession(window.App.Scripts); };
     if (editors) {
         host.EditConvertScript = [editors, &window](const std::string& stored, const std::vector<std::string>& names,
                                                     const std::string& column) {

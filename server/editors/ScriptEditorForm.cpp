@@ -30,7 +30,10 @@
 
 #include "app/core/WindowPorts.h"
 #include "app/start/MessageBoxes.h"
+#include "config/ScriptTextCodec.h"
 #include "editors/MyConfirmReplaceDialog.h"
+#include "editors/core/ConvertSession.h"
+#include "import/ConversionProgress.h"
 #include "editors/MyTextReplaceDialog.h"
 #include "editors/core/CompileMessage.h"
 #include "editors/core/EditorKeywords.h"
@@ -896,8 +899,14 @@ void TFORMProgramsyn::tbCheckScriptClick() {
 }
 
 void TFORMProgramsyn::CheckScriptOnCsvFile(const std::string& path) {
-    const TCsvCheckResult result = editors::CheckScriptOnCsvFile(
-        context_.Scripts, {path, ColumnName, ConversionPropertyName(Fields), ScriptEditorTextOut});
+    const TCsvCheckRequest request{path, ColumnName, ConversionPropertyName(Fields), ScriptEditorTextOut};
+    const TCsvColumn column = ReadCsvColumn(request);
+    TCsvCheckResult result{column.Outcome, {}};
+    if (column.Outcome == TCsvCheckOutcome::AllConverted) {
+        std::map<std::string, std::optional<std::string>> converted;
+        if (!ConvertColumn(request, column.Values, converted)) return;
+        result = CheckConvertedColumn(request, column.Values, [&](const std::string& value) { return converted[value]; });
+    }
     switch (result.Outcome) {
         case TCsvCheckOutcome::NoFile:
             return;
@@ -914,6 +923,24 @@ void TFORMProgramsyn::CheckScriptOnCsvFile(const std::string& path) {
             ShowConversionErrors(result.Errors);
             return;
     }
+}
+
+bool TFORMProgramsyn::ConvertColumn(const TCsvCheckRequest& request, const std::vector<std::string>& values,
+                                    std::map<std::string, std::optional<std::string>>& converted) {
+    // Each value once: every run is a fresh state, so equal values convert alike.
+    const std::string script = config::EncodeScriptText(request.Script);
+    std::vector<import::TPendingConversion> pending;
+    for (const std::string& value : values)
+        if (converted.emplace(value, std::nullopt).second) pending.push_back({0, script, value});
+    import::TConversionPass pass(std::move(pending), WorkerConvertSession(context_.Scripts),
+                                 import::kImportConversionDeadline);
+    const import::TConversionPassState outcome = import::RunConversionPass(this, pass, context_.Translator);
+    pass.ForEachResult([&](const import::TPendingConversion& conversion, const std::optional<std::string>& result) {
+        converted[conversion.Text] = result;
+    });
+    if (outcome == import::TConversionPassState::PastDeadline)
+        context_.Boxes.ShowServerMessage(T("Преобразование значений не уложилось в отведённое время, проверка отменена"));
+    return outcome == import::TConversionPassState::Finished;
 }
 
 void TFORMProgramsyn::ShowConversionErrors(const std::vector<CheckError>& errors) {

@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,10 @@ public:
     std::string GetFindBarHistory() const;
     void AddFindBarHistory(const std::string& text);
     void CheckScriptOnCsvFile(const std::string& path);
+    // The column's values converted beside the window, with its progress
+    // and "Отмена"; false when cancelled or past the deadline.
+    bool ConvertColumn(const TCsvCheckRequest& request, const std::vector<std::string>& values,
+                       std::map<std::string, std::optional<std::string>>& converted);
     void ShowConversionErrors(const std::vector<CheckError>& errors);
 
     // The key requests the timer serves.

@@ -15,6 +15,7 @@
 #include "config/ConfigHooks.h"
 #include "config/ObjectTree.h"
 #include "config/WindowSettings.h"
+#include "import/core/ConversionPass.h"
 #include "import/core/ImportRows.h"
 #include "import/core/ImportUtility.h"
 #include "import/core/ImportWizard.h"
@@ -63,6 +64,11 @@ struct TImportWizardHost {
     std::function<std::string(const std::string& name)> GetNeedReadArchiveText;
     TDeviceDescriptionLookup FindPluginDeviceDescription;
     TConvertScriptRunner RunConvertScript;
+    // A session for the conversions of one import beside the window; null:
+    // they run through RunConvertScript, on the pass's thread.
+    std::function<std::unique_ptr<TConvertSession>()> MakeConvertSession;
+    // The most the conversions of one import may take together.
+    std::chrono::milliseconds ConversionDeadline = kImportConversionDeadline;
     // The conversion script editor: stored text, property names, CSV column.
     std::function<std::string(const std::string&, const std::vector<std::string>&, const std::string&)>
         EditConvertScript;
@@ -268,6 +274,10 @@ protected:
 
 private:
     bool LoadStep2Template();
+    // The conversions the rows need, beside the window; false when they
+    // were cancelled or ran out of the import's time, and the step is
+    // closed.
+    bool ConvertRows(const TImportRows& rows);
     TImportReport Report();
     void PushSnapshot();
     void Restore(const SAVE_STATE_ST2* snapshot);

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "import/ConversionProgress.h"
 #include "import/ImportReportWindows.h"
 #include "import/ImportWizard.h"
 #include "import/core/ImportCsvReader.h"
@@ -322,9 +323,12 @@ void TfrmImportFromCSVST2::FormShow() {
     context_.ProcessAppMessages();
     if (automatic_) ShowImportProgress(0);
     lvTags->Model()->Rows.clear();
-    if (!converter_ ||
-        !ReadImportCsv(csvPath_, context_.State.ImportDelimiterText, rules_, lvCSV->Model()->Rows, Report()))
+    TImportRows csvRows;
+    if (!converter_ || !ReadImportCsv(csvPath_, context_.State.ImportDelimiterText, rules_, csvRows, Report()))
         BackFlag = true;
+    // The rows are shown once converted, so that showing them runs none.
+    if (converter_ && !ConvertRows(csvRows)) return;
+    lvCSV->Model()->Rows = std::move(csvRows);
     lvCSV->Refill();
     lvTags->Refill();
     context_.ProcessAppMessages();
@@ -341,6 +345,22 @@ void TfrmImportFromCSVST2::FormShow() {
     if (closed_) return;
     if (automatic_) QTimer::singleShot(0, this, [this] { AutoImportStep(); });
     else Timer1.start();
+}
+
+bool TfrmImportFromCSVST2::ConvertRows(const TImportRows& rows) {
+    TImportWizardHost& host = context_.Host;
+    std::vector<TPendingConversion> pending = converter_->PendingConversions(rows);
+    if (pending.empty()) return true;
+    TConversionPass pass(std::move(pending),
+                         host.MakeConvertSession ? host.MakeConvertSession() : RunnerSession(host.RunConvertScript),
+                         host.ConversionDeadline);
+    const TConversionPassState outcome = RunConversionPass(automatic_ ? nullptr : this, pass, context_.Translator());
+    pass.RememberResults(*converter_);
+    if (outcome == TConversionPassState::Finished) return true;
+    if (outcome == TConversionPassState::PastDeadline)
+        context_.Message("Преобразование значений не уложилось в отведённое импорту время, импорт отменён");
+    btnNoClick();
+    return false;
 }
 
 void TfrmImportFromCSVST2::PushSnapshot() {

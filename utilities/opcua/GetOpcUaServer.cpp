@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr const char* kUrlHint = "Адрес поиска (opc.tcp://localhost:55000,opc.tcp://127.0.0.1:55000)";
 constexpr const char* kHostHint = "Адрес поиска (имя компьютера или IP адрес)";
 constexpr const char* kStatusHint = "Select Server and Click Connect Button";
+// The endpoint rows the list shows at least, and the status lines at most.
+constexpr int kListedRows = 6;
+constexpr int kStatusLines = 8;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -47,7 +51,8 @@ Tgetopcuaserver::Tgetopcuaserver(const util::TUtilityContext& context, IUaClient
     QFont font("Verdana");
     font.setPixelSize(13);
     setFont(font);
-    resize(640, 560);
+    // Wide enough for an endpoint's URL, policy and mode side by side.
+    resize(800, 560);
     BuildControls();
     Timer1.setInterval(100);
     Timer2.setInterval(100);
@@ -71,8 +76,10 @@ void Tgetopcuaserver::BuildControls() {
     lvServers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvServers->setHeaderLabels(
         {T("Подключение сервера"), T("Политика безопасности"), T("Безопасность на уровне сообщений")});
-    // URL and policy as wide as their texts and titles; the mode takes the rest.
-    for (int column : {0, 1}) lvServers->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // Every column as wide as its title and texts, the mode's long title
+    // too; a list wider than its place scrolls.
+    lvServers->header()->setStretchLastSection(false);
+    for (int column : {0, 1, 2}) lvServers->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     auto* selectedLabel = new QLabel(T("Выбранная точка подключения сервера"), endpoints);
     edServer = new QLineEdit("opc.tcp://localhost:48010/", endpoints);
     edServer->setReadOnly(true);
@@ -129,10 +136,22 @@ void Tgetopcuaserver::BuildControls() {
     layout->addWidget(endpoints, 1);
     layout->addWidget(authentication);
     layout->addLayout(buttons);
-    StatusBar1 = new QLabel(kStatusHint, this);
+    // The status takes the lines its text needs, up to kStatusLines (more
+    // scroll); the list keeps room for its rows, so a long reason of a
+    // connection test makes the window taller rather than the list shorter.
+    status_ = new QScrollArea(this);
+    status_->setFrameShape(QFrame::NoFrame);
+    status_->setWidgetResizable(true);
+    status_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StatusBar1 = new QLabel(status_);
     StatusBar1->setWordWrap(true);
+    StatusBar1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusBar1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(StatusBar1);
+    status_->setWidget(StatusBar1);
+    layout->addWidget(status_);
+    const int row = lvServers->fontMetrics().height() + 6;
+    lvServers->setMinimumHeight(kListedRows * row + lvServers->header()->sizeHint().height() + 4);
+    ShowStatus(kStatusHint);
 
     // The controls carry their names on the form.
     const std::pair<QWidget*, const char*> named[] = {
@@ -146,6 +165,15 @@ void Tgetopcuaserver::BuildControls() {
     connect(lvServers, &QTreeWidget::itemClicked, this, [this] { lvServersClick(); });
     connect(btnYes, &QPushButton::clicked, this, [this] { btnYesClick(); });
     connect(btnNo, &QPushButton::clicked, this, [this] { btnNoClick(); });
+}
+
+void Tgetopcuaserver::ShowStatus(const QString& text) {
+    StatusBar1->setText(text);
+    // As wide as the form's layout gives it, also before the form is laid out.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int labelWidth = width() - margins.left() - margins.right();
+    const int lines = StatusBar1->fontMetrics().lineSpacing();
+    status_->setFixedHeight(std::min(StatusBar1->heightForWidth(labelWidth), kStatusLines * lines) + 2);
 }
 
 void Tgetopcuaserver::showEvent(QShowEvent* event) {
@@ -210,7 +238,13 @@ void Tgetopcuaserver::BeginSearch(const char* overlay) {
     for (QWidget* w : std::initializer_list<QWidget*>{btnYes, btnNo, svrButton}) w->setEnabled(false);
     listFilled_ = false;
     SetRadios(false, false, false);
+    // No identity is chosen until an endpoint of the new list is: its
+    // credentials are neither kept nor open to typing, and the status of
+    // the last connection test, made on another endpoint, goes.
     for (QLineEdit* e : {teUserName, tePassword, teCertificate, teKey}) e->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{teUserName, lblPassword, tePassword, teCertificate, lblKey, teKey})
+        w->setEnabled(false);
+    ShowStatus(kStatusHint);
     panels_.ShowOverlay(T(overlay));
     QCoreApplication::processEvents();
     lvServers->clear();
@@ -330,7 +364,7 @@ void Tgetopcuaserver::btnYesClick() {
     Timer2Timer();
     const int result = TestUaConnection(client_, endpoint, choice.typeConnection, choice.login, choice.password);
     const std::vector<std::string> why = client_.Messages();
-    StatusBar1->setText(why.empty() ? QString(kStatusHint) : Q(JoinedMessages(why)));
+    ShowStatus(why.empty() ? QString(kStatusHint) : Q(JoinedMessages(why)));
     QApplication::restoreOverrideCursor();
     panels_.HideOverlay();
     const TTestMessage message = TestConnectionMessage(result, [this](const char* l) { return Translate(l); });

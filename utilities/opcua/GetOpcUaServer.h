@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTreeWidget;
 
 namespace qrv::opcuaimport {
@@ -60,6 +61,8 @@ public:
     void btnNoClick() { reject(); }
     void Timer1Timer();
     void Timer2Timer();
+    // The status line's text, in as many lines as it needs up to a few.
+    void ShowStatus(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +87,7 @@ private:
     IUaClient& client_;
     TUaWindowMemory& memory_;
     QButtonGroup* radios_;
+    QScrollArea* status_;
     std::vector<int32_t> tokenMasks_;
     bool listFilled_ = false;
     bool authenticationChosen_ = true;

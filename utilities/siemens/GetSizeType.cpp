@@ -76,18 +76,28 @@ TGetSizeType::TGetSizeType(const util::TUtilityContext&, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(btnYes, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnNo, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { initialShown_ = false; });
+}
+
+void TGetSizeType::SetInitialText(const std::string& text) {
+    Edit1->setText(Q(text));
+    Edit1->selectAll();
+    initialShown_ = true;
 }
 
 void TGetSizeType::Type(char c) {
-    const TNumberEntry typed =
-        TypeIntoNumberEntry({Edit1->text().toStdString(), Edit1->cursorPosition()}, c, allowDecimal);
+    const TNumberEntry typed = TypeIntoNumberEntry(
+        {Edit1->text().toStdString(), Edit1->cursorPosition(), initialShown_}, c, allowDecimal);
+    // A key that types nothing leaves the text it opened with as it was.
+    if (typed.initial) return;
     Edit1->setText(Q(MinusToFront(typed.text)));
     Edit1->setCursorPosition(typed.caret);
 }
 
 void TGetSizeType::Button1Click(int tag) {
     if (tag == kDeleteTag) {
-        Edit1->del();
+        if (initialShown_) Edit1->clear();
+        else Edit1->del();
         return;
     }
     Type(tag == kBackspaceTag ? '\b' : tag == kMinusTag ? '-' : tag == kPointTag ? '.' : char('0' + tag));
@@ -135,7 +145,7 @@ TGetVal::TGetVal(const util::TUtilityContext& context, QWidget* parent) : TGetSi
 std::optional<std::string> AskTypeSize(const std::string& typeName, const std::string& initial,
                                        const util::TUtilityContext& context) {
     TGetSizeType form(context);
-    form.Edit1->setText(Q(initial));
+    form.SetInitialText(initial);
     form.teName->setText(Q(typeName));
     form.Button11->hide();
     form.Button16->hide();
@@ -150,7 +160,7 @@ std::optional<std::string> AskTypeSize(const std::string& typeName, const std::s
 std::optional<std::string> AskDBNumber(const std::string& dbName, const std::string& current,
                                        const util::TUtilityContext& context) {
     TGetVal form(context);
-    form.Edit1->setText(Q(current));
+    form.SetInitialText(current);
     form.lbllName->setText(Q(dbName));
     form.Button11->setEnabled(false);
     if (form.exec() != QDialog::Accepted) return std::nullopt;

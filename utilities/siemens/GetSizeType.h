@@ -31,6 +31,9 @@ public:
     QPushButton* btnYes;
     QPushButton* btnNo;
     bool allowDecimal = false;
+    // The text the entry opens with, shown selected: the first key typed or
+    // pressed on the keypad replaces it.
+    void SetInitialText(const std::string& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +42,9 @@ protected:
 private:
     void Button1Click(int tag);
     void Type(char c);
+
+    // The entry still shows the text it was opened with.
+    bool initialShown_ = false;
 };
 
 // TGetVal is the same form with the DB name under the entry field.

@@ -5,6 +5,8 @@
 namespace qrv::siemens {
 
 TNumberEntry TypeIntoNumberEntry(TNumberEntry entry, char c, bool allowDecimal) {
+    const bool accepted = c == '\b' || c == '-' || (c >= '0' && c <= '9') || (c == '.' && allowDecimal);
+    if (entry.initial && accepted) entry = TNumberEntry();
     entry.caret = std::clamp(entry.caret, 0, int(entry.text.size()));
     if (c == '\b') {
         if (entry.caret > 0) entry.text.erase(size_t(--entry.caret), 1);

@@ -82,8 +82,10 @@ bool ReadTagTable(const std::string& path, TElementLists& lists, const TTagTable
     lists.serverTypes.Clear();
     lists.s7Types.Clear();
     std::string previousPath;
-    for (int32_t r = 2; r <= book.UsedRowCount(); ++r) {
-        const auto cells = ReadRow(book, r);
+    // A row without a value is no tag: what the table costs follows the
+    // cells that hold values, not the reach of its used range.
+    for (auto r = book.NextRowWithValue(1); r; r = book.NextRowWithValue(*r)) {
+        const auto cells = ReadRow(book, *r);
         if (!cells) {
             messages.show(messages.translate("Ошибка при обработке таблицы"));
             return false;

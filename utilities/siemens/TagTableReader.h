@@ -2,8 +2,9 @@
 // The tag-table reader: a PLC tag table saved as a workbook into the
 // element lists. Row 1 must hold the seven captions "Name", "Path", "Data
 // Type", "Logical Address", "Comment", "Hmi Visible", "Hmi Accessible";
-// every further row of the used range is a tag (empty rows too), and each
-// run of rows with the same Path gets a group before it.
+// every further row of the used range in which a cell holds a value is a
+// tag (a row of empty cells is none), and each run of rows with the same
+// Path gets a group before it.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,8 @@
 #include "nodeview/widgets/NodeViewDelegate.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +41,62 @@ public:
     QLineEdit* text_;
 };
 
+QColor ToQColor(uint32_t color) { return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)); }
+
+uint32_t FromQColor(const QColor& color) {
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+}
+
+// The value of a colour item in the cell: a square swatch the cell's height
+// less 2, set in by 1, framed; none for no colour; the text one cell height
+// and 1 from the left.
+void PaintColorValue(QPainter& painter, const QRect& cell, const QPalette& palette, uint32_t color) {
+    painter.save();
+    const int side = cell.height() - 2;
+    if (color != kColorNone) {
+        painter.setPen(palette.color(QPalette::Text));
+        painter.setBrush(ToQColor(color));
+        painter.drawRect(QRect(cell.left() + 1, cell.top() + 1, side - 1, side - 1));
+    }
+    painter.setPen(palette.color(QPalette::Text));
+    painter.drawText(cell.adjusted(cell.height() + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(ColorDisplayText(color)));
+    painter.restore();
+}
+
+// A colour item being edited: its swatch and text with the button that
+// opens the colour dialog.
+class ColorEditor : public QWidget {
+public:
+    ColorEditor(NodeViewPage& page, NodeViewItem& item, QWidget* parent) : QWidget(parent), item_(item) {
+        setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addStretch(1);
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromUtf8("…"));
+        layout->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, &page, &item] {
+            const QPointer<ColorEditor> self(this);
+            QColorDialog dialog(item.Color && *item.Color != kColorNone ? ToQColor(*item.Color) : QColor(Qt::white),
+                                window());
+            dialog.setOption(QColorDialog::DontUseNativeDialog);
+            if (dialog.exec() == QDialog::Accepted) page.SetColor(item, FromQColor(dialog.currentColor()));
+            if (self) update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (item_.Color) PaintColorValue(painter, rect(), palette(), *item_.Color);
+    }
+
+private:
+    NodeViewItem& item_;
+};
+
 QLineEdit* NumberEdit(QWidget* parent, const char* pattern) {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
@@ -72,6 +130,8 @@ QWidget* TNodeViewDelegate::createEditor(QWidget* parent, const QStyleOptionView
         }
         case NodeViewItemKind::ComboData:
             return new ComboDataEditor(page_, *item, parent);
+        case NodeViewItemKind::Color:
+            return new ColorEditor(page_, *item, parent);
         default:
             return nullptr;
     }
@@ -109,6 +169,19 @@ void TNodeViewDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     } else {
         model->setData(index, edit->text());
     }
+}
+
+void TNodeViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const NodeViewItem* item = TNodeViewModel::ItemOf(index);
+    if (!item || item->Kind != NodeViewItemKind::Color || index.column() != 1 || !item->Color) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    PaintColorValue(*painter, option.rect, option.palette, *item->Color);
 }
 
 QSize TNodeViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

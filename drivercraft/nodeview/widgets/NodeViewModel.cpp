@@ -23,6 +23,7 @@ bool IsEditable(const NodeViewItem& item) {
         case NodeViewItemKind::Choice:
         case NodeViewItemKind::Double:
         case NodeViewItemKind::ComboData:
+        case NodeViewItemKind::Color:
             return true;
         default:
             return false;

@@ -41,10 +41,14 @@ std::optional<std::string> ConvertInState(TLuaScriptState& state, std::string_vi
 
 // The worker runs with the program's folders. A conversion has no tags and
 // its messages go nowhere, so no number setting of the program goes along.
-void SetConvertWorkerCommand(TScriptContext& context) {
-    if (context.ConvertWorker.HasCommand()) return;
+void SetConvertWorkerCommand(TScriptContext& context, TConvertWorker& worker) {
+    if (worker.HasCommand()) return;
+    if (&worker != &context.ConvertWorker && context.ConvertWorker.HasCommand()) {
+        worker.SetCommand(context.ConvertWorker.Command());
+        return;
+    }
     const std::string program = context.ProgramFolder() + "/" + kConvertWorkerName;
-    context.ConvertWorker.SetCommand({program, context.DataFolder(), context.ProgramFolder()});
+    worker.SetCommand({program, context.DataFolder(), context.ProgramFolder()});
 }
 
 }  // namespace
@@ -73,9 +77,14 @@ TWorkerFields AnswerConversionRequest(TScriptContext& context, const TWorkerFiel
 }
 
 TConversion ConvertByScript(TScriptContext& context, std::string_view script, std::string& content) {
-    SetConvertWorkerCommand(context);
+    return ConvertByScript(context, context.ConvertWorker, script, content);
+}
+
+TConversion ConvertByScript(TScriptContext& context, TConvertWorker& worker, std::string_view script,
+                            std::string& content) {
+    SetConvertWorkerCommand(context, worker);
     const TWorkerFields request{std::string(script), content};
-    return ConvertInWorker(context.ConvertWorker, request, content, nullptr);
+    return ConvertInWorker(worker, request, content, nullptr);
 }
 
 }  // namespace qrv::editors

@@ -27,6 +27,9 @@ inline constexpr const char* kConvertWorkerName = "qrvconvert";
 // a result that is no string, a run past the budget or the deadline, no
 // worker) gives 1 and leaves content as it was.
 TConversion ConvertByScript(TScriptContext& context, std::string_view script, std::string& content);
+// The same in a worker of the caller's (one an import stops from its window).
+TConversion ConvertByScript(TScriptContext& context, TConvertWorker& worker, std::string_view script,
+                            std::string& content);
 
 // The worker's side: one conversion in this process on the budget of
 // `time`, and the answer to one request of ConvertByScript.

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    qrv::StartWorkerUnderKeeper();
     qrv::SetScriptLocale();
     qrv::TCoreContext core;
     core.Shell.DataFolder = argv[1];

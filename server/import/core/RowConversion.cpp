@@ -1,5 +1,7 @@
 #include "import/core/RowConversion.h"
 
+#include <set>
+
 #include "import/core/ImportValueChecks.h"
 
 namespace qrv::import {
@@ -8,22 +10,18 @@ TRowConverter::TRowConverter(const TImportRuleList& rules, TConvertScriptRunner 
     : rules_(rules),
       captions_(ImportColumnCaptions(rules)),
       runner_(std::move(runner)),
-      cache_(rules.size()),
-      outOfBudget_(rules.size(), false) {}
+      cache_(rules.size()) {}
 
 std::optional<std::string> TRowConverter::RunRuleScript(size_t rule, const std::string& script,
                                                         std::string_view text) {
     // Every run is a fresh state, so a rule gives one result per text.
     auto& cache = cache_.at(rule);
     if (auto found = cache.find(text); found != cache.end()) return found->second;
-    if (outOfBudget_.at(rule)) return std::nullopt;
     std::optional<std::string> result;
     try {
         ++scriptRuns_;
         std::string content(text);
-        const int outcome = runner_ ? runner_(script, content) : 1;
-        if (outcome == 0) result = std::move(content);
-        outOfBudget_.at(rule) = outcome == kConvertOutOfBudget;
+        if (runner_ && runner_(script, content) == 0) result = std::move(content);
     } catch (...) {
         result.reset();
     }
@@ -54,6 +52,30 @@ bool TRowConverter::RowHasErrors(const TImportRow& row) {
     for (size_t c = 0; c < row.Cells.size() && c < rules_.size(); ++c)
         if (CellInError(c, row.Cells[c])) return true;
     return false;
+}
+
+std::vector<TPendingConversion> TRowConverter::PendingConversions(const TImportRows& rows) const {
+    std::vector<TPendingConversion> pending;
+    std::vector<std::set<std::string, std::less<>>> listed(rules_.size());
+    const auto need = [&](size_t rule, const std::string& text) {
+        if (cache_[rule].count(text) || !listed[rule].insert(text).second) return;
+        pending.push_back({rule, rules_[rule].Rule.Script, text});
+    };
+    for (const TImportRow& row : rows)
+        for (size_t rule = 0; rule < rules_.size(); ++rule) {
+            const RULEOFIMPORT& r = rules_[rule].Rule;
+            if (!r.IsField || !r.IsScript || r.Script.empty()) continue;
+            // What the cell shows (ConvertCsvCell runs no script on an
+            // empty one) and what a move takes (ConvertRuleValue).
+            if (rule < row.Cells.size() && !row.Cells[rule].empty()) need(rule, row.Cells[rule]);
+            const int column = FindCsvColumn(r.Field);
+            if (column >= 0 && size_t(column) < row.Cells.size()) need(rule, row.Cells[size_t(column)]);
+        }
+    return pending;
+}
+
+void TRowConverter::Remember(const TPendingConversion& conversion, std::optional<std::string> result) {
+    cache_.at(conversion.Rule).emplace(conversion.Text, std::move(result));
 }
 
 int TRowConverter::FindCsvColumn(const std::string& field) const {

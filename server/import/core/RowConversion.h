@@ -17,10 +17,17 @@
 namespace qrv::import {
 
 // Runs a stored conversion script on a text: 0 and the new text in
-// `content`, anything else a failure; kConvertOutOfBudget a failure by the
-// script's budget. The program binds the editors' conversion runner.
+// `content`, anything else a failure. The program binds the editors'
+// conversion runner.
 using TConvertScriptRunner = std::function<int(std::string_view script, std::string& content)>;
-inline constexpr int kConvertOutOfBudget = 2;
+
+// One conversion a set of rows needs: the rule's script on a text.
+struct TPendingConversion {
+    size_t Rule = 0;
+    std::string Script;
+    std::string Text;
+    bool operator==(const TPendingConversion&) const = default;
+};
 
 class TRowConverter {
 public:
@@ -38,10 +45,15 @@ public:
     // The converted value of a rule for a row being moved, checked.
     std::optional<std::string> ConvertRuleValue(size_t rule, const TImportRow& row);
 
-    // Script runs so far (results are kept per rule and text; a rule whose
-    // script ran out of its budget once is not run again, so a broken
-    // template costs its budget once).
+    // Script runs so far (results are kept per rule and text). A value
+    // whose conversion fails, by its budget too, fails alone.
     int64_t ScriptRuns() const { return scriptRuns_; }
+
+    // The conversions that the cells and the moves of the rows need and
+    // that have not run yet, each rule and text once, in row order. Run
+    // elsewhere (beside the window) and remembered, they are not run again.
+    std::vector<TPendingConversion> PendingConversions(const TImportRows& rows) const;
+    void Remember(const TPendingConversion& conversion, std::optional<std::string> result);
 
 private:
     std::optional<std::string> RunRuleScript(size_t rule, const std::string& script, std::string_view text);
@@ -51,7 +63,6 @@ private:
     std::vector<std::string> captions_;
     TConvertScriptRunner runner_;
     std::vector<std::map<std::string, std::optional<std::string>, std::less<>>> cache_;
-    std::vector<bool> outOfBudget_;
     int64_t scriptRuns_ = 0;
 };
 

@@ -156,17 +156,16 @@ TEST_P(TagImportJourney, ADrivercraftPackagesNewDeviceImportsTagsFromCsvThroughI
 }
 
 // Template scripts that leave the instruction count behind: each conversion
-// ends at its deadline, fails by the budget and is not run again for the
-// rule's other values, so each step stays within a few seconds. A script
-// that loops on a thousand distinct values costs its budget once. After
-// them a template's script still converts, and its rows import.
+// ends at its deadline and fails by the budget, so each step stays within a
+// few seconds. After them a template's script still converts, and its rows
+// import.
 TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTheWizardStaysUsable) {
     const std::string csv = root / "tags.csv";
     WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\nLevel;int16;ReadWrite;l\r\n"
                         "Flow;int16;ReadOnly;f\r\n");
-    std::string many = "Name;DataType;Access;Comment\r\n";
-    for (int i = 0; i < 1000; ++i) many += "T" + std::to_string(i) + ";int16;ReadOnly;c" + std::to_string(i) + "\r\n";
-    WriteWholeFile(root / "many.csv", many);
+    // One row for each escape: each value costs the deadline.
+    const std::string one = root / "one.csv";
+    WriteWholeFile(one, "Name;DataType;Access;Comment\r\nPump.Speed;float;ReadOnly;rpm\r\n");
     auto openWith = [&](const std::string& uit, const std::string& file) {
         return "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + uit +
                "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед";
@@ -176,12 +175,8 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     for (size_t i = 0; i < std::size(qrvtest::kConversionEscapes); ++i) {
         const std::string uit = root / ("escape" + std::to_string(i) + ".uit");
         WriteWholeFile(uit, TemplateText("escape" + std::to_string(i), qrvtest::kConversionEscapes[i]));
-        steps += openWith(uit, csv) + "|click:OK|cell:Pump.Speed|click:Отмена";
+        steps += openWith(uit, one) + "|click:OK|cell:Pump.Speed|click:Отмена";
     }
-    const std::string endless = root / "endless.uit";
-    WriteWholeFile(endless, TemplateText("endless", kEndlessBody));
-    steps += openWith(endless, root / "many.csv") + "|click:OK|cell:T999|shot:" + Shot("import-escapes-many.png") +
-             "|click:Отмена";
     // A script that converts still does, and the rows import.
     const std::string marks = root / "marks.uit";
     WriteWholeFile(marks, TemplateText("marks", "return false, Content .. '!'"));
@@ -193,6 +188,39 @@ TEST_P(TagImportJourney, ConversionsThatEscapeTheirBudgetEndAtTheirDeadlineAndTh
     ASSERT_FALSE(project.empty());
     for (const char* line : {"NameInTree=Speed\n", "NameInTree=Level\n", "NameInTree=Flow\n", "Comment=rpm!\n"})
         EXPECT_NE(project.find(line), std::string::npos) << line;
+}
+
+// A template whose script takes 0.9 s for each of a thousand rows: the
+// conversions run beside the wizard, which paints and counts them, and its
+// "Отмена" ends them at once (nothing waits for the 15 minutes they would
+// take, nor for the value in progress); the wizard ends without a tag, and
+// a template that converts quickly then imports.
+TEST_P(TagImportJourney, ASlowConversionOfAThousandRowsShowsItsProgressAndEndsAtCancel) {
+    std::string many = "Name;DataType;Access;Comment\r\n";
+    for (int i = 0; i < 1000; ++i) many += "T" + std::to_string(i) + ";int16;ReadOnly;c" + std::to_string(i) + "\r\n";
+    WriteWholeFile(root / "many.csv", many);
+    const std::string slow = root / "slow.uit";
+    WriteWholeFile(slow, TemplateText("slow", "os.execute('sleep 0.9') return false, Content"));
+    const std::string marks = root / "marks.uit";
+    WriteWholeFile(marks, TemplateText("marks", "return false, Content .. '!'"));
+    const std::string csv = root / "tags.csv";
+    WriteWholeFile(csv, "Name;DataType;Access;Comment\r\nLevel;int16;ReadWrite;l\r\n");
+    auto openWith = [&](const std::string& uit, const std::string& file) {
+        return "|rpick:NewDevice|startmenu:Импорт тегов из CSV|start:Загрузка шаблона|see:Типы файлов:|type:" + uit +
+               "|key:Return|start:Загрузка файла|see:Типы файлов:|type:" + file + "|key:Return|start:Вперед";
+    };
+    const std::string steps =
+        "click:Создать|start:Добавить протокол|pick:NEWPROTOCOL|click:Да"
+        "|rpick:NEWPROTOCOL|menu:Добавить устройство|cell:NewDevice" +
+        openWith(slow, root / "many.csv") + "|see:Преобразование значений: 3 из 1000|shot:" +
+        Shot("import-slow-progress.png") + "|click:Отмена|gone:Преобразование значений|idle:" + openWith(marks, csv) +
+        "|cell:Level|click:Выделить|wait:700|click:Переместить|wait:700|start:Готово|cell:Level"
+        "|start:Сохранить|see:Типы файлов:|type:import.qxp|click:&Сохранить|idle:|start:☰|menu:Выход";
+    ASSERT_EQ(Run(steps, "20000"), 0);
+    const std::string project = Project("import.qxp");
+    ASSERT_FALSE(project.empty());
+    EXPECT_NE(project.find("Comment=l!\n"), std::string::npos) << project;
+    EXPECT_EQ(project.find("NameInTree=T0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "editors/core/EditorKind.h"
+#include "import/ConversionProgress.h"
 #include "tests/server/editors/EditorFixture.h"
 
 namespace editors_test {
@@ -328,7 +330,14 @@ TEST_F(CheckTest, ListsTheValuesThePropertyWouldNotTakeFromTheLastCompiledScript
             f.Control().ReplaceAllText("function ConvertContent(c) return false, 'fine' end");
             TUiSteps steps;
             Choose(steps, csv);
-            steps.OnModal<QDialog>([&](QDialog* list) {
+            // The values convert beside the window first, under their progress.
+            steps.When(
+                [] {
+                    const QWidget* modal = QApplication::activeModalWidget();
+                    return modal && modal->objectName() == "ConversionErrors";
+                },
+                [&] {
+                auto* list = static_cast<QDialog*>(QApplication::activeModalWidget());
                 EXPECT_EQ(list->windowTitle(), "Список ошибок конвертации CSV файла");
                 auto* view = list->findChild<QTreeWidget*>("ListView");
                 for (int c = 0; c < 3; ++c) headers.push_back(view->headerItem()->text(c).toStdString());
@@ -366,6 +375,37 @@ TEST_F(CheckTest, SaysWhenEveryValueConvertsAndWhenTheColumnIsMissing) {
         {"COMMENT"}, "Temp");
     EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Правильное преобразование всех элементов столбца Temp",
                                                         "В CSV файле нет поля Level", "В CSV файле нет шапки"}));
+}
+
+// A slow script's check shows its progress beside the window, and its
+// "Отмена" ends it: no list and no message follow.
+TEST_F(CheckTest, ASlowChecksCancelEndsIt) {
+    std::string rows = "Name\r\n";
+    for (int i = 0; i < 50; ++i) rows += "v" + std::to_string(i) + "\r\n";
+    WriteWholeFile(scripts.Data / "slow.csv", rows);
+    std::string shown;
+    Run(
+        TEditorKind::Conversion, EncodeScriptText(kIdentityScript),
+        [&](TFORMProgramsyn& f) {
+            f.Control().ReplaceAllText("function ConvertContent(c) os.execute('sleep 0.3') return false, c end");
+            f.tbCompileClick();
+            TUiSteps steps;
+            Choose(steps, scripts.Data / "slow.csv");
+            steps.When([] { return qobject_cast<qrv::import::TConversionProgressForm*>(QApplication::activeModalWidget()); },
+                       [&] {
+                           auto* progress =
+                               qobject_cast<qrv::import::TConversionProgressForm*>(QApplication::activeModalWidget());
+                           shown = progress->Text()->text().toStdString();
+                           QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+                       });
+            f.tbCheckScriptClick();
+            EXPECT_TRUE(steps.Done());
+            EXPECT_EQ(QApplication::activeModalWidget(), &f);
+        },
+        {"IDENT "}, "Name");
+    EXPECT_EQ(shown.rfind("Преобразование значений: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(" из 50"), std::string::npos) << shown;
+    EXPECT_TRUE(boxes.messages.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QCursor>
 #include <QToolButton>
 #include <QLineEdit>
@@ -11,9 +12,11 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "config/JsonDocument.h"
 #include "config/PropertyList.h"
+#include "import/ConversionProgress.h"
 #include "import/ImportReportWindows.h"
 #include "import/TemplateEditor.h"
 #include "import/core/ImportTemplate.h"
@@ -405,6 +408,76 @@ TEST_F(ImportWizard, StepTwoCaptionsAndATemplateWithoutComment) {
     text.replace(text.find("\"Comment\""), 9, "\"Remark\"");
     RunImportStep2(context, text, "", csv, false);
     EXPECT_EQ(messages, std::vector<std::string>{"Ошибка в шаблоне"});
+}
+
+// The conversions of step 2 run beside its window before its rows are
+// shown: once done, the check list names only the value that failed; the
+// progress window's "Отмена", or the import's deadline, ends them and the
+// step, with no row taken.
+TEST_F(ImportWizard, StepTwoConvertsBesideItsWindowUntilDoneCancelledOrPastItsDeadline) {
+    TPropertyList values;
+    FillDefaultTemplateValues(values, {});
+    for (const char* field : {"DATATYPE_IsField", "ACCESS_IsField", "COMMENT_IsField", "COMMENT_IsScript"})
+        values.SetValue(field, "True");
+    values.SetValue("COMMENT_Script", "scripted");
+    const std::string text = WriteImportTemplateText("scripted", values, {});
+    context.State.DefaultTemplateEntry = "TESTPROTO=" + ProtocolTemplate();
+    std::string rows = "Name;DataType;Access;Comment\r\nA;int16;ReadOnly;rpm\r\nB;int16;ReadOnly;f\r\n"
+                       "C;int16;ReadOnly;l\r\n";
+    for (int i = 0; i < 20; ++i) rows += "S" + std::to_string(i) + ";int16;ReadOnly;slow" + std::to_string(i) + "\r\n";
+    const std::string csv = WriteCsv("t.csv", rows);
+    context.Host.RunConvertScript = [](std::string_view, std::string& content) {
+        if (content.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return content == "f" ? 1 : 0;
+    };
+    enum class TEnd { Done, Cancel, Deadline };
+    for (const TEnd end : {TEnd::Done, TEnd::Cancel, TEnd::Deadline}) {
+        messages.clear();
+        context.Host.ConversionDeadline = end == TEnd::Deadline ? std::chrono::milliseconds(150) : std::chrono::minutes(1);
+        std::vector<TImportCheckEntry> listed;
+        size_t shownRows = 0;
+        std::string progressText;
+        TUiSteps steps;
+        if (end == TEnd::Cancel)
+            steps.When(
+                [] {
+                    auto* form = Modal<TConversionProgressForm>();
+                    return form && form->Text()->text() != "Преобразование значений: 0 из 24";
+                },
+                [&] {
+                    auto* form = Modal<TConversionProgressForm>();
+                    progressText = form->Text()->text().toStdString();
+                    Later([form] { form->CancelButton()->click(); });
+                });
+        if (end == TEnd::Done) {
+            steps.OnModal<TImportCheckListForm>([&](TImportCheckListForm* form) {
+                for (int i = 0; i < form->List()->topLevelItemCount(); ++i)
+                    listed.push_back({form->List()->topLevelItem(i)->text(0).toInt(),
+                                      form->List()->topLevelItem(i)->text(1).toStdString()});
+                form->OkButton()->click();
+            });
+            steps.When([] { return Modal<TfrmImportFromCSVST2>() && Modal<TfrmImportFromCSVST2>()->Timer1.isActive(); },
+                       [&] {
+                           TfrmImportFromCSVST2* form = Modal<TfrmImportFromCSVST2>();
+                           shownRows = form->lvCSV->Model()->Rows.size();
+                           form->btnNo->click();
+                       });
+        }
+        RunImportStep2(context, text, "", csv, false);
+        EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(context.State.WizardCancelled);
+        if (end == TEnd::Done) {
+            EXPECT_EQ(listed, (std::vector<TImportCheckEntry>{{3, "4 - f "}}));
+            EXPECT_EQ(shownRows, 23u);
+            EXPECT_TRUE(messages.empty());
+        } else if (end == TEnd::Cancel) {
+            EXPECT_EQ(progressText.rfind("Преобразование значений: ", 0), 0u) << progressText;
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{
+                                    "Преобразование значений не уложилось в отведённое импорту время, импорт отменён"});
+        }
+    }
 }
 
 class AutomaticImport : public ImportWizard {

@@ -8,6 +8,7 @@
 #include "platform/opcua/library/ServerFiles.h"
 #include "support/DrivenProgram.h"
 #include "support/InstalledTree.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST_P(UaSecuredImportProgram, AServerThatDistrustsTheClientSaysWhy) {
         "|seewhole:Сертификат сервера " + peer->Url() + " принят при первом подключении и сохранён в " +
         Entry(peer->Port()) + "; Сервер " + peer->Url() + " отказал в защищённом канале (0x80130000: " +
         kDistrustReason + "); если сервер не доверяет клиенту, сделайте на сервере доверенным сертификат " + pki +
-        "/own/certificate.der|click:Нет|click:Отмена";
+        "/own/certificate.der|click:Нет|shot:" + qrvtest::ScreenshotPath("ua-select-long-status.png") + "|click:Отмена";
     EXPECT_EQ(RunCommand(kServerCommand, steps), 0);
 }
 

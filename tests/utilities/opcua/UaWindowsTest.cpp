@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "Getoptions.h"
 #include "UaImportPeer.h"
 #include "UaWindows.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/LayoutChecks.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
@@ -230,8 +233,7 @@ TEST_F(UaServerSelection, AWrongPasswordIsReportedAndTheRightOneAccepted) {
 }
 
 // The endpoint list's columns hold their titles and texts, the longest
-// policy names of a secured server among them; the last one, the mode,
-// takes the rest.
+// policy names of a secured server among them, the mode's long title too.
 TEST_F(UaServerSelection, TheEndpointListShowsItsTitlesAndTextsWhole) {
     TUaImportPeer peer(dir_.Path(), {"--secure", "--pki", dir_ / "server"});
     ASSERT_TRUE(peer.Ready());
@@ -242,11 +244,80 @@ TEST_F(UaServerSelection, TheEndpointListShowsItsTitlesAndTextsWhole) {
         SearchAndChoose(d, peer.Url(), false);
         rows = d->lvServers->topLevelItemCount();
         ExpectColumnsWhole(*d->lvServers);
+        // The mode's title whole even beside long URLs, however the last
+        // column is laid out.
+        QHeaderView* header = d->lvServers->header();
+        EXPECT_GE(header->sectionSize(2), QFontMetrics(header->font()).horizontalAdvance(
+                                              d->lvServers->headerItem()->text(2)));
         d->btnNo->click();
     });
     EXPECT_EQ(Run(ServerCommand("Anonymous")), 0);
     EXPECT_TRUE(steps.Done());
     EXPECT_EQ(rows, 8);
+}
+
+// A search of another server starts clean: while it runs, the credentials
+// of the last endpoint are closed to typing and the status of its
+// connection test is gone. A long status is shown whole and the endpoint
+// list keeps room for six rows: the window grows instead.
+TEST_F(UaServerSelection, ASearchOfAnotherServerStartsCleanAndAStatusKeepsToItsPlace) {
+    TUaImportPeer peer(dir_.Path(), {"--user", "operator:s3cret"});
+    ASSERT_TRUE(peer.Ready());
+    Tgetopcuaserver* dialog = nullptr;
+    QWidget* shown = nullptr;
+    QString wrong, notFound, statusInSearch;
+    bool passwordBefore = false, passwordInSearch = true;
+    int listRows = 1000, statusLacks = 1000;
+    TUiSteps steps;
+    steps.OnModal<Tgetopcuaserver>([&](Tgetopcuaserver* d) {
+        dialog = d;
+        shown = d;
+        SearchAndChoose(d, peer.Url(), true);
+        d->Timer2Timer();
+        d->teUserName->setText("operator");
+        d->tePassword->setText("wrong");
+        QTimer::singleShot(0, d->btnYes, &QPushButton::click);
+    });
+    AnswerPanel(steps, shown, "Нет", wrong);
+    steps.When([&] { return dialog->btnYes->isEnabled(); },
+               [&] {
+                   dialog->Timer2Timer();
+                   passwordBefore = dialog->tePassword->isEnabled();
+                   // A reason of five lines is shown whole; one of twenty
+                   // scrolls, and neither takes the list's rows.
+                   for (const int count : {5, 20}) {
+                       QStringList lines;
+                       for (int i = 0; i < count; ++i)
+                           lines << "BadUserAccessDenied: the reason of line " + QString::number(i);
+                       dialog->ShowStatus(lines.join('\n'));
+                       dialog->layout()->activate();
+                       QApplication::processEvents();
+                       listRows = std::min(listRows, dialog->lvServers->viewport()->height() /
+                                                         dialog->lvServers->sizeHintForRow(0));
+                       const QWidget* viewport = dialog->StatusBar1->parentWidget();
+                       if (count == 5)
+                           statusLacks = dialog->StatusBar1->heightForWidth(viewport->width()) - viewport->height();
+                   }
+                   dialog->tedHost->setText("opc.tcp://127.0.0.1:" + QString::number(qrvtest::FreeLoopbackPort()));
+                   dialog->Timer1Timer();
+                   QTimer::singleShot(0, dialog->svrButton, &QPushButton::click);
+               });
+    steps.When([&] { return dialog->lvServers->topLevelItemCount() == 0 && !dialog->svrButton->isEnabled(); },
+               [&] {
+                   passwordInSearch = dialog->tePassword->isEnabled();
+                   statusInSearch = dialog->StatusBar1->text();
+               });
+    AnswerPanel(steps, shown, "Ok", notFound);
+    steps.When([&] { return dialog->svrButton->isEnabled(); }, [&] { dialog->btnNo->click(); });
+    EXPECT_EQ(Run(ServerCommand("Password")), 0);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_FALSE(wrong.isEmpty());
+    EXPECT_FALSE(notFound.isEmpty());
+    EXPECT_TRUE(passwordBefore);
+    EXPECT_FALSE(passwordInSearch);
+    EXPECT_EQ(statusInSearch.toStdString(), "Select Server and Click Connect Button");
+    EXPECT_GE(listRows, 6);
+    EXPECT_LE(statusLacks, 0);
 }
 
 TEST_F(UaServerSelection, CancelRewritesTheSameContent) {

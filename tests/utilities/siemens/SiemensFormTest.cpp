@@ -392,4 +392,43 @@ TEST_F(SiemensForm, TheSizeDialogInsistsOnAWholeNumber) {
     EXPECT_TRUE(steps_.Done());
 }
 
+// The entry opens with its number selected: what is typed first, on the
+// keypad or the keyboard, replaces it (7 on the keypad over "0" is 7, not
+// 07); a key that types nothing leaves it, and the next keys add to what
+// was typed.
+TEST_F(SiemensForm, TheKeypadsFirstKeyReplacesTheNumberTheDialogOpenedWith) {
+    const auto press = [](TGetSizeType* dialog, const std::string& keys) {
+        for (char k : keys) {
+            const int tag = k == '<' ? 13 : k == 'D' ? 14 : k == '-' ? 15 : k - '0';
+            dialog->keypad[size_t(tag)]->click();
+        }
+    };
+    const struct {
+        const char* current;
+        const char* keypad;    // digits, '-', '<' Backspace, 'D' Del
+        const char* keyboard;  // typed into the entry afterwards
+        const char* entered;
+    } cases[] = {
+        {"0", "7", "", "7"},      {"0", "", "7", "7"},   {"5", "12", "", "12"}, {"5", "", "x3", "3"},
+        {"5", "-", "4", "-4"},    {"0", "<", "", ""},    {"9", "D", "8", "8"},  {"3", "", "", "3"},
+    };
+    for (const auto& c : cases) {
+        steps_.OnModal<TGetVal>([&c, &press](TGetVal* dialog) {
+            EXPECT_EQ(dialog->Edit1->selectedText(), QString(c.current)) << c.current;
+            press(dialog, c.keypad);
+            QTest::keyClicks(dialog->Edit1, c.keyboard);
+            dialog->btnYes->click();
+        });
+        const auto entered = AskDBNumber("Motor", c.current, context_);
+        if (*c.entered) EXPECT_EQ(entered, std::optional<std::string>(c.entered)) << c.current << c.keypad << c.keyboard;
+        else EXPECT_FALSE(entered.has_value()) << c.current << c.keypad;
+    }
+    steps_.OnModal<TGetSizeType>([&press](TGetSizeType* dialog) {
+        press(dialog, "16");
+        dialog->btnYes->click();
+    });
+    EXPECT_EQ(AskTypeSize("\"udt\"", "10", context_), "16");
+    EXPECT_TRUE(steps_.Done());
+}
+
 }  // namespace

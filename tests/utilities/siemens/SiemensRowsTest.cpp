@@ -160,6 +160,32 @@ TEST_F(SiemensRows_, ARowThatCannotBeReadKeepsTheRowsBefore) {
     EXPECT_EQ(lists_.Count(), 2);
 }
 
+// Rows whose cells hold no value (only formatted, or listed without
+// cells) make no tag, up to the last row a sheet has; a row with a value
+// anywhere, an empty text included, is a tag as before.
+TEST_F(SiemensRows_, RowsWithoutACellValueMakeNoTag) {
+    const std::string path = dir_ / "sparse.xlsx";
+    const auto text = [](const std::string& ref, const std::string& value) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    std::string header = "<row r=\"1\">";
+    for (const char* c : {"Name", "Path", "Data Type", "Logical Address", "Comment", "Hmi Visible", "Hmi Accessible"})
+        header += std::string("<c t=\"inlineStr\"><is><t>") + c + "</t></is></c>";
+    header += "</row>";
+    const std::string rows = header + "<row r=\"2\">" + text("A2", "M1") + text("B2", "A") + "</row>" +
+                             "<row r=\"3\"><c r=\"A3\" s=\"1\"/><c r=\"G3\"/></row><row r=\"4\"/>" +
+                             "<row r=\"5\">" + text("C5", "") + "</row>" + "<row r=\"6\">" + text("A6", "M6") +
+                             text("B6", "A") + "</row>" + "<row r=\"1048576\"><c r=\"A1048576\"/></row>";
+    ASSERT_TRUE(WriteZipParts(path, MinimalWorkbookParts(rows, "A1:G1048576")));
+    ASSERT_TRUE(Read(path));
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < lists_.Count(); ++i) {
+        const auto pieces = ElementPieces(lists_.elements.Text(i));
+        names.push_back(pieces[0].substr(0, 1) + pieces[2]);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"OA", "VM1", "O", "V", "OA", "VM6"}));
+}
+
 TEST_F(SiemensRows_, TheDataBlockFixtureGivesTheGoldenFile) {
     TParseRunState run;
     TTypeSizeTable sizes(dir_ / "sizes.cfg");

@@ -71,14 +71,18 @@ TEST_P(SiemensServiceProgram, ATagTableOfMillionsOfEmptyCellsIsRead) {
     EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1000|click:Отмена"), 0);
 }
 
-// A table of one tag whose sheet then lists row 1048576 without cells, in
-// about 1.5 KB: that row is no used row, so the table is read as its one
-// tag.
-TEST_P(SiemensServiceProgram, ARowWithoutCellsAtTheSheetsEndIsNoTag) {
-    const std::string table = Data / "far.xlsx";
-    ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1, 0) + "<row r=\"1048576\"/>")));
-    ASSERT_LT(std::filesystem::file_size(table), 2000u);
-    EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1|enabled:Готово|click:Отмена"), 0);
+// A table of one tag whose sheet then lists row 1048576, without cells or
+// with one empty cell, in about 1.5 KB: such a row makes no tag (the
+// million rows between would each have been a nameless one), so the table
+// is read as its one tag.
+TEST_P(SiemensServiceProgram, AFarRowWithoutAValueAtTheSheetsEndIsNoTag) {
+    for (const char* far : {"<row r=\"1048576\"/>", "<row r=\"1048576\"><c r=\"A1048576\"/></row>"}) {
+        const std::string table = Data / "far.xlsx";
+        ASSERT_TRUE(WriteZipParts(table, MinimalWorkbookParts(SparseTagTableRows(1, 0) + far, "A1:G1048576")));
+        ASSERT_LT(std::filesystem::file_size(table), 2000u);
+        EXPECT_EQ(Run(OpenSteps(table) + "|see:Дерево тегов сформировано|cell:T1|enabled:Готово|click:Отмена"), 0)
+            << far;
+    }
 }
 
 }  // namespace

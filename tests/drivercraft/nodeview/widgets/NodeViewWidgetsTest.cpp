@@ -2,6 +2,7 @@
 // chooser, and the two choice-string editors opened from a choice item.
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "nodeview/widgets/ChooseTypeProperty.h"
 #include "nodeview/widgets/FrmCombo.h"
 #include "nodeview/widgets/FrmComboData.h"
+#include "nodeview/widgets/NodeViewDelegate.h"
 #include "nodeview/widgets/NodeViewModel.h"
 #include "nodeview/widgets/NodeViewView.h"
 #include "support/QtApplication.h"
@@ -184,4 +186,70 @@ TEST_F(NodeViewWidgetsTest, ChoiceItemsOpenTheirEditorsFromTheChooser) {
 }
 
 }  // namespace
+// The colour item, which the page makes by itself for a colour value once
+// the inspector's items are registered (a second registration changes
+// nothing): its text reads red, green, blue, a swatch of the colour stands
+// before it (none for no colour), and its "…" opens the colour dialog,
+// whose choice becomes the value.
+TEST_F(NodeViewWidgetsTest, AColourItemShowsItsSwatchAndTextAndTakesTheColourDialogsChoice) {
+    RegisterInspectorItems();
+    NodeViewItemRegister& inspector = NodeViewItemRegister::Inspector();
+    const size_t registrations = inspector.Registrations();
+    RegisterInspectorItems();
+    EXPECT_FALSE(inspector.RegisterAsDefaultItem("TColor", NodeViewItemKind::Text));
+    EXPECT_EQ(inspector.Registrations(), registrations);
+    EXPECT_EQ(inspector.DefaultItemFor("TColor"), NodeViewItemKind::Color);
+
+    NodeViewPage page;
+    uint32_t fill = 0x0000FF, frame = kColorNone, text = 0xFF0000;
+    NodeViewItem* colours = page.AddCategory(nullptr, "Цвета", false, true);
+    for (auto [caption, value] : {std::pair{"Заливка", &fill}, {"Рамка", &frame}, {"Текст", &text}})
+        page.AddItemOfType(colours, caption, "TColor")->Color = value;
+    QTreeView view;
+    auto* model = new TNodeViewModel(page, &view);
+    view.setModel(model);
+    view.setItemDelegate(new TNodeViewDelegate(page, &view));
+    view.resize(400, 200);
+    view.expandAll();
+    view.show();
+    const auto value = [&](const char* caption) { return model->Find(caption).siblingAtColumn(1); };
+    EXPECT_EQ(value("Заливка").data().toString(), "0xFF0000");
+    EXPECT_EQ(value("Текст").data().toString(), "0x0000FF");
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto swatch = [&](const char* caption) {
+        const QRect cell = view.visualRect(value(caption));
+        return shot.pixelColor(cell.left() + cell.height() / 2, cell.center().y());
+    };
+    EXPECT_EQ(swatch("Заливка"), QColor(255, 0, 0));
+    EXPECT_EQ(swatch("Текст"), QColor(0, 0, 255));
+    EXPECT_EQ(swatch("Рамка"), view.palette().color(QPalette::Base));
+
+    // The dialog takes the focus, which may close the editor: it is opened
+    // for each press.
+    const auto press = [&] {
+        view.setCurrentIndex(value("Заливка"));
+        view.edit(value("Заливка"));
+        auto* button = view.viewport()->findChild<QToolButton*>();
+        ASSERT_NE(button, nullptr);
+        button->click();
+    };
+    TUiSteps steps;
+    steps.OnModal<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(0, 128, 255));
+        dialog->accept();
+    });
+    press();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(fill, 0xFF8000u);
+    EXPECT_EQ(value("Заливка").data().toString(), "0x0080FF");
+    steps.OnModal<QColorDialog>([](QColorDialog* dialog) {
+        EXPECT_EQ(dialog->currentColor(), QColor(0, 128, 255));
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        dialog->reject();
+    });
+    press();
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(fill, 0xFF8000u);
+}
+
 }  // namespace qrv::drivercraft::testing

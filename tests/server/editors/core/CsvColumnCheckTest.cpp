@@ -46,15 +46,16 @@ TEST_F(CsvColumnCheck, RejectedValuesWithTheirRows) {
     EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "a&b", "a&b"}, {3, "", ""}}));
 }
 
-// A script out of its budget on one row is not run for the later ones,
-// whose values are checked as read.
-TEST_F(CsvColumnCheck, AScriptOutOfItsBudgetRunsOnce) {
+// A value whose conversion runs out of its budget fails alone: the later
+// values are converted as before, and only that one is listed (as read).
+TEST_F(CsvColumnCheck, AValueOutOfItsBudgetFailsAlone) {
     const std::string runs = fixture_.Data / "runs";
     const std::string script = "function ConvertContent(c) local f = io.open('" + runs +
-                               "', 'a') f:write(c) f:close() while true do end end";
-    const TCsvCheckResult result = Check("Type\r\nbool\r\nwhat\r\nint16\r\n", "Type", "DATATYPE", script);
-    EXPECT_EQ(ReadWholeFile(runs), "bool");
-    EXPECT_EQ(result.Errors, (std::vector<CheckError>{{2, "what", "what"}}));
+                               "', 'a') f:write(c, ' ') f:close() if c == 'WHAT' then while true do end end "
+                               "return false, c:lower() end";
+    const TCsvCheckResult result = Check("Type\r\nWHAT\r\nINT16\r\nFloat\r\n", "Type", "DATATYPE", script);
+    EXPECT_EQ(ReadWholeFile(runs), "WHAT INT16 Float ");
+    EXPECT_EQ(result.Errors, (std::vector<CheckError>{{1, "WHAT", "WHAT"}}));
 }
 
 TEST_F(CsvColumnCheck, TheScriptConvertsBeforeTheCheck) {

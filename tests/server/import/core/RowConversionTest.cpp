@@ -100,39 +100,71 @@ TEST(RowConversion, CellsByRule) {
     EXPECT_EQ(constants.ConvertCsvCell(1, "int16"), std::nullopt);
 }
 
-// A rule whose script ran out of its budget once is not run again, on any
-// path that converts; a script that fails otherwise is run for each text,
-// and the other rules are run as before.
-TEST(RowConversion, ARuleOutOfItsBudgetCostsItOnce) {
-    using TPath = std::function<void(TRowConverter&, size_t rule, const std::string& text)>;
+// A value whose conversion ran out of its budget fails alone: the rule's
+// other values still convert, on every path that converts, and only the
+// failed value is in the check list.
+TEST(RowConversion, AValueOutOfItsBudgetFailsAlone) {
+    using TPath = std::function<bool(TRowConverter&, size_t rule, const std::string& text)>;
     const std::vector<std::pair<const char*, TPath>> paths = {
-        {"cell", [](TRowConverter& c, size_t rule, const std::string& text) { c.ConvertCsvCell(rule, text); }},
-        {"check", [](TRowConverter& c, size_t rule, const std::string& text) { c.CellInError(rule, text); }},
+        {"cell", [](TRowConverter& c, size_t rule, const std::string& text) { return !c.ConvertCsvCell(rule, text); }},
+        {"check", [](TRowConverter& c, size_t rule, const std::string& text) { return c.CellInError(rule, text); }},
         {"move",
          [](TRowConverter& c, size_t rule, const std::string& text) {
              TImportRow row = Row({"a", "int16", "ReadWrite", ""});
              row.Cells[rule] = text;
-             c.ConvertRuleValue(rule, row);
+             return !c.ConvertRuleValue(rule, row);
          }},
     };
-    for (const auto& [name, convert] : paths) {
+    for (const auto& [name, failed] : paths) {
         TImportRuleList rules = ColumnRules();
-        for (size_t rule : {1, 2, 3}) rules[rule].Rule.IsScript = true;
-        rules[1].Rule.Script = "endless";
-        rules[2].Rule.Script = "fail";
-        rules[3].Rule.Script = "reverse";
-        std::map<std::string, int> runs;
-        TRowConverter converter(rules, [&](std::string_view script, std::string& content) {
-            ++runs[std::string(script)];
-            if (script == "endless") return kConvertOutOfBudget;
-            return FakeRunner(script, content);
+        rules[3].Rule.IsScript = true;
+        rules[3].Rule.Script = "slow";
+        TRowConverter converter(rules, [](std::string_view, std::string& content) {
+            if (content == "f") return 1;  // its budget spent
+            content += "!";
+            return 0;
         });
-        for (int i = 0; i < 1000; ++i)
-            for (size_t rule : {1, 2, 3}) convert(converter, rule, "v" + std::to_string(i));
-        EXPECT_EQ(runs, (std::map<std::string, int>{{"endless", 1}, {"fail", 1000}, {"reverse", 1000}})) << name;
-        EXPECT_EQ(converter.ConvertCsvCell(1, "int16"), std::nullopt) << name;
-        EXPECT_EQ(converter.ConvertCsvCell(3, "tmmoc"), "commt") << name;
+        std::vector<std::string> failing;
+        for (const char* text : {"rpm", "f", "l", "m"})
+            if (failed(converter, 3, text)) failing.push_back(text);
+        EXPECT_EQ(failing, (std::vector<std::string>{"f"})) << name;
     }
+    TImportRuleList rules = ColumnRules();
+    rules[3].Rule.IsScript = true;
+    rules[3].Rule.Script = "slow";
+    TRowConverter converter(rules, [](std::string_view, std::string& content) { return content == "f" ? 1 : 0; });
+    const TImportRows rows = {Row({"a", "int16", "ReadWrite", "rpm"}), Row({"b", "int16", "ReadWrite", "f"}),
+                              Row({"c", "int16", "ReadWrite", "l"})};
+    EXPECT_EQ(CheckCsvRows(rows, converter, {}), (std::vector<TImportCheckEntry>{{3, "4 - f "}}));
+}
+
+// What the rows need converted, each rule and text once, from the cells
+// (an empty one runs no script) and from the columns a move takes; once
+// remembered, nothing is run again and the remembered results count.
+TEST(RowConversion, PendingConversionsAreRunOnceElsewhereAndRemembered) {
+    TImportRuleList rules = ColumnRules();
+    rules[1].Rule.IsScript = true;
+    rules[1].Rule.Script = "reverse";
+    rules[3].Rule.IsScript = true;
+    rules[3].Rule.Script = "upper";
+    int runs = 0;
+    TRowConverter converter(rules, [&](std::string_view s, std::string& c) {
+        ++runs;
+        return FakeRunner(s, c);
+    });
+    const TImportRows rows = {Row({"a", "61tni", "ReadWrite", "x"}), Row({"b", "61tni", "ReadOnly", ""}),
+                              Row({"c", "taolf", "ReadOnly", "x"})};
+    const auto pending = converter.PendingConversions(rows);
+    EXPECT_EQ(pending, (std::vector<TPendingConversion>{{1, "reverse", "61tni"}, {3, "upper", "x"}, {3, "upper", ""},
+                                                        {1, "reverse", "taolf"}}));
+    for (const auto& conversion : pending)
+        converter.Remember(conversion, conversion.Text == "x" ? std::nullopt : std::optional<std::string>("R"));
+    EXPECT_TRUE(converter.PendingConversions(rows).empty());
+    EXPECT_EQ(converter.ConvertCsvCell(1, "61tni"), "R");
+    EXPECT_EQ(converter.ConvertCsvCell(3, "x"), std::nullopt);
+    EXPECT_EQ(converter.ConvertRuleValue(3, rows[1]), "R");
+    EXPECT_TRUE(converter.RowHasErrors(rows[0]));
+    EXPECT_EQ(runs, 0);
 }
 
 TEST(RowConversion, TheCheckListNumbersLinesAndColumns) {

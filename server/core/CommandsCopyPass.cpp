@@ -41,6 +41,8 @@ win::FILETIME FromPlugin(const OpcQX_FILETIME& stamp) {
     return win::FILETIME{stamp.dwLowDateTime, stamp.dwHighDateTime};
 }
 
+bool IsNeverStamped(const OpcQX_FILETIME& stamp) { return stamp.dwLowDateTime == 0 && stamp.dwHighDateTime == 0; }
+
 // The tag record still holds the change the write pass distributed: the
 // plug-in set neither a value nor a quality since (either would have
 // stamped it anew). Such a record is left untouched for the pass, like an
@@ -147,6 +149,7 @@ int TCopyPass::CopyEntry(OpcQX_tag_t* record) {
 
 void TCopyPass::CopyValue(TTeg& tag, _ZaprosFT& r, OpcQX_tag_t* record, int32_t quality) {
     win::CriticalSectionLock lock(r.Lock);
+    const win::FILETIME before = r.TimeStamp;
     OpcQX_FILETIME stamp{};
     switch (qrv_getTagDataType(record)) {
         case OPCQX_TYPE_DATETIME: CopyDateTime(r, record, quality, stamp); break;
@@ -158,9 +161,11 @@ void TCopyPass::CopyValue(TTeg& tag, _ZaprosFT& r, OpcQX_tag_t* record, int32_t 
             break;
         default: CopyText(tag, r, record, quality, stamp); break;
     }
-    // The plug-in's quality and time stamp win over those of the conversion.
+    // The plug-in's quality and time stamp win over those of the conversion;
+    // a record the plug-in never stamped has no time of its own (0 would
+    // show as 1601), so the tag keeps the one it had.
     r.Quality = quality;
-    r.TimeStamp = FromPlugin(stamp);
+    r.TimeStamp = IsNeverStamped(stamp) ? before : FromPlugin(stamp);
     r.SuppliedTime = r.TimeStamp;
 }
 

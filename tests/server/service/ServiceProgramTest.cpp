@@ -835,7 +835,7 @@ TElement RegistersProject(std::vector<std::string> main, uint16_t simulatorPort,
         " if n == 3 then server.WriteTag('M.Ex." + lower + "', 11); server.WriteTag('M.Ex." + upper +
         "', 22) end end\r\n"
         "function OnClose() end\r\n";
-    const std::vector<std::string> tenth{"TegCalculation=true", "KoffA=0.1"};
+    const std::vector<std::string> tenth{"TegCalculation=true", "KoffA=0.1", "IsBoundMin=true", "BoundMin=0"};
     auto with = [](std::vector<std::string> lines, std::vector<std::string> more) {
         lines.insert(lines.end(), more.begin(), more.end());
         return lines;
@@ -919,7 +919,10 @@ TEST_F(ServedValuesProgram, ScaledIntegersAndCaseTwinsReachTheirOwnRegisterAsWri
     EXPECT_NE(served("Third").find(R"("value":"9","dataType":"Int32","status":0,)"), std::string::npos)
         << served("Third");
 
+    // Refused (beyond int16, below the bound), each named with its value.
+    observer.Publish("svc/tenth", "70000");
     observer.Publish("svc/tenth", "1.3");
+    observer.Publish("svc/tenth", "-3");
     observer.Publish("M.Ex." + lower, "55");
     observer.Publish("M.Ex." + upper, "66");
     EXPECT_TRUE(WaitFor([&] { return simulator.Register(1) == 13; }, 20s)) << simulator.Register(1);
@@ -948,6 +951,11 @@ TEST_F(ServedValuesProgram, ScaledIntegersAndCaseTwinsReachTheirOwnRegisterAsWri
                                 "M.Ex.TenthIec значения 13\n"})
         EXPECT_NE(log.find(std::string("Запись в ") + written), std::string::npos) << written << log;
     EXPECT_EQ(log.find("M.Ex.Third значения 29"), std::string::npos) << log;
+    for (const char* refused : {"70000", "-3"})
+        EXPECT_NE(log.find(std::string("Write of \"") + refused + "\" to M.Ex.TenthMqtt from topic \"svc/tenth\" refused"),
+                  std::string::npos) << refused << log;
+    EXPECT_EQ(log.find("значения \n"), std::string::npos) << "a write message without its value\n" << log;
+    EXPECT_EQ(simulator.Register(1), 13);
     StopRun(process);
 }
 

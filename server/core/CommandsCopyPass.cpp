@@ -12,6 +12,7 @@
 #include "core/MessageRouter.h"
 #include "core/NodeTimeText.h"
 #include "core/ObjectScriptEvents.h"
+#include "core/TagRecordTime.h"
 #include "core/TagValueConversion.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
@@ -40,8 +41,6 @@ constexpr size_t kDateTextBuffer = 254;
 win::FILETIME FromPlugin(const OpcQX_FILETIME& stamp) {
     return win::FILETIME{stamp.dwLowDateTime, stamp.dwHighDateTime};
 }
-
-bool IsNeverStamped(const OpcQX_FILETIME& stamp) { return stamp.dwLowDateTime == 0 && stamp.dwHighDateTime == 0; }
 
 // The tag record still holds the change the write pass distributed: the
 // plug-in set neither a value nor a quality since (either would have
@@ -161,11 +160,9 @@ void TCopyPass::CopyValue(TTeg& tag, _ZaprosFT& r, OpcQX_tag_t* record, int32_t 
             break;
         default: CopyText(tag, r, record, quality, stamp); break;
     }
-    // The plug-in's quality and time stamp win over those of the conversion;
-    // a record the plug-in never stamped has no time of its own (0 would
-    // show as 1601), so the tag keeps the one it had.
+    // The plug-in's quality and time stamp win over those of the conversion.
     r.Quality = quality;
-    r.TimeStamp = IsNeverStamped(stamp) ? before : FromPlugin(stamp);
+    r.TimeStamp = TimeFromTagRecord(stamp, before);
     r.SuppliedTime = r.TimeStamp;
 }
 

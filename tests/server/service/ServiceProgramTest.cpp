@@ -598,6 +598,24 @@ protected:
         EXPECT_EQ(exit->code, 0) << Err();
     }
 
+    // A master connected to the run's port that acknowledges every frame
+    // and whose data transfer is started.
+    void StartTransfer(int iecPort, std::unique_ptr<TestMaster>& master) {
+        ASSERT_TRUE(WaitFor([&] {
+            try {
+                master = std::make_unique<TestMaster>(iecPort);
+            } catch (...) {
+                return false;
+            }
+            return master->connected();
+        }, 20s));
+        master->acknowledgeEvery(1);
+        master->sendU(iec104::UFunction::StartDtAct);
+        ASSERT_TRUE(master->receiveUntil(
+            [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; },
+            5s));
+    }
+
     const int uaPort = iec104::test::freeTcpPort();
 };
 
@@ -649,18 +667,7 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
 
     std::unique_ptr<TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
-    master->acknowledgeEvery(1);
-    master->sendU(iec104::UFunction::StartDtAct);
-    ASSERT_TRUE(master->receiveUntil(
-        [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    ASSERT_NO_FATAL_FAILURE(StartTransfer(iecPort, master));
     // A point takes commands once the server has served its value; the
     // master interrogates until it has been served both set points.
     ASSERT_TRUE(WaitFor([&] {
@@ -930,18 +937,7 @@ TEST_F(ServedValuesProgram, ScaledIntegersAndCaseTwinsReachTheirOwnRegisterAsWri
         << simulator.Register(3) << " " << simulator.Register(4);
 
     std::unique_ptr<TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
-    master->acknowledgeEvery(1);
-    master->sendU(iec104::UFunction::StartDtAct);
-    ASSERT_TRUE(master->receiveUntil(
-        [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    ASSERT_NO_FATAL_FAILURE(StartTransfer(iecPort, master));
     ASSERT_TRUE(WaitFor([&] { return InterrogatedAddresses(*master).count(kIecAddress) == 1; }, 20s));
     master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, kIecAddress, FloatElement(1.3f)));
     EXPECT_TRUE(WaitFor([&] { return simulator.Register(2) == 13; }, 20s)) << simulator.Register(2);

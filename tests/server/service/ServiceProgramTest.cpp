@@ -598,17 +598,20 @@ protected:
         EXPECT_EQ(exit->code, 0) << Err();
     }
 
-    // A master connected to the run's port that acknowledges every frame
-    // and whose data transfer is started.
-    void StartTransfer(int iecPort, std::unique_ptr<TestMaster>& master) {
-        ASSERT_TRUE(WaitFor([&] {
+    // A master connected to the run's port once the run listens.
+    bool ConnectMaster(int iecPort, std::unique_ptr<TestMaster>& master) {
+        return WaitFor([&] {
             try {
                 master = std::make_unique<TestMaster>(iecPort);
             } catch (...) {
                 return false;
             }
             return master->connected();
-        }, 20s));
+        }, 20s);
+    }
+    // The same master acknowledging every frame, its data transfer started.
+    void StartTransfer(int iecPort, std::unique_ptr<TestMaster>& master) {
+        ASSERT_TRUE(ConnectMaster(iecPort, master));
         master->acknowledgeEvery(1);
         master->sendU(iec104::UFunction::StartDtAct);
         ASSERT_TRUE(master->receiveUntil(
@@ -1057,14 +1060,7 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
     std::unique_ptr<TestMaster> master;
-    EXPECT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    EXPECT_TRUE(ConnectMaster(iecPort, master));
     const std::string dropped = "spontaneous queue full";
     if (master) {
         master->sendU(iec104::UFunction::StartDtAct);

@@ -202,6 +202,20 @@ TEST(WriteValueConversion, ScaledIntegersRoundToPBeforeTheyTruncateBothWays) {
         EXPECT_EQ(wrongWrites, 0);
         EXPECT_EQ(wrongRoundTrips, 0);
     }
+    // Texts with one decimal at factors of tenths: d/10 written at k/10 is
+    // the raw value d/k, cut.
+    for (const int k : {1, 2, 11, 17}) {
+        SCOPED_TRACE("factor " + std::to_string(k) + "/10, fractional texts");
+        TTeg& tag = f.AddTag(device, "F" + std::to_string(k), OPCQX_TYPE_INT32);
+        tag.TegCalculation = true;
+        tag.KoffA = k / 10.0;
+        int wrong = 0;
+        for (int d = 1; d <= 3000; ++d) {
+            const std::string text = std::to_string(d / 10) + "." + std::to_string(d % 10);
+            wrong += ConvertWriteValue(tag, text, 6).Text != std::to_string(d / k);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
     // The cases of the faults, and fractions that are real ones still cut.
     struct TCase {
         int type;

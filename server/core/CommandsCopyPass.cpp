@@ -12,6 +12,7 @@
 #include "core/MessageRouter.h"
 #include "core/NodeTimeText.h"
 #include "core/ObjectScriptEvents.h"
+#include "core/TagRecordTime.h"
 #include "core/TagValueConversion.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
@@ -147,6 +148,7 @@ int TCopyPass::CopyEntry(OpcQX_tag_t* record) {
 
 void TCopyPass::CopyValue(TTeg& tag, _ZaprosFT& r, OpcQX_tag_t* record, int32_t quality) {
     win::CriticalSectionLock lock(r.Lock);
+    const win::FILETIME before = r.TimeStamp;
     OpcQX_FILETIME stamp{};
     switch (qrv_getTagDataType(record)) {
         case OPCQX_TYPE_DATETIME: CopyDateTime(r, record, quality, stamp); break;
@@ -160,7 +162,7 @@ void TCopyPass::CopyValue(TTeg& tag, _ZaprosFT& r, OpcQX_tag_t* record, int32_t 
     }
     // The plug-in's quality and time stamp win over those of the conversion.
     r.Quality = quality;
-    r.TimeStamp = FromPlugin(stamp);
+    r.TimeStamp = TimeFromTagRecord(stamp, before);
     r.SuppliedTime = r.TimeStamp;
 }
 

@@ -13,6 +13,7 @@
 #include "core/MessageRouter.h"
 #include "core/NodeStepTrace.h"
 #include "core/PluginHost.h"
+#include "core/TagRecordTime.h"
 #include "core/TagValueConversion.h"
 #include "core/TagWriteQueueing.h"
 #include "core/Teg.h"
@@ -205,7 +206,7 @@ void TDeviceWritePass::Refused(TTagWrite& write) {
     r.ValueText = text;
     r.StampSupplied = true;
     r.SuppliedQuality = qrv_getTagQwality(write.TagRecord);
-    r.SuppliedTime = win::FILETIME{stamp.dwLowDateTime, stamp.dwHighDateTime};
+    r.SuppliedTime = TimeFromTagRecord(stamp, r.TimeStamp);
     SetTagValueFromText(*write.Tag);
 }
 

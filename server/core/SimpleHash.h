@@ -1,15 +1,14 @@
 #pragma once
 // SimpleHash: a fixed number of buckets of (key, object) pairs in insertion
-// order. Adding finds an existing key without regard to letter case and
-// replaces its object; finding compares exactly. It does not own the
-// objects and has no lock of its own (TNameRegistry adds one).
+// order. Adding and finding compare the exact text, so names that differ
+// only in letter case are two entries; adding a key that is there replaces
+// its object. It does not own the objects and has no lock of its own
+// (TNameRegistry adds one).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "win/TextCase.h"
 
 namespace qrv {
 
@@ -26,7 +25,7 @@ public:
     void Add(const std::string& key, T* object) {
         auto& bucket = BucketOf(key);
         for (auto& pair : bucket) {
-            if (win::TextEqualsNoCase(pair.first, key)) {
+            if (pair.first == key) {
                 pair.second = object;
                 return;
             }

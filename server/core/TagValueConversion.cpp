@@ -8,6 +8,7 @@
 #include "core/CommNode.h"
 #include "core/CoreContext.h"
 #include "core/NumberParsing.h"
+#include "core/TagScaling.h"
 #include "core/Teg.h"
 #include "core/WriteQueue.h"
 #include "core/ZaprosFT.h"
@@ -61,7 +62,7 @@ std::optional<uint64_t> TruncUnsigned64(Real v) { return TruncUnsigned(v); }
 // Types 2 to 7: a decimal number truncated into a 32-bit slot, scaled and
 // bounded as a signed or unsigned 32-bit number.
 std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool isSigned,
-                                  bool scale) {
+                                  int precision, bool scale) {
     auto number = ParseDecimalNumber(text);
     if (!number) return std::nullopt;
     auto whole = TruncSigned(Real(*number));
@@ -69,7 +70,7 @@ std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool
     const uint32_t low = uint32_t(uint64_t(*whole));
     int64_t v = isSigned ? int64_t(int32_t(low)) : int64_t(low);
     if (scale) {
-        auto scaled = TruncSigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
+        auto scaled = TruncSigned(EngineeringValue(tag, Real(v), precision));
         if (!scaled) return std::nullopt;
         v = *scaled;
     }
@@ -78,34 +79,24 @@ std::optional<uint32_t> Convert32(const std::string& text, const TTeg& tag, bool
     return uint32_t(uint64_t(*bounded));
 }
 
-std::optional<int64_t> ConvertInt64(const std::string& text, const TTeg& tag, bool scale) {
+std::optional<int64_t> ConvertInt64(const std::string& text, const TTeg& tag, int precision, bool scale) {
     int64_t v = int64_t(ParseInt64Prefix(text));
     if (scale) {
-        auto scaled = TruncSigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
+        auto scaled = TruncSigned(EngineeringValue(tag, Real(v), precision));
         if (!scaled) return std::nullopt;
         v = *scaled;
     }
     return BoundInteger<int64_t>(v, tag, TruncSigned64);
 }
 
-std::optional<uint64_t> ConvertUInt64(const std::string& text, const TTeg& tag, bool scale) {
+std::optional<uint64_t> ConvertUInt64(const std::string& text, const TTeg& tag, int precision, bool scale) {
     uint64_t v = ParseInt64Prefix(text);
     if (scale) {
-        auto scaled = TruncUnsigned(Real(v) * Real(tag.KoffA) + Real(tag.KoffB));
+        auto scaled = TruncUnsigned(EngineeringValue(tag, Real(v), precision));
         if (!scaled) return std::nullopt;
         v = *scaled;
     }
     return BoundInteger<uint64_t>(v, tag, TruncUnsigned64);
-}
-
-// R(x): x rounded to P decimals, halves away from zero; none for NaN. A value
-// too large for the rounding has no digits at that scale and stays as it is.
-std::optional<Real> RoundToPrecision(Real x, int precision) {
-    if (std::isnan(x)) return std::nullopt;
-    const Real f = std::pow(10.0L, Real(-precision));
-    const Real shifted = x / f + (x < 0 ? -0.5L : 0.5L);
-    if (!std::isfinite(shifted) || std::fabs(shifted) >= kTwo63) return x;
-    return Real(int64_t(shifted)) * f;
 }
 
 bool Overflows(Real v, Real maxValue) { return std::isfinite(v) && std::fabs(v) > maxValue; }
@@ -119,12 +110,9 @@ std::optional<Real> ConvertReal(const std::string& text, const TTeg& tag, int pr
     if (!number || Overflows(Real(*number), maxValue)) return std::nullopt;
     Real v = asFloat ? Real(float(*number)) : Real(*number);
     if (scale) {
-        auto rv = RoundToPrecision(v, precision);
-        auto ra = RoundToPrecision(Real(tag.KoffA), precision);
-        auto rb = RoundToPrecision(Real(tag.KoffB), precision);
-        if (!rv || !ra || !rb) return std::nullopt;
-        v = *rv * *ra + *rb;
-        if (Overflows(v, maxValue)) return std::nullopt;
+        if (std::isnan(v)) return std::nullopt;
+        v = EngineeringValue(tag, v, precision);
+        if (std::isnan(v) || Overflows(v, maxValue)) return std::nullopt;
     }
     if (tag.IsBoundMin && double(v) < tag.BoundMin) v = Real(tag.BoundMin);
     if (tag.IsBoundMax && double(v) > tag.BoundMax) v = Real(tag.BoundMax);
@@ -171,16 +159,16 @@ void ConvertByType(TTeg& tag, _ZaprosFT& r, int precision, bool scale) {
             TSlot32 slot = Slot32Of(r, tag.Type);
             *slot.Prev = *slot.Value;
             const bool isSigned = tag.Type == 2 || tag.Type == 4 || tag.Type == 6;
-            *slot.Value = Convert32(text, tag, isSigned, scale).value_or(*slot.Prev);
+            *slot.Value = Convert32(text, tag, isSigned, precision, scale).value_or(*slot.Prev);
             return;
         }
         case 8:
             r.PrevInt64 = r.ValueInt64;
-            r.ValueInt64 = ConvertInt64(text, tag, scale).value_or(r.PrevInt64);
+            r.ValueInt64 = ConvertInt64(text, tag, precision, scale).value_or(r.PrevInt64);
             return;
         case 9:
             r.PrevUInt64 = r.ValueUInt64;
-            r.ValueUInt64 = ConvertUInt64(text, tag, scale).value_or(r.PrevUInt64);
+            r.ValueUInt64 = ConvertUInt64(text, tag, precision, scale).value_or(r.PrevUInt64);
             return;
         case 10: {
             r.PrevFloat = r.ValueFloat;

@@ -9,6 +9,7 @@
 
 #include "core/DoubleTexts.h"
 #include "core/NumberParsing.h"
+#include "core/TagScaling.h"
 #include "core/Teg.h"
 
 namespace qrv {
@@ -21,29 +22,8 @@ using TKind = TDeviceWriteValue::TKind;
 // The scaling runs in extended precision, where every 64-bit integer is exact.
 static_assert(std::numeric_limits<Real>::digits >= 64);
 
-constexpr Real kTwo63 = 9223372036854775808.0L;
-
-// x rounded to P decimals, halves away from zero. 10^P is exact (P is at
-// most 15), so a value on a bound stays on it; a value too large to have
-// digits at that scale (a whole number among them) stays as it is.
-Real RoundToPrecision(Real x, int precision) {
-    const Real scale = std::pow(10.0L, Real(precision));
-    const Real shifted = x * scale + (x < 0 ? -0.5L : 0.5L);
-    if (!std::isfinite(shifted) || std::fabs(shifted) >= kTwo63) return x;
-    return std::trunc(shifted) / scale;
-}
-
 bool OutOfBounds(const TTeg& tag, Real x) {
     return (tag.IsBoundMin && x < Real(tag.BoundMin)) || (tag.IsBoundMax && x > Real(tag.BoundMax));
-}
-
-// The engineering value scaled back into the device's units. A factor that
-// is 0, or rounds to 0, leaves the value unscaled.
-Real RawValue(const TTeg& tag, Real x, int precision) {
-    if (!tag.TegCalculation || tag.KoffA == 0) return x;
-    const Real a = RoundToPrecision(Real(tag.KoffA), precision);
-    const Real b = RoundToPrecision(Real(tag.KoffB), precision);
-    return a == 0 ? x : (x - b) / a;
 }
 
 // The whole numbers a type or a value slot holds: the largest magnitude

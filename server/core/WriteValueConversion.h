@@ -30,9 +30,9 @@ struct TDeviceWriteValue {
 //     Automation date (to the second, no time-zone shift);
 //   integer types: a finite decimal number (blanks, sign, exponent allowed),
 //     its engineering value truncated within what the tag's value slot
-//     holds, handed over as the raw whole number (truncated toward zero)
-//     within the type's range; a whole number text of a 64-bit tag stays
-//     exact;
+//     holds, handed over as the raw whole number (the scaled value rounded
+//     to P decimals, then truncated toward zero) within the type's range;
+//     a whole number text of a 64-bit tag stays exact;
 //   float, double: a decimal number ("inf" and "nan" stand for themselves),
 //     engineering and raw values within the type;
 //   any other type code (no tag is built with one): refused.

@@ -144,23 +144,21 @@ TContextArgument ResolveContextArgument(lua_State* L, int position, const std::s
 TTeg* ChooseTagByNumber(lua_State* L, const TTagCallContext& context, const std::string& prefix,
                         double number, TScriptMessage rangeText) {
     if (context.Tag) return context.Tag;
-    std::vector<TTeg*> tags;
-    if (context.SubDevice)
-        tags = OwnTags(*context.SubDevice);
-    else if (context.Device)
-        tags = OwnTags(*context.Device);
-    else if (context.Node)
-        tags = context.Node->AllTags;
-    else {
+    // The list is indexed where it lies: a script that walks every tag by
+    // number must not copy the list on each call.
+    const double index = std::trunc(number);
+    auto holds = [index](size_t count) { return index >= 0 && index < double(count); };
+    TTeg* tag = nullptr;
+    if (const TBaseDevice* owner = context.SubDevice ? context.SubDevice : context.Device) {
+        if (holds(owner->Tags.size())) tag = owner->Tags[size_t(index)].get();
+    } else if (context.Node) {
+        if (holds(context.Node->AllTags.size())) tag = context.Node->AllTags[size_t(index)];
+    } else {
         FailWithText(L, prefix, TScriptMessage::NoCallContext);
         return nullptr;
     }
-    const double index = std::trunc(number);
-    if (!(index >= 0 && index < double(tags.size()))) {
-        FailWithText(L, prefix, rangeText);
-        return nullptr;
-    }
-    return tags[size_t(index)];
+    if (!tag) FailWithText(L, prefix, rangeText);
+    return tag;
 }
 
 std::string ComposeRelativeTagName(const std::string& fullName, const std::string& relativeName,

@@ -259,6 +259,11 @@ TEST_F(RunModeWindow, ATagRowsValueDialogWritesThroughToTheWriteScript) {
     ASSERT_TRUE(W().ServerRunning);
     QTableView* list = form->lvRunTime;
     ASSERT_EQ(Cell(list, 2, 0), "P.S.Target");
+    // Seen is not written before the dialog: read passes leave it its time,
+    // no date of 1601.
+    ASSERT_TRUE(Until([&] { return Cell(list, 0, 3).toInt() > 2; })) << Cell(list, 0, 3).toStdString();
+    EXPECT_FALSE(Cell(list, 1, 5).isEmpty());
+    EXPECT_FALSE(Cell(list, 1, 5).contains("1601")) << Cell(list, 1, 5).toStdString();
     const QModelIndex target = list->model()->index(2, 0);
     list->setCurrentIndex(target);
 

@@ -187,6 +187,23 @@ TEST_F(ReadPathTest, CopyTakesEveryTypeWithThePluginsQualityAndTime) {
     }
 }
 
+// A tag record that the plug-in never set has no time of its own (its 0
+// would be shown as 1601): the tag keeps the time it had, while a tag the
+// plug-in stamped takes the plug-in's time.
+TEST_F(ReadPathTest, ATagRecordThePluginNeverSetLeavesTheTagItsTime) {
+    TTeg& untouched = f.AddTag(device, "Untouched", OPCQX_TYPE_INT32, "keepUntouched");
+    TTeg& stamped = f.AddTag(device, "Stamped", OPCQX_TYPE_INT32);
+    f.Start();
+    const win::FILETIME built = FileTimeOf(2024, 3, 1, 10, 0, 0);
+    for (TTeg* tag : {&untouched, &stamped}) tag->RequestRecord->TimeStamp = built;
+
+    f.driver->HandlePluginDevice(device);
+
+    EXPECT_EQ(untouched.RequestRecord->Quality, kQualityNeverRead);
+    EXPECT_EQ(win::FileTimeToUInt64(untouched.RequestRecord->TimeStamp), win::FileTimeToUInt64(built));
+    EXPECT_EQ(stamped.RequestRecord->TimeStamp.dwHighDateTime, 30000000u);
+}
+
 TEST_F(ScriptedReadPathTest, SubDeviceWhoseTaktIsNotDueIsLeftOut) {
     NoteOnRead(f.AddTag(device, "T1", OPCQX_TYPE_INT32));
     TSubDevice& sub = f.AddSubDevice(device, "S1");

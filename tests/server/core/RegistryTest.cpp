@@ -59,14 +59,34 @@ TEST(SimpleHash, CollidingKeysAreKeptApartAndFoundExactly) {
     EXPECT_EQ(table.Find("N1.D1.missing"), nullptr);
 }
 
-TEST(SimpleHash, OtherLetterCaseInTheSameBucketReplacesTheObject) {
+// Names that differ only in letter case are two entries, whether or not
+// they share a bucket, in every registry.
+TEST(NameRegistries, CaseTwinsAreTwoEntriesEachFoundByItsOwnName) {
     const auto [lower, upper] = CollidingKeys(3, true);
     ASSERT_FALSE(upper.empty());
     SimpleHash<TTeg> table(3);
     table.Add(lower, ObjectAt<TTeg>(1));
     table.Add(upper, ObjectAt<TTeg>(2));
-    EXPECT_EQ(table.Find(lower), ObjectAt<TTeg>(2));  // the stored key stays
-    EXPECT_EQ(table.Find(upper), nullptr);
+    EXPECT_EQ(table.Find(lower), ObjectAt<TTeg>(1));
+    EXPECT_EQ(table.Find(upper), ObjectAt<TTeg>(2));
+
+    TNameRegistries registries;
+    registries.CreateTagRegistry(1);
+    registries.CreateUANodeRegistry(1);
+    registries.CreateMQTTTopicRegistry(1);
+    const std::pair<std::string, uintptr_t> twins[] = {{"P.G.Tag", 1}, {"P.G.TAG", 2}};
+    for (const auto& [name, n] : twins) {
+        registries.AddTagToRegistry(name, ObjectAt<TTeg>(n));
+        registries.AddUANode("ns=1;s=" + name, ObjectAt<TTeg>(n));
+        registries.AddMQTTTopic(name, ObjectAt<_ZaprosFT>(n));
+    }
+    for (const auto& [name, n] : twins) {
+        EXPECT_EQ(registries.FindTagByName(name), ObjectAt<TTeg>(n)) << name;
+        EXPECT_EQ(registries.FindUANode("ns=1;s=" + name), ObjectAt<TTeg>(n)) << name;
+        EXPECT_EQ(registries.FindMQTTTopic(name), ObjectAt<_ZaprosFT>(n)) << name;
+    }
+    EXPECT_EQ(registries.FindTagByName("P.G.tag"), nullptr);
+    EXPECT_EQ(registries.GetMQTTTopicNames().size(), 2u);
 }
 
 TEST(SimpleHash, ZeroBucketsMeansOne) {

@@ -304,6 +304,25 @@ TEST_F(WritePathTest, TheDeviceGetsTheRawValueTheCheckTested) {
     EXPECT_EQ(tags[6]->RequestRecord->ValueUInt64, 0u);
 }
 
+// A script's value that is not handed over, on a tag record the plug-in
+// never set: the tag keeps the time the write gave it, not the record's 0.
+TEST_F(WritePathTest, AValueNotHandedOverToANeverSetRecordKeepsTheWritesTime) {
+    TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT16);
+    f.Start();
+    TWriteEntry entry;
+    entry.ValueText = "40000";
+    entry.Stamped = true;
+    entry.Quality = kQualityGood;
+    entry.TimeStamp = FileTimeOf(2024, 3, 1, 10, 0, 0);
+    entry.FromScript = true;
+    SetWriteTags(tag, entry);
+
+    WriteStep();
+
+    EXPECT_THAT(f.PluginLines(), ElementsAre());
+    EXPECT_EQ(win::FileTimeToUInt64(tag.RequestRecord->TimeStamp), win::FileTimeToUInt64(entry.TimeStamp));
+}
+
 TEST_F(WritePathTest, NothingHandedOverCallsNoPlugin) {
     TTeg& tag = f.AddTag(device, "T1", OPCQX_TYPE_INT32);
     tag.IsBoundMax = true;

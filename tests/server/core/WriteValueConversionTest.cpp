@@ -5,6 +5,7 @@
 
 #include "PathsFixture.h"
 #include "core/DoubleTexts.h"
+#include "core/TagValueConversion.h"
 #include "core/WriteValueConversion.h"
 
 namespace qrv::test {
@@ -167,6 +168,92 @@ TEST(WriteValueConversion, PrecisionOf15IsTakenAndAboveItFallsBackTo6) {
     EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 15).Double, 1.123456789);
     EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", 16).Double, 1.123457);
     EXPECT_DOUBLE_EQ(ConvertWriteValue(tag, "1.123456789", -1).Double, 1.123457);
+}
+
+// An integer tag's scaled value is rounded to P decimals before the type
+// truncates it, reading and writing alike: a factor such as 0.3 lies below
+// itself as a double, and the truncation of 2.9999... or 29.9999... would be
+// one count short. Every whole raw value and every whole engineering value of
+// a range is checked against exact integer arithmetic (the factor is k/100;
+// no quotient has a fraction close enough to 1 for the rounding to lift it).
+TEST(WriteValueConversion, ScaledIntegersRoundToPBeforeTheyTruncateBothWays) {
+    TPathsFixture f;
+    TDevice& device = f.AddDevice("D1");
+    for (const int k : {30, 60, 70, 15, 110}) {
+        SCOPED_TRACE("factor " + std::to_string(k) + "/100");
+        TTeg& tag = f.AddTag(device, "T" + std::to_string(k), OPCQX_TYPE_INT32);
+        tag.CreateRequestRecord();
+        tag.TegCalculation = true;
+        tag.KoffA = k / 100.0;
+        int wrongReads = 0, wrongWrites = 0, wrongRoundTrips = 0;
+        for (int v = 1; v <= 3000; ++v) {
+            tag.RequestRecord->ValueText = std::to_string(v);
+            SetTagValueFromText(tag, 6, win::FILETIME{});
+            wrongReads += tag.RequestRecord->ValueInt32 != v * k / 100;
+            const TDeviceWriteValue raw = ConvertWriteValue(tag, std::to_string(v), 6);
+            wrongWrites += raw.Text != std::to_string(v * 100 / k);
+            // What the device was given reads back as the value written
+            // wherever the factor lets a raw value give it.
+            tag.RequestRecord->ValueText = raw.Text;
+            SetTagValueFromText(tag, 6, win::FILETIME{});
+            wrongRoundTrips += (v * 100 % k == 0) && tag.RequestRecord->ValueInt32 != v;
+        }
+        EXPECT_EQ(wrongReads, 0);
+        EXPECT_EQ(wrongWrites, 0);
+        EXPECT_EQ(wrongRoundTrips, 0);
+    }
+    // Texts with one decimal at factors of tenths: d/10 written at k/10 is
+    // the raw value d/k, cut.
+    for (const int k : {1, 2, 11, 17}) {
+        SCOPED_TRACE("factor " + std::to_string(k) + "/10, fractional texts");
+        TTeg& tag = f.AddTag(device, "F" + std::to_string(k), OPCQX_TYPE_INT32);
+        tag.TegCalculation = true;
+        tag.KoffA = k / 10.0;
+        int wrong = 0;
+        for (int d = 1; d <= 3000; ++d) {
+            const std::string text = std::to_string(d / 10) + "." + std::to_string(d % 10);
+            wrong += ConvertWriteValue(tag, text, 6).Text != std::to_string(d / k);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The cases of the faults, and fractions that are real ones still cut.
+    struct TCase {
+        int type;
+        double a, b;
+        const char* written;
+        const char* raw;      // handed to the device
+        const char* readRaw;  // a raw value read
+        int read;
+    };
+    const TCase cases[] = {
+        {OPCQX_TYPE_INT32, 0.3, 0, "9", "30", "10", 3},
+        {OPCQX_TYPE_INT32, 0.7, 0, "7", "10", "10", 7},
+        {OPCQX_TYPE_INT16, 0.1, 0, "1.3", "13", "13", 1},
+        {OPCQX_TYPE_INT16, 0.2, 0, "1.4", "7", "7", 1},
+        {OPCQX_TYPE_INT16, 1.7, 0, "5.1", "3", "3", 5},
+        {OPCQX_TYPE_INT16, 1.1, 0, "-3.3", "-3", "-3", -3},
+        {OPCQX_TYPE_INT32, 1, 0, "3.5", "3", "3", 3},
+        {OPCQX_TYPE_INT32, 0.5, 0.3, "2.05", "3", "7", 3},
+        {OPCQX_TYPE_INT64, 0.3, 0, "9", "30", "10", 3},
+        {OPCQX_TYPE_UINT64, 0.3, 0, "9", "30", "10", 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " x" + std::to_string(c.a) + " '" + c.written + "'");
+        TTeg& tag = f.AddTag(device, std::string("C") + c.written + std::to_string(c.type), c.type);
+        tag.CreateRequestRecord();
+        tag.TegCalculation = true;
+        tag.KoffA = c.a;
+        tag.KoffB = c.b;
+        EXPECT_EQ(ConvertWriteValue(tag, c.written, 6).Text, c.raw);
+        tag.RequestRecord->ValueText = c.readRaw;
+        SetTagValueFromText(tag, 6, win::FILETIME{});
+        const _ZaprosFT& r = *tag.RequestRecord;
+        const int64_t read = c.type == OPCQX_TYPE_INT16   ? r.ValueInt16
+                             : c.type == OPCQX_TYPE_INT64 ? r.ValueInt64
+                             : c.type == OPCQX_TYPE_UINT64 ? int64_t(r.ValueUInt64)
+                                                           : r.ValueInt32;
+        EXPECT_EQ(read, c.read);
+    }
 }
 
 TEST(DoubleTexts, FormatDoubleByPrecision) {

@@ -61,6 +61,23 @@ TEST_F(TagFunctionsTest, WriteTagQueuesAStructuredScriptEntry) {
     EXPECT_EQ(T->RequestRecord->Quality, kQualityNeverRead);  // nothing changes locally
 }
 
+// Names that differ only in letter case, in one bucket of the registry:
+// each write goes to its own tag, and a third spelling finds none.
+TEST_F(TagFunctionsTest, CaseTwinsAreWrittenEachByItsOwnName) {
+    core_.Registries.CreateTagRegistry(1);
+    TTeg* lower = AddTag(*D, "Tag", 6);
+    TTeg* upper = AddTag(*D, "TAG", 6);
+    Bind(N, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Run("return server.WriteTag('N.D.Tag', 1)"), "false");
+    EXPECT_EQ(Run("return server.WriteTag('N.D.TAG', 2)"), "false");
+    EXPECT_EQ(Run("return server.WriteTag('N.D.tag', 3)"), "error: WriteTag : тег не найден N.D.tag");
+    ASSERT_EQ(WritesOf(*N).Size(), 2u);
+    EXPECT_EQ(WritesOf(*N)[0].Tag, lower);
+    EXPECT_EQ(WritesOf(*N)[0].ValueText, "1");
+    EXPECT_EQ(WritesOf(*N)[1].Tag, upper);
+    EXPECT_EQ(WritesOf(*N)[1].ValueText, "2");
+}
+
 TEST_F(TagFunctionsTest, SilentWritesReturnFalseAndQueueNothing) {
     Bind(N, nullptr, nullptr, nullptr);
     EXPECT_EQ(Run("return server.WriteTag('N.D.G.T2', 0/0)"), "false");

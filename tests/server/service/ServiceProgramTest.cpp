@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "ServiceTools.h"
+#include "ModbusTcpServer.h"
 #include "TestMaster.h"
 #include "platform/opcua/peer/PeerProcess.h"
 #include "support/CrashDumps.h"
@@ -27,6 +28,7 @@
 #include "support/MqttObserver.h"
 #include "support/ProcessStats.h"
 #include "config/ScriptTextCodec.h"
+#include "core/SimpleHash.h"
 #include "server/app/core/ProjectFixture.h"
 #include "win/Process.h"
 #include "win/UniqueFd.h"
@@ -651,6 +653,27 @@ protected:
         EXPECT_EQ(exit->code, 0) << Err();
     }
 
+    // A master connected to the run's port once the run listens.
+    bool ConnectMaster(int iecPort, std::unique_ptr<TestMaster>& master) {
+        return WaitFor([&] {
+            try {
+                master = std::make_unique<TestMaster>(iecPort);
+            } catch (...) {
+                return false;
+            }
+            return master->connected();
+        }, 20s);
+    }
+    // The same master acknowledging every frame, its data transfer started.
+    void StartTransfer(int iecPort, std::unique_ptr<TestMaster>& master) {
+        ASSERT_TRUE(ConnectMaster(iecPort, master));
+        master->acknowledgeEvery(1);
+        master->sendU(iec104::UFunction::StartDtAct);
+        ASSERT_TRUE(master->receiveUntil(
+            [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; },
+            5s));
+    }
+
     const int uaPort = iec104::test::freeTcpPort();
 };
 
@@ -702,18 +725,7 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
 
     std::unique_ptr<TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
-    master->acknowledgeEvery(1);
-    master->sendU(iec104::UFunction::StartDtAct);
-    ASSERT_TRUE(master->receiveUntil(
-        [](const iec104::test::Received& frame) { return frame.function == iec104::UFunction::StartDtCon; }, 5s));
+    ASSERT_NO_FATAL_FAILURE(StartTransfer(iecPort, master));
     // A point takes commands once the server has served its value; the
     // master interrogates until it has been served both set points.
     ASSERT_TRUE(WaitFor([&] {
@@ -870,6 +882,158 @@ TEST_F(ServedValuesProgram, ScaledAnd64BitWritesReachTheDeviceAsConfirmed) {
     StopRun(process);
 }
 
+// A test that ends early takes its run with it; nothing once it stopped.
+struct TRunEndsWithTheTest {
+    win::TProcess& Process;
+    ~TRunEndsWithTheTest() {
+        Process.Terminate();
+        Process.Wait(10000);
+    }
+};
+
+// The project's tag count, the bucket count of its name registries.
+constexpr uint32_t kRegistersProjectTags = 5;
+
+// Two names that differ only in letter case and whose full names share a
+// bucket of the registries, where a registry that ignored letter case
+// would take one for the other.
+std::pair<std::string, std::string> CaseTwins() {
+    for (int i = 0;; ++i) {
+        const std::string number = i ? std::to_string(i) : "";
+        if (SimpleHashBucket("M.Ex.Tag" + number, kRegistersProjectTags) ==
+            SimpleHashBucket("M.Ex.TAG" + number, kRegistersProjectTags))
+            return {"Tag" + number, "TAG" + number};
+    }
+}
+
+// A device of holding registers in a Modbus simulator, so that the test sees
+// what each write handed over. Its tags are registers 0 on, in order:
+// Third (int32 x0.3), TenthMqtt and TenthIec (int16 x0.1) and the case
+// twins, subscribed to topics of their full names. The script of P.S writes
+// the twins once, at its third cycle.
+TElement RegistersProject(std::vector<std::string> main, uint16_t simulatorPort, int iecAddress) {
+    const auto [lower, upper] = CaseTwins();
+    const std::string script =
+        "n = 0\r\n"
+        "function OnInit() end\r\n"
+        "function OnBeforeReading() end\r\n"
+        "function OnAfterReading() n = n + 1\r\n"
+        " if n == 3 then server.WriteTag('M.Ex." + lower + "', 11); server.WriteTag('M.Ex." + upper +
+        "', 22) end end\r\n"
+        "function OnClose() end\r\n";
+    const std::vector<std::string> tenth{"TegCalculation=true", "KoffA=0.1", "IsBoundMin=true", "BoundMin=0"};
+    auto with = [](std::vector<std::string> lines, std::vector<std::string> more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    const TElement registers{
+        {"Category=Device", "NameInTree=Ex", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
+         "SubTypeDevice=REGISTERS", "ReadingInterval=50", "TReadingInterval=ms", "AnswerTimeOut=300"},
+        {Tag("Third", "int32", {"TegCalculation=true", "KoffA=0.3"}),
+         Tag("TenthMqtt", "int16", with(tenth, {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=svc/tenth"})),
+         Tag("TenthIec", "int16",
+             with(tenth, {"IEC104_Connect=true", "IEC104_Address=" + std::to_string(iecAddress), "IEC104_Write=true"})),
+         Tag(lower, "int32", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=M.Ex." + lower}),
+         Tag(upper, "int32", {"MQTT_Subscribe=true", "MQTT_SubscribeTopic=M.Ex." + upper})}};
+    const TElement tcp{{"Category=Bus", "NameInTree=M", "Level=1", "TypeNode=TCPIP", "Enabled=true",
+                        "IPAddress=127.0.0.1", "IPPort=" + std::to_string(simulatorPort)},
+                       {registers}};
+    const TElement writer{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
+                           "SubTypeDevice=SCRIPT", "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
+                           "SourceCodeScript=" + config::EncodeScriptText(script)},
+                          {}};
+    const TElement program{{"Category=Bus", "NameInTree=P", "Level=1", "TypeNode=PROGRAM", "Enabled=true"}, {writer}};
+    std::vector<std::string> mainLines{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true",
+                                       "LogInfo=true",  "LogError=true",     "LogWrite=true"};
+    mainLines.insert(mainLines.end(), main.begin(), main.end());
+    return {mainLines, {tcp, program}};
+}
+
+// What the device gets and what is served of it, through every side: a
+// scaled integer is written and read as the value it is (9 at x0.3 is 30 in
+// the device, 30 is served as 9, 10 as 3; 1.3 at x0.1 is 13 from MQTT and
+// IEC 104 alike), and each of two names that differ only in letter case
+// reaches its own register from a script, OPC UA and MQTT.
+TEST_F(ServedValuesProgram, ScaledIntegersAndCaseTwinsReachTheirOwnRegisterAsWritten) {
+    ASSERT_EQ(PeerProcess::MissingNode(), "");
+    drivers::testing::TModbusTcpServer simulator;
+    simulator.SetRegister(0, 10);
+    TTempFolder brokerFolder;
+    qrvtest::TMosquittoBroker broker(brokerFolder.Path(), {{"qrv", "secret"}, {"observer", "watch"}});
+    ASSERT_TRUE(broker.Running()) << broker.Log();
+    qrvtest::TMqttObserver observer(broker.Port(), "observer", "watch");
+    ASSERT_TRUE(observer.Subscribed());
+    const int iecPort = iec104::test::freeTcpPort();
+    constexpr int kIecAddress = 7;
+    const std::string plugins = data + "/SERVERPLUGINS/INPOUT/";
+    fs::create_directories(plugins);
+    fs::copy_file(QRV_REGISTERS_PLUGIN, plugins + "qrvplugin-registers.spl");
+    // The package's texts are not what the test is about: the SCRIPT ones serve.
+    fs::copy_file(program + "/qrvplugin-script.pcf", plugins + "qrvplugin-registers.pcf");
+    StartConfiguration(RegistersProject(WithBroker({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort),
+                                                    "IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                                   broker.Port()),
+                                        simulator.Port(), kIecAddress));
+    win::TUniqueFd listener;
+    win::TProcess process;
+    const TRunEndsWithTheTest ending{process};
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const auto [lower, upper] = CaseTwins();
+    ASSERT_TRUE(broker.WaitForLog("M.Ex." + upper + " (QoS 0)")) << broker.Log();
+    auto served = [&](const std::string& tag) {
+        return LineWith(Ua(R"({"reads":["ns=1;s=M.Ex.)" + tag + R"("]})"), "M.Ex." + tag);
+    };
+    auto write = [](const std::string& tag, const std::string& value) {
+        return R"({"nodeId":"ns=1;s=M.Ex.)" + tag + R"(","dataType":"Int32","value":)" + value + "}";
+    };
+    // Raw 10 at x0.3.
+    ASSERT_TRUE(WaitFor([&] { return served("Third").find(R"("value":"3","dataType":"Int32","status":0,)") !=
+                                     std::string::npos; }, 30s))
+        << served("Third") << ServerLog();
+    // The twins from the script.
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(3) == 11 && simulator.Register(4) == 22; }, 20s))
+        << simulator.Register(3) << " " << simulator.Register(4) << ServerLog();
+
+    auto lines = Ua(R"({"writes":[)" + write("Third", "9") + "," + write(lower, "33") + "," + write(upper, "44") +
+                    "]}");
+    EXPECT_EQ(Occurrences(::testing::PrintToString(lines), R"(\"status\":0})"), 3u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(0) == 30; }, 20s)) << simulator.Register(0);
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(3) == 33 && simulator.Register(4) == 44; }, 20s))
+        << simulator.Register(3) << " " << simulator.Register(4);
+    // Read from the device again, 30 is the 9 written.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NE(served("Third").find(R"("value":"9","dataType":"Int32","status":0,)"), std::string::npos)
+        << served("Third");
+
+    // Refused (beyond int16, below the bound), each named with its value.
+    observer.Publish("svc/tenth", "70000");
+    observer.Publish("svc/tenth", "1.3");
+    observer.Publish("svc/tenth", "-3");
+    observer.Publish("M.Ex." + lower, "55");
+    observer.Publish("M.Ex." + upper, "66");
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(1) == 13; }, 20s)) << simulator.Register(1);
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(3) == 55 && simulator.Register(4) == 66; }, 20s))
+        << simulator.Register(3) << " " << simulator.Register(4);
+
+    std::unique_ptr<TestMaster> master;
+    ASSERT_NO_FATAL_FAILURE(StartTransfer(iecPort, master));
+    ASSERT_TRUE(WaitFor([&] { return InterrogatedAddresses(*master).count(kIecAddress) == 1; }, 20s));
+    master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, kIecAddress, FloatElement(1.3f)));
+    EXPECT_TRUE(WaitFor([&] { return simulator.Register(2) == 13; }, 20s)) << simulator.Register(2);
+
+    const std::string log = ServerLog();
+    for (const char* written : {"M.Ex.Third значения 30\n", "M.Ex.TenthMqtt значения 13\n",
+                                "M.Ex.TenthIec значения 13\n"})
+        EXPECT_NE(log.find(std::string("Запись в ") + written), std::string::npos) << written << log;
+    EXPECT_EQ(log.find("M.Ex.Third значения 29"), std::string::npos) << log;
+    for (const char* refused : {"70000", "-3"})
+        EXPECT_NE(log.find(std::string("Write of \"") + refused + "\" to M.Ex.TenthMqtt from topic \"svc/tenth\" refused"),
+                  std::string::npos) << refused << log;
+    EXPECT_EQ(log.find("значения \n"), std::string::npos) << "a write message without its value\n" << log;
+    EXPECT_EQ(simulator.Register(1), 13);
+    StopRun(process);
+}
+
 // A megabyte string written ten times over OPC UA and ten times over MQTT:
 // the process holds the value, not every text ever made of it, and its main
 // thread stays idle.
@@ -972,14 +1136,7 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
     std::unique_ptr<TestMaster> master;
-    EXPECT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    EXPECT_TRUE(ConnectMaster(iecPort, master));
     const std::string dropped = "spontaneous queue full";
     if (master) {
         master->sendU(iec104::UFunction::StartDtAct);

@@ -64,6 +64,18 @@ TEST_F(GroupOperations, RenameOfTickedTagsKeepsNameEqualAndSkipsClashes) {
     clash.Apply(OpRename, settings);
     clash.WriteBack(tree);
     EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Sensor1", "Sensor2", "Sensor3"}));
+
+    // A name the server refuses is not given either.
+    GroupOperationsWork refused(tree, group);
+    for (const char* name : {"Sensor1", "Sensor3"}) refused.SetChecked(Item(refused, name), true);
+    settings.RenameSearch = "Sensor1";
+    settings.RenameReplace = "Sensor.1";
+    refused.Apply(OpRename, settings);
+    settings.RenameSearch = "Sensor3";
+    settings.RenameReplace = "Sensor_3";
+    refused.Apply(OpRename, settings);
+    refused.WriteBack(tree);
+    EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Sensor1", "Sensor2", "Sensor_3"}));
 }
 
 TEST_F(GroupOperations, CodesAndOnlyTheAppliedKeysAreWritten) {

@@ -213,16 +213,11 @@ void TPluginPackageReader::TakeDescription(const std::string& path, _PluginPrope
 }
 
 std::string TPluginPackageReader::DescriptionNameRefusal(const cJSON* description) const {
-    // A list member, the member each of its elements is, and the kind of element.
-    static const struct {
-        const char* List;
-        const char* Element;
-        const char* Category;
-    } kLists[] = {{"devices", "device", "Device"},
-                  {"subdevices", "subdevice", "SubDevice"},
-                  {"groups", "group", "Group"},
-                  {"tags", "tag", "Teg"},
-                  {"singletags", "tag", "Teg"}};
+    // The members that list elements, with the kind of their elements. Keys
+    // are matched as the adds of the main window match them: in any letter
+    // case, and every object in a list is one of its elements.
+    static const std::pair<const char*, const char*> kLists[] = {
+        {"devices", "Device"}, {"subdevices", "SubDevice"}, {"groups", "Group"}, {"tags", "Teg"}, {"singletags", "Teg"}};
     struct TDue {
         const cJSON* Object;
         std::string Path;
@@ -231,13 +226,13 @@ std::string TPluginPackageReader::DescriptionNameRefusal(const cJSON* descriptio
     while (!due.empty()) {
         const TDue next = std::move(due.back());
         due.pop_back();
-        for (const auto& list : kLists) {
-            const cJSON* elements = cJSON_GetObjectItemCaseSensitive(next.Object, list.List);
+        for (const auto& [list, category] : kLists) {
+            const cJSON* elements = cJSON_GetObjectItem(next.Object, list);
             for (const cJSON* m = cJSON_IsObject(elements) ? elements->child : nullptr; m; m = m->next) {
-                if (!cJSON_IsObject(m) || !m->string || std::string_view(m->string) != list.Element) continue;
-                const cJSON* item = cJSON_GetObjectItemCaseSensitive(m, "name");
+                if (!cJSON_IsObject(m)) continue;
+                const cJSON* item = cJSON_GetObjectItem(m, "name");
                 const std::string name = cJSON_IsString(item) ? item->valuestring : "";
-                if (const char* refusal = config::ElementNameRefusal(list.Category, name))
+                if (const char* refusal = config::ElementNameRefusal(category, name))
                     return services_.Translate(refusal) + ": \"" + name + "\"" +
                            (next.Path.empty() ? "" : " (" + next.Path + ")");
                 due.push_back({m, next.Path.empty() ? name : next.Path + "/" + name});

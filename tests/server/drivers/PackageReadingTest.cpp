@@ -223,6 +223,9 @@ TEST_F(PackageReadingTest, ADescriptionWhoseNamesBreakTheServersRuleIsRefused) {
          "[В имени группы не должно быть точки]: \"G.1\" (RTU)"},
         {description("RTU", R"(,"singletags":{"tag":{"name":"x.y"}})"),
          "[В имени тега не должно быть точки]: \"x.y\" (RTU)"},
+        // As the main window reads them: keys in any case, any member of a list.
+        {description("RTU", R"(,"Tags":{"other":{"Name":"p.q"}})"),
+         "[В имени тега не должно быть точки]: \"p.q\" (RTU)"},
         {"{not json", "[раздел] \"Properties\": [не является JSON]"},
         {description("RTU", R"(,"groups":{"group":{"name":"G","description":"a.b \" c"}})"), ""},
     };

@@ -96,6 +96,17 @@ TEST_P(DrivercraftProgram, CloseAsksAboutUnsavedWork) {
     EXPECT_EQ(ChildNames(statics->FirstChild()), std::vector<std::string>{"Tag1"});
 }
 
+// On a data folder used for the first time the open dialog shows the
+// templates folder itself, made for it.
+TEST_P(DrivercraftProgram, TheFirstOpenShowsTheTemplatesFolder) {
+    ASSERT_FALSE(std::filesystem::exists(Templates()));
+    EXPECT_EQ(Run("ru", "start:Загрузить протокол|see:Типы файлов:|shot:" +
+                            qrvtest::ScreenshotPath(GetParam() + "-drivercraft-first-open.png") +
+                            "|key:Esc|close:Drivercraft"),
+              0);
+    EXPECT_TRUE(std::filesystem::is_directory(Templates()));
+}
+
 // A group copied and pasted beside itself through the tree's context menu,
 // then saved by the toolbar: the copy and its tags take identifiers of
 // their own in the static group.

@@ -68,12 +68,11 @@ TEST_F(GroupOperations, RenameOfTickedTagsKeepsNameEqualAndSkipsClashes) {
     // A name the server refuses is not given either.
     GroupOperationsWork refused(tree, group);
     for (const char* name : {"Sensor1", "Sensor3"}) refused.SetChecked(Item(refused, name), true);
-    settings.RenameSearch = "Sensor1";
-    settings.RenameReplace = "Sensor.1";
-    refused.Apply(OpRename, settings);
-    settings.RenameSearch = "Sensor3";
-    settings.RenameReplace = "Sensor_3";
-    refused.Apply(OpRename, settings);
+    for (const auto& [search, replace] : {std::pair{"Sensor1", "Sensor.1"}, std::pair{"Sensor3", "Sensor_3"}}) {
+        settings.RenameSearch = search;
+        settings.RenameReplace = replace;
+        refused.Apply(OpRename, settings);
+    }
     refused.WriteBack(tree);
     EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Sensor1", "Sensor2", "Sensor_3"}));
 }

@@ -349,13 +349,15 @@ TEST_F(ScriptEditor, NoToolbarCaptionIsCut) {
     EXPECT_LE(compile->geometry().right(), window->width());
 }
 
-// The compile result is read whole at the opened size and when the window
-// is made larger: the message line is as high as its text and lies inside
-// its box, which lies inside the window.
-TEST_F(ScriptEditor, TheCompileResultShowsAWholeLineAtEverySize) {
+// The first compile in a fresh data folder names the faulty line, and the
+// result is read whole at the opened size and when the window is made
+// larger: the message line is as high as its text and lies inside its box,
+// which lies inside the window.
+TEST_F(ScriptEditor, AFreshFoldersFirstCompileShowsAWholeLineAtEverySize) {
+    std::filesystem::remove_all(Data / "SCRIPTFILES");
     Open("x = = 1\r\n");
     window->tbCompileClick();
-    ASSERT_FALSE(window->lblMessage->text().isEmpty());
+    ASSERT_EQ(window->lblMessage->text().toStdString(), "Ошибка компиляции в строке 1: unexpected symbol near '='");
     for (const QSize size : {QSize(962, 547), QSize(1300, 850)}) {
         window->resize(size);
         QApplication::processEvents();

@@ -201,14 +201,15 @@ bool TPluginPackageReader::ReadProtocolPackage(const std::string& path, _PluginP
 void TPluginPackageReader::TakeDescription(const std::string& path, _PluginProperties& entry) {
     std::string why;
     if (!entry.Description) {
-        why = services_.Translate("раздел") + " \"Properties\": " + services_.Translate("не является JSON");
+        why = services_.Translate("не является JSON");
     } else {
         why = DescriptionNameRefusal(reinterpret_cast<const cJSON*>(entry.Description));
         if (why.empty()) return;
         qrv_DeleteObject(entry.Description);
         entry.Description = nullptr;
     }
-    entry.DescriptionFault = services_.Translate(ProtocolPackageError) + ": " + FileNameOf(path) + ", " + why;
+    entry.DescriptionFault = services_.Translate(ProtocolPackageError) + ": " + FileNameOf(path) + ", " +
+                             services_.Translate("раздел") + " \"Properties\": " + why;
     services_.ShowServerMessage(entry.DescriptionFault);
 }
 

@@ -226,7 +226,7 @@ TEST_F(PackageReadingTest, ADescriptionWhoseNamesBreakTheServersRuleIsRefused) {
         // As the main window reads them: keys in any case, any member of a list.
         {description("RTU", R"(,"Tags":{"other":{"Name":"p.q"}})"),
          "[В имени тега не должно быть точки]: \"p.q\" (RTU)"},
-        {"{not json", "[раздел] \"Properties\": [не является JSON]"},
+        {"{not json", "[не является JSON]"},
         {description("RTU", R"(,"groups":{"group":{"name":"G","description":"a.b \" c"}})"), ""},
     };
     for (const Case& c : cases) {
@@ -237,7 +237,9 @@ TEST_F(PackageReadingTest, ADescriptionWhoseNamesBreakTheServersRuleIsRefused) {
         const _PluginProperties* entry = Load();
         ASSERT_NE(entry, nullptr) << c.properties;
         const std::string fault =
-            c.refusal.empty() ? "" : "[Ошибка загрузки описания протокола]: qrvplugin-Modbus.pcf, " + c.refusal;
+            c.refusal.empty() ? ""
+                              : "[Ошибка загрузки описания протокола]: qrvplugin-Modbus.pcf, [раздел] \"Properties\": " +
+                                    c.refusal;
         EXPECT_EQ(entry->Description == nullptr, !c.refusal.empty()) << c.properties;
         EXPECT_EQ(entry->DescriptionFault, fault) << c.properties;
         EXPECT_EQ(window.serverMessages, c.refusal.empty() ? std::vector<std::string>{} : std::vector{fault})

@@ -176,7 +176,7 @@ TEST_F(PluginStructureAddTest, ADeviceOfADescriptionNotTakenIsRefusedWithTheReas
     AddProtocol("modbus", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"N","tags":{"tag":{"name":"a.b"}}}}})");
     Load();
     BuildTree();
-    const std::string fault = "[Ошибка загрузки описания протокола]: qrvplugin-modbus.pcf, "
+    const std::string fault = "[Ошибка загрузки описания протокола]: qrvplugin-modbus.pcf, [раздел] \"Properties\": "
                               "[В имени тега не должно быть точки]: \"a.b\" (N)";
     EXPECT_EQ(window.serverMessages, std::vector<std::string>{fault});
     for (int i = 0; i < 2; ++i) EXPECT_EQ(AddPluginDevice(context, 0, host.tree, node), nullptr);

@@ -363,6 +363,25 @@ TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
     EXPECT_TRUE(steps.Done());
 }
 
+// The window's New and Open, by toolbar and menu, ask before unsaved work
+// would go; Cancel keeps it.
+TEST_F(Program, NewAndOpenAskFirstAndCancelKeepsTheWork) {
+    auto w = Open(true);
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    messages.threeWay = QuestionAnswer::Cancel;
+    for (QAction* command : {w->tbNewProtocol, w->mmCreate, w->tbOpenProtocol, w->mmOpen}) {
+        messages.asked.clear();
+        command->trigger();
+        EXPECT_EQ(messages.asked, std::vector<std::string>{"Файл изменен! Сохранить?"})
+            << command->objectName().toStdString();
+        EXPECT_EQ(statics->ChildCount(), 1u) << command->objectName().toStdString();
+    }
+    EXPECT_TRUE(dialogs.openFolders.empty());
+}
+
 TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {
     auto w = Open();
     w->ClickNode(w->Controller().ProtocolNode()->FirstChild());

@@ -36,7 +36,7 @@ void DriverConstructor::ClipboardCommand(int item) {
             return;
         case ClipPaste:
             if (const std::string refusal = clipboard_.LevelRefusalOn(current, services()); !refusal.empty()) {
-                services().ShowProgramMessage(refusal);
+                ShowRefusal(refusal);
                 return;
             }
             if (clipboard_.PasteInto(document_.Tree, current)) {

@@ -1,6 +1,7 @@
 #include "app/DriverConstructor.h"
 
 #include "app/NodeEditRules.h"
+#include "drivers/TextFold.h"
 #include "model/KeyLines.h"
 #include "model/NewProtocolTree.h"
 #include "model/NodeKinds.h"
@@ -76,7 +77,13 @@ void DriverConstructor::FormClose() {
     ClearProtocolTree(document_.Tree);
     ClearNodeClipboard();
     nodeview_.FreeNodeView();
+    // Without SERVERCFG the list could not be kept; the close goes on either way.
+    MakeOwnFolder(folders_.DataDir + "/SERVERCFG");
     reopen_.Write(ReopenFilePath());
+}
+
+void DriverConstructor::ShowRefusal(const std::string& refusal) const {
+    services().ShowProgramMessage(drivers::WithCapitalFirst(refusal));
 }
 
 void DriverConstructor::SelectAsCurrent(TreeNode* node) {
@@ -246,7 +253,7 @@ TreeNode* DriverConstructor::AddObject(int item) {
     const std::string refusal =
         parent ? ServerLevelRefusal(services(), CategoryAdded(item), parent->Level() + 1) : std::string();
     if (!refusal.empty()) {
-        services().ShowProgramMessage(refusal);
+        ShowRefusal(refusal);
     } else if (parent) {
         switch (item) {
             case AddDevice: added = AddProtocolDeviceNode(document_.Tree, parent, services()); break;

@@ -84,10 +84,12 @@ public:
     DriverConstructor& operator=(const DriverConstructor&) = delete;
 
     void FormShow();
-    // The window is asked to close: unsaved work is offered to be saved as
-    // the templates folder's package; false keeps the window (a save that
-    // did not succeed).
+    // The window is asked to close: false keeps it (MayDropWork).
     bool CloseQuery();
+    // Unsaved work is offered to be saved as the templates folder's package
+    // before it would be dropped: Yes saves it, No drops it, Cancel keeps it.
+    // False when the work is to stay (Cancel, or a save that was not made).
+    bool MayDropWork();
     void FormClose();
     // The protocol differs from what was last made new, opened or saved.
     bool HasUnsavedChanges() const { return DocumentImage() != savedImage_; }
@@ -144,10 +146,13 @@ public:
     void ClearNodeClipboard();
     void GroupOperationTags();
 
+    // New without asking (also what a failed open falls back to).
     void NewProtocol();
+    // The commands New, Open and a reopen item: each asks MayDropWork first.
+    void NewProtocolCommand();
     void OpenProtocol();
-    void OpenProtocolFile(const std::string& path);
     void ReopenItemChosen(size_t index);
+    void OpenProtocolFile(const std::string& path);
     // True when the package was written.
     bool SaveProtocol();
     void SaveProtocolToWorkFolder();
@@ -165,6 +170,8 @@ private:
     std::string Tr(const char* literal) const { return services().TranslateText(literal); }
     const ProgramServices& services() const { return document_.Services; }
     void Message(const char* literal) const { services().ShowProgramMessage(Tr(literal)); }
+    // A refusal of the server's rules (made to follow other words) shown on its own.
+    void ShowRefusal(const std::string& refusal) const;
     void LoadBuffers(TreeNode* node, const std::string& category);
     void Reject();
     void SelectAsCurrent(TreeNode* node);
@@ -175,9 +182,12 @@ private:
     void ResetForNewTree();
     // The package's Name when it may become a file name; else the refusal is shown.
     bool PackageName(std::string& name) const;
-    // The folder a save writes into: made when it lies in the tool's own data
-    // folder (the tool may be used before the server ever ran); false, with
-    // the folder named, when it cannot be had.
+    // A folder of the tool's own data folder is made when it is first needed
+    // (the tool may be used before the server ever ran); false when it is
+    // not there and cannot be made, or lies elsewhere and is missing.
+    bool IsOwnFolder(const std::string& folder) const;
+    bool MakeOwnFolder(const std::string& folder) const;
+    // The same, naming the folder in a message when it cannot be had.
     bool ReadyFolder(const std::string& folder);
     void PreparePagesForSave();
     // What a save writes of the protocol: tree, texts, node set, defaults.

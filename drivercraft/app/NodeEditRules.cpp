@@ -22,7 +22,11 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
         return false;
     };
     TreeNode* parent = node->Parent();
-    const auto nameFree = [&](const std::string& name) { return NameInTreeIsFree(parent, node, name); };
+    // The server's own name rule first, then the siblings'.
+    const auto nameRefusal = [&](const std::string& name, const char* taken) -> const char* {
+        if (const char* refusal = NodeNameRefusal(category, name)) return refusal;
+        return NameInTreeIsFree(parent, node, name) ? nullptr : taken;
+    };
     const auto writeCommon = [&](const std::string& name, const std::string& comment) {
         WriteKey(list, "NameInTree", name);
         WriteKey(list, "Name", name);
@@ -35,7 +39,7 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
         return true;
     }
     if (category == CategoryDevice) {
-        if (!nameFree(edits.Name)) return refuse("Такое имя устройства уже есть");
+        if (const char* refusal = nameRefusal(edits.Name, "Такое имя устройства уже есть")) return refuse(refusal);
         if (edits.DeviceId.empty()) return refuse("Идентификатор устройства должен быть определен");
         if (DeviceIdExists(node, edits.DeviceId)) return refuse("Такой идентификатор устройства уже есть");
         writeCommon(edits.Name, edits.Comment);
@@ -44,7 +48,7 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
         return true;
     }
     if (category == CategorySubDevice) {
-        if (!nameFree(edits.Name)) return refuse("Такое имя подустройства уже есть");
+        if (const char* refusal = nameRefusal(edits.Name, "Такое имя подустройства уже есть")) return refuse(refusal);
         const std::string id = TrimmedText(edits.SubDeviceId);
         if (id.empty()) return refuse("Идентификатор подустройства должен быть определен");
         if (SubDeviceIdExists(node, id)) return refuse("Такой идентификатор подустройства уже есть");
@@ -55,7 +59,7 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
         return true;
     }
     if (category == CategoryGroup) {
-        if (!nameFree(edits.Name)) return refuse("Такое имя группы уже есть");
+        if (const char* refusal = nameRefusal(edits.Name, "Такое имя группы уже есть")) return refuse(refusal);
         const std::string id = TrimmedText(edits.GroupId);
         if (!id.empty() && GroupIdExists(node, id)) return refuse("Такой идентификатор группы уже есть");
         writeCommon(edits.Name, edits.Comment);
@@ -66,7 +70,7 @@ bool ApplyNodeEdits(TreeNode* node, const std::string& category, const NodeEditB
     }
     if (category == CategoryTag || category == CategoryDynamicTag) {
         const TagPageValues& tag = edits.Tag;
-        if (!nameFree(tag.Name)) return refuse("Такое имя тега уже есть");
+        if (const char* refusal = nameRefusal(tag.Name, "Такое имя тега уже есть")) return refuse(refusal);
         if (!tag.TagId.empty() && TagIdTaken(node, tag.TagId)) return refuse("Такой идентификатор тега уже есть");
         writeCommon(tag.Name, tag.Comment);
         WriteKey(list, "TagID", tag.TagId);

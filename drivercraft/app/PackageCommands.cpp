@@ -31,9 +31,20 @@ std::string DriverConstructor::DocumentImage() const {
            document_.ConnectionDefaults.GetTcpDefaultsText();
 }
 
-bool DriverConstructor::CloseQuery() {
-    if (!HasUnsavedChanges() || !services().ConfirmMessage(Tr("Файл изменен! Сохранить?"))) return true;
-    return SaveProtocol();
+bool DriverConstructor::MayDropWork() {
+    if (!HasUnsavedChanges()) return true;
+    switch (services().AskYesNoCancel(Tr("Файл изменен! Сохранить?"))) {
+        case QuestionAnswer::Yes: return SaveProtocol();
+        case QuestionAnswer::No: return true;
+        case QuestionAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+bool DriverConstructor::CloseQuery() { return MayDropWork(); }
+
+void DriverConstructor::NewProtocolCommand() {
+    if (MayDropWork()) NewProtocol();
 }
 
 void DriverConstructor::ResetForNewTree() {
@@ -59,8 +70,11 @@ void DriverConstructor::NewProtocol() {
 }
 
 void DriverConstructor::OpenProtocol() {
-    if (!dialogs_) return;
-    const std::string path = dialogs_->ChooseProtocolFile(folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF");
+    if (!dialogs_ || !MayDropWork()) return;
+    // The dialog opens in the folder itself, made when the tool has none yet.
+    const std::string folder = folders_.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF";
+    ReadyFolder(folder);
+    const std::string path = dialogs_->ChooseProtocolFile(folder);
     if (!path.empty()) OpenProtocolFile(path);
 }
 
@@ -96,7 +110,7 @@ void DriverConstructor::OpenProtocolFile(const std::string& path) {
 void DriverConstructor::ReopenItemChosen(size_t index) {
     if (index >= ReopenList::kItems) return;
     const std::string path = reopen_.PathOf(index);
-    if (FileExists(path)) OpenProtocolFile(path);
+    if (FileExists(path) && MayDropWork()) OpenProtocolFile(path);
 }
 
 bool DriverConstructor::PackageName(std::string& name) const {
@@ -115,15 +129,21 @@ bool DriverConstructor::PackageName(std::string& name) const {
     return usable;
 }
 
-bool DriverConstructor::ReadyFolder(const std::string& folder) {
+bool DriverConstructor::IsOwnFolder(const std::string& folder) const {
+    return folder.rfind(folders_.DataDir + "/", 0) == 0;
+}
+
+bool DriverConstructor::MakeOwnFolder(const std::string& folder) const {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return true;
-    const bool own = folder.rfind(folders_.DataDir + "/", 0) == 0;
-    if (own) {
-        std::filesystem::create_directories(folder, error);
-        if (std::filesystem::is_directory(folder, error)) return true;
-    }
-    services().ShowProgramMessage(Tr(own ? "Не удалось создать папку" : "Нет папки") + " " + folder);
+    if (!IsOwnFolder(folder)) return false;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+bool DriverConstructor::ReadyFolder(const std::string& folder) {
+    if (MakeOwnFolder(folder)) return true;
+    services().ShowProgramMessage(Tr(IsOwnFolder(folder) ? "Не удалось создать папку" : "Нет папки") + " " + folder);
     return false;
 }
 

@@ -3,6 +3,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/ElementNames.h"
+#include "config/TextCase.h"
+#include "model/NodeKinds.h"
+#include "model/ServerLevels.h"
+
 namespace qrv::drivercraft {
 
 std::string NodeNameInTree(const TreeNode* node) {
@@ -25,6 +30,24 @@ std::string NewNodeName(const TreeNode* parent, std::string_view stem,
         std::string candidate = std::string(stem) + std::to_string(n);
         if (!taken.count(candidate)) return candidate;
     }
+}
+
+const char* NodeNameRefusal(std::string_view category, std::string_view name) {
+    const std::string_view server =
+        config::TextEqualsNoCase(category, CategoryDevice) ? CategoryDevice : ServerCategoryOf(category);
+    return config::ElementNameRefusal(server, name);
+}
+
+std::string TreeNameRefusal(const ProgramServices& services, const ProtocolTree& tree) {
+    for (const TreeNode* n = tree.Tree.GetFirst(); n; n = tree.Tree.GetNext(n)) {
+        const std::string category = NodeCategory(n);
+        for (const char* key : {"NameInTree", "Name"}) {
+            const std::string name = n->Properties().Value(key);
+            if (const char* refusal = NodeNameRefusal(category, name))
+                return services.TranslateText(refusal) + ": \"" + name + "\" (" + FullNameInTree(n->Parent()) + ")";
+        }
+    }
+    return {};
 }
 
 std::string FullNameInTree(const TreeNode* node) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "config/TreeEditing.h"
+#include "model/ProgramServices.h"
 #include "model/ProtocolTree.h"
 
 namespace qrv::drivercraft {
@@ -30,6 +31,16 @@ std::string NumberedUntilFree(const std::string& name, Taken taken) {
     while (taken(candidate)) candidate = stem + std::to_string(number++);
     return candidate;
 }
+
+// The server's refusal, untranslated, of `name` for a node of `category`
+// (the server's one name rule for devices, subdevices, groups and tags);
+// null when the server takes it.
+const char* NodeNameRefusal(std::string_view category, std::string_view name);
+
+// The refusal of the first node, in tree order, whose Name or NameInTree
+// the server would refuse, translated, with the name and the full name of
+// its parent; empty when there is none.
+std::string TreeNameRefusal(const ProgramServices& services, const ProtocolTree& tree);
 
 // The NameInTree values from the Protocol node (the child of the top node)
 // down to the node, joined by ".".

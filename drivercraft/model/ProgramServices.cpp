@@ -18,4 +18,8 @@ bool ProgramServices::ConfirmMessage(const std::string& text) const {
     return Messages && Messages->ConfirmMessage(text);
 }
 
+QuestionAnswer ProgramServices::AskYesNoCancel(const std::string& text) const {
+    return Messages ? Messages->AskYesNoCancel(text) : QuestionAnswer::No;
+}
+
 }  // namespace qrv::drivercraft

@@ -13,6 +13,8 @@ class TTextCatalogue;
 
 namespace qrv::drivercraft {
 
+enum class QuestionAnswer { Yes, No, Cancel };
+
 class ProgramMessages {
 public:
     virtual ~ProgramMessages() = default;
@@ -20,6 +22,11 @@ public:
     virtual void ShowProgramMessage(const std::string& text) = 0;
     // A box with Yes and No; true on Yes.
     virtual bool ConfirmMessage(const std::string& text) = 0;
+    // A box with Yes, No and Cancel; Escape and its close box answer
+    // Cancel. A port that asks no such box answers as ConfirmMessage.
+    virtual QuestionAnswer AskYesNoCancel(const std::string& text) {
+        return ConfirmMessage(text) ? QuestionAnswer::Yes : QuestionAnswer::No;
+    }
 };
 
 struct ProgramServices {
@@ -33,6 +40,7 @@ struct ProgramServices {
     std::string Language() const;
     void ShowProgramMessage(const std::string& text) const;
     bool ConfirmMessage(const std::string& text) const;
+    QuestionAnswer AskYesNoCancel(const std::string& text) const;
 };
 
 }  // namespace qrv::drivercraft

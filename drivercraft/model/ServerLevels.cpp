@@ -15,8 +15,8 @@ namespace {
 // Main, protocol, device.
 constexpr int kDeviceLevel = 2;
 
-// The server's word for the kind; empty for a kind it does not build
-// from a package.
+}  // namespace
+
 std::string_view ServerCategoryOf(std::string_view category) {
     using config::TextEqualsNoCase;
     if (TextEqualsNoCase(category, CategorySubDevice)) return "SubDevice";
@@ -24,8 +24,6 @@ std::string_view ServerCategoryOf(std::string_view category) {
     if (TextEqualsNoCase(category, CategoryTag) || TextEqualsNoCase(category, CategoryDynamicTag)) return "Teg";
     return {};
 }
-
-}  // namespace
 
 int ServerLevelOf(int treeLevel) { return treeLevel > kDeviceLevel ? treeLevel - 1 : treeLevel; }
 

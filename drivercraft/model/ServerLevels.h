@@ -13,6 +13,10 @@
 
 namespace qrv::drivercraft {
 
+// The server's word for a kind whose level it rules ("SubDevice",
+// "Group", "Teg"); empty for the others.
+std::string_view ServerCategoryOf(std::string_view category);
+
 // The level in the server of a node at `treeLevel` of the protocol tree.
 int ServerLevelOf(int treeLevel);
 

@@ -5,6 +5,7 @@
 // program's translation and message port. Tests make a fresh one.
 #include <cstdint>
 
+#include "config/PackageEntryLimit.h"
 #include "config/TemplateFieldList.h"
 #include "model/DescriptionPages.h"
 #include "model/ProgramServices.h"
@@ -25,9 +26,9 @@ struct ProtocolDocument {
     ProtocolConnectionDefaults ConnectionDefaults;
     ProtocolUndoRing Undo;
     config::TemplateFieldList TemplateAttributes;
-    // A package entry that unpacks to more than this refuses the whole package
-    // (the server's cap).
-    uint64_t MaxPackageEntryBytes = uint64_t(16) << 20;
+    // No package entry larger than this is written or read (the server reads
+    // none larger either).
+    uint64_t MaxPackageEntryBytes = config::kMaxPackageEntryBytes;
 };
 
 }  // namespace qrv::drivercraft

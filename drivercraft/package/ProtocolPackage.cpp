@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "config/JsonDocument.h"
+#include "config/PackageEntryLimit.h"
 #include "config/ZipReader.h"
 #include "config/ZipWriter.h"
 #include "core/SplitText.h"
 #include "model/JsonNodes.h"
+#include "model/NodeNames.h"
 #include "model/ServerLevels.h"
 #include "package/PluginDescription.h"
 #include "package/ProtocolTreeJson.h"
@@ -61,6 +63,7 @@ std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& d
     std::array<std::string, 9> entries;
     const config::JsonPtr tree = BuildProtocolTreeJson(document.Tree);
     why = SubtreeServerLevelRefusal(document.Services, tree.get(), 0);
+    if (why.empty()) why = TreeNameRefusal(document.Services, document.Tree);
     if (!why.empty()) return std::nullopt;
     std::optional<std::string> treeText = PrintedAnsi(tree.get());
     if (!treeText) return std::nullopt;
@@ -73,9 +76,28 @@ std::optional<std::array<std::string, 9>> BuildEntries(const ProtocolDocument& d
     return entries;
 }
 
+config::TranslateFunction Translator(const ProtocolDocument& document) {
+    return [&document](std::string_view text) { return document.Services.TranslateText(text); };
+}
+
+// Every entry that would unpack larger than a reader takes, named with its
+// size; empty when all fit.
+std::string OversizeEntries(const ProtocolDocument& document, const std::array<std::string, 9>& entries) {
+    std::string text;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].size() > document.MaxPackageEntryBytes)
+            text += (text.empty() ? "" : "; ") + config::OversizeEntryText(Translator(document), EntryNames[i],
+                                                                           entries[i].size(),
+                                                                           document.MaxPackageEntryBytes);
+    return text;
+}
+
 bool WritePackage(const ProtocolDocument& document, const std::string& path, std::string& why) {
     const std::optional<std::array<std::string, 9>> entries = BuildEntries(document, why);
     if (!entries) return false;
+    // A package neither this tool nor the server could read again is not written.
+    why = OversizeEntries(document, *entries);
+    if (!why.empty()) return false;
     std::unique_ptr<config::ZipWriter> zip = config::ZipWriter::CreateInMemory();
     if (!zip) return false;
     bool written = true;
@@ -132,6 +154,10 @@ bool LoadProtocolBytes(ProtocolDocument& document, std::string bytes) {
     for (size_t index = 0; more && index < EntryNames.size(); ++index, more = zip->GoToNext()) {
         if (index == DescriptionEntry) continue;
         config::ZipEntry entry = zip->ReadCurrent(document.MaxPackageEntryBytes);
+        if (entry.error == config::ZipReadError::TooLarge)
+            return LoadFailed(document, config::OversizeEntryText(Translator(document),
+                                                                  config::AnsiToUtf8(zip->CurrentName()), entry.size,
+                                                                  document.MaxPackageEntryBytes));
         if (entry.error != config::ZipReadError::None) return LoadFailed(document);
         if (index == TreeEntry) {
             treeText = std::move(entry.data);

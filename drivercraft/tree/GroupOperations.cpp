@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/NodeKinds.h"
+#include "model/NodeNames.h"
 #include "package/NodeJson.h"
 
 namespace qrv::drivercraft {
@@ -174,8 +175,9 @@ void GroupOperationsWork::Apply(int operation, const GroupOperationSettings& s) 
             case OpRename: {
                 if (s.RenameSearch.empty()) return;
                 const std::string name = ReplaceAll(list.Value("NameInTree"), s.RenameSearch, s.RenameReplace);
-                // An emptied name would lose the tag's name: it stays as it was.
-                if (name.empty() || SiblingHasName(tag, name)) break;
+                // An emptied name would lose the tag's name, one the server
+                // refuses would break the package: it stays as it was.
+                if (name.empty() || NodeNameRefusal(CategoryTag, name) || SiblingHasName(tag, name)) break;
                 list.SetValue("NameInTree", name);
                 list.SetValue("Name", name);
                 break;

@@ -67,4 +67,19 @@ QSize TOwnerDrawnMenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
     return {metrics.horizontalAdvance(caption) + 2 * 4 + arrow, metrics.height() + 4};
 }
 
+int TOwnerDrawnMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    if (metric == PM_MenuPanelWidth) return 1;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void TOwnerDrawnMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                         const QWidget* widget) const {
+    if (element != PE_FrameMenu) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    painter->save();
+    painter->setPen(option->palette.color(QPalette::Dark));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 }  // namespace qrv::app

@@ -50,14 +50,16 @@ ZipEntry ZipReader::ReadCurrent(uint64_t maxBytes) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(impl_->unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return {ZipReadError::Corrupt, {}};
-    if (info.uncompressed_size > maxBytes) return {ZipReadError::TooLarge, {}};
-    if (unzOpenCurrentFile(impl_->unz) != UNZ_OK) return {ZipReadError::Corrupt, {}};
+    const uint64_t size = info.uncompressed_size;
+    if (size > maxBytes) return {ZipReadError::TooLarge, {}, size};
+    if (unzOpenCurrentFile(impl_->unz) != UNZ_OK) return {ZipReadError::Corrupt, {}, size};
     ZipEntry entry;
+    entry.size = size;
     try {
-        entry.data.resize(size_t(info.uncompressed_size));
+        entry.data.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         unzCloseCurrentFile(impl_->unz);
-        return {ZipReadError::NoMemory, {}};
+        return {ZipReadError::NoMemory, {}, size};
     }
     size_t filled = 0;
     while (filled < entry.data.size()) {
@@ -71,7 +73,7 @@ ZipEntry ZipReader::ReadCurrent(uint64_t maxBytes) {
     char probe = 0;
     const bool exact = filled == entry.data.size() && unzReadCurrentFile(impl_->unz, &probe, 1) == 0;
     const int closed = unzCloseCurrentFile(impl_->unz);
-    if (!exact || closed != UNZ_OK) return {ZipReadError::Corrupt, {}};
+    if (!exact || closed != UNZ_OK) return {ZipReadError::Corrupt, {}, size};
     return entry;
 }
 

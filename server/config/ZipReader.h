@@ -11,6 +11,9 @@ enum class ZipReadError { None, TooLarge, Corrupt, NoMemory };
 struct ZipEntry {
     ZipReadError error = ZipReadError::None;
     std::string data;
+    // The unpacked size the archive declares, also for an entry refused
+    // as too large.
+    uint64_t size = 0;
 };
 
 class ZipReader {

@@ -55,6 +55,8 @@ public:
     bool IsPluginCatalogueLoaded() const { return loaded_; }
     std::string GetPluginProtocolName(int position) const;
     qrv_Object* GetPluginDescription(int position) const;
+    // Why the package's description was not taken (empty when it was).
+    std::string GetPluginDescriptionFault(int position) const;
     uint32_t GetPluginNodeKinds(int position) const;
 
     // Look-ups by entry name (any letter case; -1, null or the "no

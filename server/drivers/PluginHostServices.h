@@ -7,15 +7,15 @@
 #include <string>
 
 #include "config/ConfigHooks.h"
+#include "config/PackageEntryLimit.h"
 
 namespace qrv::drivers {
 
 struct TPluginHostServices {
     config::MainWindowCalls* Window = nullptr;
     const config::TextTranslator* Translator = nullptr;
-    // A package entry larger than this is refused like one whose buffer
-    // cannot be made.
-    uint64_t MaxPackageEntryBytes = 16u << 20;
+    // A package entry larger than this is not read (drivercraft writes none).
+    uint64_t MaxPackageEntryBytes = config::kMaxPackageEntryBytes;
 
     std::string Translate(const std::string& literal) const {
         return Translator ? Translator->TranslateText(literal) : literal;

@@ -29,6 +29,11 @@ qrv_Object* TPluginCatalogue::GetPluginDescription(int position) const {
     return line ? line->Entry->Description : nullptr;
 }
 
+std::string TPluginCatalogue::GetPluginDescriptionFault(int position) const {
+    const TPluginCatalogueLine* line = LineAt(position);
+    return line ? line->Entry->DescriptionFault : std::string();
+}
+
 uint32_t TPluginCatalogue::GetPluginNodeKinds(int position) const {
     const TPluginCatalogueLine* line = LineAt(position);
     return line ? line->Entry->NodeKinds : 0;

@@ -1,11 +1,17 @@
 #include "drivers/PluginPackageReader.h"
 
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
+#include <cjson/cJSON.h>
+
+#include "config/ElementNames.h"
+#include "config/PackageEntryLimit.h"
 #include "config/ZipReader.h"
 #include "drivers/PluginCallMark.h"
 #include "drivers/PluginFileNames.h"
@@ -31,16 +37,35 @@ std::unique_ptr<config::ZipReader> OpenArchive(const std::string& path) {
     }
 }
 
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// ": <file>, <entry and why it was not read>" for an entry too large or
+// without the memory to unpack it; empty for any other fault.
+std::string UnreadEntryText(const TPluginHostServices& services, const std::string& path,
+                            const std::string& name, const config::ZipEntry& entry) {
+    const auto translate = [&services](std::string_view text) { return services.Translate(std::string(text)); };
+    std::string why;
+    if (entry.error == config::ZipReadError::TooLarge)
+        why = config::OversizeEntryText(translate, name, entry.size, services.MaxPackageEntryBytes);
+    else if (entry.error == config::ZipReadError::NoMemory)
+        why = translate("раздел") + " \"" + name + "\": " + translate("не хватило памяти");
+    return why.empty() ? why : ": " + FileNameOf(path) + ", " + why;
+}
+
 // The entries of a template package as "name=text" lines; nothing when an
-// entry cannot be read. The first entry's raw bytes go to `first`.
-std::optional<TTemplateList> ReadTemplateLines(config::ZipReader& zip, uint64_t maxBytes,
-                                               std::string* first) {
+// entry cannot be read, with what names it in `why`. The first entry's raw
+// bytes go to `first`.
+std::optional<TTemplateList> ReadTemplateLines(const TPluginHostServices& services, const std::string& path,
+                                               config::ZipReader& zip, std::string* first, std::string& why) {
     TTemplateList lines;
     bool more = zip.GoToFirst();
     for (size_t index = 0; more; ++index, more = zip.GoToNext()) {
         const std::string name = win::Windows1251ToUtf8(zip.CurrentName());
-        config::ZipEntry entry = zip.ReadCurrent(maxBytes);
-        if (entry.error != config::ZipReadError::None) return std::nullopt;
+        config::ZipEntry entry = zip.ReadCurrent(services.MaxPackageEntryBytes);
+        if (entry.error != config::ZipReadError::None) {
+            why = UnreadEntryText(services, path, name, entry);
+            return std::nullopt;
+        }
         if (index == 0 && first) *first = entry.data;
         lines.push_back(name + "=" + win::Windows1251ToUtf8(entry.data));
     }
@@ -118,10 +143,10 @@ bool TPluginPackageReader::ReadImportTemplates(const std::string& path, _PluginP
         return false;
     }
     std::string first;
-    std::optional<TTemplateList> lines =
-        ReadTemplateLines(*zip, services_.MaxPackageEntryBytes, &first);
+    std::string why;
+    std::optional<TTemplateList> lines = ReadTemplateLines(services_, path, *zip, &first, why);
     if (!lines) {
-        services_.ShowMessageBox(services_.Translate(ImportTemplateError));
+        services_.ShowMessageBox(services_.Translate(ImportTemplateError) + why);
         return false;
     }
     if (!lines->empty()) {
@@ -134,9 +159,10 @@ bool TPluginPackageReader::ReadImportTemplates(const std::string& path, _PluginP
 bool TPluginPackageReader::ReadExportTemplates(const std::string& path, _PluginProperties& entry) {
     std::unique_ptr<config::ZipReader> zip = OpenArchive(path);
     std::optional<TTemplateList> lines;
-    if (zip) lines = ReadTemplateLines(*zip, services_.MaxPackageEntryBytes, nullptr);
+    std::string why;
+    if (zip) lines = ReadTemplateLines(services_, path, *zip, nullptr, why);
     if (!lines) {
-        services_.ShowMessageBox(services_.Translate(ExportTemplateError));
+        services_.ShowMessageBox(services_.Translate(ExportTemplateError) + why);
         return false;
     }
     if (!lines->empty()) entry.ExportTemplates = std::move(*lines);
@@ -157,9 +183,64 @@ bool TPluginPackageReader::ReadProtocolPackage(const std::string& path, _PluginP
             services_.ShowServerMessage(services_.Translate(ProtocolPackageError));
             return false;
         }
-        if (read.error == config::ZipReadError::None) TakeProtocolEntry(index, read.data, entry);
+        if (read.error != config::ZipReadError::None) {
+            // The protocol stays offered; what it lacks is said now and, for
+            // its description, again when a device of it is added.
+            const std::string text = services_.Translate(ProtocolPackageError) +
+                                     UnreadEntryText(services_, path, win::Windows1251ToUtf8(zip->CurrentName()), read);
+            services_.ShowServerMessage(text);
+            if (index == 1) entry.DescriptionFault = text;
+            continue;
+        }
+        TakeProtocolEntry(index, read.data, entry);
+        if (index == 1) TakeDescription(path, entry);
     }
     return true;
+}
+
+void TPluginPackageReader::TakeDescription(const std::string& path, _PluginProperties& entry) {
+    std::string why;
+    if (!entry.Description) {
+        why = services_.Translate("не является JSON");
+    } else {
+        why = DescriptionNameRefusal(reinterpret_cast<const cJSON*>(entry.Description));
+        if (why.empty()) return;
+        qrv_DeleteObject(entry.Description);
+        entry.Description = nullptr;
+    }
+    entry.DescriptionFault = services_.Translate(ProtocolPackageError) + ": " + FileNameOf(path) + ", " +
+                             services_.Translate("раздел") + " \"Properties\": " + why;
+    services_.ShowServerMessage(entry.DescriptionFault);
+}
+
+std::string TPluginPackageReader::DescriptionNameRefusal(const cJSON* description) const {
+    // The members that list elements, with the kind of their elements. Keys
+    // are matched as the adds of the main window match them: in any letter
+    // case, and every object in a list is one of its elements.
+    static const std::pair<const char*, const char*> kLists[] = {
+        {"devices", "Device"}, {"subdevices", "SubDevice"}, {"groups", "Group"}, {"tags", "Teg"}, {"singletags", "Teg"}};
+    struct TDue {
+        const cJSON* Object;
+        std::string Path;
+    };
+    std::vector<TDue> due{{description, {}}};
+    while (!due.empty()) {
+        const TDue next = std::move(due.back());
+        due.pop_back();
+        for (const auto& [list, category] : kLists) {
+            const cJSON* elements = cJSON_GetObjectItem(next.Object, list);
+            for (const cJSON* m = cJSON_IsObject(elements) ? elements->child : nullptr; m; m = m->next) {
+                if (!cJSON_IsObject(m)) continue;
+                const cJSON* item = cJSON_GetObjectItem(m, "name");
+                const std::string name = cJSON_IsString(item) ? item->valuestring : "";
+                if (const char* refusal = config::ElementNameRefusal(category, name))
+                    return services_.Translate(refusal) + ": \"" + name + "\"" +
+                           (next.Path.empty() ? "" : " (" + next.Path + ")");
+                due.push_back({m, next.Path.empty() ? name : next.Path + "/" + name});
+            }
+        }
+    }
+    return {};
 }
 
 int TPluginPackageReader::LoadLibrary(const std::string& path, const std::string& protocol,

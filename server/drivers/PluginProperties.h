@@ -41,8 +41,12 @@ struct _PluginProperties {
 
     // Null when reading the package failed; only entries with one are kept.
     PluginInfo* ProtocolInfo = nullptr;
-    // The "Properties" entry parsed; null when absent or not JSON.
+    // The "Properties" entry parsed; null when absent, not JSON, or naming
+    // an element against the server's name rule.
     qrv_Object* Description = nullptr;
+    // Why the description was not taken, naming the package and the entry;
+    // empty when it was taken or is absent.
+    std::string DescriptionFault;
     int32_t Reserved1 = 0;
     int32_t Reserved2 = 0;
     // The library loaded for the catalogue (dlopen handle).

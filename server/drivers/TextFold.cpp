@@ -31,4 +31,10 @@ std::string Fold(std::string_view text, Map map) {
 std::string ToLowerText(std::string_view text) { return Fold(text, LowerLetter); }
 std::string ToUpperText(std::string_view text) { return Fold(text, UpperLetter); }
 
+std::string WithCapitalFirst(std::string_view text) {
+    std::u16string wide = win::Utf8ToUtf16(text);
+    if (!wide.empty()) wide[0] = UpperLetter(wide[0]);
+    return win::Utf16ToUtf8(wide);
+}
+
 }  // namespace qrv::drivers

@@ -8,5 +8,8 @@ namespace qrv::drivers {
 
 std::string ToLowerText(std::string_view text);
 std::string ToUpperText(std::string_view text);
+// The text with its first letter in upper case: a message made to follow
+// other words, shown on its own.
+std::string WithCapitalFirst(std::string_view text);
 
 }  // namespace qrv::drivers

@@ -20,10 +20,15 @@ public:
         asked.push_back(text);
         return answer;
     }
+    QuestionAnswer AskYesNoCancel(const std::string& text) override {
+        asked.push_back(text);
+        return threeWay;
+    }
 
     std::vector<std::string> shown;
     std::vector<std::string> asked;
     bool answer = true;
+    QuestionAnswer threeWay = QuestionAnswer::Yes;
 };
 
 // A catalogue of the given translations, loaded from a .mo file.

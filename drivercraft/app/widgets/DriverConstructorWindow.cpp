@@ -73,6 +73,16 @@ bool BoxMessages::ConfirmMessage(const std::string& text) {
            QMessageBox::Yes;
 }
 
+QuestionAnswer BoxMessages::AskYesNoCancel(const std::string& text) {
+    // The box's Cancel is its escape button: Escape keeps the work.
+    switch (QMessageBox::question(nullptr, ProgramTitle, Q(text),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes: return QuestionAnswer::Yes;
+        case QMessageBox::No: return QuestionAnswer::No;
+        default: return QuestionAnswer::Cancel;
+    }
+}
+
 bool WindowDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {
     bool ok = false;
     const QString answer = QInputDialog::getText(owner_, Q(caption), Q(prompt), QLineEdit::Normal, Q(text), &ok);
@@ -207,7 +217,7 @@ void Tdriverconstructor::BuildActions() {
     DriverConstructor* c = nullptr;
     const auto ctl = [this]() -> DriverConstructor& { return *controller_; };
     (void)c;
-    action(tbNewProtocol, "tbNewProtocol", "Создать новый протокол", [ctl] { ctl().NewProtocol(); });
+    action(tbNewProtocol, "tbNewProtocol", "Создать новый протокол", [ctl] { ctl().NewProtocolCommand(); });
     action(tbOpenProtocol, "tbOpenProtocol", "Загрузить протокол", [ctl] { ctl().OpenProtocol(); });
     action(tbSaveProtocol, "tbSaveProtocol", "Сохранить протокол", [ctl] { ctl().SaveProtocol(); });
     action(tbSaveProtocolAs, "tbSaveProtocolAs", "Сохранить протокол в рабочую папку",
@@ -226,7 +236,7 @@ void Tdriverconstructor::BuildActions() {
     action(tbEditTemplateImport, "tbEditTemplateImport", "Шаблон импорта", [ctl] { ctl().EditTemplateImport(); });
     action(tbCodeGeneration, "tbCodeGeneration", "Генерировать код работы со свойствами",
            [ctl] { ctl().GenerateCode(); });
-    action(mmCreate, "mmCreate", "Создать", [ctl] { ctl().NewProtocol(); });
+    action(mmCreate, "mmCreate", "Создать", [ctl] { ctl().NewProtocolCommand(); });
     action(mmOpen, "mmOpen", "Открыть", [ctl] { ctl().OpenProtocol(); });
     action(mmSave, "mmSave", "Сохранить", [ctl] { ctl().SaveProtocol(); });
     action(mmSaveInWorkFolder, "mmSaveInWorkFolder", "Сохранить в рабочей папке",

@@ -38,6 +38,7 @@ class BoxMessages : public ProgramMessages {
 public:
     void ShowProgramMessage(const std::string& text) override;
     bool ConfirmMessage(const std::string& text) override;
+    QuestionAnswer AskYesNoCancel(const std::string& text) override;
 };
 
 // The dialogs the controller asks for, on the tool's forms.

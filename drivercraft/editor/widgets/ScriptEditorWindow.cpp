@@ -132,12 +132,15 @@ TFORMScript::TFORMScript(TScriptEditorServices& services, std::string loadedText
 
     GroupBox4 = new QGroupBox(left);
     GroupBox4->setObjectName("GroupBox4");
-    GroupBox4->setMinimumHeight(43);
     auto* messageLayout = new QVBoxLayout(GroupBox4);
     lblMessage = new QLabel(GroupBox4);
     lblMessage->setObjectName("lblMessage");
+    // A whole line of the message at every size: the box is as high as its
+    // margins and one line need, and the splitter never takes it away.
+    lblMessage->setMinimumHeight(lblMessage->fontMetrics().height());
     messageLayout->addWidget(lblMessage);
     left->setStretchFactor(0, 1);
+    left->setCollapsible(1, false);
 
     tpService = new QWidget(sides);
     tpService->setObjectName("tpService");

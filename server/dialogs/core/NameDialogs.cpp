@@ -1,5 +1,6 @@
 #include "dialogs/core/NameDialogs.h"
 
+#include "config/ElementNames.h"
 #include "config/TreeAccess.h"
 #include "dialogs/core/NameChecks.h"
 #include "win/TextCodec.h"
@@ -171,8 +172,11 @@ std::string NameRefusal(const TNameRule& rule, std::string& formText, std::strin
     }
     if (text.empty()) return rule.Empty;
     if (rule.TrimAfterEmptyTest) text = std::string(TrimLeftControls(text));
-    if (text.find('.') != std::string::npos) return rule.Dot;
-    if (text.find('"') != std::string::npos) return rule.Quote;
+    switch (config::ForbiddenNameMark(text)) {
+        case config::TNameMark::Dot: return rule.Dot;
+        case config::TNameMark::Quote: return rule.Quote;
+        case config::TNameMark::None: break;
+    }
     if (rule.Ampersand && text.find('&') != std::string::npos) return rule.Ampersand;
     accepted = text;
     return {};

@@ -73,6 +73,11 @@ config::TreeNode* AddPluginDevice(TDialogsContext& context, int protocolIndex, c
     TDesignTimerPause pause(host);
     if (!parent || !context.Catalogue || RefusedByPlacement(host, parent, "Device")) return nullptr;
     const cJSON* devices = Member(CatalogueDescription(context.Catalogue, protocolIndex), "devices");
+    // A description that was not taken adds nothing, saying why.
+    if (const std::string fault = context.Catalogue->GetPluginDescriptionFault(protocolIndex); !fault.empty()) {
+        host.ShowServerMessage(fault);
+        return nullptr;
+    }
     const std::string protocol = context.Catalogue->GetPluginProtocolName(protocolIndex);
     const cJSON* deviceType = nullptr;
     config::TPropertyList list;

@@ -1,5 +1,8 @@
 #include "editors/core/ScriptCompile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "editors/core/TextSplitting.h"
 #include "win/Files.h"
 #include "win/TextCodec.h"
@@ -12,6 +15,9 @@ TSyntaxCheck CompileEditorScript(const TEditorKindTraits& kind, std::string_view
     const std::string lines = WithCrLfLines(text);
     if (!kind.CompilesThroughFile) return CheckScriptSyntax(lines);
     const std::string path = TempLuaPath(dataFolder);
+    // A data folder in use for the first time has no SCRIPTFILES yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!win::WriteFileAtomic(path, win::Utf8ToWindows1251(lines))) return {};
     return CheckScriptFileSyntax(path);
 }

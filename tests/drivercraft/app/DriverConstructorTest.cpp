@@ -30,6 +30,44 @@ TEST_F(Constructor, DeviceWithoutIdentifierDropsEveryEdit) {
     EXPECT_EQ(Value(device, "DeviceID"), "D1");
 }
 
+// The server's name rule holds for every kind the server builds: a name
+// with "." or '"' is refused with the server's text and nothing is written.
+TEST_F(Constructor, NamesTheServerRefusesAreRefusedOnApply) {
+    TreeNode* sub = Add(Statics(), AddSubdevice);
+    TreeNode* group = Add(sub, AddGroup);
+    TreeNode* tag = Add(group, AddTag);
+    TreeNode* dynamic = Add(Dynamics(), AddDynTag);
+    struct Case {
+        TreeNode* node;
+        const char* name;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {Device(), "a.b", "В имени устройства не должно быть точки"},
+        {sub, "a\"b", "В имени подустройства не должно быть кавычек"},
+        {group, "a.b", "В имени группы не должно быть точки"},
+        {tag, "a.b", "В имени тега не должно быть точки"},
+        {dynamic, "a\"b", "В имени тега не должно быть кавычек"},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        const std::string before = Value(c.node, "NameInTree");
+        Edit(c.node, [&](NodeEditBuffers& e) {
+            e.Name = c.name;
+            e.Tag.Name = c.name;
+            e.DeviceId = "D1";
+            e.SubDeviceId = "S1";
+        });
+        EXPECT_EQ(messages.shown, std::vector<std::string>{c.refusal}) << c.name;
+        EXPECT_EQ(Value(c.node, "NameInTree"), before) << c.refusal;
+        EXPECT_EQ(Value(c.node, "Name"), before) << c.refusal;
+    }
+    messages.shown.clear();
+    Edit(tag, [](NodeEditBuffers& e) { e.Tag.Name = "a_b"; });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Value(tag, "Name"), "a_b");
+}
+
 TEST_F(Constructor, NodeViewChangeEntersEditingStateOnTheTimer) {
     Select(Device());
     c().NodeViewChanged();
@@ -219,7 +257,8 @@ TEST_F(Constructor, SubDevicesAreOfferedOnlyInAStaticGroupOfADevice) {
 // The static group's children stand directly under the device in the
 // server: groups nest in it as deep as the server adds them (eleven), a
 // twelfth is refused with the server's message, and so is a paste that
-// would carry a group deeper.
+// would carry a group deeper; shown on its own, the message begins as a
+// sentence does.
 TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
     std::vector<TreeNode*> groups;
     TreeNode* parent = Statics();
@@ -230,7 +269,7 @@ TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
     }
     const std::string where = " может стоять только под устройством, подустройством или группой до уровня дерева 13";
     EXPECT_EQ(Add(parent, AddGroup), nullptr);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"группа" + where});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Группа" + where});
     EXPECT_NE(Add(parent, AddTag), nullptr);
 
     Select(groups[9]);
@@ -243,7 +282,7 @@ TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
         c().ClipboardCommand(ClipPaste);
         EXPECT_EQ(target->ChildCount(), before + (pasted ? 1 : 0));
         EXPECT_EQ(messages.shown, pasted ? std::vector<std::string>{}
-                                         : std::vector<std::string>{"группа " + Value(groups[10], "NameInTree") + where});
+                                         : std::vector<std::string>{"Группа " + Value(groups[10], "NameInTree") + where});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/DrivenProgram.h"
 #include "support/InstalledTree.h"
 #include "support/ProgramDataFolder.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -64,10 +65,12 @@ TEST_P(DrivercraftProgram, TheSaveQuestionsButtonsSpeakTheInterfaceLanguage) {
 
 // The window's close box with work not saved asks as qrv does: "Нет"
 // closes without it, "Да" saves the package into the templates folder
-// first; with nothing changed it closes at once.
+// first, Esc keeps the window with the work, which a later close then
+// saves; with nothing changed it closes at once.
 TEST_P(DrivercraftProgram, CloseAsksAboutUnsavedWork) {
     const std::string edits = "rpick:StaticGroup|menu:Добавить подустройство|rpick:SubDevice1|menu:Добавить тег|";
-    const std::string question = "close:Drivercraft|see:Файл изменен! Сохранить?|click:";
+    const std::string asked = "close:Drivercraft|see:Файл изменен! Сохранить?|";
+    const std::string question = asked + "click:";
     struct Case {
         std::string steps;
         bool saved;
@@ -76,6 +79,9 @@ TEST_P(DrivercraftProgram, CloseAsksAboutUnsavedWork) {
         {"close:Drivercraft", false},
         {edits + question + "&Нет", false},
         {edits + question + "&Да", true},
+        {edits + asked + "reach:Отмена|shot:" + qrvtest::ScreenshotPath(GetParam() + "-drivercraft-close-question.png") +
+             "|key:Esc|pick:Tag1|" + question + "&Да",
+         true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(Templates());
@@ -88,6 +94,17 @@ TEST_P(DrivercraftProgram, CloseAsksAboutUnsavedWork) {
     const TreeNode* statics = saved.Tree.Tree.GetFirst()->FirstChild()->FirstChild()->LastChild();
     ASSERT_EQ(ChildNames(statics), std::vector<std::string>{"SubDevice1"});
     EXPECT_EQ(ChildNames(statics->FirstChild()), std::vector<std::string>{"Tag1"});
+}
+
+// On a data folder used for the first time the open dialog shows the
+// templates folder itself, made for it.
+TEST_P(DrivercraftProgram, TheFirstOpenShowsTheTemplatesFolder) {
+    ASSERT_FALSE(std::filesystem::exists(Templates()));
+    EXPECT_EQ(Run("ru", "start:Загрузить протокол|see:Типы файлов:|shot:" +
+                            qrvtest::ScreenshotPath(GetParam() + "-drivercraft-first-open.png") +
+                            "|key:Esc|close:Drivercraft"),
+              0);
+    EXPECT_TRUE(std::filesystem::is_directory(Templates()));
 }
 
 // A group copied and pasted beside itself through the tree's context menu,

@@ -244,10 +244,19 @@ TEST_F(Packages, ClosingWithNothingOpenedWritesTheFortyDesignedBytes) {
     Start();
 }
 
-TEST_F(Packages, ClosingWithoutAConfigurationFolderStillCloses) {
-    fs::remove_all(folders.DataDir + "/SERVERCFG");
+// A data folder without SERVERCFG gets one for the list; where none can be
+// made the list is lost and the window still closes.
+TEST_F(Packages, ClosingWithoutAConfigurationFolderMakesItOrStillCloses) {
+    const std::string configFolder = folders.DataDir + "/SERVERCFG";
+    fs::remove_all(configFolder);
+    c().FormClose();
+    EXPECT_TRUE(fs::exists(c().ReopenFilePath()));
+    Start();
+    fs::remove_all(configFolder);
+    WriteWholeFile(configFolder, "a file in the folder's place");
     c().FormClose();
     EXPECT_FALSE(fs::exists(c().ReopenFilePath()));
+    fs::remove(configFolder);
     Start();
 }
 
@@ -261,38 +270,82 @@ TEST_F(Packages, ClosingKeepsTheReopenListForTheNextRun) {
     EXPECT_EQ(Value(Protocol(), "Name"), "MyProto");
 }
 
-// Close asks about work not saved since the protocol was made new, opened
-// or saved, as qrv does: Yes saves it as the templates folder's package
-// (a save refused keeps the window), No closes without it.
-TEST_F(Packages, CloseAsksAboutUnsavedWorkOnly) {
+// Work not saved since the protocol was made new, opened or saved is never
+// dropped by one click: close, New, Open and a reopen item ask as qrv does.
+// Yes saves it as the templates folder's package and goes on (a save not
+// made keeps the work), No goes on without it, Cancel keeps it. With
+// nothing changed nothing is asked.
+TEST_F(Packages, EveryCommandThatWouldDropUnsavedWorkAsksFirst) {
     const std::string question = "Файл изменен! Сохранить?";
+    Rename("Other");
+    c().SaveProtocol();
+    const std::string other = PluginsPath("TEMPLATES_PCF/qrvplugin-other.pcf");
+    c().OpenProtocolFile(other);
+    dialogs.chosenFile = other;
     const std::string saved = PluginsPath("TEMPLATES_PCF/qrvplugin-newprotocol.pcf");
-    EXPECT_FALSE(c().HasUnsavedChanges());
-    EXPECT_TRUE(c().CloseQuery());
-    EXPECT_TRUE(messages.asked.empty());
 
-    Add(Add(Statics(), AddSubdevice), AddTag);
-    messages.answer = false;
-    EXPECT_TRUE(c().CloseQuery());
-    EXPECT_EQ(messages.asked, std::vector<std::string>{question});
-    EXPECT_FALSE(fs::exists(saved));
+    // Each command answers whether it went on.
+    const std::pair<const char*, std::function<bool()>> commands[] = {
+        {"close", [&] { return c().CloseQuery(); }},
+        {"new",
+         [&] {
+             c().NewProtocolCommand();
+             return Statics()->ChildCount() == 0;
+         }},
+        {"open",
+         [&] {
+             c().OpenProtocol();
+             return Value(Protocol(), "Name") == "Other";
+         }},
+        {"reopen",
+         [&] {
+             c().ReopenItemChosen(0);
+             return Value(Protocol(), "Name") == "Other";
+         }},
+    };
+    struct Answer {
+        QuestionAnswer answer;
+        bool saveFails, goesOn, saved;
+    };
+    const Answer answers[] = {
+        {QuestionAnswer::Yes, false, true, true},
+        {QuestionAnswer::No, false, true, false},
+        {QuestionAnswer::Cancel, false, false, false},
+        {QuestionAnswer::Yes, true, false, false},
+    };
+    for (const auto& [name, command] : commands) {
+        c().NewProtocol();
+        messages.asked.clear();
+        EXPECT_TRUE(command()) << name << " with nothing changed";
+        EXPECT_TRUE(messages.asked.empty()) << name;
+        for (const Answer& a : answers) {
+            const std::string what = std::string(name) + " answered " + std::to_string(int(a.answer)) +
+                                     (a.saveFails ? " with a failing save" : "");
+            c().NewProtocol();
+            fs::remove(saved);
+            if (a.saveFails) Rename("bad/name");
+            Add(Statics(), AddTag);
+            messages.asked.clear();
+            messages.threeWay = a.answer;
+            EXPECT_EQ(command(), a.goesOn) << what;
+            EXPECT_EQ(messages.asked, std::vector<std::string>{question}) << what;
+            EXPECT_EQ(fs::exists(saved), a.saved) << what;
+            if (!a.goesOn) {
+                EXPECT_EQ(Statics()->ChildCount(), 1u) << what;
+                EXPECT_TRUE(c().HasUnsavedChanges()) << what;
+            }
+        }
+    }
+}
 
-    messages.answer = true;
-    EXPECT_TRUE(c().CloseQuery());
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_FALSE(c().HasUnsavedChanges());
-
-    messages.asked.clear();
-    Edit(Protocol(), [](NodeEditBuffers& e) { e.Comment = "applied"; });
-    EXPECT_TRUE(c().HasUnsavedChanges());
-    Rename("bad/name");
-    EXPECT_FALSE(c().CloseQuery());
-    EXPECT_EQ(messages.asked, std::vector<std::string>{question});
-
-    c().OpenProtocolFile(saved);
-    EXPECT_FALSE(c().HasUnsavedChanges());
-    c().NewProtocol();
-    EXPECT_FALSE(c().HasUnsavedChanges());
+// The open dialog shows the templates folder itself even before anything
+// was saved there: the folder is made first.
+TEST_F(Packages, OpenShowsTheTemplatesFolderOfAFreshDataFolder) {
+    fs::remove_all(folders.DataDir + "/SERVERPLUGINS");
+    c().OpenProtocol();
+    ASSERT_EQ(dialogs.openFolders, std::vector<std::string>{PluginsPath("TEMPLATES_PCF")});
+    EXPECT_TRUE(fs::is_directory(dialogs.openFolders[0]));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

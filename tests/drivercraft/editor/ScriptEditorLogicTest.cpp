@@ -92,8 +92,17 @@ TEST_F(Compile, ASuccessSaysSoAndTheFileHoldsWindows1251WithCrLf) {
     EXPECT_EQ(ReadWholeFile(Data / "SCRIPTFILES/TEMPLUA"), win::Utf8ToWindows1251("-- Поле\r\nreturn 1\r\n"));
 }
 
-TEST_F(Compile, AMissingScriptFolderIsAnUnknownException) {
+// A fresh data folder's first compile makes SCRIPTFILES; only where no
+// such folder can be made is the file not written.
+TEST_F(Compile, AFreshDataFolderCompilesAndOnlyAnUnmakeableFolderFails) {
     std::filesystem::remove(Data / "SCRIPTFILES");
+    const TCompileOutcome first = Run("return 1");
+    EXPECT_TRUE(first.Compiled);
+    EXPECT_EQ(first.MessageLine, "Компиляция прошла успешно");
+    EXPECT_EQ(ReadWholeFile(Data / "SCRIPTFILES/TEMPLUA"), "return 1\r\n");
+
+    std::filesystem::remove_all(Data / "SCRIPTFILES");
+    WriteWholeFile(Data / "SCRIPTFILES", "a file in the folder's place");
     const TCompileOutcome outcome = Run("return 1");
     EXPECT_FALSE(outcome.Compiled);
     EXPECT_EQ(outcome.MarkerLine, 0);

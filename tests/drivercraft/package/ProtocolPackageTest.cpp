@@ -128,19 +128,22 @@ TEST_F(ProtocolPackage, BrokenPackagesChangeNothing) {
         entries[index].Bytes = std::move(data);
         return Zipped(entries);
     };
+    const std::string failed = "Ошибка загрузки протокола";
     struct Case {
         const char* what;
         std::string bytes;
+        std::string shown;
     };
     const Case cases[] = {
-        {"no ZIP", "this is no archive"},
-        {"truncated", bytes.substr(0, bytes.size() / 2)},
-        {"no entries", Zipped({})},
-        {"entry 0 no JSON", with(0, "{\"Category\": ")},
-        {"entry 0 no object", with(0, "[1, 2]")},
-        {"oversize entry", with(4, std::string((size_t(16) << 20) + 1, ' '))},
-        {"a COM default that is no number", with(7, std::string("1;x;3;0;0;100;0\0", 16))},
-        {"a TCP default that is no number", with(8, std::string("host;port;10;100\0", 17))},
+        {"no ZIP", "this is no archive", failed},
+        {"truncated", bytes.substr(0, bytes.size() / 2), failed},
+        {"no entries", Zipped({}), failed},
+        {"entry 0 no JSON", with(0, "{\"Category\": "), failed},
+        {"entry 0 no object", with(0, "[1, 2]"), failed},
+        {"oversize entry", with(4, std::string((size_t(16) << 20) + 1, ' ')),
+         failed + ": раздел \"Description Driver\": 16777217 байт при допустимых 16777216 (больше на 1)"},
+        {"a COM default that is no number", with(7, std::string("1;x;3;0;0;100;0\0", 16)), failed},
+        {"a TCP default that is no number", with(8, std::string("host;port;10;100\0", 17)), failed},
     };
     Add(Statics(), {"Category=Tag", "NameInTree=Marker"});
     document.Pages[ShortDescriptionText] = {"before"};
@@ -150,7 +153,7 @@ TEST_F(ProtocolPackage, BrokenPackagesChangeNothing) {
     for (const Case& c : cases) {
         messages.shown.clear();
         EXPECT_FALSE(LoadProtocolBytes(document, c.bytes)) << c.what;
-        EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка загрузки протокола"}) << c.what;
+        EXPECT_EQ(messages.shown, std::vector<std::string>{c.shown}) << c.what;
         EXPECT_EQ(State(), before) << c.what;
     }
     messages.shown.clear();
@@ -198,6 +201,44 @@ TEST_F(ProtocolPackage, AnEntryOfExactlyTheCapLoads) {
     entries[4].Bytes = std::string(size_t(16) << 20, 'x');
     EXPECT_TRUE(LoadProtocolBytes(document, Zipped(entries)));
     EXPECT_EQ(document.Pages[DriverDescriptionText].front().size(), size_t(16) << 20);
+}
+
+// The writer takes the readers' limit: an entry of exactly the limit is
+// written, one byte more refuses the whole package with the entry and the
+// excess named, and the package saved before stays.
+TEST_F(ProtocolPackage, AnEntryOverTheCapIsNotWrittenAndTheOldPackageStays) {
+    const size_t cap = size_t(16) << 20;
+    // A page of one line is stored as that line, CR LF and a zero byte.
+    document.Pages[LicenceText] = {std::string(cap - 3, 'x')};
+    ASSERT_TRUE(SaveProtocolFile(document, Path()));
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(ReadEntries(Path())[2].Bytes.size(), cap);
+    const std::string written = win::ReadFile(Path()).value();
+
+    document.Pages[LicenceText] = {std::string(cap - 2, 'x')};
+    EXPECT_FALSE(SaveProtocolFile(document, Path()));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола " + Path() +
+                                                       ": раздел \"Licenze\": 16777217 байт при допустимых "
+                                                       "16777216 (больше на 1)"});
+    EXPECT_EQ(win::ReadFile(Path()).value(), written);
+}
+
+// A name the server refuses keeps the package from being written, naming
+// the node; the package reads such a tree, so it can be mended.
+TEST_F(ProtocolPackage, ANameTheServerRefusesIsNotWrittenButRead) {
+    ASSERT_TRUE(SaveProtocolFile(document, Path()));
+    std::vector<TPackageEntry> entries = ReadEntries(Path());
+    Add(Statics(), {"Category=Tag", "NameInTree=a.b", "Name=a.b"});
+    EXPECT_FALSE(SaveProtocolFile(document, folder / "dotted.pcf"));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка сохранения конфигурации протокола " +
+                                                       folder / "dotted.pcf" +
+                                                       ": В имени тега не должно быть точки: \"a.b\" "
+                                                       "(NewProtocol.NewDevice.StaticGroup)"});
+    EXPECT_FALSE(std::filesystem::exists(folder / "dotted.pcf"));
+    entries[0].Bytes = config::Utf8ToAnsi(config::PrintJson(BuildProtocolTreeJson(document.Tree).get()).value());
+    ProtocolDocument loaded(document.Services);
+    ASSERT_TRUE(LoadProtocolBytes(loaded, Zipped(entries)));
+    EXPECT_EQ(TreeNames(loaded.Tree).back(), "a.b");
 }
 
 TEST_F(ProtocolPackage, ADefaultOfAnotherPartCountIsIgnoredButTheRestLoads) {

@@ -64,5 +64,23 @@ TEST_F(TemplatePackage, TheWriterTakesEachChildsAttributesAndEmptiesTheCollectio
     EXPECT_EQ(ReadWholeFile(Path()), "older");
 }
 
+// The server reads no template larger than a package entry may be: such a
+// package is not written, naming the template; one of exactly the limit is.
+TEST_F(TemplatePackage, ATemplateOverTheEntryLimitIsNotWritten) {
+    const size_t cap = size_t(16) << 20;
+    for (const size_t size : {cap, cap + 1}) {
+        messages.shown.clear();
+        WriteWholeFile(Path(), "older");
+        DK::XML_N templates;
+        templates.AddChild("template")->SetAttribute("name", "Big").SetAttribute("template", std::string(size, 'x'));
+        EXPECT_EQ(SaveTemplatesFile(document.Services, Path(), templates), size == cap) << size;
+        EXPECT_EQ(messages.shown, size == cap ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"Ошибка сохранения шаблонов: раздел \"Big\": "
+                                                                         "16777217 байт при допустимых 16777216 "
+                                                                         "(больше на 1)"});
+        EXPECT_EQ(ReadWholeFile(Path()) == "older", size != cap) << size;
+    }
+}
+
 }  // namespace
 }  // namespace qrv::drivercraft::testing

@@ -64,6 +64,17 @@ TEST_F(GroupOperations, RenameOfTickedTagsKeepsNameEqualAndSkipsClashes) {
     clash.Apply(OpRename, settings);
     clash.WriteBack(tree);
     EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Sensor1", "Sensor2", "Sensor3"}));
+
+    // A name the server refuses is not given either.
+    GroupOperationsWork refused(tree, group);
+    for (const char* name : {"Sensor1", "Sensor3"}) refused.SetChecked(Item(refused, name), true);
+    for (const auto& [search, replace] : {std::pair{"Sensor1", "Sensor.1"}, std::pair{"Sensor3", "Sensor_3"}}) {
+        settings.RenameSearch = search;
+        settings.RenameReplace = replace;
+        refused.Apply(OpRename, settings);
+    }
+    refused.WriteBack(tree);
+    EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"Sensor1", "Sensor2", "Sensor_3"}));
 }
 
 TEST_F(GroupOperations, CodesAndOnlyTheAppliedKeysAreWritten) {

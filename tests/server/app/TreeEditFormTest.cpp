@@ -27,6 +27,30 @@
 namespace qrv::app {
 namespace {
 
+// The menu as the user sees it: its edge drawn apart from its entries, and
+// each caption's ink inside the frame with room on both sides.
+void ExpectFramedCaptions(QMenu& menu) {
+    const QImage image = menu.grab().toImage();
+    const int right = image.width() - 1;
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        const std::string text = action->text().toStdString();
+        const QRect place = menu.actionGeometry(action);
+        const int y = place.center().y();
+        EXPECT_NE(image.pixel(0, y), image.pixel(2, y)) << text << ": no left edge";
+        EXPECT_NE(image.pixel(right, y), image.pixel(right - 2, y)) << text << ": no right edge";
+        int first = right, last = 0;
+        for (int row = place.top(); row <= place.bottom(); ++row)
+            for (int x = 1; x < right; ++x)
+                if (qGray(image.pixel(x, row)) < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_GE(first, 1 + 3) << text;
+        EXPECT_LE(last, right - 1 - 3) << text;
+    }
+}
+
 class TreeEditFormTest : public testing::FormOnProjectTest {
 protected:
     TreeEditFormTest() {
@@ -108,7 +132,8 @@ TEST_F(TreeEditFormTest, ARightClickOnADeviceOpensItsMenu) {
 
 
 // The menu a right click opens on each kind of element, and the add
-// submenus among them, show each entry whole with room on either side.
+// submenus among them, show each entry whole with room on either side,
+// inside a frame that sets the menu off the window below it.
 TEST_F(TreeEditFormTest, EveryEntryOfTheElementMenusIsWhole) {
     TMainForm& f = Form();
     f.MainTree->expandAll();
@@ -124,11 +149,13 @@ TEST_F(TreeEditFormTest, EveryEntryOfTheElementMenusIsWhole) {
         QMenu* shown = ShownMenu();
         ASSERT_NE(shown, nullptr) << config::GetNodeName(element);
         ExpectMenuEntriesWhole(*shown, font);
+        ExpectFramedCaptions(*shown);
         for (QAction* entry : shown->actions()) {
             if (!entry->isVisible() || !entry->menu()) continue;
             QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(entry).center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return entry->menu()->isVisible(); }, 2000));
             ExpectMenuEntriesWhole(*entry->menu(), font);
+            ExpectFramedCaptions(*entry->menu());
             if (submenus++ == 0) testing::SaveScreenshot(*entry->menu(), "pupmAllOperation-add.png");
             entry->menu()->hide();
         }

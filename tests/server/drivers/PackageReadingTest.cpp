@@ -158,20 +158,93 @@ TEST_F(PackageReadingTest, BrokenArchivesShowTheirMessageAndDiscardThePackage) {
     }
 }
 
-TEST_F(PackageReadingTest, EntriesOverTheSizeCapFailLikeABufferThatCannotBeMade) {
-    const std::string big(2048, 'x');
+// An entry over the cap is never unpacked, and its package and entry are
+// named: a template package stops the reading; a protocol package keeps
+// the protocol without the entry, and a description so lost is said again
+// by the catalogue to whoever adds a device of it.
+TEST_F(PackageReadingTest, EntriesOverTheSizeCapAreNamedWithTheirPackage) {
+    const std::string big(1025, 'x');
+    const std::string over = ": 1025 [байт при допустимых] 1024 ([больше на] 1)";
     folder.Zip("qrvplugin-Modbus.tim", {{"Big", big}});
     EXPECT_EQ(Load(), nullptr);
-    EXPECT_EQ(window.messageBoxes, std::vector<std::string>{"[Ошибка загрузки шаблона импорта]"});
+    EXPECT_EQ(window.messageBoxes,
+              std::vector<std::string>{"[Ошибка загрузки шаблона импорта]: qrvplugin-Modbus.tim, [раздел] \"Big\"" +
+                                       over});
 
     std::filesystem::remove(folder.Inpout() + "qrvplugin-Modbus.tim");
+    struct Case {
+        size_t index;
+        std::string entry;
+    };
+    for (const Case& c : {Case{2, "Licenze"}, Case{1, "Properties"}}) {
+        TEntries pcf = TPackageFolder::DefaultPcf();
+        pcf[c.index].second = big;
+        folder.Zip("qrvplugin-Modbus.pcf", pcf);
+        window.serverMessages.clear();
+        const _PluginProperties* entry = Load();
+        ASSERT_NE(entry, nullptr) << c.entry;
+        const std::string message =
+            "[Ошибка загрузки описания протокола]: qrvplugin-Modbus.pcf, [раздел] \"" + c.entry + "\"" + over;
+        EXPECT_EQ(window.serverMessages, std::vector<std::string>{message});
+        EXPECT_EQ(entry->DriverDescription, "driver text");
+        EXPECT_EQ(entry->LicenceText, c.index == 2 ? "" : "licence");
+        EXPECT_EQ(entry->Description == nullptr, c.index == 1) << c.entry;
+        EXPECT_EQ(catalogue.GetPluginDescriptionFault(0), c.index == 1 ? message : "") << c.entry;
+    }
+    // One byte fewer is read.
     TEntries pcf = TPackageFolder::DefaultPcf();
-    pcf[2].second = big;
+    pcf[2].second = std::string(1024, 'x');
     folder.Zip("qrvplugin-Modbus.pcf", pcf);
-    const _PluginProperties* entry = Load();
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->LicenceText, "");
-    EXPECT_EQ(entry->DriverDescription, "driver text");
+    window.serverMessages.clear();
+    const _PluginProperties* read = Load();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->LicenceText.size(), 1024u);
+    EXPECT_TRUE(window.serverMessages.empty());
+}
+
+// A description is taken only when every device, subdevice, group and tag
+// in it keeps the server's name rule; one that does not is refused whole,
+// naming the element and the names above it.
+TEST_F(PackageReadingTest, ADescriptionWhoseNamesBreakTheServersRuleIsRefused) {
+    const auto description = [](const std::string& device, const std::string& inside) {
+        return R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":")" + device + R"(")" + inside + "}}}";
+    };
+    const std::string group = R"(,"groups":{"group":{"name":"G","tags":{"tag":{"name":"T"},"tag":{"name":"a.b"}}}})";
+    struct Case {
+        std::string properties;
+        std::string refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {description("RTU", group), "[В имени тега не должно быть точки]: \"a.b\" (RTU/G)"},
+        {description("R.TU", ""), "[В имени устройства не должно быть точки]: \"R.TU\""},
+        {description("RTU", R"(,"subdevices":{"subdevice":{"name":"S\"1"}})"),
+         "[В имени подустройства не должно быть кавычек]: \"S\"1\" (RTU)"},
+        {description("RTU", R"(,"groups":{"group":{"name":"G.1"}})"),
+         "[В имени группы не должно быть точки]: \"G.1\" (RTU)"},
+        {description("RTU", R"(,"singletags":{"tag":{"name":"x.y"}})"),
+         "[В имени тега не должно быть точки]: \"x.y\" (RTU)"},
+        // As the main window reads them: keys in any case, any member of a list.
+        {description("RTU", R"(,"Tags":{"other":{"Name":"p.q"}})"),
+         "[В имени тега не должно быть точки]: \"p.q\" (RTU)"},
+        {"{not json", "[не является JSON]"},
+        {description("RTU", R"(,"groups":{"group":{"name":"G","description":"a.b \" c"}})"), ""},
+    };
+    for (const Case& c : cases) {
+        TEntries pcf = TPackageFolder::DefaultPcf();
+        pcf[1].second = c.properties;
+        folder.Zip("qrvplugin-Modbus.pcf", pcf);
+        window.serverMessages.clear();
+        const _PluginProperties* entry = Load();
+        ASSERT_NE(entry, nullptr) << c.properties;
+        const std::string fault =
+            c.refusal.empty() ? ""
+                              : "[Ошибка загрузки описания протокола]: qrvplugin-Modbus.pcf, [раздел] \"Properties\": " +
+                                    c.refusal;
+        EXPECT_EQ(entry->Description == nullptr, !c.refusal.empty()) << c.properties;
+        EXPECT_EQ(entry->DescriptionFault, fault) << c.properties;
+        EXPECT_EQ(window.serverMessages, c.refusal.empty() ? std::vector<std::string>{} : std::vector{fault})
+            << c.properties;
+    }
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 #include "app/widgets/ProtocolTreeModel.h"
 #include "drivers/PluginCatalogue.h"
 #include "model/NodeNames.h"
+#include "model/NewProtocolTree.h"
+#include "package/ProtocolPackage.h"
+#include "tree/ProtocolNodeFactories.h"
 #include "dialogs/html/FormHtmlEdit.h"
 #include "nodeview/widgets/ChooseTypeProperty.h"
 #include "nodeview/widgets/NodeViewView.h"
@@ -197,6 +200,74 @@ TEST_F(Program, BuildsSavesAndReopensAProtocolByItsCommands) {
     EXPECT_NE(catalogue.FindPluginDeviceDescription("myproto", "Device1"), nullptr);
 }
 
+// A package of 50,000 tags, each as the tool adds one, written by a tool
+// without the entry limit: its plug-in description is larger than a
+// package entry may be. drivercraft opens it (it reads no description);
+// with one tag added its save names the entry and the excess and keeps the
+// work in the window, also when the save was the answer to the close
+// question. qrv names the package and the entry it cannot read when it
+// lists the protocol.
+TEST_F(Program, AFiftyThousandTagPackageIsRefusedWithItsReasonsOnEverySide) {
+    const std::string package = temp / "qrvplugin-big.pcf";
+    {
+        ProtocolDocument older(ProgramServices{nullptr, &messages});
+        older.MaxPackageEntryBytes = uint64_t(1) << 30;
+        BuildNewProtocolTree(older.Tree, older.Services);
+        ResetDescriptionPages(older.Pages);
+        older.Pages[NodeSetText] = {"1"};
+        TreeNode* statics = older.Tree.Tree.GetFirst()->FirstChild()->FirstChild()->LastChild();
+        const std::vector<std::string> made = AddProtocolTagNode(older.Tree, statics)->Properties().Lines();
+        for (int i = 2; i <= 50000; ++i) {
+            TPropertyList& list = AppendNodeWithRecord(older.Tree, statics)->Properties();
+            list = TPropertyList(made);
+            for (const char* key : {"NameInTree", "Name"}) list.SetValue(key, "Tag" + std::to_string(i));
+        }
+        ASSERT_TRUE(SaveProtocolFile(older, package));
+    }
+    auto w = Open();
+    DriverConstructor& c = w->Controller();
+    w->Run([&] { c.OpenProtocolFile(package); });
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    ASSERT_EQ(statics->ChildCount(), 50000u);
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    ASSERT_EQ(statics->ChildCount(), 50001u);
+
+    const std::string saved = folders.DataDir + "/SERVERPLUGINS/TEMPLATES_PCF/qrvplugin-newprotocol.pcf";
+    const std::string over = " байт при допустимых 16777216 (больше на ";
+    w->tbSaveProtocol->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].rfind("Ошибка сохранения конфигурации протокола " + saved + ": раздел \"Properties\": ", 0),
+              0u)
+        << messages.shown[0];
+    EXPECT_NE(messages.shown[0].find(over), std::string::npos) << messages.shown[0];
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_TRUE(c.HasUnsavedChanges());
+
+    messages.threeWay = QuestionAnswer::Yes;
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.asked, std::vector<std::string>{"Файл изменен! Сохранить?"});
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(statics->ChildCount(), 50001u);
+
+    fs::copy_file(package, folders.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-Big.pcf");
+    fs::copy_file(QRV_PLUGIN_FULL, folders.DataDir + "/SERVERPLUGINS/INPOUT/qrvplugin-Big.spl");
+    drivers::testing::RecordingWindow window;
+    drivers::TPluginCatalogue catalogue{drivers::TPluginHostServices{&window, nullptr}};
+    catalogue.LoadPluginCatalogue(folders.DataDir);
+    ASSERT_EQ(window.serverMessages.size(), 1u);
+    ASSERT_EQ(catalogue.FindPluginIndex("Big"), 0);
+    EXPECT_EQ(window.serverMessages[0].rfind(
+                  "Ошибка загрузки описания протокола: qrvplugin-Big.pcf, раздел \"Properties\": ", 0),
+              0u)
+        << window.serverMessages[0];
+    EXPECT_NE(window.serverMessages[0].find(over), std::string::npos) << window.serverMessages[0];
+    EXPECT_EQ(catalogue.GetPluginDescription(0), nullptr);
+    EXPECT_EQ(catalogue.GetPluginDescriptionFault(0), window.serverMessages[0]);
+}
+
 // Two tags with one property each: the list shows the row of the tag shown,
 // and "Удалить" deletes that one.
 TEST_F(Program, ThePropertyListShowsTheRowsOfTheShownNode) {
@@ -290,6 +361,25 @@ TEST_F(Program, InspectorsAndTheListHeadingsShowTheirCaptionsWhole) {
     });
     w->btnAddOptionProperty->click();
     EXPECT_TRUE(steps.Done());
+}
+
+// The window's New and Open, by toolbar and menu, ask before unsaved work
+// would go; Cancel keeps it.
+TEST_F(Program, NewAndOpenAskFirstAndCancelKeepsTheWork) {
+    auto w = Open(true);
+    DriverConstructor& c = w->Controller();
+    TreeNode* statics = c.ProtocolNode()->FirstChild()->LastChild();
+    w->ClickNode(statics);
+    w->tbAddTag->trigger();
+    messages.threeWay = QuestionAnswer::Cancel;
+    for (QAction* command : {w->tbNewProtocol, w->mmCreate, w->tbOpenProtocol, w->mmOpen}) {
+        messages.asked.clear();
+        command->trigger();
+        EXPECT_EQ(messages.asked, std::vector<std::string>{"Файл изменен! Сохранить?"})
+            << command->objectName().toStdString();
+        EXPECT_EQ(statics->ChildCount(), 1u) << command->objectName().toStdString();
+    }
+    EXPECT_TRUE(dialogs.openFolders.empty());
 }
 
 TEST_F(Program, EditingStateLocksTheTreeUntilApplyOrCancel) {

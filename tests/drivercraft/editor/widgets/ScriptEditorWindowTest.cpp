@@ -24,6 +24,7 @@
 #include "model/Dkutils.h"
 #include "scripting/ToolScriptHost.h"
 #include "support/QtApplication.h"
+#include "support/WidgetScreenshot.h"
 
 namespace qrv::drivercraft::testing {
 namespace {
@@ -346,6 +347,31 @@ TEST_F(ScriptEditor, NoToolbarCaptionIsCut) {
     EXPECT_EQ(compile->text(), "Компилировать");
     EXPECT_GE(compile->width(), compile->fontMetrics().horizontalAdvance(compile->text()));
     EXPECT_LE(compile->geometry().right(), window->width());
+}
+
+// The first compile in a fresh data folder names the faulty line, and the
+// result is read whole at the opened size and when the window is made
+// larger: the message line is as high as its text and lies inside its box,
+// which lies inside the window.
+TEST_F(ScriptEditor, AFreshFoldersFirstCompileShowsAWholeLineAtEverySize) {
+    std::filesystem::remove_all(Data / "SCRIPTFILES");
+    Open("x = = 1\r\n");
+    window->tbCompileClick();
+    ASSERT_EQ(window->lblMessage->text().toStdString(), "Ошибка компиляции в строке 1: unexpected symbol near '='");
+    for (const QSize size : {QSize(962, 547), QSize(1300, 850)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const QLabel& line = *window->lblMessage;
+        ASSERT_TRUE(line.isVisible()) << what;
+        EXPECT_GE(line.height(), line.fontMetrics().height()) << what;
+        EXPECT_GE(line.width(), line.fontMetrics().horizontalAdvance(line.text())) << what;
+        const QRect inBox(line.mapTo(window->GroupBox4, QPoint(0, 0)), line.size());
+        EXPECT_TRUE(window->GroupBox4->contentsRect().contains(inBox)) << what;
+        const QRect box(window->GroupBox4->mapTo(window.get(), QPoint(0, 0)), window->GroupBox4->size());
+        EXPECT_TRUE(window->rect().contains(box)) << what;
+    }
+    qrvtest::SaveScreenshot(*window, "FORMScript-compile-message.png");
 }
 
 TEST_F(ScriptEditor, F1SaysThatNoHelpCanBeShown) {

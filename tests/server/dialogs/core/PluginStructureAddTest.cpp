@@ -170,6 +170,20 @@ TEST_F(PluginStructureAddTest, ADeviceOfASingleTypeIsAddedAtOnceWithEverythingIt
     EXPECT_EQ(host.undoSteps, std::vector<std::string>{"insert"});
 }
 
+// A protocol whose description was not taken adds no device and says
+// which package and entry lacked it, each time it is asked.
+TEST_F(PluginStructureAddTest, ADeviceOfADescriptionNotTakenIsRefusedWithTheReason) {
+    AddProtocol("modbus", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"N","tags":{"tag":{"name":"a.b"}}}}})");
+    Load();
+    BuildTree();
+    const std::string fault = "[Ошибка загрузки описания протокола]: qrvplugin-modbus.pcf, [раздел] \"Properties\": "
+                              "[В имени тега не должно быть точки]: \"a.b\" (N)";
+    EXPECT_EQ(window.serverMessages, std::vector<std::string>{fault});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(AddPluginDevice(context, 0, host.tree, node), nullptr);
+    EXPECT_EQ(host.serverMessages, std::vector<std::string>(2, fault));
+    EXPECT_EQ(ChildNames(node), std::vector<std::string>{"Dev"});
+}
+
 TEST_F(PluginStructureAddTest, ThreeAddsOfOneTypeGiveNN1N2) {
     AddProtocol("modbus", R"({"PLUGIN_API_VERSION":1,"devices":{"device":{"name":"N"}}})");
     Load();

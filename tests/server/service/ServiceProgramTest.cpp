@@ -191,6 +191,21 @@ protected:
         return true;
     }
 
+    // A master connected to the run's IEC 104 slave once it listens at
+    // `port`; null when it does not within 20 s.
+    std::unique_ptr<iec104::test::TestMaster> ConnectedMaster(int port) {
+        std::unique_ptr<iec104::test::TestMaster> master;
+        const bool connected = WaitFor([&] {
+            try {
+                master = std::make_unique<iec104::test::TestMaster>(port);
+            } catch (...) {
+                return false;
+            }
+            return master->connected();
+        }, 20s);
+        return connected ? std::move(master) : nullptr;
+    }
+
     TTempFolder root;
     testing::TFakeServiceTools tools;
     const std::string program = root / (std::string("installed/") + QRV_PROGRAM_FOLDER_DESTINATION);
@@ -307,15 +322,8 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
 
     EXPECT_TRUE(observer.WaitFor("svc/counter", 2)) << broker.Log() << Err();
-    std::unique_ptr<iec104::test::TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<iec104::test::TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    ASSERT_TRUE(master);
     master->acknowledgeEvery(1);
     master->sendU(iec104::UFunction::StartDtAct);
     std::set<int> spontaneous;
@@ -646,15 +654,8 @@ TEST_F(ServedValuesProgram, WritesThatTheTagCannotTakeAreRefusedBeforeTheyAreCon
     // The node thread runs: it takes writes.
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Counter") != std::string::npos; }, 20s));
 
-    std::unique_ptr<TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    ASSERT_TRUE(master);
     master->acknowledgeEvery(1);
     master->sendU(iec104::UFunction::StartDtAct);
     ASSERT_TRUE(master->receiveUntil(
@@ -895,15 +896,8 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
-    std::unique_ptr<TestMaster> master;
-    EXPECT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    EXPECT_TRUE(master);
     const std::string dropped = "spontaneous queue full";
     if (master) {
         master->sendU(iec104::UFunction::StartDtAct);
@@ -1025,15 +1019,8 @@ TEST_F(ServedValuesProgram, ASecondTagOfAnIEC104AddressIsNamedAtTheStartAndTheFi
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find(taken) != std::string::npos; }, 20s)) << ServerLog();
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Twin") != std::string::npos; }, 20s));
 
-    std::unique_ptr<TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    ASSERT_TRUE(master);
     master->acknowledgeEvery(1);
     master->sendU(iec104::UFunction::StartDtAct);
     // The values a station interrogation answers at address 2.

@@ -3,7 +3,6 @@
 // millisecond clock of a day and the descriptor flags. The address text is
 // read by win::ParseDottedAddress.
 #include <cstdint>
-#include <string>
 
 namespace qrv::drivers {
 

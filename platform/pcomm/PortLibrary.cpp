@@ -25,7 +25,7 @@ bool ValidPort(int port) { return port >= 1 && port <= TPortLibrary::MaxPort; }
 int ConfigureLine(int fd, int speedCode, int mode) {
     termios settings{};
     if (tcgetattr(fd, &settings) != 0) return BadSetting;
-    if (!ApplyLineSettings(settings, speedCode, mode)) return BadSetting;
+    if (!ApplyLineSettings(settings, speedCode, mode)) return BadSpeed;
     if (tcsetattr(fd, TCSANOW, &settings) != 0) return BadSetting;
     return 0;
 }

@@ -19,10 +19,11 @@ constexpr int BadPort = -1;      // outside 1..255
 constexpr int NotOpen = -2;
 constexpr int OpenFailed = -3;   // the device cannot be opened
 constexpr int NotDevice = -4;    // the path is no character device
-constexpr int BadSetting = -5;   // unknown speed code, or termios refused
+constexpr int BadSetting = -5;   // termios refused the settings
 constexpr int IoFailed = -6;
 constexpr int NoModemLines = -7; // the device has no modem lines (a pty)
 constexpr int NoByte = -8;       // ReadByte: nothing is waiting
+constexpr int BadSpeed = -9;     // a speed code without a line speed (11, 7200 bit/s)
 
 // Bit of LineStatus: carrier detect present.
 constexpr int LineCD = 8;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/NumberParsing.h"
+#include "win/DottedAddress.h"
 
 namespace qrv::config {
 
@@ -112,6 +113,12 @@ bool FieldSet::SetFieldValue(size_t index, std::string_view text) {
             break;
         case dtColor:
             if (const auto color = ParseColorText(text)) field.Data = *color;
+            break;
+        case dtIPAddress:
+            if (win::ParseDottedAddress(text))
+                field.Data = std::string(text);
+            else
+                ReportInvalidText(text);
             break;
         default:
             field.Data = std::string(text);

@@ -30,6 +30,8 @@ enum TDataType : uint8_t {
     dtChangePassword = 9,
     dtCalcScale = 10,
     dtPassword = 11,
+    // A text that must be a dotted IPv4 address.
+    dtIPAddress = 12,
 };
 
 // The value of a field: none until a setter gives it one; a text for the

@@ -69,6 +69,11 @@ void SetStringField(FieldSet& grid, size_t index, std::string_view category, std
     SetTextValue(grid, index, category, name, dtString, value);
 }
 
+void SetIPAddressField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                       std::string_view value) {
+    SetTextValue(grid, index, category, name, dtIPAddress, value);
+}
+
 void SetIntegerField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
                      int64_t minimum, int64_t maximum, int64_t value) {
     TField& field = Entry(grid, index, category, name, dtInteger);

@@ -23,6 +23,9 @@ inline void SetTextField(FieldSet& grid, size_t index, std::string_view category
                          std::string_view name, std::string_view value) {
     SetStringField(grid, index, category, name, value);
 }
+// Edits that are no dotted IPv4 address are refused.
+void SetIPAddressField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
+                       std::string_view value);
 void SetIntegerField(FieldSet& grid, size_t index, std::string_view category, std::string_view name,
                      int64_t minimum, int64_t maximum, int64_t value);
 void SetExtendedField(FieldSet& grid, size_t index, std::string_view category,

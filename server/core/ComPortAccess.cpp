@@ -55,12 +55,19 @@ int TComPortAccess::OpenComPort(int port, int baud, int parity, int dataBits, in
     if (!TComPortTable::ValidPort(port)) return 0;
     TComPortGuard guard(table_, port, terminated_);
     if (!guard.Held()) return 0;
-    if (!table_.IsOpen(port) && table_.Library.Open(port) < 0) {
+    const bool wasOpen = table_.IsOpen(port);
+    if (!wasOpen && table_.Library.Open(port) < 0) {
         table_.SetOpen(port, false);
         return 0;
     }
     const TComLineCodes codes = ComLineCodes(baud, parity, dataBits, stopBits);
-    table_.Library.SetLine(port, codes.SpeedCode, codes.Mode);
+    // A line the port cannot take (7200 bit/s) fails the open: a port this
+    // call opened is closed again rather than left at another speed, one
+    // open already keeps the line it had.
+    if (table_.Library.SetLine(port, codes.SpeedCode, codes.Mode) < 0) {
+        if (!wasOpen) table_.Library.Close(port);
+        return 0;
+    }
     table_.SetOpen(port, true);
     return 1;
 }

@@ -85,7 +85,12 @@ void THdaHistory::Insert(HDARecord record, int32_t max) {
 HDARecord MakeHDARecord(_ZaprosFT& record) {
     win::CriticalSectionLock lock(record.Lock);
     HDARecord out;
-    out.TimeStamp = record.TimeStamp;
+    // The key holds whole milliseconds, and so do the stamps handed out and
+    // given back as start times: a record's own time is cut to the same
+    // resolution, or a reader resuming from a returned stamp would get the
+    // record again (or miss the next one within the same millisecond).
+    const uint64_t ticks = win::FileTimeToUInt64(record.TimeStamp);
+    out.TimeStamp = win::UInt64ToFileTime(ticks - ticks % win::kFileTimeTicksPerMs);
     FileTimeToArchiveSeconds(record.TimeStamp, out.Seconds, out.Milliseconds);
     out.Quality = uint16_t(record.Quality);
     out.TypeCode = record.TypeCode;

@@ -20,7 +20,7 @@
 namespace qrv {
 
 struct HDARecord {
-    win::FILETIME TimeStamp{};  // UTC, the record's TimeStamp when made
+    win::FILETIME TimeStamp{};  // UTC, the record's TimeStamp when made, whole ms
     uint8_t Valid = 1;
     uint32_t Seconds = 0;  // DateTimeRecToSeconds of the time stamp
     uint16_t Milliseconds = 0;

@@ -107,7 +107,17 @@ void MBCOM::OpenPort() {
         ports_.Table.Leave(PortNumber);
         return;
     }
-    ports_.Ops.SetLine(PortNumber, lineCodes_.SpeedCode, lineCodes_.Mode);
+    if (const int line = ports_.Ops.SetLine(PortNumber, lineCodes_.SpeedCode, lineCodes_.Mode); line < 0) {
+        // Not left open at another speed than the node's.
+        ports_.Ops.Close(PortNumber);
+        ports_.Table.SetOpen(PortNumber, false);
+        ports_.SerialPortOwner[index] = nullptr;
+        if (!lineRefusalLogged_) NodeError(LineRefusedText(line, speed_));
+        lineRefusalLogged_ = true;
+        ports_.Table.Leave(PortNumber);
+        return;
+    }
+    lineRefusalLogged_ = false;
     if (Node->GSMModem && LineKind != "rs485") {
         ports_.Ops.SetDtr(PortNumber, 1);
         ports_.Ops.SetRts(PortNumber, 1);
@@ -116,6 +126,12 @@ void MBCOM::OpenPort() {
     ports_.SerialPortOwner[index] = this;
     if (!Node->EnableBreakingConnection)
         NodeInfo(Text("Порт") + " " + PortText() + " " + Text("открыт"));
+}
+
+std::string MBCOM::LineRefusedText(int result, int speed) const {
+    if (result == pcomm::BadSpeed)
+        return Text("Порт") + " " + PortText() + " " + Text("не работает на скорости") + " " + std::to_string(speed);
+    return Text("Порт") + " " + PortText() + " " + Text("не принял настройки линии");
 }
 
 void MBCOM::ClosePort() {
@@ -220,7 +236,11 @@ void MBCOM::FinishCycle() {
 void MBCOM::SetComPortOptions(int speed, int parity, int dataBits, int stopBits) {
     if (!IsPortOpen()) return;
     const TComLineCodes codes = ComLineCodes(speed, parity, dataBits, stopBits);
-    ports_.Ops.SetLine(PortNumber, codes.SpeedCode, codes.Mode);
+    // A refused line keeps the settings the port has.
+    if (const int line = ports_.Ops.SetLine(PortNumber, codes.SpeedCode, codes.Mode); line < 0) {
+        NodeError(LineRefusedText(line, speed));
+        return;
+    }
     speed_ = speed;
     parity_ = parity;
     dataBits_ = dataBits;

@@ -137,6 +137,9 @@ private:
     void NodeInfo(const std::string& text);
     void DeviceMessage(TBaseDevice* device, const char* level, const std::string& text);
     std::string PortText() const { return std::to_string(PortNumber); }
+    // Why the port refused a line setting; the speed named when it is the
+    // speed the port cannot take.
+    std::string LineRefusedText(int result, int speed) const;
     std::string Prefix(const char* kind) const;
 
     TSerialPorts& ports_;
@@ -145,6 +148,8 @@ private:
     int speed_, dataBits_, parity_, stopBits_;
     const TComLineCodes lineCodes_;
     const int characterInterval_;
+    // A refused line is said once until the port opens again.
+    bool lineRefusalLogged_ = false;
 };
 
 }  // namespace qrv::drivers

@@ -12,6 +12,7 @@
 #include "core/Commands.h"
 #include "core/NodeTimeText.h"
 #include "drivers/SocketBasics.h"
+#include "win/DottedAddress.h"
 
 namespace qrv::drivers {
 namespace {
@@ -101,11 +102,14 @@ MBSOCKET::~MBSOCKET() {
     if (Socket.Opened) ::close(Socket.Socket);
 }
 
-void MBSOCKET::SetAddress(const std::string& address, uint16_t port) {
+bool MBSOCKET::SetAddress(const std::string& address, uint16_t port) {
     RemoteAddress = sockaddr_in{};
     RemoteAddress.sin_family = AF_INET;
     RemoteAddress.sin_port = htons(port);
-    RemoteAddress.sin_addr.s_addr = ParseDottedAddress(address);
+    const auto parsed = win::ParseDottedAddress(address);
+    addressValid_ = parsed.has_value();
+    RemoteAddress.sin_addr.s_addr = parsed.value_or(0);
+    return addressValid_;
 }
 
 void MBSOCKET::SetOwner(const TCommands* owner) {
@@ -116,6 +120,11 @@ void MBSOCKET::SetOwner(const TCommands* owner) {
 bool MBSOCKET::IsOwnerTerminated() const { return owner_ && owner_->IsTerminated(); }
 
 int MBSOCKET::OpenTcp() {
+    // Not 0.0.0.0 for a text that is no address: that is this machine.
+    if (!addressValid_) {
+        Socket.State = Closed;
+        return Closed;
+    }
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     Socket.State = Closed;
     Socket.StartTime = MsOfDay();
@@ -133,7 +142,7 @@ int MBSOCKET::OpenTcp() {
 }
 
 int MBSOCKET::OpenUdp() {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    const int socket = addressValid_ ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP) : -1;
     if (socket < 0) {
         Socket.State = Closed;
         return Closed;

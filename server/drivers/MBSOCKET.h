@@ -42,7 +42,10 @@ public:
     // The owner's termination ends every wait on the owned socket.
     void SetOwner(const TCommands* owner);
     void SetTimeOut(uint32_t seconds) { ConnectTimeOut = seconds; }
-    void SetAddress(const std::string& address, uint16_t port);
+    // False for a text that is no IPv4 address: the socket then opens
+    // nowhere (OpenTcp and OpenUdp give 1 without a socket).
+    bool SetAddress(const std::string& address, uint16_t port);
+    bool HasAddress() const { return addressValid_; }
 
     // A non-blocking connect: 2, or 1 without a socket.
     int OpenTcp();
@@ -102,6 +105,7 @@ private:
 
     const TCommands* owner_ = nullptr;
     int stopFd_ = -1;  // the owner's termination descriptor
+    bool addressValid_ = false;
 };
 
 // The end-marker test: the last bytes of the received ones equal the

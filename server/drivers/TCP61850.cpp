@@ -14,6 +14,7 @@
 #include "drivers/DeviceNoConnection.h"
 #include "drivers/NodeDeviceStartup.h"
 #include "drivers/SocketBasics.h"
+#include "win/DottedAddress.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers {
@@ -40,18 +41,28 @@ TCP61850::TCP61850(TCoreContext& context, int index, TCommNode* node, ITransferT
     serverInfo_.Owner = this;
     ClientSocket.SetOwner(this);
     ClientSocket.SetTimeOut(uint32_t(std::max(node->TimeOutConnection, 0)));
-    ClientSocket.SetAddress(addressText_, uint16_t(node->IPPort));
     if (!slaveMode_) {
+        if (!ClientSocket.SetAddress(addressText_, uint16_t(node->IPPort))) LogNetworkError(BadAddressText());
         udp_ ? ClientSocket.OpenUdp() : ClientSocket.OpenTcp();
         return;
     }
     CreateServerSocketLogged();
 }
 
+std::string TCP61850::BadAddressText() const {
+    return Context.Texts.TranslateTextUtf8("IP адрес не является адресом IPv4") + " \"" + addressText_ + "\"";
+}
+
+void TCP61850::LogNetworkError(const std::string& text) {
+    LastErrorText = text;
+    LogNodeMessage(Level::Error, LastErrorText, Node->NameInTree, Node);
+}
+
 void TCP61850::CreateServerSocketLogged() {
     if (CreateServerSocket()) return;
-    LastErrorText = Context.Texts.TranslateTextUtf8("Ошибка инициализации сети");
-    LogNodeMessage(Level::Error, LastErrorText, Node->NameInTree, Node);
+    LogNetworkError(win::ParseDottedAddress(addressText_)
+                        ? Context.Texts.TranslateTextUtf8("Ошибка инициализации сети")
+                        : BadAddressText());
 }
 
 TCP61850::~TCP61850() {
@@ -165,7 +176,7 @@ int TCP61850::SendAndReceive(const uint8_t* request, int requestLength, uint8_t*
 
 void TCP61850::GetNetPortOptions(int& socket, int& address, int& port, int& timeOuts) {
     socket = slaveMode_ ? std::max(ServerSocket(), 0) : ClientSocket.GetSocket();
-    address = int(ntohl(ParseDottedAddress(addressText_)));
+    address = int(ntohl(win::ParseDottedAddress(addressText_).value_or(0)));
     port = std::atoi(portText_.c_str());
     timeOuts = int((uint32_t(Node->TimeOutConnection) << 16) | uint32_t(charInterval_));
 }

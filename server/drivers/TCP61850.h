@@ -129,6 +129,10 @@ private:
     void Pause(uint32_t ms);
 
     void CreateServerSocketLogged();
+    // A node address that is no IPv4 address is said once, where the socket
+    // that would have used it is refused.
+    std::string BadAddressText() const;
+    void LogNetworkError(const std::string& text);
 
     // TcpServerMode.cpp
     int ServerTransaction(const uint8_t* request, int requestLength, uint8_t* answer,

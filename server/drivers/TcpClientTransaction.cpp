@@ -46,7 +46,8 @@ int TCP61850::EnsureConnection() { return udp_ ? EnsureUdpSocket() : EnsureTcpCo
 
 int TCP61850::EnsureTcpConnection() {
     if (slaveMode_) return 1;
-    if (IsTerminated()) return -1;
+    // Said once when the node started.
+    if (IsTerminated() || !ClientSocket.HasAddress()) return -1;
     if (ClientSocket.AttemptStarted) {
         LogConnection(Level::Info, "Попытка соединения");
         ClientSocket.AttemptStarted = false;
@@ -69,7 +70,7 @@ int TCP61850::EnsureTcpConnection() {
 
 int TCP61850::EnsureUdpSocket() {
     if (slaveMode_) return 1;
-    if (IsTerminated()) return -1;
+    if (IsTerminated() || !ClientSocket.HasAddress()) return -1;
     const std::string peer = addressText_ + " " + portText_ + " ";
     if (ClientSocket.AttemptStarted) {
         LogNodeMessage(Level::Info, "udp open socket " + peer, Node->NameInTree, Node);

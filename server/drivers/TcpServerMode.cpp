@@ -22,6 +22,7 @@
 #include "drivers/TCP61850.h"
 #include "drivers/TransferTrace.h"
 #include "drivers/WinsockErrors.h"
+#include "win/DottedAddress.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers {
@@ -90,12 +91,15 @@ bool TCP61850::CreateServerSocket() {
         LogServerFailure("No data about connections params");
         return false;
     }
+    // Not 0.0.0.0, every interface, for a text that is no address.
+    const auto address = win::ParseDottedAddress(addressText_);
+    if (!address) return false;
     serverSocket_ = MakeServerSocket(true);
     if (serverSocket_ < 0) return false;
     bindAddress_ = sockaddr_in{};
     bindAddress_.sin_family = AF_INET;
     bindAddress_.sin_port = htons(uint16_t(std::atoi(portText_.c_str())));
-    bindAddress_.sin_addr.s_addr = ParseDottedAddress(addressText_);
+    bindAddress_.sin_addr.s_addr = *address;
     return true;
 }
 
@@ -113,6 +117,8 @@ bool TCP61850::BindServerSocket(int socket, bool logFailures) {
 bool TCP61850::StartServer() {
     // A handler still running is stopped, so that only one serves the node.
     StopHandler();
+    // Its creation failed and said why.
+    if (serverSocket_ < 0) return false;
     char text[160];
     std::snprintf(text, sizeof text, "серверное соединение %s %s ", addressText_.c_str(),
                   portText_.c_str());

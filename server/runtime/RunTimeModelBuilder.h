@@ -52,6 +52,9 @@ private:
     void BuildTag(config::TTreeNodeData& item);
     void ReadTagSettings(config::TPropertyList& list, TTeg& tag);
     void ReadTagServices(config::TPropertyList& list, TTeg& tag, TTagBinding& binding);
+    // A second tag of an IEC 104 address is not served; the log says whose
+    // the address is.
+    void ReportTakenIEC104Address(int32_t address, const std::string& holder, const std::string& tag);
     void BindTag(config::TPropertyList& list, TTeg& tag, int level, TTagBinding binding);
 
     // The protocol's library path and lock from the plug-in host; a name

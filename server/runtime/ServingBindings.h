@@ -6,6 +6,7 @@
 // node thread exists.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qrv {
@@ -72,8 +73,9 @@ public:
     virtual ~IIEC104Bindings() = default;
 
     virtual void ClearIEC104Points() = 0;
-    // The index of the new point.
-    virtual uint16_t AddIEC104Point(const TIEC104Point& point) = 0;
+    // The index of the new point. None when a point has the address
+    // already: one tag serves an address, and `holder` gets that tag's name.
+    virtual std::optional<uint16_t> AddIEC104Point(const TIEC104Point& point, std::string& holder) = 0;
 };
 
 // The OPC DA side: the items of the build and its serving thread.

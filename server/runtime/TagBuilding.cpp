@@ -3,6 +3,7 @@
 
 #include "core/CommNode.h"
 #include "core/Device.h"
+#include "core/MessageRouter.h"
 #include "core/SubDevice.h"
 #include "core/Teg.h"
 #include "core/ZaprosFT.h"
@@ -80,15 +81,32 @@ void TRunTimeModelBuilder::ReadTagServices(TPropertyList& list, TTeg& tag, TTagB
             tag.IEC104_Write = GetBoolValue("IEC104_Write", list);
             binding.IECCause = tag.IEC104_Reason;
             binding.IECWrite = tag.IEC104_Write;
-            binding.IECPoint = context_.Serving->AddIEC104Point(
-                TIEC104Point{win::Utf16ToUtf8(tag.FullName), tag.IEC104_Address, tag.Type == 1,
-                             tag.IEC104_Reason, tag.IEC104_Write});
+            const std::string fullName = win::Utf16ToUtf8(tag.FullName);
+            std::string holder;
+            const auto point = context_.Serving->AddIEC104Point(
+                TIEC104Point{fullName, tag.IEC104_Address, tag.Type == 1, tag.IEC104_Reason, tag.IEC104_Write},
+                holder);
+            if (point)
+                binding.IECPoint = *point;
+            else
+                ReportTakenIEC104Address(tag.IEC104_Address, holder, fullName);
         }
     }
     if (!context_.Services.MQTTEnabled) return;
     ReadMQTT(list, tag);
     if (tag.MQTT_Subscribe && !ParseWholeNumber(tag.MQTT_SubscribeTopic))
         context_.Core.Registries.AddMQTTTopic(tag.MQTT_SubscribeTopic, tag.RequestRecord.get());
+}
+
+void TRunTimeModelBuilder::ReportTakenIEC104Address(int32_t address, const std::string& holder,
+                                                    const std::string& tag) {
+    context_.BuildMessages.Log(context_.Router,
+                               context_.Core.Texts.TranslateTextUtf8("IEC 104: адрес") + " " +
+                                   std::to_string(address) + " " +
+                                   context_.Core.Texts.TranslateTextUtf8("уже у тега") + " " + holder + ", " +
+                                   context_.Core.Texts.TranslateTextUtf8("тег") + " " + tag + " " +
+                                   context_.Core.Texts.TranslateTextUtf8("по нему не обслуживается"),
+                               Level::Error, "Server");
 }
 
 void TRunTimeModelBuilder::BuildTag(config::TTreeNodeData& item) {

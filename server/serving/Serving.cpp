@@ -49,8 +49,8 @@ void TServing::ClearIEC104Points() {
     if (iec104_) iec104_->ClearIEC104Points();
 }
 
-uint16_t TServing::AddIEC104Point(const TIEC104Point& point) {
-    return iec104_ ? iec104_->AddIEC104Point(point) : 0;
+std::optional<uint16_t> TServing::AddIEC104Point(const TIEC104Point& point, std::string& holder) {
+    return iec104_ ? iec104_->AddIEC104Point(point, holder) : 0;
 }
 
 void TServing::StopOPCDAThread() {

@@ -57,7 +57,7 @@ public:
     std::string AddOPCUAVariableNode(const TUAVariable& variable) override;
     void FreeOPCUAUpdateLists() override;
     void ClearIEC104Points() override;
-    uint16_t AddIEC104Point(const TIEC104Point& point) override;
+    std::optional<uint16_t> AddIEC104Point(const TIEC104Point& point, std::string& holder) override;
     void StopOPCDAThread() override;
     void AddDAItem(const TDAItem& item) override;
     bool StartOPCDAThread(std::chrono::milliseconds wait) override;

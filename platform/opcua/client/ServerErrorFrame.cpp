@@ -5,7 +5,6 @@
 
 #include "core/CodecError.h"
 #include "core/SecureChunk.h"
-#include "services/Headers.h"
 
 namespace opcua {
 namespace {
@@ -53,11 +52,15 @@ ErrorMessage DecodeFramedFault(std::span<const uint8_t> frame) {
     ResponseHeader fault;
     Decode(r, fault);
     if (r.Remaining() != 0) throw CodecError(status::BadDecodingError, "bytes after the service fault");
-    const StatusCode code = status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse;
-    return {code, Joined(fault.stringTable)};
+    return ServiceFaultRefusal(fault);
 }
 
 }  // namespace
+
+ErrorMessage ServiceFaultRefusal(const ResponseHeader& fault) {
+    const StatusCode code = status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse;
+    return {code, Joined(fault.stringTable)};
+}
 
 ErrorMessage DecodeServerError(std::span<const uint8_t> frame) {
     try {

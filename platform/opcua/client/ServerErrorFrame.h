@@ -8,10 +8,16 @@
 #include <span>
 
 #include "core/TransportMessages.h"
+#include "services/Headers.h"
 
 namespace opcua {
 
 // Takes a whole ERR frame; throws CodecError when neither form reads.
 ErrorMessage DecodeServerError(std::span<const uint8_t> frame);
+
+// The refusal of a ServiceFault, whether in an ERR frame or as the answer
+// to an OPN or MSG request: its status (BadUnknownResponse for one that
+// says Good) and the texts of its string table as the reason.
+ErrorMessage ServiceFaultRefusal(const ResponseHeader& fault);
 
 }  // namespace opcua

@@ -65,6 +65,11 @@ StatusCode UaClient::Fail(StatusCode code, bool byServer, std::string detail) {
     return code;
 }
 
+StatusCode UaClient::RefusedBy(const ResponseHeader& header) {
+    ErrorMessage refusal = ServiceFaultRefusal(header);
+    return Fail(refusal.error, true, std::move(refusal.reason));
+}
+
 StatusCode UaClient::ServerError(std::span<const uint8_t> frame) {
     try {
         ErrorMessage error = DecodeServerError(frame);
@@ -162,8 +167,7 @@ StatusCode UaClient::Exchange(const std::vector<uint8_t>& requestBody, uint32_t 
             if (id == NodeId(0, kServiceFaultId)) {
                 ResponseHeader fault;
                 Decode(r, fault);
-                return Fail(status::IsBad(fault.serviceResult) ? fault.serviceResult : status::BadUnknownResponse,
-                            true, {});
+                return RefusedBy(fault);
             }
             if (id != NodeId(0, responseId)) return Fail(status::BadUnknownResponse, false, "неожиданный ответ");
             body = std::move(message->body);
@@ -208,8 +212,7 @@ StatusCode UaClient::OpenChannel(bool renew) {
         BinaryReader r(body);
         DecodeValue<NodeId>(r);
         auto resp = DecodeValue<OpenSecureChannelResponse>(r);
-        if (status::IsBad(resp.responseHeader.serviceResult))
-            return Fail(resp.responseHeader.serviceResult, true, {});
+        if (status::IsBad(resp.responseHeader.serviceResult)) return RefusedBy(resp.responseHeader);
         security_.AddToken(resp.securityToken.tokenId, req.clientNonce, resp.serverNonce);
         channelId_ = resp.securityToken.channelId;
         tokenId_ = resp.securityToken.tokenId;

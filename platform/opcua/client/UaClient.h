@@ -79,7 +79,7 @@ public:
         } catch (const CodecError& e) {
             return Fail(e.Code(), false, e.what());
         }
-        if (status::IsBad(resp.responseHeader.serviceResult)) Fail(resp.responseHeader.serviceResult, true, {});
+        if (status::IsBad(resp.responseHeader.serviceResult)) return RefusedBy(resp.responseHeader);
         return resp.responseHeader.serviceResult;
     }
 
@@ -102,6 +102,9 @@ private:
                                   const ByteString& nonce, StatusCode& sc);
     // The failure an ERR frame of the server names.
     StatusCode ServerError(std::span<const uint8_t> frame);
+    // The server's refusal in a ServiceFault or a response header: its
+    // status and the reason its string table gives.
+    StatusCode RefusedBy(const ResponseHeader& header);
     // Keeps the failure and returns its code.
     StatusCode Fail(StatusCode code, bool byServer, std::string detail);
 

@@ -56,10 +56,10 @@ int ClientLibrary::FindServerEndpoints(const std::string& host, TPStringList** l
     std::string why;
     StatusCode sc = Discover(discovery, host, why);
     if (status::IsBad(sc))
-        return Fail(endpoints_, why.empty() ? "Сервер обнаружения " + host + " недоступен (" + StatusText(sc) + ")" : why);
+        return Fail(endpoints_, why.empty() ? "Сервер обнаружения " + host + " недоступен (" + StatusWithReason(discovery, sc) + ")" : why);
     std::vector<ApplicationDescription> servers;
     sc = discovery.FindServers(servers);
-    if (status::IsBad(sc)) return Fail(endpoints_, "Ошибка поиска серверов (" + StatusText(sc) + ")");
+    if (status::IsBad(sc)) return Fail(endpoints_, "Ошибка поиска серверов (" + StatusWithReason(discovery, sc) + ")");
     for (const auto& server : servers) {
         if (server.applicationType == ApplicationType::DiscoveryServer) continue;
         for (const auto& url : server.discoveryUrls) {
@@ -78,8 +78,8 @@ int ClientLibrary::ListEndpoints(const std::string& url, TPStringList** list) {
     std::string why;
     StatusCode sc = Discover(c, url, why);
     if (status::IsBad(sc))
-        return Fail(endpoints_, why.empty() ? "Сервер " + url + " недоступен (" + StatusText(sc) + ")" : why);
-    if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "Ошибка чтения точек подключения (" + StatusText(sc) + ")");
+        return Fail(endpoints_, why.empty() ? "Сервер " + url + " недоступен (" + StatusWithReason(c, sc) + ")" : why);
+    if (!AddEndpoints(c, endpoints_, sc)) return Fail(endpoints_, "Ошибка чтения точек подключения (" + StatusWithReason(c, sc) + ")");
     return endpoints_.count / 3;
 }
 

@@ -29,6 +29,11 @@ std::string UnknownServer(const std::string& url, const ClientFailure& refusal, 
 
 }  // namespace
 
+std::string StatusWithReason(const UaClient& client, StatusCode sc) {
+    const ClientFailure& f = client.LastFailure();
+    return f.code == sc ? Reason(f) : StatusText(sc);
+}
+
 std::vector<ChannelChoice> SpokenSecurities() {
     std::vector<ChannelChoice> choices;
     for (const SecurityPolicy* policy : PoliciesByStrength())

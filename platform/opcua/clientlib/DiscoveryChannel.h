@@ -28,6 +28,10 @@ std::vector<ChannelChoice> SpokenSecurities();
 StatusCode OpenDiscoveryChannel(UaClient& client, const std::string& url, const std::vector<ChannelChoice>& secured,
                                 const ClientPki& pki, ChannelChoice& opened, std::string& message);
 
+// The status as text, with the words of the client's last failure when it
+// failed with this status: the server's reason or our check's.
+std::string StatusWithReason(const UaClient& client, StatusCode sc);
+
 // Why the client's secured channel did not open with `sc`; empty when
 // nothing but the status tells (the server not reached, a time-out). A
 // server refusing the channel most often does not trust the client's

@@ -15,12 +15,13 @@ MessageSecurityMode ModeOfName(const std::string& name) {
     return MessageSecurityMode::Invalid;
 }
 
-// A failure of our own checks names its reason; the server's refusals
-// speak through their status.
-void NoteOwnFailure(const UaClient& client, const std::string& url, StatusCode sc, std::vector<std::string>& messages) {
+// A failure with words, ours or the server's reason, names them beside the
+// status; one without speaks through its status.
+void NoteFailure(const UaClient& client, const std::string& url, StatusCode sc, std::vector<std::string>& messages) {
     const ClientFailure& f = client.LastFailure();
-    if (f.code == sc && !f.byServer && !f.detail.empty())
-        messages.push_back("Сессия с сервером " + url + " не открыта (" + StatusText(f.code) + "): " + f.detail);
+    if (f.code != sc || f.detail.empty()) return;
+    messages.push_back(f.byServer ? "Сервер " + url + " отказал в сессии (" + StatusWithReason(client, sc) + ")"
+                                  : "Сессия с сервером " + url + " не открыта (" + StatusText(f.code) + "): " + f.detail);
 }
 
 StatusCode Refuse(StatusCode sc, std::string message, std::vector<std::string>& messages) {
@@ -68,7 +69,7 @@ StatusCode OpenSecured(UaClient& client, const EndpointText& text, const Channel
         }
     }
     sc = client.OpenSession(endpoint, user, password);
-    if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
+    if (status::IsBad(sc)) NoteFailure(client, text.url, sc, messages);
     return sc;
 }
 
@@ -99,7 +100,7 @@ StatusCode OpenEndpointSession(UaClient& client, const std::string& endpointText
     StatusCode sc = client.Connect(text.url);
     if (status::IsBad(sc)) return sc;
     sc = client.OpenSession(user, password);
-    if (status::IsBad(sc)) NoteOwnFailure(client, text.url, sc, messages);
+    if (status::IsBad(sc)) NoteFailure(client, text.url, sc, messages);
     return sc;
 }
 

@@ -38,7 +38,7 @@ void ShowHead(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t
 
 void ShowNetwork(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string category = context.T("Настройки TCP/IP");
-    SetStringField(grid, i++, category, context.T("IP адрес"), list.Value("IPAddress"));
+    SetIPAddressField(grid, i++, category, context.T("IP адрес"), list.Value("IPAddress"));
     SetIntegerField(grid, i++, category, context.T("IP порт"), 1, 65535,
                     ShowInteger(list.Value("IPPort")));
     if (!GetBoolValue("ConnectOfSlave", list)) {

@@ -73,6 +73,7 @@ TFieldEditor TVirtualPropertyTree::PrepareEditor(size_t index) {
     switch (field.DataType) {
         case dtInteger:
         case dtString:
+        case dtIPAddress:
         case dtExtended:
             return TFieldEditor::Of(TFieldEditor::Text);
         case dtCombo:

@@ -4,7 +4,11 @@
 
 namespace qrv::serving {
 
-uint16_t TIEC104PointTable::Add(const TIEC104Point& point) {
+std::optional<uint16_t> TIEC104PointTable::Add(const TIEC104Point& point, std::string& holder) {
+    if (const param_struct* taken = FindFirst(point.Address)) {
+        holder = taken->TagName;
+        return std::nullopt;
+    }
     param_struct added;
     added.TagName = point.FullName;
     added.Write = point.Write;

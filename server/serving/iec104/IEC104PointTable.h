@@ -4,6 +4,7 @@
 // the slave starts and it stays unchanged while the slave runs; a push
 // writes only the quality, value and time fields of its own point.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ struct param_struct {
 class TIEC104PointTable {
 public:
     void Clear() { points_.clear(); }
-    // The index of the new point.
-    uint16_t Add(const TIEC104Point& point);
+    // The index of the new point. None when a point has its address: the
+    // first tag of an address serves it for values and commands alike, and
+    // `holder` gets its name.
+    std::optional<uint16_t> Add(const TIEC104Point& point, std::string& holder);
 
     bool Empty() const { return points_.empty(); }
     size_t Size() const { return points_.size(); }

@@ -46,7 +46,9 @@ public:
 
     // The builder's, before the slave starts.
     void ClearIEC104Points() override { points_.Clear(); }
-    uint16_t AddIEC104Point(const TIEC104Point& point) override { return points_.Add(point); }
+    std::optional<uint16_t> AddIEC104Point(const TIEC104Point& point, std::string& holder) override {
+        return points_.Add(point, holder);
+    }
 
     // The value of a pass for its point. "True"/"true" count as 1 and
     // "False"/"false" as 0; a text that is no number (a whole number for a

@@ -68,8 +68,8 @@ TEST_F(PortLibraryTest, OpenTwiceKeepsThePort) {
 
 TEST_F(PortLibraryTest, UnknownSpeedCodeIsRefused) {
     ASSERT_EQ(library_.Open(kPort), 0);
-    EXPECT_EQ(library_.SetLine(kPort, 11, 3), pcomm::BadSetting);
-    EXPECT_EQ(library_.SetLine(kPort, 99, 3), pcomm::BadSetting);
+    EXPECT_EQ(library_.SetLine(kPort, 11, 3), pcomm::BadSpeed);
+    EXPECT_EQ(library_.SetLine(kPort, 99, 3), pcomm::BadSpeed);
 }
 
 TEST(PortLibraryErrors, RefusedPortsAndPaths) {

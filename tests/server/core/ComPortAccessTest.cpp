@@ -67,6 +67,15 @@ TEST_F(ComPortAccessTest, OpenTwiceAppliesSettingsAndCloseClears) {
     EXPECT_EQ(access_.CloseComPort(kPort), 1);
 }
 
+TEST_F(ComPortAccessTest, ASpeedThePortCannotTakeFailsTheOpen) {
+    EXPECT_EQ(access_.OpenComPort(kPort, 7200, 0, 8, 0), 0);
+    EXPECT_FALSE(access_.IsComPortOpen(kPort));
+    EXPECT_FALSE(library_.IsOpen(kPort));
+    EXPECT_EQ(access_.OpenComPort(kPort, 4800, 0, 8, 0), 1);
+    EXPECT_EQ(access_.OpenComPort(kPort, 7200, 0, 8, 0), 0);
+    EXPECT_TRUE(access_.IsComPortOpen(kPort)) << "open already, at the speed it had";
+}
+
 TEST_F(ComPortAccessTest, AMissingDeviceDoesNotOpen) {
     setenv("QRV_COM44", "/nonexistent/tty", 1);
     EXPECT_EQ(access_.OpenComPort(44, 9600, 0, 8, 0), 0);

@@ -24,18 +24,6 @@ long MsSince(Clock::time_point start) {
     return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-TEST(ParseDottedAddressTest, ReadsFourNumbersUpTo255) {
-    const struct {
-        const char* text;
-        uint32_t hostOrder;
-    } cases[] = {
-        {"192.168.1.300", 0},      {"10.0.0", 0},         {"abc", 0},
-        {"010.000.001.005", 0x0A000105}, {"127.0.0.1", 0x7F000001}, {"255.255.255.255", 0xFFFFFFFF},
-        {"1.2.3.-1", 0},           {"1.2.3.256", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ntohl(ParseDottedAddress(c.text)), c.hostOrder) << c.text;
-}
-
 TEST(WinsockErrorsTest, ErrnoValuesGetTheirTexts) {
     EXPECT_EQ(WinsockErrorCode(ECONNREFUSED), 10061);
     EXPECT_EQ(WinsockErrorText(ECONNREFUSED), "Запрос на подключение отвергнут");

@@ -1,7 +1,11 @@
 // A COM node thread under the scheduler on a socat pseudo-terminal pair:
 // the polling test plug-in's read goes through the host's send-and-receive
-// callback into the serial transaction, and the run's stop closes the port.
+// callback into the serial transaction, and the run's stop closes the port;
+// a speed the port cannot take keeps it closed.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
 
 #include <chrono>
 #include <thread>
@@ -14,6 +18,7 @@
 #include "drivers/PluginHost.h"
 #include "plugins/PollPluginState.h"
 #include "support/NodeThreadStop.h"
+#include "win/UniqueFd.h"
 
 namespace qrv::drivers::testing {
 namespace {
@@ -91,6 +96,40 @@ TEST(SerialNodeThreadTest, PluginReadsThroughTheSerialTransaction) {
     EXPECT_TRUE(Contains(lines, "N1::D1|(COM7) Tx: [0004] 50 49 4E 47 "));
     EXPECT_TRUE(Contains(lines, "N1::D1|(COM7) Rx: [0005] 50 4F 4E 47 21 "));
     EXPECT_TRUE(Contains(router.Get(), "N1 inf: Порт 7 закрыт"));
+}
+
+// A speed the port cannot take (7200 bit/s has no line speed) leaves the
+// port closed, said once with the speed, instead of running at 9600; a
+// speed it takes is what the line runs at.
+TEST(SerialPortSpeedTest, ASpeedThePortCannotTakeIsRefusedWhenItOpens) {
+    TPtySerialPorts serial(kPort);
+    ASSERT_TRUE(serial.Ready()) << "socat made no pseudo-terminal pair";
+    TSerialRouter router;
+    TCoreContext context;
+    context.Router = &router;
+    TDeviceContext devices{context};
+    const std::string refused = "N1 err: Порт 7 не работает на скорости 7200";
+    for (int speed : {7200, 4800}) {
+        TSerialNode serialNode(context, devices, kPort);
+        serialNode.Node.COMSpeed = speed;
+        MBCOM com(context, 0, &serialNode.Node, serial.ports, nullptr);
+        com.OpenPort();
+        const bool taken = speed != 7200;
+        EXPECT_EQ(com.IsPortOpen(), taken) << speed;
+        EXPECT_EQ(pcomm::Library().IsOpen(kPort), taken) << speed;
+        if (taken) {
+            win::TUniqueFd line(::open(serial.pair.PortPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+            termios settings{};
+            ASSERT_EQ(tcgetattr(line.Get(), &settings), 0);
+            EXPECT_EQ(cfgetospeed(&settings), speed_t(B4800));
+            com.ClosePort();
+        } else {
+            // The next device scan tries again, and says nothing new.
+            com.OpenPort();
+            EXPECT_FALSE(com.IsPortOpen());
+        }
+    }
+    EXPECT_EQ(CountOf(router.Get(), refused), 1) << ::testing::PrintToString(router.Get());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ public:
     }
     void FreeOPCUAUpdateLists() override { Calls.push_back("FreeOPCUAUpdateLists"); }
     void ClearIEC104Points() override { Points.clear(); }
-    uint16_t AddIEC104Point(const TIEC104Point& point) override {
+    std::optional<uint16_t> AddIEC104Point(const TIEC104Point& point, std::string&) override {
         Points.push_back(point);
         return uint16_t(Points.size() - 1);
     }

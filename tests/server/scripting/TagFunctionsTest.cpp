@@ -1,8 +1,11 @@
 // The tag functions of `server` run as Lua chunks over the fixture model.
+#include <cstdint>
 #include <string>
 
 #include "ScriptFunctionsFixture.h"
+#include "core/HdaHistory.h"
 #include "scripting/TagContext.h"
+#include "support/TimeZone.h"
 
 using namespace qrv;
 
@@ -128,6 +131,27 @@ TEST_F(TagFunctionsTest, HistoryWritesAndReadsFromAStartTime) {
     EXPECT_EQ(Run("local s = time.TimeToTimeStamp(1600000001, 0) local n, t, back = server.ReadHDAFromTag('N.D.H', s) "
                   "return n, t, back == s"),
               "0|nil|true");
+}
+
+// Records carry the node's 100-ns times; a script that reads on from the
+// stamp it was given must get each record once, in local time and in UTC.
+TEST_F(TagFunctionsTest, AReadLoopByTheReturnedStampCountsEachRecordOnce) {
+    const qrvtest::TTimeZone zone("UTC-3");
+    Bind(N, nullptr, nullptr, nullptr);
+    for (const char* utc : {"false", "true"}) {
+        H->RequestRecord->History->Records.clear();
+        Run("total, last = 0, nil");
+        const uint64_t base = win::FileTimeToUInt64(win::GetSystemTimeAsFileTime());
+        for (int i = 0; i < 28; ++i) {
+            H->RequestRecord->ValueInt64 = i;
+            H->RequestRecord->Quality = 192;
+            H->RequestRecord->TimeStamp = win::UInt64ToFileTime(base + uint64_t(i) * 70000 + 4321);
+            ASSERT_EQ(qrv::AddHDARecord(*H->RequestRecord), 1);
+            Run(std::string("local n, t, s = server.ReadHDAFromTag('N.D.H', last, ") + utc +
+                ") if n > 0 then total = total + n last = s end");
+        }
+        EXPECT_EQ(Run("return total"), "28") << "utc " << utc;
+    }
 }
 
 TEST_F(TagFunctionsTest, WriteCurrentTagToHdaNeedsAHistoryTag) {

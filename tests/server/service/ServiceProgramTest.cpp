@@ -206,6 +206,21 @@ protected:
         return true;
     }
 
+    // A master connected to the run's IEC 104 slave once it listens at
+    // `port`; null when it does not within 20 s.
+    std::unique_ptr<iec104::test::TestMaster> ConnectedMaster(int port) {
+        std::unique_ptr<iec104::test::TestMaster> master;
+        const bool connected = WaitFor([&] {
+            try {
+                master = std::make_unique<iec104::test::TestMaster>(port);
+            } catch (...) {
+                return false;
+            }
+            return master->connected();
+        }, 20s);
+        return connected ? std::move(master) : nullptr;
+    }
+
     // Where user qrv can reach the installed program.
     TTempFolder root{testing::ServiceUserTempBase()};
     testing::TFakeServiceTools tools;
@@ -363,15 +378,8 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
 
     EXPECT_TRUE(observer.WaitFor("svc/counter", 2)) << broker.Log() << Err();
-    std::unique_ptr<iec104::test::TestMaster> master;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            master = std::make_unique<iec104::test::TestMaster>(iecPort);
-        } catch (...) {
-            return false;
-        }
-        return master->connected();
-    }, 20s));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    ASSERT_TRUE(master);
     master->acknowledgeEvery(1);
     master->sendU(iec104::UFunction::StartDtAct);
     std::set<int> spontaneous;
@@ -653,20 +661,10 @@ protected:
         EXPECT_EQ(exit->code, 0) << Err();
     }
 
-    // A master connected to the run's port once the run listens.
-    bool ConnectMaster(int iecPort, std::unique_ptr<TestMaster>& master) {
-        return WaitFor([&] {
-            try {
-                master = std::make_unique<TestMaster>(iecPort);
-            } catch (...) {
-                return false;
-            }
-            return master->connected();
-        }, 20s);
-    }
-    // The same master acknowledging every frame, its data transfer started.
+    // A master acknowledging every frame, its data transfer started.
     void StartTransfer(int iecPort, std::unique_ptr<TestMaster>& master) {
-        ASSERT_TRUE(ConnectMaster(iecPort, master));
+        master = ConnectedMaster(iecPort);
+        ASSERT_TRUE(master);
         master->acknowledgeEvery(1);
         master->sendU(iec104::UFunction::StartDtAct);
         ASSERT_TRUE(master->receiveUntil(
@@ -1135,8 +1133,8 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     win::TUniqueFd listener;
     win::TProcess process;
     ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
-    std::unique_ptr<TestMaster> master;
-    EXPECT_TRUE(ConnectMaster(iecPort, master));
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    EXPECT_TRUE(master);
     const std::string dropped = "spontaneous queue full";
     if (master) {
         master->sendU(iec104::UFunction::StartDtAct);
@@ -1231,6 +1229,109 @@ TEST_F(ServedValuesProgram, AHistorizedTagWrittenByItsScriptEachCycleHasOneRecor
     const std::set<std::string> counts(published.begin(), published.end());
     EXPECT_EQ(counts.size(), published.size()) << ::testing::PrintToString(published);
     StopRun(process);
+}
+
+// Counts into Counter and into Twin, which a project gives Setpoint's IEC
+// 104 address.
+constexpr const char* kTwinScript =
+    "n = 0\r\n"
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() n = n + 1; server.WriteTag('P.S.Counter', n); server.WriteTag('P.S.Twin', 1000 + n) end\r\n"
+    "function OnClose() end\r\n";
+
+// Two tags given one IEC 104 address: the start says so with both names,
+// and a master reads and commands the first of them there, never the
+// second.
+TEST_F(ServedValuesProgram, ASecondTagOfAnIEC104AddressIsNamedAtTheStartAndTheFirstServesIt) {
+    const int iecPort = iec104::test::freeTcpPort();
+    TElement project = ValuesProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)}, kTwinScript);
+    project.children.at(0).children.at(0).children.push_back(
+        Tag("Twin", "int32", {"IEC104_Connect=true", "IEC104_Address=2", "IEC104_Write=true", "IEC104_Reason=true"}));
+    StartConfiguration(project);
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    const std::string taken = "IEC 104: адрес 2 уже у тега P.S.Setpoint, тег P.S.Twin по нему не обслуживается";
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(taken) != std::string::npos; }, 20s)) << ServerLog();
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Twin") != std::string::npos; }, 20s));
+
+    std::unique_ptr<iec104::test::TestMaster> master = ConnectedMaster(iecPort);
+    ASSERT_TRUE(master);
+    master->acknowledgeEvery(1);
+    master->sendU(iec104::UFunction::StartDtAct);
+    // The values a station interrogation answers at address 2.
+    auto at2 = [&] {
+        std::vector<float> values;
+        for (const sInformationObject& object : iec104::test::stationInterrogation(*master, 1, 1s))
+            if (object.objectAddress == 2) values.push_back(object.floatValue);
+        return values;
+    };
+    std::vector<float> served;
+    ASSERT_TRUE(WaitFor([&] { return !(served = at2()).empty(); }, 20s));
+    EXPECT_EQ(served, std::vector<float>{0}) << "Setpoint's value, not Twin's count";
+
+    master->sendI(iec104::test::asduBytes(C_SE_NC_1, CS101_COT_ACTIVATION, 1, 2, FloatElement(7)));
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("Запись в P.S.Setpoint значения 7") != std::string::npos; }, 20s))
+        << ServerLog();
+    EXPECT_TRUE(WaitFor([&] { return at2() == std::vector<float>{7}; }, 20s));
+    StopRun(process);
+    const std::string log = ServerLog();
+    EXPECT_EQ(Occurrences(log, taken), 1u);
+    EXPECT_EQ(log.find("Запись в P.S.Twin значения 7"), std::string::npos);
+}
+
+// A TCP/IP node of a project whose address is no IPv4 address connects
+// nowhere, and one line of the log says why; the node at 127.0.0.1 beside
+// it connects.
+TEST_F(ServedValuesProgram, ANodeAddressThatIsNoIPv4AddressConnectsNowhereWithOneLine) {
+    struct TPeer {
+        const char* address;
+        win::TUniqueFd listener;
+        int port = 0;
+    };
+    TPeer peers[] = {{"plc.local", {}, 0}, {"999.1.1.1", {}, 0}, {"127.0.0.1", {}, 0}};
+    TElement project = ValuesProject({});
+    for (size_t i = 0; i < std::size(peers); ++i) {
+        TPeer& peer = peers[i];
+        peer.listener.Reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(peer.listener.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
+        ASSERT_EQ(listen(peer.listener.Get(), 4), 0);
+        getsockname(peer.listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        peer.port = ntohs(address.sin_port);
+        const std::string name = "T" + std::to_string(i);
+        const TElement device{{"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN",
+                               "SubTypeDevice=SCRIPT", "ReadingInterval=100", "TReadingInterval=ms", "EnableScript=true",
+                               "SourceCodeScript=" + config::EncodeScriptText(kCountingScript)},
+                              {Tag("Counter", "int32")}};
+        project.children.push_back({{"Category=Bus", "NameInTree=" + name, "Level=1", "TypeNode=TCPIP", "Enabled=true",
+                                     std::string("IPAddress=") + peer.address, "IPPort=" + std::to_string(peer.port),
+                                     "TimeOutConnection=1"},
+                                    {device}});
+    }
+    StartConfiguration(project);
+    win::TUniqueFd listener;
+    win::TProcess process;
+    ASSERT_NO_FATAL_FAILURE(StartNotified(process, listener));
+    auto connected = [](const TPeer& peer, int ms) {
+        pollfd p{peer.listener.Get(), POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    };
+    ASSERT_TRUE(connected(peers[2], 20000)) << ServerLog();
+    // The nodes started together; a connect of the others would be there.
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(connected(peers[0], 0));
+    EXPECT_FALSE(connected(peers[1], 0));
+    StopRun(process);
+    const std::string log = ServerLog();
+    for (const char* bad : {"plc.local", "999.1.1.1"}) {
+        EXPECT_EQ(Occurrences(log, bad), 1u) << log;
+        EXPECT_EQ(Occurrences(log, std::string("IP адрес не является адресом IPv4 \"") + bad + "\""), 1u) << log;
+    }
 }
 
 }  // namespace

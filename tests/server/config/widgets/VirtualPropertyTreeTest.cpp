@@ -21,6 +21,7 @@
 #include "config/widgets/PropertyTreeDelegate.h"
 #include "config/widgets/VirtualPropertyTree.h"
 #include "server/config/FieldTestSupport.h"
+#include "server/config/pages/PageTestSupport.h"
 #include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
@@ -157,6 +158,31 @@ TEST_F(GridTest, IntegerEditorStoresRefusesAndRestores) {
     Type("4", Qt::Key_Up);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(IntegerOf(0), 7);
+}
+
+// A node's address typed into its row: what is no IPv4 address is refused
+// as a bad number is, and the page stores the last good one.
+TEST_F(GridTest, TheNodePageRefusesAnAddressThatIsNoIPv4Address) {
+    testing::RecordingWindow recording;
+    ConfigContext config{translator, recording};
+    testing::FakePageHost host;
+    TPageContext context{config, host};
+    TPropertyList node({"Category=Bus", "TypeNode=TCPIP", "IPAddress=10.0.0.5", "IPPort=502"});
+    ShowObjectProperties(context, node, grid->Fields());
+    const auto& fields = grid->FieldList();
+    const auto row = std::find_if(fields.begin(), fields.end(), [](const TField& f) { return f.Name == "IP адрес"; });
+    ASSERT_NE(row, fields.end());
+    Select(size_t(row - fields.begin()));
+    for (const char* text : {"plc.local", "999.1.1.1"}) {
+        EXPECT_EQ(Boxes([&] { Type(text, Qt::Key_Return); }),
+                  (std::vector<std::string>{"Ошибка: \"" + std::string(text) + "\" не правильное значение"}));
+        EXPECT_EQ(grid->EditEditor()->text().toStdString(), "10.0.0.5");
+    }
+    StoreObjectProperties(context, node, grid->Fields());
+    EXPECT_EQ(node.Value("IPAddress"), "10.0.0.5");
+    EXPECT_TRUE(Boxes([&] { Type("10.0.0.7", Qt::Key_Return); }).empty());
+    StoreObjectProperties(context, node, grid->Fields());
+    EXPECT_EQ(node.Value("IPAddress"), "10.0.0.7");
 }
 
 // Keys go where the focus is: a click on a field's caption or value hands

@@ -221,4 +221,20 @@ TEST_F(HDACallbacksTest, HistoryTextsForTheOPCUASide) {
     EXPECT_EQ(continuation, "");
 }
 
+// Records come with the node's 100-ns times; a read that goes on from the
+// continuation of the last one gets the record added since, and only it.
+TEST_F(HDACallbacksTest, AReadGoingOnFromItsContinuationGetsEachNewRecordOnce) {
+    Hda.StopHDAServer();
+    const win::FILETIME start = win::UInt64ToFileTime(At(40)), end = win::UInt64ToFileTime(At(1000));
+    std::string continuation;
+    std::vector<std::string> values;
+    for (uint64_t time : {At(40) + 4321, At(41) + 2000, At(42) + 9999}) {
+        AddDouble("T1", time, double(values.size()), 192);
+        USStringList list;
+        ASSERT_TRUE(ReadTagHistoryTexts(Core, "N.D.T1", &start, &end, false, 0, &continuation, list));
+        for (int i = 0; i < list.Count; i += 5) values.push_back(static_cast<const char*>(list.Get(i)));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"0", "1", "2"}));
+}
+
 }  // namespace qrv::serving::testing

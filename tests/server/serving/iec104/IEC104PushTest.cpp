@@ -1,6 +1,6 @@
 // Values pushed to the IEC 104 side as a master receives them: value texts,
 // qualities, what counts as a change, spontaneous sending by the on-change
-// flag, the queue order over several ASDUs, shared addresses, and the type
+// flag, the queue order over several ASDUs, one tag per address, and the type
 // and time tag each setting gives.
 #include <gtest/gtest.h>
 
@@ -110,14 +110,33 @@ TEST_F(IEC104PushTest, MoreEntriesThanAnASDUHoldsGoInSeveralInQueueOrder) {
     EXPECT_NE(objects.front().Frame, objects.back().Frame);
 }
 
-TEST_F(IEC104PushTest, TwoTagsWithOneAddressShareTheFirstTagsEntry) {
+// One tag serves an address: the second tag given it is left out at the
+// build, so neither its values nor a command reach it, and a master reads
+// and commands the first one there.
+TEST_F(IEC104PushTest, TheFirstTagOfAnAddressServesItAndTheSecondIsLeftOut) {
     StartWith([&](config::TreeNode* d) {
-        Point(d, "Switch", "bool", 30);
-        Point(d, "Level", "double", 30, {"IEC104_SendType=M_ME_NC_1"});
+        Point(d, "Switch", "bool", 30, {"IEC104_Write=true"});
+        Point(d, "Level", "double", 30, {"IEC104_SendType=M_ME_NC_1", "IEC104_Write=true"});
     });
+    EXPECT_EQ(Runtime.Lists.Bindings[size_t(TagOf("Level")->ViewIndex)].IECPoint, -1);
     EXPECT_EQ(PushAndSend("Switch", "true"), "1@30=1");
-    EXPECT_EQ(PushAndSend("Level", "7.9"), "1@30=1");
-    EXPECT_EQ(PushAndSend("Level", "0"), "1@30=0");
+    for (double value : {7.9, 0.0}) {
+        {
+            win::CriticalSectionLock lock(Record("Level").Lock);
+            Record("Level").ValueDouble = value;
+            Record("Level").Quality = 192;
+        }
+        Distribute({"Level"});
+        EXPECT_EQ(Sent(), "") << value;
+    }
+    std::vector<TReceivedObject> at30;
+    for (const Received& frame : Interrogate(*master))
+        for (const TReceivedObject& object : ObjectsOf(frame))
+            if (object.Address == 30) at30.push_back(object);
+    EXPECT_EQ(Shown(at30), "1@30=1");
+    EXPECT_EQ(Causes(Answers(*master, iec104::test::asduBytes(C_SC_NA_1, CS101_COT_ACTIVATION, 1, 30, Element({0x00})), 2)),
+              "45/7 45/10");
+    EXPECT_EQ(Queued(), std::vector<std::string>{"N.D.Switch=0"});
 }
 
 TEST_F(IEC104PushTest, NothingIsQueuedOrSentAfterTransmissionIsDisabled) {

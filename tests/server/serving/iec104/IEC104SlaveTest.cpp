@@ -152,8 +152,9 @@ TEST_F(IEC104SlaveTest, AsARunModeServiceTheSlaveRunsOnlyWithIEC104Enabled) {
 TEST_F(IEC104SlaveTest, AFlushOfFiveThousandChangedPointsReachesTheMasterComplete) {
     BuildWithLevel();
     constexpr int kPoints = 5000;
-    const size_t first = size_t(IEC104.AddIEC104Point({"N.D.Level", 100000, false, true, false}));
-    for (int i = 1; i < kPoints; ++i) IEC104.AddIEC104Point({"N.D.Level", 100000 + i, false, true, false});
+    std::string holder;
+    const size_t first = size_t(*IEC104.AddIEC104Point({"N.D.Level", 100000, false, true, false}, holder));
+    for (int i = 1; i < kPoints; ++i) IEC104.AddIEC104Point({"N.D.Level", 100000 + i, false, true, false}, holder);
     ASSERT_TRUE(IEC104.StartIEC104Server());
     auto master = Master();
     for (int pass = 1; pass <= 2; ++pass) {

@@ -52,7 +52,8 @@ TEST_F(HdaHistoryTextsTest, FiveTextsARecordAndNoneForATagWithoutHistory) {
     _ZaprosFT& kept = Record("Kept");
     kept.ValueDouble = 1.5;
     kept.Quality = 192;
-    kept.TimeStamp = win::UInt64ToFileTime((uint64_t(7) << 32) | 5);
+    // High half 7, low half 48928: a whole millisecond, as records keep it.
+    kept.TimeStamp = win::UInt64ToFileTime((uint64_t(7) << 32) | 48928);
     ASSERT_EQ(AddHDARecord(kept), 1);
 
     USStringList list;
@@ -61,7 +62,7 @@ TEST_F(HdaHistoryTextsTest, FiveTextsARecordAndNoneForATagWithoutHistory) {
     ASSERT_EQ(list.Count, 5);
     std::vector<std::string> texts;
     for (int i = 0; i < list.Count; ++i) texts.push_back(static_cast<const char*>(list.Get(i)));
-    EXPECT_EQ(texts, (std::vector<std::string>{"1.5", "7", "5", "192", "11"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1.5", "7", "48928", "192", "11"}));
     for (int i = 0; i < list.Count; ++i) EXPECT_EQ(list.Items[i]->Value, 0);
 
     continuation = "7l,5l";

@@ -6,6 +6,7 @@
 
 #include "DeviceFixture.h"
 #include "core/PluginCallbacks.h"
+#include "win/Time.h"
 #include "plugin/CallbackPluginResults.h"
 
 namespace qrv::test {
@@ -99,7 +100,9 @@ TEST_F(PluginCallbacksTest, PluginReachesTheHostThroughEveryCallback) {
     EXPECT_NE(stamp.dwHighDateTime, 0u);
     EXPECT_EQ(record.TimeStamp.dwHighDateTime, stamp.dwHighDateTime);
     EXPECT_EQ(record.TimeStamp.dwLowDateTime, stamp.dwLowDateTime);
-    EXPECT_EQ(record.History->Records[0].TimeStamp.dwLowDateTime, stamp.dwLowDateTime);
+    // History keeps whole milliseconds.
+    const uint64_t ticks = (uint64_t(stamp.dwHighDateTime) << 32) | stamp.dwLowDateTime;
+    EXPECT_EQ(win::FileTimeToUInt64(record.History->Records[0].TimeStamp), ticks - ticks % win::kFileTimeTicksPerMs);
 }
 
 TEST_F(PluginCallbacksTest, NetworkNodesUseTheNetworkOptions) {

@@ -258,17 +258,10 @@ void TMainWindowController::RemoveTreeNode(config::TreeNode* node) {
 void TMainWindowController::RefreshTreeAfterImport(config::TreeNode* node) {
     config::ObjectTree& tree = Config.MainTree;
     tree.BeginUpdate();
-    RenumberLevels();
     config::UpdateItemImages(tree);
     ShowTreeNode(node);
     ShowNodeProperties(node);
     tree.EndUpdate();
-}
-
-void TMainWindowController::RenumberLevels() {
-    config::ObjectTree& tree = Config.MainTree;
-    for (config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-        n->Properties().SetValue("Level", std::to_string(n->Level()));
 }
 
 std::vector<config::TreeNode*> TMainWindowController::ListConfigTreeNodes() const {

@@ -448,7 +448,6 @@ public:
     void acDriverConstructorExecute();
     std::vector<config::TreeNode*> ListConfigTreeNodes() const;
     void BindConfigTree();
-    void RenumberLevels();
     config::ObjectTree& GetMainTree() { return Config.MainTree; }
     // The script editors fill their tag lists from it.
     config::ObjectTree& GetScriptTagTree() { return Config.MainTree; }

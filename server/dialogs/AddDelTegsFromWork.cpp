@@ -80,8 +80,11 @@ void TfrmAddDelTegsFromWorkVST::BuildForm() {
     auto* publishSide = new QVBoxLayout;
     auto* publishChecks = new QHBoxLayout;
     cbPublish = new QCheckBox("Publish", pnlPublishBottom);
+    cbPublish->setObjectName("cbPublish");
     cbPublishOnChange = new QCheckBox("Publish on change", pnlPublishBottom);
+    cbPublishOnChange->setObjectName("cbPublishOnChange");
     btnPublish = new QPushButton("Enter", pnlPublishBottom);
+    btnPublish->setObjectName("btnPublish");
     publishChecks->addWidget(cbPublish);
     publishChecks->addWidget(cbPublishOnChange);
     publishChecks->addWidget(btnPublish);
@@ -92,7 +95,9 @@ void TfrmAddDelTegsFromWorkVST::BuildForm() {
     auto* subscribeSide = new QVBoxLayout;
     auto* subscribeChecks = new QHBoxLayout;
     cbSubscribe = new QCheckBox("Subscribe", pnlPublishBottom);
+    cbSubscribe->setObjectName("cbSubscribe");
     btnSubscribe = new QPushButton("Enter", pnlPublishBottom);
+    btnSubscribe->setObjectName("btnSubscribe");
     subscribeChecks->addWidget(cbSubscribe);
     subscribeChecks->addWidget(btnSubscribe);
     teSubscribeTopic = new QLineEdit(pnlPublishBottom);

@@ -67,15 +67,15 @@ protected:
         fs::create_directories(root / "home");
         fs::permissions(root / "home", fs::perms::owner_all);
     }
-    void SetUp() override {
-        ASSERT_EQ(desktop.Failure(), "");
-        // No service listens: parallel runs share no port.
-        ASSERT_EQ(RunProgramIn(root.Path(), QRV_DEMO_PROJECT_TOOL,
-                               {QRV_DEMO_PROJECT, data, "OPCUAEnable=false", "IEC104Enable=false", "MQTTEnable=false"}),
-                  0);
-    }
+    void SetUp() override { ASSERT_EQ(desktop.Failure(), ""); }
 
-    bool Start(const std::string& steps) {
+    // The demo as the start configuration, then the program. No service
+    // listens, so parallel runs share no port; MQTT is switched on in
+    // design mode only for its tag settings.
+    bool Start(const std::string& steps, const std::string& mqtt = "false") {
+        if (RunProgramIn(root.Path(), QRV_DEMO_PROJECT_TOOL,
+                         {QRV_DEMO_PROJECT, data, "OPCUAEnable=false", "IEC104Enable=false", "MQTTEnable=" + mqtt}) != 0)
+            return false;
         return program.Start(QrvJourneyStart(QRV_PROGRAM, root, desktop, QRV_UI_DRIVER, steps)) == 0;
     }
     // The exit code; -1 when the program had to be stopped.
@@ -127,6 +127,28 @@ TEST_P(DemoJourney, ADeviceFileWithoutLevelsImportsIntoAProjectThatStarts) {
                       "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(), 0);
     EXPECT_NE(Saved().find("NameInTree=ImportedCounter\n"), std::string::npos) << Saved();
+}
+
+// A publish topic holding ";" set in the MQTT settings of the device's tags,
+// exported to a topic file and the dialog left with Нет; opened again, the
+// file imported and Да: the topic is as typed and subscribing stays off.
+TEST_P(DemoJourney, ATopicFileBringsBackTheTopicsAsTyped) {
+    const std::string file = root / "topics.tps";
+    const std::string open = "|rpick:Generator|startmenu:Настройки MQTT|window:MQTT";
+    ASSERT_TRUE(Start("cell:Generator|idle:" + open + "|pick:Counter|clickon:tePublishTopic|type:a;b"
+                      "|clickon:btnPublish|cell:a;b|start:Export|see:Типы файлов:|type:" + file +
+                      "|key:Return|file:" + file + "|click:Нет|gone:MQTT" + open + "|start:Import"
+                      "|see:Типы файлов:|type:" + file + "|key:Return|cell:a;b|shot:" + Shot("demo-topics.png") +
+                      "|click:Да|gone:MQTT|click:Сохранить|idle:|start:☰|menu:Выход",
+                      "true"));
+    EXPECT_EQ(Finish(), 0);
+    const std::string project = Saved();
+    const size_t counter = project.find("NameInTree=Counter\n");
+    ASSERT_NE(counter, std::string::npos) << project;
+    const std::string lines = project.substr(counter, project.find("NameInTree=Sine\n") - counter);
+    EXPECT_NE(lines.find("MQTT_PublishTopic=a;b\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("MQTT_Subscribe=false\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("MQTT_SubscribeTopic="), std::string::npos) << lines;
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ConnectTree();
     ConnectTagList();
     connect(Header1, &QHeaderView::sectionResized, this, [this] { Header1Sized(); });
+    Header1->installEventFilter(this);
     resize(1000, 700);
     controller_->Construct();
     // Made once the settings are read: it draws in their menu font.
@@ -578,6 +579,12 @@ void TMainForm::RestoreTreeView() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The status line's font reaches the header too: its height and its
+    // section follow, so the text stays whole.
+    if (watched == Header1 && event->type() == QEvent::FontChange) {
+        Header1->setFixedHeight(Header1->fontMetrics().height() + 8);
+        Header1Sized();
+    }
     if (watched == MainTree && event->type() == QEvent::KeyPress) {
         using K = TMainWindowController::TTreeKey;
         const auto* keys = static_cast<QKeyEvent*>(event);

@@ -21,6 +21,7 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/widgets/InterfaceFontOperations.h"
 #include "config/widgets/PropertyButtonEditors.h"
 #include "dialogs/EditFonts.h"
 #include "dialogs/EntryForms.h"
@@ -230,6 +231,13 @@ TEST_F(MainFormTest, TheHeaderSnapsBackToItsTextWidth) {
     EXPECT_EQ(f.Header1->sectionSize(0), width);
     f.Header1->resizeSection(0, width + 120);
     EXPECT_EQ(f.Header1->sectionSize(0), width);
+    // A larger status line font keeps the text whole, in width and height.
+    config::InterfaceFonts fonts;
+    config::ApplyStatusBarFont(fonts, f, QFont("Verdana", 20));
+    QApplication::processEvents();
+    const QFontMetrics large(f.Header1->font());
+    EXPECT_GT(f.Header1->sectionSize(0), large.horizontalAdvance(QStringLiteral("Teкущая конфигурация : plant.qxp")));
+    EXPECT_GE(f.Header1->height(), large.height());
 }
 
 TEST_F(MainFormTest, PopupItemsAreDrawnByTheWindow) {

@@ -42,11 +42,11 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
 
-// A copy written elsewhere leaves the project as loaded: closing asks
-// nothing, so the program ends by itself.
+// A copy written elsewhere, through a dialog titled by its command, leaves
+// the project as loaded: closing asks nothing, so the program ends by itself.
 TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
     const std::string copy = root / "copy.qxp";
-    ASSERT_TRUE(Start("cell:T1|idle:|start:Копировать как ...|see:Типы файлов:|type:" + copy +
+    ASSERT_TRUE(Start("cell:T1|idle:|start:Копировать как ...|window:Копировать как|see:Типы файлов:|type:" + copy +
                       "|click:&Сохранить|idle:|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_TRUE(fs::exists(copy));

@@ -230,7 +230,7 @@ TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
     }
     const std::string where = " может стоять только под устройством, подустройством или группой до уровня дерева 13";
     EXPECT_EQ(Add(parent, AddGroup), nullptr);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"группа" + where});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Группа" + where});
     EXPECT_NE(Add(parent, AddTag), nullptr);
 
     Select(groups[9]);
@@ -243,7 +243,7 @@ TEST_F(Constructor, AddsAndPastesStopWhereTheServerStops) {
         c().ClipboardCommand(ClipPaste);
         EXPECT_EQ(target->ChildCount(), before + (pasted ? 1 : 0));
         EXPECT_EQ(messages.shown, pasted ? std::vector<std::string>{}
-                                         : std::vector<std::string>{"группа " + Value(groups[10], "NameInTree") + where});
+                                         : std::vector<std::string>{"Группа " + Value(groups[10], "NameInTree") + where});
     }
 }
 

@@ -208,7 +208,7 @@ TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
     EXPECT_EQ(Dump(tree), before);
     EXPECT_EQ(position.FirstPastedNode, nullptr);
     EXPECT_EQ(ExportFilePlacementRefusal(innerFile, node, [](std::string_view text) { return std::string(text); }),
-              "коммуникационный узел Узел.D.B может стоять только прямо под сервером");
+              "Коммуникационный узел Узел.D.B может стоять только прямо под сервером");
 }
 
 // A device file of tags of one name: up to as many children as an element

@@ -205,10 +205,10 @@ TEST_F(ProjectFiles, ATreeDeeperThanTheServerBuildsIsRefusedAndTheFileKept) {
     };
     const Case cases[] = {
         // The tag's group is the first beyond.
-        {Chain(kHighestTagLevel + 1), "[группа] " + groups + ".g" + under},
-        {Chain(kHighestSubLevel + 1, Group("deep")), "[группа] " + groups + ".deep" + under},
+        {Chain(kHighestTagLevel + 1), "[Группа] " + groups + ".g" + under},
+        {Chain(kHighestSubLevel + 1, Group("deep")), "[Группа] " + groups + ".deep" + under},
         {Chain(kHighestSubLevel + 1, SubDevice("sub")),
-         "[подустройство] " + groups + ".sub" + under},
+         "[Подустройство] " + groups + ".sub" + under},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
@@ -254,7 +254,7 @@ TEST_F(ProjectFiles, AFileWithElementsDeeperThanTheServerBuildsOpensAndNamesTheF
     std::string path14 = "N.D";
     for (int level = kLowestSubLevel; level <= kHighestTagLevel; ++level) path14 += ".g" + std::to_string(level);
     EXPECT_EQ(window.messageBoxes,
-              std::vector<std::string>{"[Конфигурация загружена с ошибкой]: [группа] " + path14 +
+              std::vector<std::string>{"[Конфигурация загружена с ошибкой]: [Группа] " + path14 +
                                        " [может стоять только] [под устройством, подустройством или группой до уровня "
                                        "дерева] 13"});
 }
@@ -274,12 +274,12 @@ TEST_F(ProjectFiles, AnElementOutOfPlaceIsRefusedOnSaveAndReportedOnLoad) {
         std::string refusal;
     };
     const Case cases[] = {
-        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "[коммуникационный узел] N1.D.Inner" + node},
+        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "[Коммуникационный узел] N1.D.Inner" + node},
         {{Server({Node("N1", {Device("D", {SubDevice("S", {Group("G", {Node("Deep")})})})})})},
-         "[коммуникационный узел] N1.D.S.G.Deep" + node},
-        {{Server({Node("N1")}), Node("Beside")}, "[коммуникационный узел] Beside" + node},
-        {{Server({Node("N1"), Group("Group1")})}, "[группа] Group1" + inDevice + "13"},
-        {{Server({Node("N1", {Device("D")}), Tag("Loose")})}, "[тег] Loose" + inDevice + "14"},
+         "[Коммуникационный узел] N1.D.S.G.Deep" + node},
+        {{Server({Node("N1")}), Node("Beside")}, "[Коммуникационный узел] Beside" + node},
+        {{Server({Node("N1"), Group("Group1")})}, "[Группа] Group1" + inDevice + "13"},
+        {{Server({Node("N1", {Device("D")}), Tag("Loose")})}, "[Тег] Loose" + inDevice + "14"},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
@@ -298,10 +298,10 @@ TEST_F(ProjectFiles, AnElementOutOfPlaceIsRefusedOnSaveAndReportedOnLoad) {
     const Loaded files[] = {
         {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N",)"
          R"("d":{"Category":"Device","NameInTree":"D","i":{"Category":"Bus","NameInTree":"Inner"}}}})",
-         "[коммуникационный узел] N.D.Inner" + node, 4},
+         "[Коммуникационный узел] N.D.Inner" + node, 4},
         {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N"},)"
          R"("g":{"Category":"Group","NameInTree":"Group1","Level":"1"}})",
-         "[группа] Group1" + inDevice + "13", 3},
+         "[Группа] Group1" + inDevice + "13", 3},
     };
     for (const Loaded& f : files) {
         window.messageBoxes.clear();

@@ -11,6 +11,7 @@
 #include "WindowFakes.h"
 #include "app/core/StartConfigPointer.h"
 #include "config/TreeAccess.h"
+#include "config/ZipWriter.h"
 #include "support/TempFolder.h"
 
 namespace qrv::app::testing {
@@ -427,6 +428,25 @@ TEST_F(ConfigFile, OpenOfAGoodFileBuildsItsDesignModelAndMakesItTheStartConfigur
     EXPECT_EQ(view.ribbonEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(w.Config.MainTree.FocusedNode(), w.Config.MainTree.GetFirst());
     EXPECT_FALSE(w.TreeEditBusy);
+}
+
+// A tag under a node, where the server builds none: the load names it in
+// one box, and the design model refusing it says nothing more.
+TEST_F(ConfigFile, AnElementOutOfPlaceIsNamedOnceWhenOpened) {
+    TMainWindowController& w = Constructed();
+    // Written as another tool writes it: the window's writer refuses such a tree.
+    std::unique_ptr<config::ZipWriter> zip = config::ZipWriter::CreateInMemory();
+    zip->AddEntry("File1", R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N1",)"
+                           R"("TypeNode":"PROGRAM","node":{"Category":"Teg","NameInTree":"Stray","Type":"int16"}}})");
+    zip->AddEntry("File2", "a");
+    zip->AddEntry("File3", "b");
+    ASSERT_TRUE(zip->Close());
+    WriteWholeFile(Cfg("stray.qxp"), zip->TakeBytes());
+    boxes.messages.clear();
+    files.answers = {Cfg("stray.qxp")};
+    w.Actions.acLoadConfig.Execute();
+    ASSERT_EQ(boxes.messages.size(), 1u) << ::testing::PrintToString(boxes.messages);
+    EXPECT_EQ(boxes.messages[0].rfind("Конфигурация загружена с ошибкой: Тег N1.Stray", 0), 0u) << boxes.messages[0];
 }
 
 TEST_F(ConfigFile, OpenSavesAModifiedConfigurationFirstWhenAskedTo) {

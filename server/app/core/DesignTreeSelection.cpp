@@ -131,13 +131,13 @@ void TMainWindowController::ApplyCategoryCommands(config::TreeNode* node, const 
     } else if (category == "Group" || (category == "SubDevice" && list.Value("TypeDevice") == "PLUGIN")) {
         const bool copy = config::CanCopyNode(list);
         SetEnabled({&a.acPaste, &a.acCopy, &a.acAddGroup, &a.acAddTeg}, copy);
-        a.acDelete.SetEnabled(config::CanDeleteNode(list));
+        a.acDelete.SetEnabled(config::CanDeleteElement(*node));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
     } else if (category == "SubDevice") {
         SetEnabled({&a.acCopy, &a.acDelete, &a.acEditRename, &a.acAddGroup}, true);
     } else if (category == "Teg") {
         a.acCopy.SetEnabled(config::CanCopyNode(list));
-        a.acDelete.SetEnabled(config::CanDeleteNode(list));
+        a.acDelete.SetEnabled(config::CanDeleteElement(*node));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
         return;
     } else if (category != "Device") {

@@ -235,8 +235,9 @@ QLayout* TMainForm::BuildRibbon() {
            {&a.acEditRename, &a.acCopy, &a.acPaste, &a.acDelete, &a.acUndo, &a.acRedo, nullptr, &a.acMoveUp,
             &a.acMoveDown}},
           {"rgServer", "Сервер", {&a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acAddTeg}}}},
-        {"rpOptions", {{"rgFonts", "Шрифты", {&a.acSetFonts}}}},
-        {"rpHelp", {{"rgHelp", "Справка", {&a.acHelp}}, {"rgAbout", "Информация", {&a.acAbout}}}},
+        // A group of one button needs no caption beside the button's own.
+        {"rpOptions", {{"rgFonts", "", {&a.acSetFonts}}}},
+        {"rpHelp", {{"rgHelp", "", {&a.acHelp}}, {"rgAbout", "", {&a.acAbout}}}},
     };
     const std::map<std::string, const char*> captions = {
         {"rpConfig", "Конфигурация"}, {"rpOptions", "Общие настройки"}, {"rpHelp", "Помощь"}};

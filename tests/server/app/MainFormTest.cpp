@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include <QSplitter>
 #include <QTreeWidget>
@@ -238,6 +240,22 @@ TEST_F(MainFormTest, TheHeaderSnapsBackToItsTextWidth) {
     const QFontMetrics large(f.Header1->font());
     EXPECT_GT(f.Header1->sectionSize(0), large.horizontalAdvance(QStringLiteral("Teкущая конфигурация : plant.qxp")));
     EXPECT_GE(f.Header1->height(), large.height());
+}
+
+// On every ribbon tab a text stands once: a group of one button shows no
+// caption repeating the button's.
+TEST_F(MainFormTest, EveryRibbonTabShowsEachTextOnce) {
+    TMainForm& f = Form();
+    for (int i = 0; i < f.Ribbon1->count(); ++i) {
+        f.Ribbon1->setCurrentIndex(i);
+        QApplication::processEvents();
+        QStringList texts;
+        for (QLabel* label : f.Ribbon1->widget(i)->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        for (QToolButton* button : f.Ribbon1->widget(i)->findChildren<QToolButton*>())
+            if (button->isVisible()) texts << button->text();
+        for (const QString& text : texts) EXPECT_EQ(texts.count(text), 1) << f.Ribbon1->tabText(i).toStdString() << ": " << text.toStdString();
+    }
 }
 
 TEST_F(MainFormTest, PopupItemsAreDrawnByTheWindow) {

@@ -254,7 +254,8 @@ TEST_F(MainFormTest, EveryRibbonTabShowsEachTextOnce) {
             if (label->isVisible()) texts << label->text();
         for (QToolButton* button : f.Ribbon1->widget(i)->findChildren<QToolButton*>())
             if (button->isVisible()) texts << button->text();
-        for (const QString& text : texts) EXPECT_EQ(texts.count(text), 1) << f.Ribbon1->tabText(i).toStdString() << ": " << text.toStdString();
+        for (const QString& text : texts)
+            EXPECT_EQ(texts.count(text), 1) << f.Ribbon1->tabText(i).toStdString() << ": " << text.toStdString();
     }
 }
 

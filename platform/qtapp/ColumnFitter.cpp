@@ -1,5 +1,6 @@
 #include "qtapp/ColumnFitter.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -24,7 +25,13 @@ TColumnFitter::TColumnFitter(QAbstractItemView& view, QHeaderView& header, std::
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { Fit(); });
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { Fit(); });
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { Fit(); });
+    view.installEventFilter(this);
     Fit();
+}
+
+bool TColumnFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_ && event->type() == QEvent::FontChange) Fit();
+    return QObject::eventFilter(watched, event);
 }
 
 int TColumnFitter::NeededWidth(int column) const {

@@ -3,7 +3,8 @@
 // the texts the shown rows hold (and for a sample text a column must show
 // whole, such as a time), as rows come and values change. Columns only
 // grow, so they do not jump with every value; a column the user sized by
-// hand keeps his width. A last column that stretches fills the rest.
+// hand keeps his width. A last column that stretches fills the rest. A new
+// font of the view (the window's list font, given later) fits them again.
 #include <QObject>
 #include <QString>
 #include <set>
@@ -24,6 +25,7 @@ public:
     TColumnFitter(QTreeView& view, std::vector<QString> samples = {});
 
     void Fit();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The width the column needs for its title, its sample and the shown rows.
     int NeededWidth(int column) const;
 

@@ -143,6 +143,7 @@ TMainForm::TMainForm(TAppContext& app, const TMainFormServices& services)
     ConnectTree();
     ConnectTagList();
     connect(Header1, &QHeaderView::sectionResized, this, [this] { Header1Sized(); });
+    Header1->installEventFilter(this);
     resize(1000, 700);
     controller_->Construct();
     // Made once the settings are read: it draws in their menu font.
@@ -234,8 +235,9 @@ QLayout* TMainForm::BuildRibbon() {
            {&a.acEditRename, &a.acCopy, &a.acPaste, &a.acDelete, &a.acUndo, &a.acRedo, nullptr, &a.acMoveUp,
             &a.acMoveDown}},
           {"rgServer", "Сервер", {&a.acAddNode, &a.acAddDevice, &a.acAddGroup, &a.acAddTeg}}}},
-        {"rpOptions", {{"rgFonts", "Шрифты", {&a.acSetFonts}}}},
-        {"rpHelp", {{"rgHelp", "Справка", {&a.acHelp}}, {"rgAbout", "Информация", {&a.acAbout}}}},
+        // A group of one button needs no caption beside the button's own.
+        {"rpOptions", {{"rgFonts", "", {&a.acSetFonts}}}},
+        {"rpHelp", {{"rgHelp", "", {&a.acHelp}}, {"rgAbout", "", {&a.acAbout}}}},
     };
     const std::map<std::string, const char*> captions = {
         {"rpConfig", "Конфигурация"}, {"rpOptions", "Общие настройки"}, {"rpHelp", "Помощь"}};
@@ -578,6 +580,12 @@ void TMainForm::RestoreTreeView() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The status line's font reaches the header too: its height and its
+    // section follow, so the text stays whole.
+    if (watched == Header1 && event->type() == QEvent::FontChange) {
+        Header1->setFixedHeight(Header1->fontMetrics().height() + 8);
+        Header1Sized();
+    }
     if (watched == MainTree && event->type() == QEvent::KeyPress) {
         using K = TMainWindowController::TTreeKey;
         const auto* keys = static_cast<QKeyEvent*>(event);

@@ -12,6 +12,7 @@ std::string TQtFileDialogs::Run(const TFileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_, QString(), QString::fromStdString(request.Folder),
                        QString::fromStdString(QtFileFilter(request.Filter)));
     dialog.setObjectName(QString::fromStdString(request.Name));
+    if (!request.Title.empty()) dialog.setWindowTitle(QString::fromStdString(request.Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The commands decide about an existing file themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

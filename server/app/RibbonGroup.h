@@ -25,6 +25,7 @@ public:
         buttons_->setSpacing(0);
         Caption = new QLabel(caption, this);
         Caption->setAlignment(Qt::AlignCenter);
+        Caption->setVisible(!caption.isEmpty());
         layout->addLayout(buttons_);
         layout->addWidget(Caption);
     }

@@ -3,6 +3,7 @@
 #include "config/FileReplacement.h"
 #include "config/JsonDocument.h"
 #include "config/SubtreeJson.h"
+#include "config/TreeLevels.h"
 #include "config/TreePlacement.h"
 #include "win/Files.h"
 #include "win/TextCodec.h"
@@ -103,6 +104,7 @@ bool ImportElement(const std::string& path, ObjectTree& tree, TreeNode* target, 
     PastePosition below;
     below.FirstPastedNode = node;
     FillNodeFromJson(tree, node, content.element, below);
+    StampLevels(node);
     return true;
 }
 

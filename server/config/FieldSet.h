@@ -125,6 +125,8 @@ public:
     std::string FieldValueText(const TField& field) const;
     // Shows the validity message for a text that is no number.
     void ReportInvalidText(std::string_view text);
+    // Shows a message of the grid's own under its error title.
+    void ReportMessage(const std::string& text) { ShowMessage(text); }
 
     // Rounding of dtExtended input to the decimals of `factor` (10^n),
     // halves away from zero, in double precision.

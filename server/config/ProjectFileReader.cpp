@@ -8,6 +8,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "config/TreePlacement.h"
 #include "config/ZipReader.h"
 #include "win/Files.h"
@@ -127,6 +128,8 @@ bool ProjectLoad::Run(std::string bytes) {
     if (count < 3) return Fail(" 6");
     if (!ReadEntries(*zip, count)) return false;
     zip.reset();
+    // Another tool's file may hold no levels, or wrong ones.
+    StampLevels(loaded_);
     UpdateItemImages(loaded_);
     context_.Window.ForgetSelection();
     context_.Paste = PastePosition{};  // its nodes are about to be freed

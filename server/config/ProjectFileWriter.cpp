@@ -97,7 +97,7 @@ bool ProjectSave::WriteStamped(const std::string& path, const TreeNode& serverRo
                                const std::string& password) {
     JsonPtr root = MakeJsonObject();
     if (!root) return Fail(" root = NULL");
-    AppendElementPairs(serverRoot.Properties(), root.get());
+    AppendProjectElementPairs(&serverRoot, root.get());
     const TreeNode* firstNode = serverRoot.FirstChild();
     AppendProjectNodeJson(firstNode, root.get());
     std::optional<std::string> file1 = PrintAnsi(root.get());

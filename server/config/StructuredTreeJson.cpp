@@ -19,7 +19,10 @@ void WriteElement(const TreeNode* node, cJSON* parent, const char* key, ChildWri
                   WriteForm form) {
     cJSON* object = cJSON_CreateObject();
     cJSON_AddItemToObject(parent, key, object);
-    AppendElementPairs(node->Properties(), object);
+    if (form.project)
+        AppendProjectElementPairs(node, object);
+    else
+        AppendElementPairs(node->Properties(), object);
     WriteChildren(node, object, childWriter, form);
 }
 
@@ -55,6 +58,19 @@ void WriteChildren(const TreeNode* parent, cJSON* object, ChildWriter writer, Wr
 }
 
 }  // namespace
+
+void AppendProjectElementPairs(const TreeNode* node, cJSON* object) {
+    AppendElementPairs(node->Properties(), object);
+    const std::string level = std::to_string(node->Level());
+    bool written = false;
+    for (cJSON* m = object->child; m; m = m->next) {
+        if (cJSON_IsString(m) && m->string && TextEquals(m->string, "Level")) {
+            cJSON_SetValuestring(m, level.c_str());
+            written = true;
+        }
+    }
+    if (!written) cJSON_AddItemToObject(object, "Level", cJSON_CreateString(level.c_str()));
+}
 
 JsonPtr TreeToJson(const ObjectTree& tree) {
     const TreeNode* root = tree.GetFirst();

@@ -14,8 +14,11 @@ namespace qrv::config {
 JsonPtr TreeToJson(const ObjectTree& tree);
 // Adds a "device" member for that device alone (not its siblings).
 void DeviceToStructuredJson(const TreeNode* device, cJSON* object);
+// The element's pairs as the project file holds them: its "Level" is its
+// depth in the tree, whatever its list says.
+void AppendProjectElementPairs(const TreeNode* node, cJSON* object);
 // Adds a "node" member for one communication node in the project file's
-// variant: children of an element whose first child is a group are keyed
+// variant, levels as above: children of an element whose first child is a group are keyed
 // each by its own kind ("tag" for a tag, "group" otherwise).
 void AppendProjectNodeJson(const TreeNode* node, cJSON* object);
 

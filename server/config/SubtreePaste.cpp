@@ -5,6 +5,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TextCase.h"
 #include "config/TreeEditing.h"
+#include "config/TreeLevels.h"
 
 namespace qrv::config {
 namespace {
@@ -53,6 +54,11 @@ bool MakePastedNameUnique(const ObjectTree& tree, const TreeNode* target, cJSON*
     return false;
 }
 
+void PasteNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste) {
+    JsonToNode(tree, parent, object, paste);
+    StampLevels(paste.FirstPastedNode);
+}
+
 void PasteNodes(ObjectTree& tree, TreeNode* target, const std::vector<JsonPtr>& list,
                 PastePosition& paste, const TextTranslator& translator, MainWindowCalls& window) {
     paste.PasteNameCounter = -1;
@@ -64,6 +70,7 @@ void PasteNodes(ObjectTree& tree, TreeNode* target, const std::vector<JsonPtr>& 
         TreeNode* node = PlacePastedNode(tree, target, anchors);
         if (!paste.FirstPastedNode) paste.FirstPastedNode = node;
         FillPastedNode(tree, node, object.get(), paste);
+        StampLevels(node);
         if (node->IndexInParent() >= kLastChildPosition) {
             window.ShowServerMessage(
                 translator.TranslateText("Допустимо не более 10000 обьектов на этом уровне "));

@@ -1,5 +1,5 @@
 #pragma once
-// Pasting a list of copied subtrees, with names made unique across the paste.
+// Pasting copied subtrees, a list with names made unique across the paste.
 #include <vector>
 
 #include "config/ConfigHooks.h"
@@ -8,6 +8,9 @@
 #include "config/PastePosition.h"
 
 namespace qrv::config {
+
+// JsonToNode of a copy, whose elements then carry the levels of their new place.
+void PasteNode(ObjectTree& tree, TreeNode* parent, cJSON* object, PastePosition& paste);
 
 // Inserts the objects in list order under `target` or at the paste
 // position. Stops at an object without a usable name, and after a node that

@@ -4,6 +4,7 @@
 
 #include "config/JsonDocument.h"
 #include "config/TextCase.h"
+#include "config/TreeLevels.h"
 
 namespace qrv::config {
 
@@ -19,7 +20,7 @@ void SetNodeName(TreeNode* node, std::string_view name) {
     node->Properties().SetValue("NameInTree", name);
 }
 
-std::string GetNodeCategory(const TreeNode* node) { return GetNodeValue(node, "Category"); }
+std::string GetNodeCategory(const TreeNode* node) { return node ? ElementKind(node->Properties()) : std::string(); }
 
 int ItemImageIndex(const TPropertyList& list, int current) {
     const std::string category = list.Value("Category");
@@ -53,8 +54,7 @@ void UpdateItemImages(ObjectTree& tree) {
 int CountTags(const ObjectTree& tree) {
     int count = 0;
     for (TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n)) {
-        const TPropertyList& list = n->Properties();
-        if (!list.Empty() && TPropertyList::ValueOf(list.Line(0)) == "Teg") ++count;
+        if (ElementKind(n->Properties()) == "Teg") ++count;
     }
     return count;
 }

@@ -23,7 +23,7 @@ int ItemImageIndex(const TPropertyList& list, int current);
 // Recomputes IconIndex of every record of the tree.
 void UpdateItemImages(ObjectTree& tree);
 
-// Number of nodes whose first line's value is "Teg".
+// Number of tags (elements of the kind "Teg").
 int CountTags(const ObjectTree& tree);
 // The tag nodes at or below the node, in tree order.
 std::vector<TreeNode*> CollectTagNodes(TreeNode* node);

@@ -16,4 +16,18 @@ bool WithinLevels(std::string_view category, int level) {
     return highest < 0 || level <= highest;
 }
 
+int ElementLevel(const TTreeNodeData& item) { return item.Node ? item.Node->Level() : -1; }
+
+std::string ElementKind(const TPropertyList& list) { return list.Value("Category"); }
+
+void StampLevels(TreeNode* top) {
+    if (!top) return;
+    top->Properties().SetValue("Level", std::to_string(top->Level()));
+    for (size_t i = 0; i < top->ChildCount(); ++i) StampLevels(top->Child(i));
+}
+
+void StampLevels(ObjectTree& tree) {
+    for (size_t i = 0; i < tree.TopLevelCount(); ++i) StampLevels(tree.TopLevel(i));
+}
+
 }  // namespace qrv::config

@@ -1,6 +1,8 @@
 #include "config/TreePermissions.h"
 
 #include "config/TextCase.h"
+#include "config/TreeAccess.h"
+#include "config/TreePlacement.h"
 
 namespace qrv::config {
 namespace {
@@ -20,6 +22,11 @@ bool CanCopyNode(const TPropertyList& list) { return MissingOrTrue(list, "en_cop
 
 bool CanDeleteNode(const TPropertyList& list) {
     return IsTrue(list, "en_del") || IsTrue(list, "en_many");
+}
+
+bool CanDeleteElement(const TreeNode& node) {
+    return CanDeleteNode(node.Properties()) ||
+           !MayStandUnder(GetNodeCategory(&node), GetNodeCategory(node.Parent()), node.Level());
 }
 
 bool CanRenameNode(const TPropertyList& list) { return MissingOrTrue(list, "en_ren"); }

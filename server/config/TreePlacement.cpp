@@ -22,19 +22,19 @@ struct TPlacement {
 };
 
 constexpr TPlacement kPlacements[] = {
-    {"Main", {}, "сервер", "в корне дерева", false},
-    {"Bus", {"Main"}, "коммуникационный узел", "прямо под сервером", false},
-    {"Device", {"Bus"}, "устройство", "прямо под коммуникационным узлом", false},
-    {"SubDevice", {"Device", "SubDevice", "Group"}, "подустройство",
+    {"Main", {}, "Сервер", "в корне дерева", false},
+    {"Bus", {"Main"}, "Коммуникационный узел", "прямо под сервером", false},
+    {"Device", {"Bus"}, "Устройство", "прямо под коммуникационным узлом", false},
+    {"SubDevice", {"Device", "SubDevice", "Group"}, "Подустройство",
      "под устройством, подустройством или группой до уровня дерева", true},
-    {"Group", {"Device", "SubDevice", "Group"}, "группа",
+    {"Group", {"Device", "SubDevice", "Group"}, "Группа",
      "под устройством, подустройством или группой до уровня дерева", true},
-    {"Teg", {"Device", "SubDevice", "Group"}, "тег", "под устройством, подустройством или группой до уровня дерева",
+    {"Teg", {"Device", "SubDevice", "Group"}, "Тег", "под устройством, подустройством или группой до уровня дерева",
      true},
 };
 
 // What the builders do not build: anywhere but at the top.
-constexpr TPlacement kOther = {{}, {}, "элемент", "ниже сервера", false};
+constexpr TPlacement kOther = {{}, {}, "Элемент", "ниже сервера", false};
 
 const TPlacement& PlacementOf(std::string_view category) {
     for (const TPlacement& placement : kPlacements)

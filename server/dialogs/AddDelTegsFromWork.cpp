@@ -43,13 +43,13 @@ TfrmAddDelTegsFromWorkVST::TfrmAddDelTegsFromWorkVST(const TDialogServices& serv
     setFont(QFont("Verdana"));
     resize(876, 470);
     BuildForm();
-    if (!IsBulkMode(mode)) return;
-    SetCaption(this, BulkCaption(mode));
-    const bool mqtt = mode == static_cast<int>(BulkMode::MqttSettings);
-    btnTopicsExport->setVisible(mqtt);
-    btnTopicsImport->setVisible(mqtt);
+    const TBulkModeInfo* info = BulkModeInfo(mode);
+    if (!info) return;
+    SetCaption(this, info->Caption);
+    btnTopicsExport->setVisible(info->TopicFiles);
+    btnTopicsImport->setVisible(info->TopicFiles);
     BuildWorkingTree(node);
-    if (mode == 2 || mode == 3 || mqtt) ShowSettingsPanel();
+    if (info->SettingsPanel) ShowSettingsPanel();
     Timer1.setInterval(200);
     connect(&Timer1, &QTimer::timeout, this, &TfrmAddDelTegsFromWorkVST::Timer1Timer);
     Timer1.start();
@@ -80,21 +80,28 @@ void TfrmAddDelTegsFromWorkVST::BuildForm() {
     auto* publishSide = new QVBoxLayout;
     auto* publishChecks = new QHBoxLayout;
     cbPublish = new QCheckBox("Publish", pnlPublishBottom);
+    cbPublish->setObjectName("cbPublish");
     cbPublishOnChange = new QCheckBox("Publish on change", pnlPublishBottom);
+    cbPublishOnChange->setObjectName("cbPublishOnChange");
     btnPublish = new QPushButton("Enter", pnlPublishBottom);
+    btnPublish->setObjectName("btnPublish");
     publishChecks->addWidget(cbPublish);
     publishChecks->addWidget(cbPublishOnChange);
     publishChecks->addWidget(btnPublish);
     tePublishTopic = new QLineEdit(pnlPublishBottom);
+    tePublishTopic->setObjectName("tePublishTopic");
     publishSide->addLayout(publishChecks);
     publishSide->addWidget(tePublishTopic);
     auto* subscribeSide = new QVBoxLayout;
     auto* subscribeChecks = new QHBoxLayout;
     cbSubscribe = new QCheckBox("Subscribe", pnlPublishBottom);
+    cbSubscribe->setObjectName("cbSubscribe");
     btnSubscribe = new QPushButton("Enter", pnlPublishBottom);
+    btnSubscribe->setObjectName("btnSubscribe");
     subscribeChecks->addWidget(cbSubscribe);
     subscribeChecks->addWidget(btnSubscribe);
     teSubscribeTopic = new QLineEdit(pnlPublishBottom);
+    teSubscribeTopic->setObjectName("teSubscribeTopic");
     subscribeSide->addLayout(subscribeChecks);
     subscribeSide->addWidget(teSubscribeTopic);
     publish->addLayout(publishSide);
@@ -179,7 +186,7 @@ void TfrmAddDelTegsFromWorkVST::BuildWorkingTree(config::TreeNode& node) {
     }
     VST->expandAll();
     RepaintTree();
-    if (mode_ == static_cast<int>(BulkMode::MqttSettings)) VST->viewport()->installEventFilter(this);
+    if (TagEditorShown()) VST->viewport()->installEventFilter(this);
 }
 
 void TfrmAddDelTegsFromWorkVST::ShowSettingsPanel() {
@@ -264,7 +271,9 @@ bool TfrmAddDelTegsFromWorkVST::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter &&
         (watched == btnExec || watched == btnTopicsExport || watched == btnTopicsImport))
         ReadSettingsPanel();
-    if (VST && watched == VST->viewport() && event->type() == QEvent::MouseButtonPress)
+    // The frame watches every event of the program: presses reach here in
+    // every mode, and only the mode that saves the editor's keys opens it.
+    if (TagEditorShown() && VST && watched == VST->viewport() && event->type() == QEvent::MouseButtonPress)
         VSTMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
     return TDialogFrame::eventFilter(watched, event);
 }
@@ -292,6 +301,11 @@ void TfrmAddDelTegsFromWorkVST::btnSubscribeClick() {
     TagEditor.Subscribe = cbSubscribe->isChecked();
     TagEditor.SubscribeTopic = teSubscribeTopic->text().toStdString();
     if (TagEditor.EnterSubscribe(Working)) RepaintTree();
+}
+
+bool TfrmAddDelTegsFromWorkVST::TagEditorShown() const {
+    const TBulkModeInfo* info = BulkModeInfo(mode_);
+    return info && info->TagEditor;
 }
 
 QString TfrmAddDelTegsFromWorkVST::TopicFolder() const {

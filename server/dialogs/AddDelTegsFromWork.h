@@ -70,6 +70,7 @@ public:
     void btnSubscribeClick();
     // A press on the tree at a viewport point.
     void VSTMouseDown(const QPoint& point);
+    bool TagEditorShown() const;
     // The row texts anew from the working copies.
     void RepaintTree();
 

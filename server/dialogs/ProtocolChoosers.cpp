@@ -174,7 +174,10 @@ TAddProtocolSubDevice::TAddProtocolSubDevice(TDialogsContext& context, std::vect
                         "HELP/brelvanopc.chm::/Redaktor_perestanovki_baytov.htm", QSize(544, 422),
                         "Выбор подустройства", "Подустройство", "Имя подустройства", "Готово", "Отмена"),
       rows_(rows) {
-    setStyleSheet("QTreeWidget::item { border-bottom: 1px solid lightgray; border-right: 1px solid lightgray; }");
+    // A style for the rows' lines takes the rows from the style: the selected
+    // one needs its highlight back, else its text is drawn white on white.
+    setStyleSheet("QTreeWidget::item { border-bottom: 1px solid lightgray; border-right: 1px solid lightgray; }"
+                  "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
     for (const TSubDeviceRow& row : rows) {
         auto* item = new QTreeWidgetItem(lvProtocol, QStringList{Q(row.Row.Caption), Q(row.Row.Description)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -281,11 +281,18 @@ void TMyGetDateTime::PickersChange() {
     Edit1->setText(dtP1->date().toString("yyyy-MM-dd") + " " + dtP2->time().toString("HH:mm:ss") + ".000");
 }
 
-void TMyGetDateTime::btnYesClick() {
+TDate TMyGetDateTime::ShownDate() const {
     const QDate d = dtP1->date();
+    return {d.year(), d.month(), d.day()};
+}
+
+TTimeOfDay TMyGetDateTime::ShownTime() const {
     const QTime t = dtP2->time();
-    Edit1->setText(Q(FormatSerial(DateTimeSerial({d.year(), d.month(), d.day()},
-                                                 {t.hour(), t.minute(), t.second(), t.msec()}))));
+    return {t.hour(), t.minute(), t.second(), 0};
+}
+
+void TMyGetDateTime::btnYesClick() {
+    Edit1->setText(Q(FormatSerial(DateTimeSerial(ShownDate(), ShownTime()))));
     accept();
 }
 
@@ -338,10 +345,7 @@ std::string AskDateTimeValue(TDialogsContext& context, const std::string& curren
         display = current;
         return current;
     }
-    const QDate d = form.dtP1->date();
-    const QTime t = form.dtP2->time();
-    context.LastDateTimeText =
-        DateTimeDisplayText({d.year(), d.month(), d.day()}, {t.hour(), t.minute(), t.second(), t.msec()});
+    context.LastDateTimeText = DateTimeDisplayText(form.ShownDate(), form.ShownTime());
     display = context.LastDateTimeText;
     return result;
 }

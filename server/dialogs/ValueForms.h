@@ -95,6 +95,10 @@ public:
     QTimeEdit* dtP2;
     void btnYesClick() override;
     void PickersChange();
+    // The pickers' date and time as they show them, to the second: the
+    // time they were made with, or read, may hold milliseconds unseen.
+    TDate ShownDate() const;
+    TTimeOfDay ShownTime() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -812,7 +812,8 @@ void TFORMProgramsyn::tvFunctionDblClick() {
 }
 
 bool TFORMProgramsyn::FormHelp() {
-    if (!context_.Help) {
+    // Its topics are in compiled help files, as the main window's are.
+    if (!context_.Help || !context_.Help->CanShowChm()) {
         context_.Boxes.ShowServerMessage(T("Невозможно отобразить файл помощи (HHCTRL.OCX)"));
         return false;
     }

@@ -1,7 +1,7 @@
 #include "runtime/BuildErrors.h"
 
+#include "config/TreeLevels.h"
 #include "runtime/BuildPath.h"
-#include "runtime/KeyReaders.h"
 
 namespace qrv {
 
@@ -10,12 +10,11 @@ void RefuseElement(const TTextCatalogue& texts, const config::TPropertyList& lis
     throw TBuildError(texts.TranslateTextUtf8(what) + list.Value("NameInTree"));
 }
 
-int ReadElementLevel(const TTextCatalogue& texts, const config::TPropertyList& list,
-                     int highest) {
-    const auto level = ParseWholeNumber(list.Value("Level"));
-    if (!level || *level < TBuildPath::kLowestSubLevel || *level > highest)
-        RefuseElement(texts, list, "Недопустимый уровень (Level) элемента ");
-    return *level;
+int ReadElementLevel(const TTextCatalogue& texts, const config::TTreeNodeData& item, int highest) {
+    const int level = config::ElementLevel(item);
+    if (level < TBuildPath::kLowestSubLevel || level > highest)
+        RefuseElement(texts, item.PropertyList, "Недопустимый уровень (Level) элемента ");
+    return level;
 }
 
 }  // namespace qrv

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "config/ObjectTree.h"
 #include "config/PropertyList.h"
 #include "core/TextCatalogue.h"
 
@@ -17,8 +18,7 @@ public:
 [[noreturn]] void RefuseElement(const TTextCatalogue& texts, const config::TPropertyList& list,
                                 const char* what);
 
-// The element's Level: a whole number from 3 to `highest`, else refused.
-int ReadElementLevel(const TTextCatalogue& texts, const config::TPropertyList& list,
-                     int highest);
+// The element's level in its tree: from 3 to `highest`, else refused.
+int ReadElementLevel(const TTextCatalogue& texts, const config::TTreeNodeData& item, int highest);
 
 }  // namespace qrv

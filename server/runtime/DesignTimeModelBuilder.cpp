@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "config/TreeLevels.h"
 #include "runtime/BuildErrors.h"
 #include "runtime/KeyReaders.h"
 #include "runtime/MainSettings.h"
@@ -13,10 +14,6 @@ namespace qrv {
 namespace {
 
 constexpr int kYieldEvery = 1000;
-
-std::string_view KindOf(const config::TPropertyList& list) {
-    return list.Empty() ? std::string_view() : config::TPropertyList::ValueOf(list.Line(0));
-}
 
 }  // namespace
 
@@ -53,7 +50,7 @@ void TDesignTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& it
     for (const config::TTreeNodeData* item : items) {
         if (!item) continue;
         const config::TPropertyList& list = item->PropertyList;
-        const std::string_view kind = KindOf(list);
+        const std::string kind = config::ElementKind(list);
         if (kind == "Main") {
             ReadMainSettings(list, context_.Core.Settings, context_.Server, nullptr);
             // The tag pages show the fields of the services the project
@@ -68,19 +65,20 @@ void TDesignTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& it
             path_.StartDevice();
             deviceName_ = list.Value("NameInTree");
         } else if (kind == "SubDevice") {
-            path_.AddSubDevice(ReadElementLevel(texts, list, TBuildPath::kHighestSubLevel),
+            path_.AddSubDevice(ReadElementLevel(texts, *item, TBuildPath::kHighestSubLevel),
                                nullptr, list.Value("NameInTree"));
         } else if (kind == "Group") {
-            path_.AddGroup(ReadElementLevel(texts, list, TBuildPath::kHighestSubLevel),
+            path_.AddGroup(ReadElementLevel(texts, *item, TBuildPath::kHighestSubLevel),
                            list.Value("NameInTree"));
         } else if (kind == "Teg") {
-            AddTag(list);
+            AddTag(*item);
         }
     }
 }
 
-void TDesignTimeModelBuilder::AddTag(const config::TPropertyList& list) {
-    const int level = ReadElementLevel(context_.Core.Texts, list, TBuildPath::kHighestTagLevel);
+void TDesignTimeModelBuilder::AddTag(const config::TTreeNodeData& item) {
+    const config::TPropertyList& list = item.PropertyList;
+    const int level = ReadElementLevel(context_.Core.Texts, item, TBuildPath::kHighestTagLevel);
     const std::string name = list.Value("NameInTree");
     const std::string fullName = path_.TagFullName(nodeName_, deviceName_, level, name);
     if (!ReadBoolKey("Invisible", list) && context_.Serving) {

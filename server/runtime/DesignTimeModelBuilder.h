@@ -24,7 +24,7 @@ public:
 private:
     void Reset();
     void Walk(const std::vector<config::TTreeNodeData*>& items);
-    void AddTag(const config::TPropertyList& list);
+    void AddTag(const config::TTreeNodeData& item);
 
     TRuntimeContext& context_;
     TBuildPath path_;

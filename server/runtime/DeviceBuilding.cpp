@@ -133,7 +133,7 @@ void TRunTimeModelBuilder::BuildSubDevice(config::TTreeNodeData& item) {
     TPropertyList& list = item.PropertyList;
     TCommNode& node = CurrentNode(list);
     TDevice& device = CurrentDevice(list);
-    const int level = ReadLevel(list, TBuildPath::kHighestSubLevel);
+    const int level = ReadLevel(item, TBuildPath::kHighestSubLevel);
     const std::string name = list.Value("NameInTree");
     const bool plugin = list.Value("TypeDevice") == "PLUGIN";
     const std::string protocol = plugin ? list.Value("SubTypeDevice") : std::string();
@@ -178,7 +178,7 @@ void TRunTimeModelBuilder::BuildSubDevice(config::TTreeNodeData& item) {
 void TRunTimeModelBuilder::BuildGroup(config::TTreeNodeData& item) {
     TPropertyList& list = item.PropertyList;
     CurrentDevice(list);
-    const int level = ReadLevel(list, TBuildPath::kHighestSubLevel);
+    const int level = ReadLevel(item, TBuildPath::kHighestSubLevel);
     const std::string name = list.Value("NameInTree");
     path_.AddGroup(level, name);
     if (!context_.OPCUAConfigured) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/TreeLevels.h"
 #include "core/Device.h"
 #include "runtime/KeyReaders.h"
 #include "runtime/MainSettings.h"
@@ -11,13 +12,9 @@ namespace qrv {
 
 namespace {
 
-std::string_view KindOf(const config::TPropertyList& list) {
-    return list.Empty() ? std::string_view() : config::TPropertyList::ValueOf(list.Line(0));
-}
-
 size_t CountTags(const std::vector<config::TTreeNodeData*>& items) {
     return std::count_if(items.begin(), items.end(), [](const config::TTreeNodeData* item) {
-        return item && KindOf(item->PropertyList) == "Teg";
+        return item && config::ElementKind(item->PropertyList) == "Teg";
     });
 }
 
@@ -79,7 +76,7 @@ void TRunTimeModelBuilder::Reset(size_t tagCount) {
 void TRunTimeModelBuilder::Walk(const std::vector<config::TTreeNodeData*>& items) {
     for (config::TTreeNodeData* item : items) {
         if (!item) continue;
-        const std::string_view kind = KindOf(item->PropertyList);
+        const std::string kind = config::ElementKind(item->PropertyList);
         if (kind == "Main")
             BuildMain(item->PropertyList);
         else if (kind == "Bus")

@@ -63,8 +63,8 @@ private:
     win::TCriticalSection* PluginLock(const std::string& protocol) const;
     TCommNode& CurrentNode(const config::TPropertyList& list) const;
     TDevice& CurrentDevice(const config::TPropertyList& list) const;
-    int ReadLevel(const config::TPropertyList& list, int highest) const {
-        return ReadElementLevel(context_.Core.Texts, list, highest);
+    int ReadLevel(const config::TTreeNodeData& item, int highest) const {
+        return ReadElementLevel(context_.Core.Texts, item, highest);
     }
     [[noreturn]] void Refuse(const config::TPropertyList& list, const char* what) const {
         RefuseElement(context_.Core.Texts, list, what);

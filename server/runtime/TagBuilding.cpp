@@ -113,7 +113,7 @@ void TRunTimeModelBuilder::BuildTag(config::TTreeNodeData& item) {
     TPropertyList& list = item.PropertyList;
     TCommNode& node = CurrentNode(list);
     TDevice& device = CurrentDevice(list);
-    const int level = ReadLevel(list, TBuildPath::kHighestTagLevel);
+    const int level = ReadLevel(item, TBuildPath::kHighestTagLevel);
     TSubDevice* container = path_.TagContainer(level);
     TBaseDevice& owner = container ? static_cast<TBaseDevice&>(*container) : device;
     auto made = std::make_unique<TTeg>(&node, &owner);

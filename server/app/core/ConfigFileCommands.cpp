@@ -165,7 +165,8 @@ void TMainWindowController::acCopyConfigAsExecute() {
     if (copyFolder_.empty()) copyFolder_ = ConfigFolder() + "/";
     try {
         const std::string chosen =
-            Ports.Files ? Ports.Files->SaveFileName({"dlgCopyConfigAs", copyFolder_, "", "qxp files (*.qxp)", "qxp"}) : "";
+            Ports.Files ? Ports.Files->SaveFileName(
+                             {"dlgCopyConfigAs", copyFolder_, "", "qxp files (*.qxp)", "qxp", T("Копировать как")}) : "";
         if (!chosen.empty()) {
             Ports.View->SetBusyCursor(true);
             copyFolder_ = FolderOf(chosen);

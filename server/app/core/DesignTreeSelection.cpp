@@ -131,13 +131,13 @@ void TMainWindowController::ApplyCategoryCommands(config::TreeNode* node, const 
     } else if (category == "Group" || (category == "SubDevice" && list.Value("TypeDevice") == "PLUGIN")) {
         const bool copy = config::CanCopyNode(list);
         SetEnabled({&a.acPaste, &a.acCopy, &a.acAddGroup, &a.acAddTeg}, copy);
-        a.acDelete.SetEnabled(config::CanDeleteNode(list));
+        a.acDelete.SetEnabled(config::CanDeleteElement(*node));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
     } else if (category == "SubDevice") {
         SetEnabled({&a.acCopy, &a.acDelete, &a.acEditRename, &a.acAddGroup}, true);
     } else if (category == "Teg") {
         a.acCopy.SetEnabled(config::CanCopyNode(list));
-        a.acDelete.SetEnabled(config::CanDeleteNode(list));
+        a.acDelete.SetEnabled(config::CanDeleteElement(*node));
         a.acEditRename.SetEnabled(config::CanRenameNode(list));
         return;
     } else if (category != "Device") {
@@ -264,17 +264,10 @@ void TMainWindowController::RemoveTreeNode(config::TreeNode* node) {
 void TMainWindowController::RefreshTreeAfterImport(config::TreeNode* node) {
     config::ObjectTree& tree = Config.MainTree;
     tree.BeginUpdate();
-    RenumberLevels();
     config::UpdateItemImages(tree);
     ShowTreeNode(node);
     ShowNodeProperties(node);
     tree.EndUpdate();
-}
-
-void TMainWindowController::RenumberLevels() {
-    config::ObjectTree& tree = Config.MainTree;
-    for (config::TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
-        n->Properties().SetValue("Level", std::to_string(n->Level()));
 }
 
 std::vector<config::TreeNode*> TMainWindowController::ListConfigTreeNodes() const {

@@ -2,7 +2,6 @@
 // the callbacks of the grid's button editors.
 #include <cJSON.h>
 
-#include <charconv>
 #include <utility>
 
 #include "app/core/MainWindowController.h"
@@ -18,12 +17,6 @@ namespace {
 
 std::string ValueOf(const config::TreeNode* node, std::string_view key) {
     return node ? node->Properties().Value(key) : std::string();
-}
-
-bool ReadLevel(const config::TreeNode* node, int& level) {
-    const std::string text = ValueOf(node, "Level");
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 }  // namespace
@@ -59,14 +52,9 @@ std::string TMainWindowController::GetElementCategory(const config::TreeNode* no
 }
 
 config::TreeNode* TMainWindowController::FindSelectedDevice() const {
-    int level = 0;
-    if (!ReadLevel(SelectedTreeNode, level) || level <= 1) return nullptr;
-    if (level == 2) return SelectedTreeNode;
-    for (config::TreeNode* n = SelectedTreeNode->Parent(); n; n = n->Parent()) {
-        if (!ReadLevel(n, level)) return nullptr;
-        if (level <= 2) return n;
-    }
-    return nullptr;
+    config::TreeNode* device = SelectedTreeNode;
+    while (device && device->Level() > 2) device = device->Parent();
+    return device && device->Level() == 2 ? device : nullptr;
 }
 
 // Under the edit lock the page changes nothing of the element.

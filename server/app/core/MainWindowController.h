@@ -219,7 +219,8 @@ public:
     // on the build thread, the progress window, the report of an error.
     // A build that writes into the elements' lists freezes the tree and the
     // tag table meanwhile.
-    std::string RunModelBuild(const std::function<std::string()>& build, bool writesElements = true);
+    std::string RunModelBuild(const std::function<std::string()>& build, bool writesElements = true,
+                              bool showsError = true);
     // The OPC UA stage the progress window shows: the run start sets 1 while
     // the OPC UA server connects and 2 after it.
     std::atomic<int> OPCUAConnectState{0};
@@ -457,7 +458,6 @@ public:
     void acDriverConstructorExecute();
     std::vector<config::TreeNode*> ListConfigTreeNodes() const;
     void BindConfigTree();
-    void RenumberLevels();
     config::ObjectTree& GetMainTree() { return Config.MainTree; }
     // The script editors fill their tag lists from it.
     config::ObjectTree& GetScriptTagTree() { return Config.MainTree; }

@@ -3,6 +3,7 @@
 #include "app/core/MainWindowController.h"
 #include "app/core/ModelBuildThread.h"
 #include "config/TreeAccess.h"
+#include "config/TreePlacement.h"
 #include "runtime/DesignTimeModelBuilder.h"
 #include "runtime/RunTimeModelBuilder.h"
 
@@ -14,18 +15,22 @@ std::string TMainWindowController::StartModelBuild(TModelBuildKind kind) {
     TRuntimeContext& runtime = App.Runtime;
     // Only the run-time builder writes missing defaults into the lists.
     const bool writes = kind == TModelBuildKind::RunTime;
+    // An element out of place was named when the project was read: the
+    // design model's refusal of it would say so a second time.
+    const bool named = kind == TModelBuildKind::DesignTime && config::FirstMisplacedElement(Config.MainTree);
     const std::string error = RunModelBuild(
         [&runtime, kind, items = std::move(items)] {
             if (kind == TModelBuildKind::DesignTime)
                 return TDesignTimeModelBuilder(runtime).BuildDesignTimeModel(items);
             return TRunTimeModelBuilder(runtime).BuildRunTimeModel(items);
         },
-        writes);
+        writes, !named);
     TakeUndoSwitchFromSettings();
     return error;
 }
 
-std::string TMainWindowController::RunModelBuild(const std::function<std::string()>& build, bool writesElements) {
+std::string TMainWindowController::RunModelBuild(const std::function<std::string()>& build, bool writesElements,
+                                                 bool showsError) {
     TRuntimeContext& runtime = App.Runtime;
     std::atomic<int>* initialized = Ports.Serving ? Ports.Serving->InitializedTagCount() : nullptr;
     runtime.TagsLoaded = 0;
@@ -52,7 +57,7 @@ std::string TMainWindowController::RunModelBuild(const std::function<std::string
     if (writesElements) Ports.View->SetDesignViewsFrozen(false);
     if (!error.empty()) {
         if (Ports.LogError) Ports.LogError(error);
-        if (!IsStartedWithParameters()) Ports.Boxes->ShowServerMessage(error);
+        if (showsError && !IsStartedWithParameters()) Ports.Boxes->ShowServerMessage(error);
     }
     return error;
 }

@@ -24,6 +24,18 @@ MessageListKind KindOfView(int view) {
                                   : MessageListKind::Main;
 }
 
+// The window speaks the operator's language: the refusal in the program's
+// own words, which the translation turns into the interface language.
+const char* RefusalLiteral(TWriteRefusal refusal) {
+    switch (refusal) {
+        case TWriteRefusal::None: return "";
+        case TWriteRefusal::Rights: return "тег только для чтения";
+        case TWriteRefusal::Off: return "тег, его устройство или его узел выключены";
+        case TWriteRefusal::Range: return "значение не подходит к типу или границам тега";
+    }
+    return "";
+}
+
 }  // namespace
 
 bool TMainWindowController::TRunTreeSelection::IsSameOrBelow(const void* node, const void* ancestor) const {
@@ -129,8 +141,8 @@ void TMainWindowController::lvRunTimeDblClick(int row) {
     const std::optional<std::string> value = Ports.ValueDialogs->AskTagValue(request, display);
     if (!value) return;
     if (const TWriteRefusal refusal = SetWriteTagsFromInput(tag, *value); refusal != TWriteRefusal::None) {
-        App.Runtime.Router.LogTagMessage("Write of \"" + ShownText(*value) + "\" to " + item.Caption +
-                                             " refused: " + WriteRefusalText(refusal),
+        App.Runtime.Router.LogTagMessage(T("Запись") + " \"" + ShownText(*value) + "\" " + T("в") + " " +
+                                             item.Caption + " " + T("отклонена") + ": " + T(RefusalLiteral(refusal)),
                                          Level::Error, win::Utf16ToUtf8(tag->Name), tag);
         return;
     }

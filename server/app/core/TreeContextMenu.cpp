@@ -53,7 +53,7 @@ void TMainWindowController::SetContextMenuItems(config::TreeNode* node, bool pre
     m.pmiAllTagsMQTT.SetVisible(App.Runtime.Services.MQTTEnabled);
 
     const bool copy = config::CanCopyNode(list);
-    const bool del = config::CanDeleteNode(list);
+    const bool del = config::CanDeleteElement(*node);
     const bool ren = config::CanRenameNode(list);
     const auto byRights = [&] {
         m.pmiAllRename.SetVisible(ren);

@@ -180,7 +180,7 @@ void TMainWindowController::acPasteExecute() {
                 else
                     Modified.SetModifiedAfterChange();
             } else {
-                config::JsonToNode(tree, place.Parent, Clipboard.Single(), paste);
+                config::PasteNode(tree, place.Parent, Clipboard.Single(), paste);
                 if (config::TreeNode* created = paste.FirstPastedNode) {
                     SelectInTree(created);
                     ProcessAppMessages();
@@ -191,12 +191,10 @@ void TMainWindowController::acPasteExecute() {
             }
         } catch (...) {
             paste = config::PastePosition{};
-            RenumberLevels();
             tree.EndUpdate();
             throw;
         }
         paste.PasteBeforeNode = paste.PasteAfterNode = paste.FirstPastedNode = nullptr;
-        RenumberLevels();
         config::UpdateItemImages(tree);
         tree.EndUpdate();
     });

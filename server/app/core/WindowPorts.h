@@ -124,6 +124,8 @@ struct TFileDialogRequest {
     std::string FileName;
     std::string Filter;
     std::string DefaultExtension;
+    // The window title; empty: the toolkit's own for opening or saving.
+    std::string Title;
 };
 
 class IFileDialogs {

@@ -33,27 +33,27 @@ void WriteTimingDefaults(TPropertyList& list) {
     for (const TimingKey& key : kTimingDefaults) SetDefault(list, key.Key, key.Default);
 }
 
-void ShowIntegerKey(FieldSet& grid, size_t& i, const std::string& category,
-                    const std::string& caption, int64_t minimum, int64_t maximum,
-                    const TPropertyList& list, std::string_view key) {
-    SetIntegerField(grid, i++, category, caption, minimum, maximum, ShowInteger(list.Value(key)));
+void ShowNumberField(TPageContext& context, FieldSet& grid, size_t& i, const std::string& category,
+                     const std::string& caption, int64_t minimum, int64_t maximum, const TPropertyList& list,
+                     std::string_view key, int64_t fallback) {
+    SetIntegerField(grid, i++, category, caption, minimum, maximum, ShowIntegerKey(context, list, key, fallback));
 }
 
 void ShowTiming(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string general = context.T("Общие настройки");
-    ShowIntegerKey(grid, i, general, context.T("Время ответа (мс)"), 1, 300000, list,
-                   "AnswerTimeOut");
-    ShowIntegerKey(grid, i, general, context.T("Повторы при ошибке"), 1, 1000, list, "RepeatCount");
-    ShowIntegerKey(grid, i, general, context.T("Повторы при ошибке записи"), 0, 1000, list,
-                   "RepeatCountForWrite");
-    ShowIntegerKey(grid, i, general, context.T("Повторное соединение после ошибки через (с)"), 1,
-                   10000000, list, "RepeatConnection");
+    ShowNumberField(context, grid, i, general, context.T("Время ответа (мс)"), 1, 300000, list, "AnswerTimeOut",
+                    1000);
+    ShowNumberField(context, grid, i, general, context.T("Повторы при ошибке"), 1, 1000, list, "RepeatCount", 3);
+    ShowNumberField(context, grid, i, general, context.T("Повторы при ошибке записи"), 0, 1000, list,
+                    "RepeatCountForWrite", 3);
+    ShowNumberField(context, grid, i, general, context.T("Повторное соединение после ошибки через (с)"), 1,
+                    10000000, list, "RepeatConnection", 10);
     SetBoolField(grid, i++, general, context.T("Реинициализация узла при ошибке"), kBool,
                  list.Value("ReinitNode"));
     ShowReadingIntervals(context, list, grid, i);
     SetDefault(list, "WaitingTimeout", "0");
-    ShowIntegerKey(grid, i, general, context.T("Задержка запроса после получения ответа (мс)"), 0,
-                   100, list, "WaitingTimeout");
+    ShowNumberField(context, grid, i, general, context.T("Задержка запроса после получения ответа (мс)"), 0,
+                    100, list, "WaitingTimeout", 0);
 }
 
 void ShowOwnerPhone(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
@@ -122,11 +122,11 @@ void ShowDeviceScript(TPageContext& context, TPropertyList& list, FieldSet& grid
 
 void ShowReadingIntervals(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string general = context.T("Общие настройки");
-    ShowIntegerKey(grid, i, general, context.T("Период опроса"), 0, 65535, list, "ReadingInterval");
+    ShowNumberField(context, grid, i, general, context.T("Период опроса"), 0, 65535, list, "ReadingInterval", 1000);
     SetTranslatedChoice(context, grid, i++, general, context.T("Размерность периода опроса"),
                         kIntervalUnits, kIntervalUnitAliases, list.Value("TReadingInterval"));
-    ShowIntegerKey(grid, i, general, context.T("Начальная фаза"), 0, 65535, list,
-                   "BReadingInterval");
+    ShowNumberField(context, grid, i, general, context.T("Начальная фаза"), 0, 65535, list, "BReadingInterval",
+                    0);
     SetTranslatedChoice(context, grid, i++, general, context.T("Размерность фазы"), kIntervalUnits,
                         kIntervalUnitAliases, list.Value("TBReadingInterval"));
     SetBoolField(grid, i++, general, context.T("Старт после запуска"), kBool,
@@ -200,7 +200,7 @@ void ShowSubDeviceProperties(TPageContext& context, TPropertyList& list, FieldSe
     list.SetValue("TypeDevice", "PLUGIN");
     WriteTimingDefaults(list);
     SetIntegerField(grid, i++, context.T("Общие настройки"), context.T("Такт опроса"), 1, 65535,
-                    ShowInteger(list.Value("ReadingIntervalTakt")));
+                    ShowIntegerKey(context, list, "ReadingIntervalTakt", 1));
     AddPluginPropertyFields(context, list, list.Value("PluginProperties"), grid, i);
 }
 

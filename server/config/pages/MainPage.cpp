@@ -41,7 +41,7 @@ void ShowGeneral(TPageContext& context, TPropertyList& list, FieldSet& grid, siz
                  list.Value("EditorUndoRedo"));
     SetDefault(list, "FPPrecisionKoefficient", std::to_string(context.Host.RequestedPrecision()));
     SetIntegerField(grid, i++, general, context.T("Точность"), 0, 15,
-                    ShowInteger(list.Value("FPPrecisionKoefficient")));
+                    ShowIntegerKey(context, list, "FPPrecisionKoefficient", context.Host.RequestedPrecision()));
     const int quantum = context.Host.ScanQuantum();
     SetDefault(list, "SystemScanningKwant", std::to_string(IsScanQuantum(quantum) ? quantum : 200));
     SetBoolField(grid, i++, general, context.T("Таймаут драйверных потоков"), "200,100,50,20,10",
@@ -63,7 +63,7 @@ void ShowLog(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t&
         return;
     }
     SetIntegerField(grid, i++, journal, context.T("Максимальный размер (кб)"), 10, 10000,
-                    ShowInteger(list.Value("MaxSizeRecords")));
+                    ShowIntegerKey(context, list, "MaxSizeRecords", 100));
     for (size_t level = 0; level < std::size(kLevelKeys); ++level)
         SetBoolField(grid, i++, journal, context.T(kLevelCaptions[level]), kBool,
                      list.Value(kLevelKeys[level]));

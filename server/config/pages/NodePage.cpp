@@ -40,15 +40,15 @@ void ShowNetwork(TPageContext& context, TPropertyList& list, FieldSet& grid, siz
     const std::string category = context.T("Настройки TCP/IP");
     SetIPAddressField(grid, i++, category, context.T("IP адрес"), list.Value("IPAddress"));
     SetIntegerField(grid, i++, category, context.T("IP порт"), 1, 65535,
-                    ShowInteger(list.Value("IPPort")));
+                    ShowIntegerKey(context, list, "IPPort", 502));
     if (!GetBoolValue("ConnectOfSlave", list)) {
         SetDefault(list, "TimeOutConnection", "10");
         SetIntegerField(grid, i++, category, context.T("Время ожидания соединения (с)"), 1, 300,
-                        ShowInteger(list.Value("TimeOutConnection")));
+                        ShowIntegerKey(context, list, "TimeOutConnection", 10));
     }
     SetDefault(list, "CharacterInterval", "100");
     SetIntegerField(grid, i++, category, context.T("Межсимвольный таймаут (мс)"), 0, 100000,
-                    ShowInteger(list.Value("CharacterInterval")));
+                    ShowIntegerKey(context, list, "CharacterInterval", 100));
 }
 
 void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
@@ -58,7 +58,7 @@ void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_
     SetStringField(grid, i++, category, context.T("Строка инициализации"),
                    list.Value("ModemInitString"));
     SetIntegerField(grid, i++, category, context.T("Время ожидания соединения (с)"), 0, 600,
-                    ShowInteger(list.Value("ModemWaitConnect")));
+                    ShowIntegerKey(context, list, "ModemWaitConnect", 60));
     SetDefault(list, "ModemBreakTimeOutEnable", "false");
     SetBoolField(grid, i++, category, context.T("Удерживать соединение при отсутствии данных"),
                  kBool, list.Value("ModemBreakTimeOutEnable"));
@@ -66,7 +66,7 @@ void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_
     context.State.ModemBreakTimeOutShown = hold;
     if (hold)
         SetIntegerField(grid, i++, category, context.T("Время удержания соединения (с)"), 0, 600000,
-                        ShowInteger(list.Value("ModemBreakTimeOut")));
+                        ShowIntegerKey(context, list, "ModemBreakTimeOut", 1000));
     SetListComboField(grid, i++, category, context.T("Подключение"), "rs232,rs485", list,
                       "ModemConnectionMode");
 }
@@ -74,7 +74,7 @@ void ShowModem(TPageContext& context, TPropertyList& list, FieldSet& grid, size_
 void ShowSerial(TPageContext& context, TPropertyList& list, FieldSet& grid, size_t& i) {
     const std::string category = context.T("Настройки COM");
     SetIntegerField(grid, i++, category, context.T("Порт"), 1, 255,
-                    ShowInteger(list.Value("COMPort")));
+                    ShowIntegerKey(context, list, "COMPort", 1));
     SetBoolField(grid, i++, category, context.T("Скорость"),
                  "1200,1800,2400,4800,9600,19200,38400,57600,115200", list.Value("COMSpeed"));
     SetBoolField(grid, i++, category, context.T("Данные"), "5,6,7,8", list.Value("COMData"));
@@ -83,7 +83,7 @@ void ShowSerial(TPageContext& context, TPropertyList& list, FieldSet& grid, size
     SetBoolField(grid, i++, category, context.T("Стоп биты"), "1,1.5,2", list.Value("COMStop"));
     SetDefault(list, "CharacterInterval", "100");
     SetIntegerField(grid, i++, category, context.T("Межсимвольный таймаут (мс)"), 0, 100000,
-                    ShowInteger(list.Value("CharacterInterval")));
+                    ShowIntegerKey(context, list, "CharacterInterval", 100));
     SetDefault(list, "SupportEchoMode", "false");
     SetBoolField(grid, i++, category, context.T("Поддержка режима эхо"), kBool,
                  list.Value("SupportEchoMode"));

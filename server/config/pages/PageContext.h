@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/ConfigContext.h"
 #include "config/FieldSet.h"
@@ -50,7 +51,17 @@ struct TPluginPageState {
     TPluginFieldState TypeField;
 };
 
+// A number the show could not read: the key, what it held (empty when
+// missing) and the value its field shows instead.
+struct TUnreadKey {
+    std::string Key;
+    std::string Text;
+    std::string Shown;
+};
+
 struct TPageState {
+    // Every page: the numbers of the last show that were not read.
+    std::vector<TUnreadKey> UnreadKeys;
     // Main page.
     bool EditLockShown = false;
     bool CreateLogFileShown = false;

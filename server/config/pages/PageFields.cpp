@@ -40,6 +40,39 @@ int64_t ShowInteger(std::string_view text) {
     return *value;
 }
 
+namespace {
+
+void NoteUnreadKey(TPageContext& context, const TPropertyList& list, std::string_view key, std::string shown) {
+    context.State.UnreadKeys.push_back({std::string(key), list.Value(key), std::move(shown)});
+}
+
+}  // namespace
+
+int64_t ShowIntegerKey(TPageContext& context, const TPropertyList& list, std::string_view key, int64_t fallback) {
+    if (const auto value = ParseWholeInteger(list.Value(key), INT32_MIN, INT32_MAX)) return *value;
+    NoteUnreadKey(context, list, key, std::to_string(fallback));
+    return fallback;
+}
+
+double ShowRealKey(TPageContext& context, const TPropertyList& list, std::string_view key, double fallback) {
+    if (const auto value = ReadReal(list.Value(key))) return *value;
+    NoteUnreadKey(context, list, key, context.Host.FormatDoubleByPrecision(fallback));
+    return fallback;
+}
+
+std::string UnreadKeysText(const TPageContext& context) {
+    std::string text;
+    for (const TUnreadKey& unread : context.State.UnreadKeys) {
+        if (!text.empty()) text += "\n";
+        if (unread.Text.empty())
+            text += context.T("Нет ключа") + " " + unread.Key;
+        else
+            text += "\"" + unread.Text + "\" " + context.T("не правильное значение ключа") + " " + unread.Key;
+        text += ": " + context.T("показано значение") + " " + unread.Shown;
+    }
+    return text;
+}
+
 std::optional<double> ReadReal(std::string_view text) {
     const auto value = ParseDecimalNumber(text);
     if (!value || !std::isfinite(*value)) return std::nullopt;

@@ -18,6 +18,13 @@ void SetDefault(TPropertyList& list, std::string_view key, std::string_view valu
 
 // A whole number (blanks around it allowed); TPageConversionError otherwise.
 int64_t ShowInteger(std::string_view text);
+// The key's number for its field. A key missing or holding no number shows
+// `fallback` and is noted in the context's UnreadKeys, so the rest of the
+// page is shown and the note can name it (UnreadKeysText).
+int64_t ShowIntegerKey(TPageContext& context, const TPropertyList& list, std::string_view key, int64_t fallback);
+double ShowRealKey(TPageContext& context, const TPropertyList& list, std::string_view key, double fallback);
+// The translated message for the noted keys, one line each; empty for none.
+std::string UnreadKeysText(const TPageContext& context);
 // A number with "." as its separator; none otherwise.
 std::optional<double> ReadReal(std::string_view text);
 // The same; TPageConversionError when it is none.

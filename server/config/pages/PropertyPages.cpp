@@ -4,6 +4,7 @@
 #include "config/pages/GroupPage.h"
 #include "config/pages/MainPage.h"
 #include "config/pages/NodePage.h"
+#include "config/pages/PageFields.h"
 #include "config/pages/TagPage.h"
 
 namespace qrv::config {
@@ -25,6 +26,7 @@ void ShowPage(TPageContext& context, TPropertyList& list, FieldSet& grid) {
 void ShowObjectProperties(TPageContext& context, TPropertyList& list, FieldSet& grid) {
     grid.HideFields();
     grid.Fields.clear();
+    context.State.UnreadKeys.clear();
     try {
         ShowPage(context, list, grid);
     } catch (const TPageConversionError& error) {
@@ -33,6 +35,7 @@ void ShowObjectProperties(TPageContext& context, TPropertyList& list, FieldSet& 
         return;
     }
     grid.RefreshFields();
+    if (!context.State.UnreadKeys.empty()) grid.ReportMessage(UnreadKeysText(context));
 }
 
 void StoreObjectProperties(TPageContext& context, TPropertyList& list, FieldSet& grid) {

@@ -101,7 +101,7 @@ private:
 
     void AddBound(const std::string& category, std::string_view caption, std::string_view key) {
         SetExtendedField(grid_, i_++, category, context_.T(caption), -kLimit, kLimit,
-                         ShowReal(list_.Value(key)));
+                         ShowRealKey(context_, list_, key, 0));
     }
 
     void ShowService() {
@@ -157,7 +157,7 @@ private:
         if (!toggles_.HDA) return;
         SetIntegerField(grid_, i_++, category,
                         context_.T("Количество записей в архиве (100 - 4080)"), 100, 4080,
-                        ShowInteger(list_.Value("HDACountRecords")));
+                        ShowIntegerKey(context_, list_, "HDACountRecords", 1000));
         SetListComboField(grid_, i_++, category, context_.T("Автоматическая запись"), "true,false",
                           list_, "HDASaveAutomatic");
         SetListComboField(grid_, i_++, category, context_.T("Запись по изменению значения тега"),
@@ -177,7 +177,7 @@ private:
         toggles_.IEC104 = AddToggle(category, "Отображать в сервере", "IEC104_Connect");
         if (!toggles_.IEC104) return;
         SetIntegerField(grid_, i_++, category, context_.T("МЭК Адрес"), 0, 100000000,
-                        ShowInteger(list_.Value("IEC104_Address")));
+                        ShowIntegerKey(context_, list_, "IEC104_Address", 1));
         AddChoice(category, "Передача по изменению", "IEC104_Reason");
         AddChoice(category, "Разрешение записи значения", "IEC104_Write");
         if (!kind_.Bool)

@@ -173,6 +173,11 @@ void TPropertyGridView::FitCaptionColumn() {
     header()->resizeSection(0, std::max(captionWidth_, widest));
 }
 
+void TPropertyGridView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && model_) FitCaptionColumn();
+}
+
 void TPropertyGridView::SetCaptionColumnWidth(int width) {
     captionWidth_ = width;
     FitCaptionColumn();

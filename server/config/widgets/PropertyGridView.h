@@ -127,6 +127,9 @@ protected:
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A new font (the window's grid font, chosen after the rows were made)
+    // widens the captions: their column follows.
+    void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

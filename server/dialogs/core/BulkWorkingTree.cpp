@@ -8,78 +8,68 @@ namespace qrv::dialogs {
 
 namespace {
 
-struct TModeInfo {
-    const char* Caption;
-    const char* RowCategory;
-    const char* FirstColumn;
-};
+const std::array<TBulkModeInfo, 7>& Modes() {
+    static const std::array<TBulkModeInfo, 7> modes{{
+        {"Видимость тегов", "Teg", "Теги", {}, false, false, false},
+        {"Теги в работе", "Teg", "Теги", {}, false, false, false},
+        {"HDA",
+         "Teg",
+         "Теги",
+         {{"HDA доступ", 100, "IsHDA", nullptr},
+          {"Количество записей в архиве (100 - 4080)", 100, "HDACountRecords", "IsHDA"},
+          {"Автоматическая запись", 100, "HDASaveAutomatic", "IsHDA"},
+          {"Запись по изменению значения тега", 100, "HDASaveIfChange", "IsHDA"}},
+         true,
+         false,
+         false},
+        {"IEC104",
+         "Teg",
+         "Теги",
+         {{"Отображать в сервере", 150, "IEC104_Connect", nullptr},
+          {"МЭК Адрес", 100, "IEC104_Address", "IEC104_Connect"},
+          {"Передача по изменению", 150, "IEC104_Reason", "IEC104_Connect"},
+          {"Разрешение записи значения", 150, "IEC104_Write", "IEC104_Connect"}},
+         true,
+         false,
+         false},
+        {"Устройства в работе", "Device", "Устройства", {}, false, false, false},
+        {"Узлы в работе", "Bus", "Узлы", {}, false, false, false},
+        {"MQTT",
+         "Teg",
+         "Теги",
+         {{"Publish", 80, "MQTT_Publish", nullptr},
+          {"Publish topic", 100, "MQTT_PublishTopic", "MQTT_Publish"},
+          {"Publish on change", 80, "MQTT_PublishOnChange", "MQTT_Publish"},
+          {"Subscribe", 80, "MQTT_Subscribe", nullptr},
+          {"Subscribe topic", 150, "MQTT_SubscribeTopic", "MQTT_Subscribe"}},
+         true,
+         true,
+         true},
+    }};
+    return modes;
+}
 
-constexpr std::array<TModeInfo, 7> kModes{{
-    {"Видимость тегов", "Teg", "Теги"},
-    {"Теги в работе", "Teg", "Теги"},
-    {"HDA", "Teg", "Теги"},
-    {"IEC104", "Teg", "Теги"},
-    {"Устройства в работе", "Device", "Устройства"},
-    {"Узлы в работе", "Bus", "Узлы"},
-    {"MQTT", "Teg", "Теги"},
-}};
-
-// The keys of columns 1 to 5 on tag rows, and the keys a commit copies.
-const std::vector<std::string>& ValueKeys(int mode) {
-    static const std::vector<std::string> none;
-    static const std::vector<std::string> hda{"IsHDA", "HDACountRecords", "HDASaveAutomatic",
-                                              "HDASaveIfChange"};
-    static const std::vector<std::string> iec{"IEC104_Connect", "IEC104_Address", "IEC104_Reason",
-                                              "IEC104_Write"};
-    static const std::vector<std::string> mqtt{"MQTT_Publish", "MQTT_PublishTopic",
-                                               "MQTT_PublishOnChange", "MQTT_Subscribe",
-                                               "MQTT_SubscribeTopic"};
-    switch (static_cast<BulkMode>(mode)) {
-        case BulkMode::HdaSettings:
-            return hda;
-        case BulkMode::Iec104Settings:
-            return iec;
-        case BulkMode::MqttSettings:
-            return mqtt;
-        default:
-            return none;
-    }
+const std::vector<TBulkValueColumn>& ValueColumns(int mode) {
+    static const std::vector<TBulkValueColumn> none;
+    const TBulkModeInfo* info = BulkModeInfo(mode);
+    return info ? info->Columns : none;
 }
 
 }  // namespace
 
 bool IsBulkMode(int mode) { return mode >= 0 && mode <= 6; }
 
-std::string BulkCaption(int mode) { return IsBulkMode(mode) ? kModes[mode].Caption : ""; }
+const TBulkModeInfo* BulkModeInfo(int mode) { return IsBulkMode(mode) ? &Modes()[size_t(mode)] : nullptr; }
 
-std::string BulkRowCategory(int mode) { return IsBulkMode(mode) ? kModes[mode].RowCategory : ""; }
+std::string BulkCaption(int mode) { return IsBulkMode(mode) ? Modes()[size_t(mode)].Caption : ""; }
+
+std::string BulkRowCategory(int mode) { return IsBulkMode(mode) ? Modes()[size_t(mode)].RowCategory : ""; }
 
 std::vector<TBulkColumn> BulkColumns(int mode) {
-    if (!IsBulkMode(mode)) return {};
-    std::vector<TBulkColumn> columns{{kModes[mode].FirstColumn, 300}};
-    switch (static_cast<BulkMode>(mode)) {
-        case BulkMode::HdaSettings:
-            columns.insert(columns.end(), {{"HDA доступ", 100},
-                                           {"Количество записей в архиве (100 - 4080)", 100},
-                                           {"Автоматическая запись", 100},
-                                           {"Запись по изменению значения тега", 100}});
-            break;
-        case BulkMode::Iec104Settings:
-            columns.insert(columns.end(), {{"Отображать в сервере", 150},
-                                           {"МЭК Адрес", 100},
-                                           {"Передача по изменению", 150},
-                                           {"Разрешение записи значения", 150}});
-            break;
-        case BulkMode::MqttSettings:
-            columns.insert(columns.end(), {{"Publish", 80},
-                                           {"Publish topic", 100},
-                                           {"Publish on change", 80},
-                                           {"Subscribe", 80},
-                                           {"Subscribe topic", 150}});
-            break;
-        default:
-            break;
-    }
+    const TBulkModeInfo* info = BulkModeInfo(mode);
+    if (!info) return {};
+    std::vector<TBulkColumn> columns{{info->FirstColumn, 300}};
+    for (const TBulkValueColumn& column : info->Columns) columns.push_back({column.Title, column.Width});
     return columns;
 }
 
@@ -217,15 +207,11 @@ void TBulkWorkingTree::SetChecked(size_t index, bool checked) {
 std::string TBulkWorkingTree::CellText(size_t index, int column) const {
     const TWorkingItem& item = Items.at(index);
     if (column == 0) return item.Copy.Value("NameInTree");
-    const std::vector<std::string>& keys = ValueKeys(mode_);
-    if (!item.IsTag() || column < 1 || column > static_cast<int>(keys.size())) return "";
-    const config::TPropertyList& list = item.Copy;
-    bool shown = true;
-    if (mode_ == 2 && column >= 2) shown = GetBoolValue("IsHDA", list);
-    if (mode_ == 3 && column >= 2) shown = GetBoolValue("IEC104_Connect", list);
-    if (mode_ == 6 && (column == 2 || column == 3)) shown = GetBoolValue("MQTT_Publish", list);
-    if (mode_ == 6 && column == 5) shown = GetBoolValue("MQTT_Subscribe", list);
-    return shown ? list.Value(keys[column - 1]) : "";
+    const std::vector<TBulkValueColumn>& columns = ValueColumns(mode_);
+    if (!item.IsTag() || column < 1 || column > static_cast<int>(columns.size())) return "";
+    const TBulkValueColumn& shown = columns[size_t(column - 1)];
+    if (shown.ShownWhen && !GetBoolValue(shown.ShownWhen, item.Copy)) return "";
+    return item.Copy.Value(shown.Key);
 }
 
 void TBulkWorkingTree::Commit() const {
@@ -240,7 +226,8 @@ void TBulkWorkingTree::Commit() const {
         if (category != "Teg") continue;
         if (mode_ == 0) item.Own->SetValue("Invisible", item.Checked() ? "false" : "true");
         if (mode_ == 1) item.Own->SetValue("Enabled", onOff);
-        for (const std::string& key : ValueKeys(mode_)) item.Own->SetValue(key, item.Copy.Value(key));
+        for (const TBulkValueColumn& column : ValueColumns(mode_))
+            item.Own->SetValue(column.Key, item.Copy.Value(column.Key));
     }
 }
 

@@ -23,6 +23,30 @@ enum class BulkMode : int {
 };
 
 bool IsBulkMode(int mode);
+
+// A value column of tag rows: its key is shown there and written by "Да".
+struct TBulkValueColumn {
+    const char* Title;  // untranslated literal
+    int Width;
+    const char* Key;
+    // The flag key that must be true for the value to show; null: always.
+    const char* ShownWhen;
+};
+
+// Everything a mode is: its texts, columns and keys, and the panels it
+// shows. A panel is shown only by a mode whose "Да" writes what it edits.
+struct TBulkModeInfo {
+    const char* Caption;      // untranslated literal
+    const char* RowCategory;  // rows of it have a plain check box
+    const char* FirstColumn;
+    std::vector<TBulkValueColumn> Columns;
+    bool SettingsPanel;  // the settings grid and "Применить"
+    bool TagEditor;      // a press on a tag row opens the per-tag MQTT editor
+    bool TopicFiles;     // "Export" and "Import"
+};
+// Null for a mode outside 0 to 6.
+const TBulkModeInfo* BulkModeInfo(int mode);
+
 // Untranslated literals; empty for a mode outside 0 to 6.
 std::string BulkCaption(int mode);
 std::string BulkRowCategory(int mode);

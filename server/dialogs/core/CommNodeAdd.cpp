@@ -7,6 +7,7 @@
 
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/NameChecks.h"
 
 namespace qrv::dialogs {
@@ -151,7 +152,7 @@ config::TreeNode* InsertCommNode(TDialogsContext& context, config::ObjectTree& t
     config::TPropertyList& list = node->Properties();
     list = context.NodeDefaultsList.value_or(config::TPropertyList());
     node->Data().IconIndex = 2;
-    list.SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     list.SetValue("NameInTree", name);
     return node;
 }

@@ -2,6 +2,7 @@
 
 #include "config/ElementNames.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/NameChecks.h"
 #include "win/TextCodec.h"
 
@@ -100,9 +101,6 @@ bool RenameElement(TDialogsContext& context, config::TreeNode* node, TNameFormKi
     context.Host.SetModifiedOnEdit();
     return true;
 }
-
-// A depth that counts top-level nodes as 0.
-std::string DepthText(const config::TreeNode* node) { return std::to_string(node->Level()); }
 
 // The group's node in a tree, before its insert point or last.
 config::TreeNode* InsertGroup(config::ObjectTree& tree, config::TreeNode* parent) {
@@ -298,7 +296,7 @@ bool AddGroupNode(TDialogsContext& context, config::TreeNode* parent, config::Tr
         const std::string type = deviceList->Value("TypeDevice");
         if (!type.empty()) node->Properties().SetValue("Owner", type);
     }
-    node->Properties().SetValue("Level", DepthText(node));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", context.NewGroupName);
     node->Data().Node = node;
     context.Host.SelectTreeNode(node);
@@ -320,7 +318,7 @@ int AddImportGroupNode(TDialogsContext& context, config::ObjectTree& tree, confi
     FillNewGroupProperties(context, list, context.NewGroupName);
     config::TreeNode* node = InsertGroup(tree, parent);
     node->Properties() = std::move(list);
-    node->Properties().SetValue("Level", DepthText(node));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", context.NewGroupName);
     node->Data().IconIndex = 3;
     node->Data().Node = node;
@@ -392,7 +390,7 @@ config::TreeNode* AddSubDeviceNode(TDialogsContext& context, config::ObjectTree&
     config::TreeNode* point = FindSubDeviceInsertPoint(parent);
     config::TreeNode* node = point ? tree.InsertBefore(point) : tree.AddChild(parent);
     node->Properties() = std::move(list);
-    node->Properties().SetValue("Level", DepthText(node));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", context.NewSubDeviceName);
     node->Data().IconIndex = 16;
     node->Data().Node = node;

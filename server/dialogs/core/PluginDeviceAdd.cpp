@@ -2,6 +2,7 @@
 
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "dialogs/core/NameChecks.h"
 #include "dialogs/core/PluginChoosers.h"
@@ -98,7 +99,7 @@ config::TreeNode* AddPluginDevice(TDialogsContext& context, int protocolIndex, c
     node->Properties() = list;
     node->Data().IconIndex = 2;
     node->Properties().SetValue("NameInTree", name);
-    node->Properties().SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     host.SelectTreeNode(node);
     std::string typeName = MemberText(deviceType, "name");
     if (typeName.empty()) typeName = "Device";

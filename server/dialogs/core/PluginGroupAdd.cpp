@@ -1,5 +1,6 @@
 #include "config/JsonDocument.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/NameChecks.h"
 #include "dialogs/core/PluginElementAdd.h"
 #include "dialogs/core/PluginJson.h"
@@ -63,7 +64,7 @@ config::TreeNode* AddPluginGroup(TDialogsContext& context, const cJSON* group, c
     node->Data().IconIndex = 3;
     const std::string ownerType = config::GetNodeValue(owner, "TypeDevice");
     if (!ownerType.empty()) node->Properties().SetValue("Owner", ownerType);
-    node->Properties().SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", name);
     return node;
 }

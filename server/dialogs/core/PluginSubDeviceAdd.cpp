@@ -1,6 +1,7 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "dialogs/core/NameChecks.h"
 #include "dialogs/core/PluginChoosers.h"
@@ -83,7 +84,7 @@ config::TreeNode* AddPluginSubDeviceNode(TDialogsContext& context, const std::st
     config::TreeNode* node = point ? tree.InsertBefore(point) : tree.AddChild(parent);
     node->Properties() = std::move(list);
     node->Data().IconIndex = 16;
-    node->Properties().SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", freeName);
     node->Properties().SetValue("Comment", MemberText(subDevice, "description"));
     tree.EndUpdate();

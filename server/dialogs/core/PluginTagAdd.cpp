@@ -1,4 +1,5 @@
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/CommNodeAdd.h"
 #include "dialogs/core/NameChecks.h"
 #include "dialogs/core/PluginChoosers.h"
@@ -39,7 +40,7 @@ config::TreeNode* InsertPluginTag(TDialogsContext& context, config::ObjectTree& 
     list = prepared;
     node->Data().IconIndex = 4;
     list.SetValue("NameInTree", context.NewPluginTagName);
-    list.SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     return node;
 }
 

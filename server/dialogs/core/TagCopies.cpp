@@ -5,6 +5,7 @@
 #include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
 #include "config/TreeEditing.h"
+#include "config/TreeLevels.h"
 #include "dialogs/core/NameChecks.h"
 
 namespace qrv::dialogs {
@@ -59,7 +60,7 @@ bool MakeTagCopies(TDialogsContext& context, const std::string& name, config::TP
         config::TreeNode* copy = tree.AddChild(parent);
         copy->Properties() = list;
         copy->Properties().SetValue("NameInTree", candidate);
-        copy->Properties().SetValue("Level", std::to_string(copy->Level()));
+        config::StampLevels(copy);
         copy->Data().IconIndex = 4;
         copy->Data().Node = copy;
         last = copy;

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "ImportCsvRow.h"
+#include "ImportCsvSplit.h"
 #include "config/FileReplacement.h"
-#include "core/SplitText.h"
 #include "core/TextTrim.h"
 #include "runtime/KeyReaders.h"
 #include "win/TextCodec.h"
@@ -16,21 +17,33 @@ namespace qrv::dialogs {
 namespace {
 
 const char* kFlagKeys[] = {"MQTT_Publish", "MQTT_PublishOnChange", "MQTT_Subscribe"};
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-std::string Trim(const std::string& text) { return std::string(TrimBlanksAndTabs(text)); }
+// Windows-1251 when it holds every character, else UTF-8 with its mark.
+std::string FileBytes(const std::string& text) {
+    const std::string ansi = win::Utf8ToWindows1251(text);
+    return win::Windows1251ToUtf8(ansi) == text ? ansi : std::string(kUtf8Mark) + text;
+}
+
+std::string FileText(const std::string& bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return bytes.substr(kUtf8Mark.size());
+    return win::Windows1251ToUtf8(bytes);
+}
+
+// Blanks around an unquoted field are no part of it; a quoted one is as written.
+std::vector<std::string> RowFields(importcsv::ImportCsvLineFields record) {
+    for (size_t i = 0; i < record.fields.size(); ++i)
+        if (!record.quoted[i]) record.fields[i] = std::string(TrimBlanksAndTabs(record.fields[i]));
+    return std::move(record.fields);
+}
+
+bool IsBlankRecord(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields)
+        if (!field.empty()) return false;
+    return true;
+}
 
 }  // namespace
-
-std::vector<std::string> SplitTopicLine(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t at = line.find(';'); at != std::string::npos; at = line.find(';', start)) {
-        fields.push_back(line.substr(start, at - start));
-        start = at + 1;
-    }
-    if (start < line.size()) fields.push_back(line.substr(start));
-    return fields;
-}
 
 bool IsTopicFileHeader(const std::vector<std::string>& fields) {
     static const char* names[] = {"TagName", "Publish", "PublishOnChange", "PublishTopic", "Subscribe",
@@ -62,7 +75,7 @@ std::string TopicFileText(TBulkWorkingTree& tree) {
             if (list.Value(key).empty()) list.SetValue(key, "false");
         for (const char* key : {"NameInTree", "MQTT_Publish", "MQTT_PublishOnChange", "MQTT_PublishTopic",
                                 "MQTT_Subscribe", "MQTT_SubscribeTopic"})
-            text += list.Value(key) + ";";
+            text += importcsv::ImportCsvQuoted(list.Value(key)) + ";";
         text += "\r\n";
     }
     return text;
@@ -70,7 +83,7 @@ std::string TopicFileText(TBulkWorkingTree& tree) {
 
 bool ExportTopicFile(TBulkWorkingTree& tree, const std::string& path) {
     if (tree.Items.empty()) return true;
-    const std::string bytes = win::Utf8ToWindows1251(TopicFileText(tree));
+    const std::string bytes = FileBytes(TopicFileText(tree));
     std::optional<config::FileReplacement> file = config::FileReplacement::Begin(path, ".tps", 0644);
     return file && file->Write(bytes) && file->Commit();
 }
@@ -89,24 +102,24 @@ TTopicImportResult ImportTopicFile(TBulkWorkingTree& tree, const std::string& pa
         result.Message = "File error loading";
         return result;
     }
-    const std::vector<std::string> lines = SplitTextToList(win::Windows1251ToUtf8(bytes), "");
-    if (lines.empty()) {
+    std::vector<importcsv::ImportCsvLineFields> records = importcsv::SplitImportCsvRecords(FileText(bytes), ";");
+    if (records.empty()) {
         result.Message = "File is beasy";
         return result;
     }
-    const std::vector<std::string> header = SplitTopicLine(lines[0]);
+    const std::vector<std::string> header = RowFields(records[0]);
     if (header.empty()) result.Message = "В CSV файле нет шапки";
     else if (header.size() <= 5) result.Message = "Column count != 6";
     else if (!IsTopicFileHeader(header)) result.Message = "В CSV файле отсутствуют необходимые поля";
     if (!result.Message.empty()) return result;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (Trim(lines[i]).empty()) continue;
-        std::vector<std::string> fields = SplitTopicLine(lines[i]);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const int line = static_cast<int>(records[i].line);
+        const std::vector<std::string> fields = RowFields(std::move(records[i]));
+        if (IsBlankRecord(fields)) continue;
         if (fields.size() < 6) {
-            result.ShortLines.push_back(static_cast<int>(i + 1));
+            result.ShortLines.push_back(line);
             continue;
         }
-        for (std::string& field : fields) field = Trim(field);
         ApplyTopicRow(tree, fields);
     }
     result.Applied = true;

@@ -2,6 +2,10 @@
 // The MQTT settings of tags in a topic file (.tps: Windows-1251, CR LF,
 // ";" after every field, a header line), and the per-tag editor of the
 // bulk dialog's MQTT mode. Both work on the dialog's working copies.
+// Data fields are written between double quotes, so a ";", a quote or a
+// blank at either end of a topic or name survives; a file with a character
+// Windows-1251 lacks is written as UTF-8 with its byte-order mark. Files
+// written without quotes, and in Windows-1251, still read.
 #include <string>
 #include <vector>
 
@@ -12,8 +16,6 @@ namespace qrv::dialogs {
 inline constexpr const char* TopicFileHeaderLine =
     "TagName;Publish;PublishOnChange;PublishTopic;Subscribe;SubscribeTopic;";
 
-// Fields of a line: every ";" ends a field, a final ";" adds none.
-std::vector<std::string> SplitTopicLine(const std::string& line);
 bool IsTopicFileHeader(const std::vector<std::string>& fields);
 // Every tag of that name, checked or not, takes fields 1 to 5.
 void ApplyTopicRow(TBulkWorkingTree& tree, const std::vector<std::string>& fields);
@@ -27,7 +29,7 @@ bool ExportTopicFile(TBulkWorkingTree& tree, const std::string& path);
 struct TTopicImportResult {
     // Untranslated message to show, empty when none.
     std::string Message;
-    // File line numbers (from 1) of data lines with fewer than six fields.
+    // File line numbers (from 1) of data lines that do not read as six fields.
     std::vector<int> ShortLines;
     bool Applied = false;
 };

@@ -2,6 +2,7 @@
 
 #include "config/StructuredTreeJson.h"
 #include "config/SubtreeJson.h"
+#include "config/SubtreePaste.h"
 
 namespace qrv::import {
 
@@ -42,7 +43,7 @@ config::TreeNode* TransferStagingDevice(config::ObjectTree& mainTree, config::Tr
     if (calls.RemoveTreeNode) calls.RemoveTreeNode(device);
     else mainTree.DeleteNode(device);
     config::PastePosition paste;
-    config::JsonToNode(mainTree, parent, json.get(), paste);
+    config::PasteNode(mainTree, parent, json.get(), paste);
     if (calls.RefreshTreeAfterImport && paste.FirstPastedNode) calls.RefreshTreeAfterImport(paste.FirstPastedNode);
     if (calls.SaveImportUndoAfter) calls.SaveImportUndoAfter();
     return paste.FirstPastedNode;

@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "config/JsonDocument.h"
-#include "config/TreeLevels.h"
 #include "config/TreeEditing.h"
+#include "config/TreeLevels.h"
 #include "core/NameHash.h"
 #include "core/SplitText.h"
 #include "core/TextTrim.h"
@@ -27,7 +27,7 @@ void Remember(TPlacementContext& context, TreeNode* node) {
 }
 
 void WritePlace(TreeNode* node, const std::string& name) {
-    node->Properties().SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     node->Properties().SetValue("NameInTree", name);
 }
 
@@ -213,7 +213,7 @@ bool CreateImportTag(TPlacementContext& context, TreeNode* parent, const std::st
     list.SetValue("PluginProperties", plugin);
     if (context.Policy.HistoryDefaults) ApplyHistoryDefaults(context, list, fields);
     list.SetValue("NameInTree", tagName);
-    list.SetValue("Level", std::to_string(node->Level()));
+    config::StampLevels(node);
     if (context.Policy.Images) UpdateImportImage(node->Data(), context.DeviceType);
     return true;
 }

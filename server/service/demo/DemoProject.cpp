@@ -2,8 +2,9 @@
 // into a project file and makes it the start configuration.
 //   qrvdemoproject <project.json> <data folder> [Key=Value ...]
 // Each element is an object whose string members are its Name=Value lines,
-// in order; "children" holds its child elements; a "SourceCodeScript" given
-// as an array of lines is joined and stored encoded. Key=Value arguments set
+// in order; "children" holds its child elements; a script ("SourceCodeScript",
+// "SourceCodeRead", "SourceCodeWrite") given as an array of lines is joined
+// and stored encoded. Key=Value arguments set
 // lines of the Main element. Writes SERVERCFG/demo.qxp and the pointer.
 #include <cjson/cJSON.h>
 
@@ -39,6 +40,10 @@ public:
     void ResetSelectionCache() override {}
 };
 
+bool IsScriptKey(const std::string& name) {
+    return name == "SourceCodeScript" || name == "SourceCodeRead" || name == "SourceCodeWrite";
+}
+
 bool AddElement(qrv::config::ObjectTree& tree, qrv::config::TreeNode* parent, const cJSON* element,
                 std::string& error) {
     if (!cJSON_IsObject(element)) {
@@ -53,7 +58,7 @@ bool AddElement(qrv::config::ObjectTree& tree, qrv::config::TreeNode* parent, co
             children = member;
         } else if (cJSON_IsString(member)) {
             node->Properties().AddLine(name + "=" + member->valuestring);
-        } else if (name == "SourceCodeScript" && cJSON_IsArray(member)) {
+        } else if (IsScriptKey(name) && cJSON_IsArray(member)) {
             std::string script;
             for (const cJSON* line = member->child; line; line = line->next) {
                 if (!cJSON_IsString(line)) {

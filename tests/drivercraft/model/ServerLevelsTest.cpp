@@ -11,9 +11,9 @@ namespace {
 TEST(ServerLevels, KindsBeyondTheServersLevelsAreRefusedAtTheLevelTheyGetThere) {
     const ProgramServices services;
     const std::string where = " может стоять только под устройством, подустройством или группой до уровня дерева ";
-    const std::string subdevices = "подустройство" + where + "13";
-    const std::string groups = "группа" + where + "13";
-    const std::string tags = "тег" + where + "14";
+    const std::string subdevices = "Подустройство" + where + "13";
+    const std::string groups = "Группа" + where + "13";
+    const std::string tags = "Тег" + where + "14";
     struct Case {
         const char* category;
         int treeLevel;
@@ -38,9 +38,9 @@ TEST(ServerLevels, TheFirstNodeOfASubtreeBeyondTheLevelsIsNamed) {
         R"("group":{"Category":"Group","NameInTree":"Inner","tag":{"Category":"Tag","NameInTree":"Deep"}}})");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 13), "");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 14),
-              "группа Inner может стоять только под устройством, подустройством или группой до уровня дерева 13");
+              "Группа Inner может стоять только под устройством, подустройством или группой до уровня дерева 13");
     EXPECT_EQ(SubtreeServerLevelRefusal(services, subtree.get(), 15),
-              "группа Outer может стоять только под устройством, подустройством или группой до уровня дерева 13");
+              "Группа Outer может стоять только под устройством, подустройством или группой до уровня дерева 13");
 }
 
 }  // namespace

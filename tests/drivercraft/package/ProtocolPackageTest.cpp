@@ -180,7 +180,7 @@ TEST_F(ProtocolPackage, AGroupDeeperThanTheServerAddsIsNeitherWrittenNorRead) {
     std::vector<TPackageEntry> entries = ReadEntries(Path());
     Add(parent, {"Category=Group", "NameInTree=G12"});
     const std::string refusal =
-        "группа G12 может стоять только под устройством, подустройством или группой до уровня дерева 13";
+        "Группа G12 может стоять только под устройством, подустройством или группой до уровня дерева 13";
     EXPECT_FALSE(SaveProtocolFile(document, folder / "deeper.pcf"));
     EXPECT_EQ(messages.shown,
               std::vector<std::string>{"Ошибка сохранения конфигурации протокола " + folder / "deeper.pcf" + ": " +

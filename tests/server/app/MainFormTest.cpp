@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include <QSplitter>
 #include <QTreeWidget>
@@ -21,6 +23,7 @@
 #include "config/JsonDocument.h"
 #include "config/ScriptTextCodec.h"
 #include "config/TreeAccess.h"
+#include "config/widgets/InterfaceFontOperations.h"
 #include "config/widgets/PropertyButtonEditors.h"
 #include "dialogs/EditFonts.h"
 #include "dialogs/EntryForms.h"
@@ -230,6 +233,30 @@ TEST_F(MainFormTest, TheHeaderSnapsBackToItsTextWidth) {
     EXPECT_EQ(f.Header1->sectionSize(0), width);
     f.Header1->resizeSection(0, width + 120);
     EXPECT_EQ(f.Header1->sectionSize(0), width);
+    // A larger status line font keeps the text whole, in width and height.
+    config::InterfaceFonts fonts;
+    config::ApplyStatusBarFont(fonts, f, QFont("Verdana", 20));
+    QApplication::processEvents();
+    const QFontMetrics large(f.Header1->font());
+    EXPECT_GT(f.Header1->sectionSize(0), large.horizontalAdvance(QStringLiteral("Teкущая конфигурация : plant.qxp")));
+    EXPECT_GE(f.Header1->height(), large.height());
+}
+
+// On every ribbon tab a text stands once: a group of one button shows no
+// caption repeating the button's.
+TEST_F(MainFormTest, EveryRibbonTabShowsEachTextOnce) {
+    TMainForm& f = Form();
+    for (int i = 0; i < f.Ribbon1->count(); ++i) {
+        f.Ribbon1->setCurrentIndex(i);
+        QApplication::processEvents();
+        QStringList texts;
+        for (QLabel* label : f.Ribbon1->widget(i)->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        for (QToolButton* button : f.Ribbon1->widget(i)->findChildren<QToolButton*>())
+            if (button->isVisible()) texts << button->text();
+        for (const QString& text : texts)
+            EXPECT_EQ(texts.count(text), 1) << f.Ribbon1->tabText(i).toStdString() << ": " << text.toStdString();
+    }
 }
 
 TEST_F(MainFormTest, PopupItemsAreDrawnByTheWindow) {

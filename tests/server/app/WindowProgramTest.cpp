@@ -42,11 +42,11 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
 
-// A copy written elsewhere leaves the project as loaded: closing asks
-// nothing, so the program ends by itself.
+// A copy written elsewhere, through a dialog titled by its command, leaves
+// the project as loaded: closing asks nothing, so the program ends by itself.
 TEST_P(WindowProgram, CopyAsThenCloseAsksNothing) {
     const std::string copy = root / "copy.qxp";
-    ASSERT_TRUE(Start("cell:T1|idle:|start:Копировать как ...|see:Типы файлов:|type:" + copy +
+    ASSERT_TRUE(Start("cell:T1|idle:|start:Копировать как ...|window:Копировать как|see:Типы файлов:|type:" + copy +
                       "|click:&Сохранить|idle:|start:☰|menu:Выход"));
     EXPECT_EQ(Finish(30s), 0) << ReadWholeFile(said);
     EXPECT_TRUE(fs::exists(copy));
@@ -100,10 +100,10 @@ TEST_P(WindowProgram, ADeviceFileOutOfPlaceIsRefusedNamingItsElement) {
         std::string inside;
         std::string refusal;
     } cases[] = {
-        {groups, "группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только под устройством, "
+        {groups, "Группа N1.Deep.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12 может стоять только под устройством, "
                  "подустройством или группой до уровня дерева 13"},
         {R"({"Category":"Bus","NameInTree":"InnerBus","TypeNode":"TCPIP"})",
-         "коммуникационный узел N1.Deep.InnerBus может стоять только прямо под сервером"},
+         "Коммуникационный узел N1.Deep.InnerBus может стоять только прямо под сервером"},
         {R"({"Category":"Group","NameInTree":"Many")" + tags + "}",
          "Допустимо не более 10000 обьектов на этом уровне: Many"},
     };

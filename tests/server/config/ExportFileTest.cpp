@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
+#include "FakeHooks.h"
 #include "FileSizeLimit.h"
 #include "support/TempFolder.h"
 #include "TreeBuilder.h"
 #include "config/JsonDocument.h"
+#include "config/SubtreePaste.h"
 #include "config/SubtreeJson.h"
 #include "config/TreeAccess.h"
+#include "config/TreeLevels.h"
 
 namespace qrv::config {
 namespace {
@@ -24,6 +29,8 @@ protected:
         node = root->Child(0);
         device = node->Child(0);
         device->Properties().AddLine("NodeId=ns=1;s=Dev1");
+        // As every tree the window holds.
+        StampLevels(tree);
     }
     TTempFolder folder;
     ObjectTree tree;
@@ -49,6 +56,43 @@ TEST_F(ExportFiles, DeviceExportedAndImportedUnderTheSameNodeGetsTheNextName) {
     for (int i = 0; i < device->SubtreeCount(); ++i)
         EXPECT_EQ(original[size_t(start + i)], original[size_t(copyStart + i)]);
     EXPECT_EQ(copy->Properties().Value("NodeId"), "ns=1;s=Dev1");
+}
+
+// Every way a subtree comes into the tree leaves each element's Level line
+// at its depth there, whether the file held none or a wrong one.
+TEST_F(ExportFiles, EveryWayInWritesTheTreesLevels) {
+    const std::string path = folder / "Dev1.sdv";
+    device->Child(0)->Properties().SetValue("Level", "9");
+    device->Child(1)->Properties().SetValue("Level", "");
+    ASSERT_TRUE(ExportDeviceFile(path, device));
+    const auto deviceCopy = [&] { return NodeToJson(device); };
+    FakeTranslator translator;
+    RecordingWindow window;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"device import", [&] { ImportDeviceFile(path, tree, node, paste); }},
+        {"node import",
+         [&] {
+             ExportNodeFile(folder / "node.snd", node);
+             ImportNodeFile(folder / "node.snd", tree, root, paste);
+         }},
+        {"paste of one", [&] { PasteNode(tree, node, deviceCopy().get(), paste); }},
+        {"paste of a list",
+         [&] {
+             std::vector<JsonPtr> list;
+             list.push_back(deviceCopy());
+             PasteNodes(tree, node, list, paste, translator, window);
+         }},
+    };
+    for (const auto& [way, bring] : ways) {
+        paste = PastePosition{};
+        bring();
+        ASSERT_NE(paste.FirstPastedNode, nullptr) << way;
+        const int first = tree.AbsoluteIndex(paste.FirstPastedNode);
+        for (int i = first; i < first + paste.FirstPastedNode->SubtreeCount(); ++i) {
+            const TreeNode* n = GetNodeByAbsoluteIndex(tree, i);
+            EXPECT_EQ(n->Properties().Value("Level"), std::to_string(n->Level())) << way << " " << GetNodeName(n);
+        }
+    }
 }
 
 TEST_F(ExportFiles, NodeExportedAndImportedUnderTheServerRoot) {
@@ -164,7 +208,7 @@ TEST_F(ExportFiles, EachImportTakesOnlyItsOwnKindOfElement) {
     EXPECT_EQ(Dump(tree), before);
     EXPECT_EQ(position.FirstPastedNode, nullptr);
     EXPECT_EQ(ExportFilePlacementRefusal(innerFile, node, [](std::string_view text) { return std::string(text); }),
-              "коммуникационный узел Узел.D.B может стоять только прямо под сервером");
+              "Коммуникационный узел Узел.D.B может стоять только прямо под сервером");
 }
 
 // A device file of tags of one name: up to as many children as an element

@@ -45,8 +45,11 @@ class ProjectFiles : public ::testing::Test {
 protected:
     ProjectFiles() : context(translator, window) {}
 
+    // With the levels every tree of the window carries.
     TreeNode* BuildProject(std::vector<Element> nodes) {
-        return AddElement(context.MainTree, nullptr, Server(std::move(nodes)));
+        TreeNode* root = AddElement(context.MainTree, nullptr, Server(std::move(nodes)));
+        StampLevels(context.MainTree);
+        return root;
     }
     std::unique_ptr<ConfigContext> FreshContext() {
         return std::make_unique<ConfigContext>(translator, window);
@@ -111,13 +114,14 @@ TEST_F(ProjectFiles, KnownLossesOfTheFormat) {
     for (const Case& c : cases) {
         ConfigContext source(translator, window);
         TreeNode* root = AddElement(source.MainTree, nullptr, Server({Node("N1")}));
+        StampLevels(source.MainTree);
         for (const std::string& line : c.lines) root->Child(0)->Properties().AddLine(line);
         const std::string path = folder / "loss.qxp";
         ASSERT_TRUE(SaveConfigFile(source, path));
         auto loaded = FreshContext();
         ASSERT_TRUE(LoadConfigFile(*loaded, path));
         const std::vector<std::string>& lines = loaded->MainTree.GetFirst()->Child(0)->Properties().Lines();
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.loaded) << c.lines[0];
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), c.loaded) << c.lines[0];
     }
     // Clashing names of later nodes are renamed; the first node keeps its name.
     ConfigContext source(translator, window);
@@ -157,6 +161,31 @@ int Deepest(const ObjectTree& tree) {
     return level;
 }
 
+// The levels in a file are the tree's: the writer writes each element's
+// depth over a stored Level, and the reader takes the tree's over a file's
+// missing or wrong ones.
+TEST_F(ProjectFiles, TheLevelsWrittenAndReadAreTheTrees) {
+    TreeNode* root = AddElement(context.MainTree, nullptr, Server({Node("N", {Device("D", {Group("G", {Tag("T")})})})}));
+    TreeNode* tag = root->Child(0)->Child(0)->Child(0)->Child(0);
+    tag->Properties().AddLine("Level=9");
+    const std::string path = folder / "levels.qxp";
+    ASSERT_TRUE(SaveConfigFile(context, path));
+    const std::string file1 = RunCommand("unzip -p '" + path + "' File1");
+    EXPECT_NE(file1.find("\"NameInTree\":\t\"T\",\n\t\t\t\t\t\"Access\":\t\"ReadWrite\",\n\t\t\t\t\t\"Level\":\t\"4\""),
+              std::string::npos)
+        << file1;
+    EXPECT_EQ(file1.find("\"Level\":\t\"9\""), std::string::npos) << file1;
+
+    const std::string other = R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N",)"
+                              R"("Level":"7","node":{"Category":"Device","NameInTree":"D","node":)"
+                              R"({"Category":"Teg","NameInTree":"T","Level":"x"}}}})";
+    std::ofstream(folder / "other.qxp", std::ios::binary) << ZipBytes({{"File1", other}, {"File2", "a"}, {"File3", "b"}});
+    auto loaded = FreshContext();
+    ASSERT_TRUE(LoadConfigFile(*loaded, folder / "other.qxp"));
+    for (TreeNode* n = loaded->MainTree.GetFirst(); n; n = loaded->MainTree.GetNext(n))
+        EXPECT_EQ(n->Properties().Value("Level"), std::to_string(n->Level())) << GetNodeName(n);
+}
+
 TEST_F(ProjectFiles, ATreeDeeperThanTheServerBuildsIsRefusedAndTheFileKept) {
     const std::string path = folder / "deep.qxp";
     BuildProject({Node("N", {Chain(kHighestTagLevel)})});
@@ -176,10 +205,10 @@ TEST_F(ProjectFiles, ATreeDeeperThanTheServerBuildsIsRefusedAndTheFileKept) {
     };
     const Case cases[] = {
         // The tag's group is the first beyond.
-        {Chain(kHighestTagLevel + 1), "[группа] " + groups + ".g" + under},
-        {Chain(kHighestSubLevel + 1, Group("deep")), "[группа] " + groups + ".deep" + under},
+        {Chain(kHighestTagLevel + 1), "[Группа] " + groups + ".g" + under},
+        {Chain(kHighestSubLevel + 1, Group("deep")), "[Группа] " + groups + ".deep" + under},
         {Chain(kHighestSubLevel + 1, SubDevice("sub")),
-         "[подустройство] " + groups + ".sub" + under},
+         "[Подустройство] " + groups + ".sub" + under},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
@@ -225,7 +254,7 @@ TEST_F(ProjectFiles, AFileWithElementsDeeperThanTheServerBuildsOpensAndNamesTheF
     std::string path14 = "N.D";
     for (int level = kLowestSubLevel; level <= kHighestTagLevel; ++level) path14 += ".g" + std::to_string(level);
     EXPECT_EQ(window.messageBoxes,
-              std::vector<std::string>{"[Конфигурация загружена с ошибкой]: [группа] " + path14 +
+              std::vector<std::string>{"[Конфигурация загружена с ошибкой]: [Группа] " + path14 +
                                        " [может стоять только] [под устройством, подустройством или группой до уровня "
                                        "дерева] 13"});
 }
@@ -245,12 +274,12 @@ TEST_F(ProjectFiles, AnElementOutOfPlaceIsRefusedOnSaveAndReportedOnLoad) {
         std::string refusal;
     };
     const Case cases[] = {
-        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "[коммуникационный узел] N1.D.Inner" + node},
+        {{Server({Node("N1", {Device("D", {Node("Inner")})})})}, "[Коммуникационный узел] N1.D.Inner" + node},
         {{Server({Node("N1", {Device("D", {SubDevice("S", {Group("G", {Node("Deep")})})})})})},
-         "[коммуникационный узел] N1.D.S.G.Deep" + node},
-        {{Server({Node("N1")}), Node("Beside")}, "[коммуникационный узел] Beside" + node},
-        {{Server({Node("N1"), Group("Group1")})}, "[группа] Group1" + inDevice + "13"},
-        {{Server({Node("N1", {Device("D")}), Tag("Loose")})}, "[тег] Loose" + inDevice + "14"},
+         "[Коммуникационный узел] N1.D.S.G.Deep" + node},
+        {{Server({Node("N1")}), Node("Beside")}, "[Коммуникационный узел] Beside" + node},
+        {{Server({Node("N1"), Group("Group1")})}, "[Группа] Group1" + inDevice + "13"},
+        {{Server({Node("N1", {Device("D")}), Tag("Loose")})}, "[Тег] Loose" + inDevice + "14"},
     };
     for (const Case& c : cases) {
         window.messageBoxes.clear();
@@ -269,10 +298,10 @@ TEST_F(ProjectFiles, AnElementOutOfPlaceIsRefusedOnSaveAndReportedOnLoad) {
     const Loaded files[] = {
         {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N",)"
          R"("d":{"Category":"Device","NameInTree":"D","i":{"Category":"Bus","NameInTree":"Inner"}}}})",
-         "[коммуникационный узел] N.D.Inner" + node, 4},
+         "[Коммуникационный узел] N.D.Inner" + node, 4},
         {R"({"Category":"Main","NameInTree":"Server","n":{"Category":"Bus","NameInTree":"N"},)"
          R"("g":{"Category":"Group","NameInTree":"Group1","Level":"1"}})",
-         "[группа] Group1" + inDevice + "13", 3},
+         "[Группа] Group1" + inDevice + "13", 3},
     };
     for (const Loaded& f : files) {
         window.messageBoxes.clear();

@@ -62,14 +62,14 @@ TEST(TreePlacement, EachCategoryStandsOnlyWhereTheBuildersTakeIt) {
 
 TEST(TreePlacement, TheTextNamesTheElementAndWhatItMayStandUnder) {
     EXPECT_EQ(PlacementText(Marked, "Group", "Group1"),
-              "[группа] Group1 [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13");
+              "[Группа] Group1 [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13");
     EXPECT_EQ(PlacementText(Marked, "Teg", "N.D.T"),
-              "[тег] N.D.T [может стоять только] [под устройством, подустройством или группой до уровня дерева] 14");
+              "[Тег] N.D.T [может стоять только] [под устройством, подустройством или группой до уровня дерева] 14");
     EXPECT_EQ(PlacementText(Marked, "Bus", "N.D.Inner"),
-              "[коммуникационный узел] N.D.Inner [может стоять только] [прямо под сервером]");
-    EXPECT_EQ(PlacementText(Marked, "Device", ""), "[устройство] [может стоять только] [прямо под коммуникационным узлом]");
-    EXPECT_EQ(PlacementText(Marked, "Main", "Server"), "[сервер] Server [может стоять только] [в корне дерева]");
-    EXPECT_EQ(PlacementText(Marked, "Note", "x"), "[элемент] x [может стоять только] [ниже сервера]");
+              "[Коммуникационный узел] N.D.Inner [может стоять только] [прямо под сервером]");
+    EXPECT_EQ(PlacementText(Marked, "Device", ""), "[Устройство] [может стоять только] [прямо под коммуникационным узлом]");
+    EXPECT_EQ(PlacementText(Marked, "Main", "Server"), "[Сервер] Server [может стоять только] [в корне дерева]");
+    EXPECT_EQ(PlacementText(Marked, "Note", "x"), "[Элемент] x [может стоять только] [ниже сервера]");
 }
 
 // The first element out of place in tree order, by its path below the
@@ -87,16 +87,16 @@ TEST(TreePlacement, TheFirstMisplacedElementOfATreeIsNamedByItsPath) {
     const Case cases[] = {
         {{Server({Node("N", {Device("D", {SubDevice("S", {Group("G", {Tag("T")})}), Tag("T2")})})})}, ""},
         {{Server({Node("N", {chain(kHighestTagLevel)})})}, ""},
-        {{Server({Node("N"), Group("Group1")})}, "[группа] Group1"},
-        {{Server({Tag("Loose")})}, "[тег] Loose"},
-        {{Server({Node("N", {Device("D", {Node("Inner")})})})}, "[коммуникационный узел] N.D.Inner"},
-        {{Server({Node("N", {Group("G")})})}, "[группа] N.G"},
+        {{Server({Node("N"), Group("Group1")})}, "[Группа] Group1"},
+        {{Server({Tag("Loose")})}, "[Тег] Loose"},
+        {{Server({Node("N", {Device("D", {Node("Inner")})})})}, "[Коммуникационный узел] N.D.Inner"},
+        {{Server({Node("N", {Group("G")})})}, "[Группа] N.G"},
         {{Server({Node("N", {Device("D", {Group("G", {SubDevice("S")})})})})}, ""},
-        {{Server({Node("N", {SubDevice("S")})})}, "[подустройство] N.S"},
-        {{Server({Node("N", {Device("D", {Device("D2")})})})}, "[устройство] N.D.D2"},
+        {{Server({Node("N", {SubDevice("S")})})}, "[Подустройство] N.S"},
+        {{Server({Node("N", {Device("D", {Device("D2")})})})}, "[Устройство] N.D.D2"},
         {{Server({Node("N", {Device("D", {Tag("T"), Group("G")})})}), Node("Beside")},
-         "[коммуникационный узел] Beside"},
-        {{Server({Node("N", {chain(kHighestTagLevel + 1)})})}, "[группа] N.D.g3.g4.g5.g6.g7.g8.g9.g10.g11.g12.g13.g14"},
+         "[Коммуникационный узел] Beside"},
+        {{Server({Node("N", {chain(kHighestTagLevel + 1)})})}, "[Группа] N.D.g3.g4.g5.g6.g7.g8.g9.g10.g11.g12.g13.g14"},
     };
     for (const Case& c : cases) {
         ObjectTree tree;
@@ -128,15 +128,15 @@ TEST(TreePlacement, ASubtreeIsRefusedWhereItsFirstElementOutOfPlaceWouldStand) {
     };
     const Case cases[] = {
         {device, R"({"Category":"Group","NameInTree":"G2","n":{"Category":"Teg","NameInTree":"T"}})", ""},
-        {server, R"({"Category":"Group","NameInTree":"G2"})", "[группа] G2"},
-        {node, R"({"Category":"Group","NameInTree":"G2"})", "[группа] N.G2"},
+        {server, R"({"Category":"Group","NameInTree":"G2"})", "[Группа] G2"},
+        {node, R"({"Category":"Group","NameInTree":"G2"})", "[Группа] N.G2"},
         {node, R"({"Category":"Device","NameInTree":"D2","n":{"Category":"Bus","NameInTree":"Inner"}})",
-         "[коммуникационный узел] N.D2.Inner"},
-        {group, R"({"category":"Bus","NameInTree":"B"})", "[коммуникационный узел] N.D.G.B"},
-        {server, R"({"Category":"Teg","NameInTree":"T"})", "[тег] T"},
-        {nullptr, R"({"Category":"Bus","NameInTree":"Top"})", "[коммуникационный узел] Top"},
+         "[Коммуникационный узел] N.D2.Inner"},
+        {group, R"({"category":"Bus","NameInTree":"B"})", "[Коммуникационный узел] N.D.G.B"},
+        {server, R"({"Category":"Teg","NameInTree":"T"})", "[Тег] T"},
+        {nullptr, R"({"Category":"Bus","NameInTree":"Top"})", "[Коммуникационный узел] Top"},
         {device, R"({"Category":"Teg","NameInTree":"T","n":{"Category":"Teg","NameInTree":"Inner"}})",
-         "[тег] N.D.T.Inner"},
+         "[Тег] N.D.T.Inner"},
     };
     for (const Case& c : cases) {
         const JsonPtr subtree = ParseJson(c.json);
@@ -164,9 +164,9 @@ TEST(TreePlacement, ANewElementIsRefusedUnderAParentThatCannotHoldIt) {
     EXPECT_EQ(PlacementRefusal(Marked, device, "Group"), "");
     EXPECT_EQ(PlacementRefusal(Marked, server, "Bus"), "");
     EXPECT_EQ(PlacementRefusal(Marked, server, "Group"),
-              "[группа] [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13");
+              "[Группа] [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13");
     EXPECT_EQ(PlacementRefusal(Marked, device, "Bus", "Inner"),
-              "[коммуникационный узел] N.D.Inner [может стоять только] [прямо под сервером]");
+              "[Коммуникационный узел] N.D.Inner [может стоять только] [прямо под сервером]");
 }
 
 }  // namespace

@@ -238,5 +238,24 @@ TEST_F(BulkDialog, APressedTagFillsTheEditorAndEnterWritesItsWorkingCopy) {
     EXPECT_EQ(f.Tags[1]->Properties().Value("MQTT_PublishTopic"), "plant/1");
 }
 
+// Each mode shows only the panels whose values its "Да" writes: a press on
+// a tag opens the MQTT editor in the MQTT mode alone, and the topic files
+// belong to it too.
+TEST_F(BulkDialog, EveryModeShowsOnlyThePanelsItSaves) {
+    for (int mode = 0; mode <= 6; ++mode) {
+        auto form = Open(*f.Server, mode);
+        // The devices and nodes modes show no tags: their last row then.
+        QTreeWidgetItem* row = RowNamed(*form, "T1");
+        if (!row) row = form->Row(form->Working.Items.size() - 1);
+        QTest::mouseClick(form->VST->viewport(), Qt::LeftButton, {}, form->VST->visualItemRect(row).center());
+        const bool mqtt = mode == 6;
+        EXPECT_EQ(form->pnlPublishBottom->isVisible(), mqtt) << mode;
+        EXPECT_EQ(form->btnTopicsExport->isVisible(), mqtt) << mode;
+        EXPECT_EQ(form->btnTopicsImport->isVisible(), mqtt) << mode;
+        EXPECT_EQ(form->pnlProperties->isVisible(), mode == 2 || mode == 3 || mqtt) << mode;
+        form->btnNo->click();
+    }
+}
+
 }  // namespace
 }  // namespace qrv::dialogs

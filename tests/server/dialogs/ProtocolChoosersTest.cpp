@@ -215,6 +215,11 @@ TEST_F(ProtocolChoosersTest, TheSubDeviceChooserAddsWhatIsTickedAndGotovoWaitsFo
         EXPECT_EQ(form->btYes->text(), "[Готово]");
         EXPECT_EQ(form->lvProtocol->topLevelItemCount(), 2);
         enabledAtFirst = form->btYes->isEnabled();
+        // The selected row is drawn on the highlight its text is made for.
+        QTreeWidget* list = form->lvProtocol;
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        const QImage shown = list->viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(row.right() - 3, row.center().y()), list->palette().color(QPalette::Highlight));
         form->lvProtocol->topLevelItem(1)->setCheckState(0, Qt::Checked);
     });
     steps.When([] { return QApplication::activeModalWidget() != nullptr; }, [&] {

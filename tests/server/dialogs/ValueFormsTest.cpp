@@ -167,6 +167,17 @@ TEST_F(ValueFormsTest, ANeverSetStampKeepsThePickersAndCancelGivesTheCurrentText
     EXPECT_EQ(GetLastDateTimeText(context), "1601-01-01 00:00:00");
 }
 
+// What is written is what the pickers show, to the second, though the
+// time they start with holds milliseconds.
+TEST_F(ValueFormsTest, AcceptedPickersWriteTheSecondTheyShow) {
+    OnForm<TMyGetDateTime>(steps, [](TMyGetDateTime* form) { PressKey(form->dtP1, Qt::Key_Return); });
+    std::string display;
+    EXPECT_EQ(AskDateTimeValue(context, "1601-01-01 00:00:00", nullptr, ok, display),
+              FormatSerial(DateTimeSerial({2015, 2, 6}, {2, 3, 2, 0})));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(display, "2015-02-06 02:03:02");
+}
+
 TEST_F(ValueFormsTest, TheStringBoxCancelledGivesTheCurrentTextAndNoOk) {
     steps.OnModal<QInputDialog>([](QInputDialog* box) {
         EXPECT_EQ(box->windowTitle(), "[Ввод строки]");

@@ -57,7 +57,9 @@ public:
         topics.push_back(topic);
         return true;
     }
+    bool CanShowChm() const override { return chmViewer; }
     std::vector<std::string> topics;
+    bool chmViewer = true;
 };
 
 class EditorTest : public ::testing::Test {

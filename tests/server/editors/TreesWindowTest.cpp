@@ -173,12 +173,18 @@ TEST_F(EditorTest, F1InTheConversionEditorsTextDoesNothingAndWithoutHelpSaysSo) 
         QTest::keyClick(f.tvTegs, Qt::Key_F1);
     });
     EXPECT_EQ(help.topics, std::vector<std::string>{kTagTreeTopic});
-    context.Help = nullptr;
-    Run(TEditorKind::Program, EncodeScriptText("x"), [&](TFORMProgramsyn& f) {
-        f.tvTegs->setFocus();
-        QTest::keyClick(f.tvTegs, Qt::Key_F1);
-    });
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Невозможно отобразить файл помощи (HHCTRL.OCX)"});
+    // No help port, or one without a viewer of compiled help: the box says why.
+    for (const bool port : {false, true}) {
+        help.chmViewer = false;
+        context.Help = port ? &help : nullptr;
+        boxes.messages.clear();
+        Run(TEditorKind::Program, EncodeScriptText("x"), [&](TFORMProgramsyn& f) {
+            f.tvTegs->setFocus();
+            QTest::keyClick(f.tvTegs, Qt::Key_F1);
+        });
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Невозможно отобразить файл помощи (HHCTRL.OCX)"}) << port;
+    }
+    EXPECT_EQ(help.topics, std::vector<std::string>{kTagTreeTopic});
 }
 
 std::vector<std::string> Lines(const std::string& text) {

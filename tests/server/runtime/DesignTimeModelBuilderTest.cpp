@@ -79,11 +79,26 @@ TEST_F(DesignTimeModelBuilderTest, ASecondTreeLeavesNoItemOfTheFirst) {
     EXPECT_TRUE(Serving.Items.empty());
 }
 
-TEST_F(DesignTimeModelBuilderTest, BadLevelIsRefused) {
-    Add(Project(), {"Category=Group", "NameInTree=Odd", "Level=99"});
-    Runtime.BuilderBusy = true;
-    EXPECT_NE(BuildDesign().find("Odd"), std::string::npos);
-    EXPECT_FALSE(Runtime.BuilderBusy);
+// The tree gives the level: a stored one, wrong or missing, is no fault; a
+// group deeper than a group may stand is refused by name.
+TEST_F(DesignTimeModelBuilderTest, TheLevelIsTheTreesNotTheStoredOne) {
+    TreeNode* odd = Add(Project(), {"NameInTree=Odd", "Category=Group", "Level=99"});
+    Add(odd, {"NameInTree=T", "Category=Teg"});
+    ASSERT_EQ(BuildDesign(), "");
+    EXPECT_EQ(ItemNames(), (std::vector<std::string>{"N.D.Odd.T"}));
+    for (const int depth : {13, 14}) {
+        Tree.Clear();
+        TreeNode* parent = Project();
+        for (int level = 3; level <= depth; ++level)
+            parent = Add(parent, {"Category=Group", "NameInTree=G" + std::to_string(level), "Level=3"});
+        Runtime.BuilderBusy = true;
+        const std::string error = BuildDesign();
+        if (depth == 13)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find("G14"), std::string::npos) << error;
+        EXPECT_FALSE(Runtime.BuilderBusy);
+    }
 }
 
 }  // namespace

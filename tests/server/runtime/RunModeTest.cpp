@@ -118,7 +118,8 @@ TEST_F(RunModeTest, StartServesTheNodesAndStopFreesEverything) {
 }
 
 TEST_F(RunModeTest, AFailedBuildLeavesNothingRunning) {
-    Add(Tree.GetFirst()->Child(0)->Child(0), {"Category=Teg", "NameInTree=Bad", "Level=1"});
+    // A tag straight under the node stands where no tag may.
+    Add(Tree.GetFirst()->Child(0), {"Category=Teg", "NameInTree=Bad", "Level=3"});
     EXPECT_NE(run.StartRunMode(Tree).find("Bad"), std::string::npos);
     EXPECT_FALSE(run.Running());
     EXPECT_TRUE(run.Threads().empty());

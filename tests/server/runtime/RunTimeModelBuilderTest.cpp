@@ -115,25 +115,43 @@ TEST_F(RunTimeModelBuilderTest, NestedSubdevicesAndGroupsFindTheirOwners) {
     EXPECT_EQ(NameOf(Tag("N.D.H.C")->Device), "D");
 }
 
-TEST_F(RunTimeModelBuilderTest, ABadLevelEndsTheBuildNamingTheElement) {
-    for (const std::string level : {"x", "2", "14", ""}) {
+// The tree gives an element's level and its Category its kind, on whatever
+// line: what a file stored as Level, wrong or missing, never ends a build.
+TEST_F(RunTimeModelBuilderTest, TheLevelIsTheTreesNotTheStoredOne) {
+    for (const std::string stored : {"x", "2", "14", "", "99"}) {
         Tree.Clear();
         TreeNode* device = Device(Node(Main(), "N"), "D");
-        Add(device, {"Category=SubDevice", "NameInTree=Bad", "Level=" + level});
+        TreeNode* sub = Add(device, {"NameInTree=S", "Category=SubDevice", "Level=" + stored, "Enabled=true"});
+        Add(sub, {"NameInTree=T", "Category=Teg", "Level=" + stored, "Enabled=true"});
+        EXPECT_EQ(Build(), "") << stored;
+        ASSERT_NE(Tag("N.D.S.T"), nullptr) << stored;
+        EXPECT_EQ(NameOf(Tag("N.D.S.T")->Device), "S");
+    }
+}
+
+// Where the tree puts an element below its deepest level, or a tag
+// straight under a node, the build ends naming it.
+TEST_F(RunTimeModelBuilderTest, AnElementOutOfItsLevelsEndsTheBuildNamingIt) {
+    for (const int depth : {14, 15, 2}) {
+        Tree.Clear();
+        TreeNode* parent = Node(Main(), "N");
+        if (depth > 2) parent = Device(parent, "D");
+        for (int level = 3; level < depth; ++level)
+            parent = Add(parent, {"Category=Group", "NameInTree=G" + std::to_string(level), "Level=3"});
+        Add(parent, {"Category=Teg", "NameInTree=Deep", "Level=3", "Enabled=true"});
         Runtime.BuilderBusy = true;
         Runtime.ModelBuildState = 1;
         const std::string error = Build();
-        EXPECT_NE(error.find("Bad"), std::string::npos) << level;
+        if (depth == 14) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        // A group may stand one level less deep than a tag.
+        EXPECT_NE(error.find(depth == 15 ? "G14" : "Deep"), std::string::npos) << depth << ": " << error;
         EXPECT_EQ(Runtime.Model, nullptr);
         EXPECT_EQ(Runtime.ModelBuildState.load(), 0);
         EXPECT_FALSE(Runtime.BuilderBusy);
     }
-    Tree.Clear();
-    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 15);
-    EXPECT_NE(Build().find("T"), std::string::npos);
-    Tree.Clear();
-    Element(Device(Node(Main(), "N"), "D"), "Teg", "T", 14);
-    EXPECT_EQ(Build(), "");
 }
 
 TEST_F(RunTimeModelBuilderTest, TypesAndAccess) {

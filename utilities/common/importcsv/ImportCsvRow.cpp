@@ -4,6 +4,10 @@ namespace qrv::importcsv {
 
 std::string ImportCsvValue(std::string_view value) {
     if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
+    return ImportCsvQuoted(value);
+}
+
+std::string ImportCsvQuoted(std::string_view value) {
     std::string quoted = "\"";
     for (const char c : value) {
         quoted += c;

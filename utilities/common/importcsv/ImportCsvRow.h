@@ -10,6 +10,8 @@
 namespace qrv::importcsv {
 
 std::string ImportCsvValue(std::string_view value);
+// The value between double quotes, each '"' doubled, whatever it holds.
+std::string ImportCsvQuoted(std::string_view value);
 
 // A result row: every value, the last one too, followed by ";".
 std::string ImportCsvRow(const std::vector<std::string>& values);

@@ -59,6 +59,7 @@ public:
                 }
                 if (quoted.end == QuoteEnd::Closed) {
                     out.fields.push_back(std::move(quoted.value));
+                    out.quoted.push_back(true);
                     pos = quoted.next;
                     if (pos > lineEnd) lineEnd = LineEnd(pos);
                     if (pos == lineEnd) break;
@@ -67,6 +68,7 @@ public:
                 }
             }
             pos = ReadPlain(pos, lineEnd, out.fields);
+            out.quoted.push_back(false);
         }
         at = AfterBreak(lineEnd);
         return out;
@@ -109,11 +111,24 @@ ImportCsvLineFields SplitImportCsvLine(std::string_view line, std::string_view d
     return RecordReader(line, delimiter, false).Read(at, moreLines);
 }
 
-std::vector<std::vector<std::string>> SplitImportCsvText(std::string_view text, std::string_view delimiter) {
-    std::vector<std::vector<std::string>> records;
+std::vector<ImportCsvLineFields> SplitImportCsvRecords(std::string_view text, std::string_view delimiter) {
+    std::vector<ImportCsvLineFields> records;
     RecordReader reader(text, delimiter, true);
     size_t at = 0;
-    while (at < text.size()) records.push_back(reader.Read(at, false).fields);
+    size_t line = 1;
+    while (at < text.size()) {
+        const size_t start = at;
+        records.push_back(reader.Read(at, false));
+        records.back().line = line;
+        for (size_t i = start; i < at; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    }
+    return records;
+}
+
+std::vector<std::vector<std::string>> SplitImportCsvText(std::string_view text, std::string_view delimiter) {
+    std::vector<std::vector<std::string>> records;
+    for (ImportCsvLineFields& record : SplitImportCsvRecords(text, delimiter)) records.push_back(std::move(record.fields));
     return records;
 }
 

@@ -19,6 +19,10 @@ namespace qrv::importcsv {
 
 struct ImportCsvLineFields {
     std::vector<std::string> fields;
+    // Per field: whether it was written between quotes.
+    std::vector<bool> quoted;
+    // The file line (from 1) the record starts on; SplitImportCsvRecords only.
+    size_t line = 0;
     // A quoted field is still open at the end of the line: the caller joins
     // the next line (with the line break between them) and splits again.
     // Only reported when moreLines is set; the fields are then incomplete.
@@ -35,5 +39,7 @@ ImportCsvLineFields SplitImportCsvLine(std::string_view line, std::string_view d
 // value. A quote not closed before the end of the text leaves its line to
 // split as an unquoted one; the lines after it are read on their own.
 std::vector<std::vector<std::string>> SplitImportCsvText(std::string_view text, std::string_view delimiter);
+// The same records with their quoting and the line each starts on.
+std::vector<ImportCsvLineFields> SplitImportCsvRecords(std::string_view text, std::string_view delimiter);
 
 }  // namespace qrv::importcsv

@@ -11,6 +11,7 @@
 #include "WindowFakes.h"
 #include "app/core/StartConfigPointer.h"
 #include "config/TreeAccess.h"
+#include "config/ZipWriter.h"
 #include "support/TempFolder.h"
 
 namespace qrv::app::testing {
@@ -427,6 +428,40 @@ TEST_F(ConfigFile, OpenOfAGoodFileBuildsItsDesignModelAndMakesItTheStartConfigur
     EXPECT_EQ(view.ribbonEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(w.Config.MainTree.FocusedNode(), w.Config.MainTree.GetFirst());
     EXPECT_FALSE(w.TreeEditBusy);
+}
+
+// A group under a node, where the server builds none, without rights of
+// its own: the load names it in one box (the design model refusing it says
+// nothing more), and it can be deleted.
+TEST_F(ConfigFile, AnElementOutOfPlaceIsNamedOnceWhenOpenedAndCanBeDeleted) {
+    TMainWindowController& w = Constructed();
+    // Written as another tool writes it: the window's writer refuses such a tree.
+    std::unique_ptr<config::ZipWriter> zip = config::ZipWriter::CreateInMemory();
+    zip->AddEntry("File1", R"({"Category":"Main","NameInTree":"Server","node":{"Category":"Bus","NameInTree":"N1",)"
+                           R"("TypeNode":"PROGRAM","node":{"Category":"Group","NameInTree":"Stray","node":)"
+                           R"({"Category":"Teg","NameInTree":"T","Type":"int16"}}}})");
+    zip->AddEntry("File2", "a");
+    zip->AddEntry("File3", "b");
+    ASSERT_TRUE(zip->Close());
+    WriteWholeFile(Cfg("stray.qxp"), zip->TakeBytes());
+    boxes.messages.clear();
+    files.answers = {Cfg("stray.qxp")};
+    w.Actions.acLoadConfig.Execute();
+    ASSERT_EQ(boxes.messages.size(), 1u) << ::testing::PrintToString(boxes.messages);
+    EXPECT_EQ(boxes.messages[0].rfind("Конфигурация загружена с ошибкой: Группа N1.Stray", 0), 0u) << boxes.messages[0];
+
+    config::TreeNode* node = w.Config.MainTree.GetFirst()->Child(0);
+    w.DesignTreeMouseDown(false, node->Child(0));
+    ASSERT_TRUE(w.Actions.acDelete.Enabled());
+    w.acDeleteExecute();
+    EXPECT_EQ(node->ChildCount(), 0u);
+    // A group in its place keeps the rule: without en_del it stays.
+    config::TreeNode* device = w.Config.MainTree.AddChild(node);
+    device->Properties() = config::TPropertyList({"Category=Device", "NameInTree=D"});
+    config::TreeNode* group = w.Config.MainTree.AddChild(device);
+    group->Properties() = config::TPropertyList({"Category=Group", "NameInTree=G"});
+    w.DesignTreeMouseDown(false, group);
+    EXPECT_FALSE(w.Actions.acDelete.Enabled());
 }
 
 // "Создать", "Загрузить" and the close never drop a changed project

@@ -182,7 +182,8 @@ TEST_F(RunStart, ALockedProjectRunsWithItsRunTimePageShown) {
 }
 
 TEST_F(RunStart, ABuildErrorLeavesRunModeOff) {
-    AddElements(window->Config.MainTree, Node("N4")->Child(0), {{"Category=Teg", "NameInTree=Bad", "Level=1"}, {}});
+    // A tag straight under a node, where no tag may stand.
+    AddElements(window->Config.MainTree, Node("N4"), {{"Category=Teg", "NameInTree=Bad", "Level=3"}, {}});
     Start();
     ASSERT_FALSE(boxes.messages.empty());
     EXPECT_NE(boxes.messages.back().find("Bad"), std::string::npos) << boxes.messages.back();

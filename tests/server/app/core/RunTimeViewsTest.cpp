@@ -376,7 +376,8 @@ TEST_F(RunTimeTagDialog, ACancelledDialogOrARefusedWriteLeavesTheRow) {
     EXPECT_TRUE(Pending().empty());
     EXPECT_EQ(Line(), "N1.D.T=3,GOOD,12:00");
     Tick();
-    EXPECT_TRUE(ShowsText(kMessagesView, "Write of \"46383.5\" to N1.D.T refused: the value does not fit"));
+    EXPECT_TRUE(
+        ShowsText(kMessagesView, "Запись \"46383.5\" в N1.D.T отклонена: значение не подходит к типу или границам тега"));
     EXPECT_EQ(std::count(serving.calls.begin(), serving.calls.end(), "WriteRunTimeLine"), 0);
 }
 

@@ -284,7 +284,7 @@ TEST_F(ContextMenu, ADeviceFileHoldingANodeIsRefusedNamingTheNode) {
     Select("N1");
     files.answers = {file};
     w.pupmAllOperationRenDelClick(6);
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N1.D.InnerBus может стоять только "
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Коммуникационный узел N1.D.InnerBus может стоять только "
                                                        "прямо под сервером"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(w.Modified.IsConfigModified());
@@ -314,7 +314,7 @@ TEST_F(ContextMenu, AnImportDeeperThanTheServerBuildsIsRefusedNamingItsElement) 
     Select("N1");
     files.answers = {deep};
     w.pupmAllOperationRenDelClick(6);
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"группа N1.Fits.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12"
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Группа N1.Fits.G1.G2.G3.G4.G5.G6.G7.G8.G9.G10.G11.G12"
                                                        " может стоять только под устройством, подустройством или группой до уровня дерева 13"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(w.Modified.IsConfigModified());

@@ -106,8 +106,6 @@ protected:
         WritePointer("plant.qxp");
         TMainWindowController& w = Constructed();
         w.Ports.TreeDialogs = &treeDialogs;
-        // Saved projects carry every element's Level.
-        w.RenumberLevels();
         return w;
     }
     config::ObjectTree& Tree() { return window->Config.MainTree; }

@@ -96,7 +96,7 @@ TEST_F(TreeEdit, APasteWhoseElementsWouldStandDeeperThanTheServerBuildsIsRefused
     EXPECT_EQ(Children("L12"), (std::vector<std::string>{"L13", "Src"}));
     const std::string before = Json();
     PasteOn("L13");
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"группа N1.D1.L3.L4.L5.L6.L7.L8.L9.L10.L11.L12.L13.Src"
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Группа N1.D1.L3.L4.L5.L6.L7.L8.L9.L10.L11.L12.L13.Src"
                                                        " может стоять только под устройством, подустройством или группой до уровня дерева 13"});
     EXPECT_EQ(Json(), before);
 }
@@ -111,7 +111,7 @@ TEST_F(TreeEdit, APasteWhoseCopyHoldsAnElementOutOfPlaceIsRefused) {
     CopyOf("D1");
     const std::string before = Json();
     PasteOn("N2");
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N2.D1.Inner может стоять только прямо "
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Коммуникационный узел N2.D1.Inner может стоять только прямо "
                                                        "под сервером"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(window->Modified.IsConfigModified());

@@ -83,10 +83,28 @@ TEST_F(DevicePagesTest, DebugMessagesOfOtherTextsAndMissingInterval) {
     Store(device);
     EXPECT_EQ(device.Value("EnableDebugMessages"), "true");
 
+}
+
+// Keys a page reads as numbers, missing or holding none: one box names
+// each, its field shows the default, the rest of the page follows, and a
+// store writes what is shown.
+TEST_F(DevicePagesTest, MissingNumbersAreNamedShownAsTheirDefaultsAndThePageGoesOn) {
     device.SetValue("ReadingInterval", "");
+    device.SetValue("BReadingInterval", "x");
     Show(device);
-    EXPECT_EQ(Captions().back(), "Реинициализация узла при ошибке");
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_TRUE(notifier.messages[0].ends_with(": Нет ключа ReadingInterval: показано значение 1000\n"
+                                               "\"x\" не правильное значение ключа BReadingInterval: показано значение 0"))
+        << notifier.messages[0];
+    EXPECT_EQ(Shown("Период опроса"), "1000");
+    EXPECT_EQ(Shown("Начальная фаза"), "0");
+    EXPECT_EQ(Captions().back(), "Задержка запроса после получения ответа (мс)");
+    Store(device);
+    EXPECT_EQ(device.Value("ReadingInterval"), "1000");
+    EXPECT_EQ(device.Value("BReadingInterval"), "0");
+    notifier.messages.clear();
+    Show(device);
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 TEST_F(DevicePagesTest, DeviceOfAProgramNodeGetsItsOwnPage) {

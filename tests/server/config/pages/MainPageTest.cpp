@@ -155,14 +155,14 @@ TEST_F(MainPageTest, PrecisionQuantumAndLogSwitchReachTheServer) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"SetLogCopyAfterFall 1"}));
 }
 
-TEST_F(MainPageTest, NonNumericSizeStopsThePageWithTheValidityMessage) {
+TEST_F(MainPageTest, ANonNumericSizeIsNamedAndThePageGoesOnWithItsDefault) {
     testing::UseMainGridTexts(grid);
     TPropertyList main({"Category=Main", "CreateLogFile=true", "MaxSizeRecords=big"});
     Show(main);
-    EXPECT_EQ(Captions().back(), "Разрешение записи");
-    EXPECT_EQ(notifier.messages,
-              (std::vector<std::string>{"Ошибка: \"big\" не правильное значение"}));
-    EXPECT_EQ(grid.Categories().size(), 2u);
+    EXPECT_EQ(notifier.messages, (std::vector<std::string>{
+                                     "Ошибка: \"big\" не правильное значение ключа MaxSizeRecords: показано значение 100"}));
+    EXPECT_EQ(Shown("Максимальный размер (кб)"), "100");
+    EXPECT_EQ(Captions().back(), "Версия TLS");
 }
 
 TEST_F(MainPageTest, UnknownCategoryLeavesTheGridEmpty) {

@@ -105,11 +105,15 @@ TEST_F(NodePageTest, NodeKindOfferedOnlyWhileAdding) {
     EXPECT_TRUE(HasField("IP адрес"));
 }
 
-TEST_F(NodePageTest, NonNumericPortStopsTheShow) {
+TEST_F(NodePageTest, ANonNumericPortIsNamedAndTheShowGoesOn) {
     TPropertyList node({"Category=Bus", "TypeNode=COM", "COMPort=one"});
     Show(node);
-    EXPECT_EQ(Captions().back(), "Включен в работу");
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(Shown("Порт"), "1");
+    EXPECT_EQ(Captions().back(), "Принудительный разрыв соединения в каждом цикле");
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("\"one\" не правильное значение ключа COMPort: показано значение 1"),
+              std::string::npos)
+        << notifier.messages[0];
 }
 
 }  // namespace

@@ -157,13 +157,15 @@ TEST_F(TagPageTest, MqttFields) {
     EXPECT_TRUE(HasField("Subscribe topic"));
 }
 
-TEST_F(TagPageTest, NonNumericBoundStopsTheShow) {
+TEST_F(TagPageTest, ANonNumericBoundIsNamedAndTheShowGoesOn) {
     TPropertyList tag = Tag("int32");
     tag.SetValue("IsBoundMax", "true");
     tag.SetValue("BoundMax", "x");
     Show(tag);
-    EXPECT_EQ(Captions().back(), "Ограничение максимального значения");
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(Captions().back(), "Чтение сразу после записи");
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("\"x\" не правильное значение ключа BoundMax"), std::string::npos)
+        << notifier.messages[0];
 }
 
 }  // namespace

@@ -120,6 +120,14 @@ TEST_F(GridTest, CategoryRowsInOrderOfFirstUseBoldAndWithoutEditors) {
     const QModelIndex b = grid->model()->index(0, 0, {});
     EXPECT_TRUE(b.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(grid->isExpanded(b));
+    // A larger font given afterwards, as the window gives its grid font,
+    // keeps the widest caption whole.
+    const std::string wide = "Разрешение выполнения скрипта перед записью";
+    SetStringField(fields, fields.Fields.size(), "C", wide, "v");
+    grid->RefreshFields();
+    grid->setFont(QFont(grid->font().family(), 20));
+    EXPECT_GE(grid->columnWidth(0),
+              TVirtualPropertyTree::kGutter + QFontMetrics(grid->font()).horizontalAdvance(QString::fromStdString(wide)));
     grid->setCurrentIndex(b);
     EXPECT_TRUE(VisibleEditors().empty());
 

@@ -231,7 +231,7 @@ TEST_F(NameDialogsTest, GroupsAndSubdevicesStopAtTheLastLevelTheServerBuilds) {
     EXPECT_EQ(last->ChildCount(), 0u);
     const std::string under =
         " [может стоять только] [под устройством, подустройством или группой до уровня дерева] 13";
-    EXPECT_EQ(host.serverMessages, (std::vector<std::string>{"[группа]" + under, "[подустройство]" + under}));
+    EXPECT_EQ(host.serverMessages, (std::vector<std::string>{"[Группа]" + under, "[Подустройство]" + under}));
 }
 
 TEST_F(NameDialogsTest, AGroupNameOfBlanksFailsTheSiblingCheckAndTheDialogComesBackOnIt) {

@@ -263,23 +263,23 @@ TEST_F(PluginStructureAddTest, EachAddIsRefusedUnderAParentThatCannotHoldItsElem
     };
     const std::vector<Case> cases = {
         {"node under a tag", tag, [&] { return AddCommNodeForProtocol(context, host.tree, tag, "COM", "MODBUS"); },
-         "[коммуникационный узел] [может стоять только] [прямо под сервером]"},
+         "[Коммуникационный узел] [может стоять только] [прямо под сервером]"},
         {"node under a device", device,
          [&] { return AddCommNodeForProtocol(context, host.tree, device, "COM", "MODBUS"); },
-         "[коммуникационный узел] [может стоять только] [прямо под сервером]"},
+         "[Коммуникационный узел] [может стоять только] [прямо под сервером]"},
         {"device under the server", main, [&] { return AddPluginDevice(context, 0, host.tree, main) != nullptr; },
-         "[устройство] [может стоять только] [прямо под коммуникационным узлом]"},
-        {"group under the server", main, [&] { return AddGroupNode(context, main, nullptr); }, "[группа]" + under + "13"},
+         "[Устройство] [может стоять только] [прямо под коммуникационным узлом]"},
+        {"group under the server", main, [&] { return AddGroupNode(context, main, nullptr); }, "[Группа]" + under + "13"},
         {"plug-in group under a node", node,
          [&] { return AddPluginGroup(context, entry.get(), host.tree, node, node) != nullptr; },
-         "[группа]" + under + "13"},
+         "[Группа]" + under + "13"},
         {"subdevice under the server", main, [&] { return AddSubDeviceNode(context, host.tree, main) != nullptr; },
-         "[подустройство]" + under + "13"},
+         "[Подустройство]" + under + "13"},
         {"plug-in subdevice under a tag", tag,
          [&] { return AddPluginSubDeviceNode(context, "MODBUS", "METER", "S", entry.get(), host.tree, tag) != nullptr; },
-         "[подустройство]" + under + "13"},
+         "[Подустройство]" + under + "13"},
         {"tag under a node", node, [&] { return AddPluginSingleTag(context, "METER", "", "modbus", 0, host.tree, node); },
-         "[тег]" + under + "14"},
+         "[Тег]" + under + "14"},
     };
     for (const Case& c : cases) {
         host.serverMessages.clear();

@@ -120,4 +120,22 @@ TEST(SplitText, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(back, rows);
 }
 
+// Each record says which of its fields were quoted and the line it starts
+// on, whatever the line breaks inside quotes or between records.
+TEST(SplitRecords, TellTheirQuotingAndTheirFirstLine) {
+    const auto records =
+        SplitImportCsvRecords("a;\"b;c\";d\r\n\"two\r\nlines\";x\n\ny; \"z\" \rlast", ";");
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].fields, (Fields{"a", "b;c", "d"}));
+    EXPECT_EQ(records[0].quoted, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(records[1].fields, (Fields{"two\r\nlines", "x"}));
+    EXPECT_EQ(records[1].quoted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(records[3].fields, (Fields{"y", " \"z\" "}));
+    EXPECT_EQ(records[3].quoted, (std::vector<bool>{false, false}));
+    std::vector<size_t> lines;
+    for (const auto& record : records) lines.push_back(record.line);
+    EXPECT_EQ(lines, (std::vector<size_t>{1, 2, 4, 5, 6}));
+    EXPECT_EQ(ImportCsvQuoted("say \"hi\""), "\"say \"\"hi\"\"\"");
+}
+
 }  // namespace

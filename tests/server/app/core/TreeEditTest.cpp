@@ -133,7 +133,7 @@ TEST_F(TreeEdit, APasteOfSeveralCopiesIsRefusedByAnyOfThem) {
     w.Clipboard.SetList(std::move(copies));
     const std::string before = Json();
     PasteOn("G2");
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{"коммуникационный узел N1.D1.G2.G3.Inner может стоять только "
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"Коммуникационный узел N1.D1.G2.G3.Inner может стоять только "
                                                        "прямо под сервером"});
     EXPECT_EQ(Json(), before);
     EXPECT_FALSE(window->Modified.IsConfigModified());

@@ -3,12 +3,12 @@
 // socket towards the node's IPv4 address and port, keeps its connection
 // state (0 never opened, 1 closed, 2 connecting, 3 connected) and offers
 // the waits, sends and receives the node's transactions are made of. A few
-// operations take a socket of their own; the slave handler thread uses
-// those on its connections and touches nothing else of the object.
+// operations take a socket of their own and touch nothing of the object.
 //
 // Thread use: everything on the owned socket runs on the owner's node
-// thread; the owner's terminate flag is read from there too. No operation
-// logs or throws; failures are results.
+// thread; the owner's terminate flag is read from there too, and every
+// wait ends on the owner's termination. No operation logs or throws;
+// failures are results.
 #include <netinet/in.h>
 
 #include <cstdint>
@@ -84,9 +84,6 @@ public:
     static int WaitSocket(int socket, uint32_t seconds, bool forWrite, int stopFd = -1);
     static int SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds,
                        int stopFd = -1);
-    // Like ReceiveAvailable; 0 on an error or a closed peer, no reconnect.
-    static int ReceiveFromSocket(int socket, uint8_t* buffer, int size, uint32_t ms);
-    static int ReadClientRequest(int socket, uint8_t* buffer, int size, uint32_t charInterval);
 
     uint32_t ConnectTimeOut = 10;  // seconds
     TSocketState Socket;

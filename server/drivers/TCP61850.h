@@ -106,6 +106,12 @@ public:
     // "address:port" of a connection's own end, the node's texts when it
     // cannot be read.
     std::string LocalPeerText(int socket) const;
+    // A peer has as long to deliver one request as a connection may take
+    // to be made (TimeOutConnection, one second at least).
+    uint32_t RequestLimitMs() const;
+    // The line of a connection cut off because its request went on past
+    // that limit.
+    void ReportOverdueRequest(int socket);
 
     MBSOCKET ClientSocket;
     std::string LastErrorText;

@@ -31,6 +31,20 @@ constexpr int kBacklog = 10;
 constexpr uint32_t kServerPauseMs = 100;
 constexpr uint32_t kReceiveTimeOutMs = 2125;
 
+std::string AddressPortText(const sockaddr_in& address) {
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+// "address:port" of a connection's far end, "?" when it cannot be read.
+std::string RemotePeerText(int socket) {
+    sockaddr_in remote{};
+    socklen_t length = sizeof remote;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &length) != 0) return "?";
+    return AddressPortText(remote);
+}
+
 bool SetIntOption(int socket, int level, int name, int value) {
     return ::setsockopt(socket, level, name, &value, sizeof value) == 0;
 }
@@ -206,9 +220,18 @@ std::string TCP61850::LocalPeerText(int socket) const {
     socklen_t length = sizeof local;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return addressText_ + ":" + portText_;
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(local.sin_port));
+    return AddressPortText(local);
+}
+
+uint32_t TCP61850::RequestLimitMs() const {
+    return std::max(ClientSocket.ConnectTimeOut, 1u) * 1000;
+}
+
+void TCP61850::ReportOverdueRequest(int socket) {
+    char text[200];
+    std::snprintf(text, sizeof text, "Запрос от %s не завершился за %u мс, соединение закрыто",
+                  RemotePeerText(socket).c_str(), unsigned(RequestLimitMs()));
+    LogNodeMessage(Level::Warning, text, Node->NameInTree, Node);
 }
 
 int TCP61850::ServerTransaction(const uint8_t* request, int requestLength, uint8_t* answer,

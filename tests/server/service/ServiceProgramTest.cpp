@@ -493,6 +493,40 @@ TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsThePro
     EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
 }
 
+// Pings a loopback address that never answers for 30 s (see below).
+constexpr const char* kPingingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() server.Message('ping begins'); local failed = others.Ping('127.0.0.1', 30000);"
+    " server.Message('ping ends ', failed) end\r\n"
+    "function OnClose() end\r\n";
+
+// The run in a network namespace of the test's own, with only a loopback
+// that ignores echo requests: the ping waits and nothing leaves the machine.
+TEST_F(ServiceProgram, SigtermEndsTheRunAtOnceWhileAScriptPingsAHostThatNeverAnswers) {
+    StartConfiguration(CountingProject({"LogScript=true"}, {}, kPingingScript));
+    win::ProcessStart start = Start({"NO"});
+    start.arguments = {"unshare", "-rn", "/bin/sh", "-c",
+                       "/usr/sbin/ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && "
+                       "exec \"$0\" NO",
+                       start.program};
+    start.program = "/usr/bin/unshare";
+    win::TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("ping begins") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(ServerLog().find("ping ends"), std::string::npos) << "the ping did not wait: " << ServerLog();
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(40000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_EQ(ServerLog().find("не завершился за отведенное время"), std::string::npos) << ServerLog();
+}
+
 // What clients are served and what they may write.
 
 using app::testing::TElement;

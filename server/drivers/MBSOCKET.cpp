@@ -105,14 +105,19 @@ int MBSOCKET::OpenTcp() {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     Socket.State = Closed;
     Socket.StartTime = MsOfDay();
-    if (socket < 0) return Closed;
+    if (socket < 0) {
+        NoteConnectFailure(errno);
+        return Closed;
+    }
     Socket.Socket = socket;
     SetNonBlocking(socket, true);
     Socket.Opened = true;
     const int connected =
         ::connect(socket, reinterpret_cast<const sockaddr*>(&RemoteAddress), sizeof RemoteAddress);
-    // A refusal known at once waits out the connect time-out like a late one.
+    // A refusal known at once is reported at once, but waits out the
+    // connect time-out like a late one, so attempts come no faster.
     Socket.ConnectFailed = connected != 0 && errno != EINPROGRESS;
+    if (Socket.ConnectFailed) NoteConnectFailure(errno);
     AttemptStarted = true;
     Socket.State = Connecting;
     return Connecting;
@@ -190,13 +195,26 @@ int MBSOCKET::PollConnecting() {
             }
             // SO_ERROR is cleared by reading it: remember the refusal.
             Socket.ConnectFailed = true;
+            NoteConnectFailure(error != 0 ? error : errno);
         }
     }
     if (GetElapsedMs(Socket.StartTime, MsOfDay()) > ConnectTimeOut * 1000) return GiveUpConnect();
     return Connecting;
 }
 
+void MBSOCKET::NoteConnectFailure(int error) {
+    connectError_ = error;
+    failureNoted_ = true;
+}
+
+int MBSOCKET::TakeConnectFailure() {
+    if (!failureNoted_) return 0;
+    failureNoted_ = false;
+    return connectError_;
+}
+
 int MBSOCKET::GiveUpConnect() {
+    if (!Socket.ConnectFailed) NoteConnectFailure(ETIMEDOUT);
     SetNonBlocking(Socket.Socket, false);
     CloseTcp();
     return Closed;

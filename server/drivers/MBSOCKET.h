@@ -57,6 +57,10 @@ public:
     int PollTcpState();
     int PollUdpState();
     int GetSocket() const { return Socket.Socket; }
+    // The system's error of a connect that failed since the last call
+    // (refused, unreachable, ETIMEDOUT when the time-out ended it, or the
+    // socket's creation), taken once; 0 when none failed.
+    int TakeConnectFailure();
     bool IsOwnerTerminated() const;
 
     int SendTcp(const uint8_t* data, int length);
@@ -96,9 +100,12 @@ private:
     int PollConnected();
     // Closes after a failed or timed-out connect.
     int GiveUpConnect();
+    void NoteConnectFailure(int error);
 
     const TCommands* owner_ = nullptr;
     int stopFd_ = -1;  // the owner's termination descriptor
+    int connectError_ = 0;
+    bool failureNoted_ = false;
 };
 
 // The end-marker test: the last bytes of the received ones equal the

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "core/Commands.h"
+#include "core/PeerFaultReporter.h"
 #include "drivers/MBSOCKET.h"
 #include "win/Sync.h"
 
@@ -131,7 +132,12 @@ private:
     int ReceiveAnswer(uint8_t* answer, int size, const std::string& endMarker);
     void TraceTransfer(const char* direction, const uint8_t* bytes, int count, int hexLimit);
     int PollClient();
-    void LogConnection(const char* level, const char* catalogueText);
+    // A TCP poll that reports a connect failing, when it fails.
+    int PollTcpReporting();
+    // The connection line of the catalogue text with address and port, and
+    // the system's reason for an error.
+    void LogConnection(const char* level, const char* catalogueText, int error = 0);
+    void LogConnected();
     void Pause(uint32_t ms);
 
     void CreateServerSocketLogged();
@@ -155,6 +161,10 @@ private:
     TBaseDevice* currentDevice_ = nullptr;
     uint32_t lastAnswerTick_ = 0;
     TSockInfoServer serverInfo_;
+    // Connection lines, one run per kind and host: attempts and
+    // connections made (inf), failures and losses (err).
+    TPeerFaultReporter connectionNotes_;
+    TPeerFaultReporter connectionFaults_;
 };
 
 // The handler loops, started by StartServer.

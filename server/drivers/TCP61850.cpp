@@ -39,7 +39,9 @@ TCP61850::TCP61850(TCoreContext& context, int index, TCommNode* node, ITransferT
       lastAnswerTick_(MsOfDay()),
       connectionNotes_([this](const std::string& text) { LogNodeMessage(Level::Info, text, Node->NameInTree, Node); }),
       connectionFaults_(
-          [this](const std::string& text) { LogNodeMessage(Level::Error, text, Node->NameInTree, Node); }) {
+          [this](const std::string& text) { LogNodeMessage(Level::Error, text, Node->NameInTree, Node); }),
+      serverFaults_(
+          [this](const std::string& text) { LogNodeMessage(Level::Warning, text, Node->NameInTree, Node); }) {
     serverInfo_.Owner = this;
     ClientSocket.SetOwner(this);
     ClientSocket.SetTimeOut(uint32_t(std::max(node->TimeOutConnection, 0)));

@@ -110,9 +110,11 @@ public:
     // A peer has as long to deliver one request as a connection may take
     // to be made (TimeOutConnection, one second at least).
     uint32_t RequestLimitMs() const;
-    // The line of a connection cut off because its request went on past
-    // that limit.
+    // The lines of a connection cut off because its request went on past
+    // that limit, and of one closed at once because all slots are used;
+    // one run per kind and host. From the handler thread.
     void ReportOverdueRequest(int socket);
+    void ReportRefusedConnection(int socket);
 
     MBSOCKET ClientSocket;
     std::string LastErrorText;
@@ -165,6 +167,8 @@ private:
     // connections made (inf), failures and losses (err).
     TPeerFaultReporter connectionNotes_;
     TPeerFaultReporter connectionFaults_;
+    // The server-mode handler's peer lines (warn).
+    TPeerFaultReporter serverFaults_;
 };
 
 // The handler loops, started by StartServer.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,12 +38,14 @@ std::string AddressPortText(const sockaddr_in& address) {
     return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
-// "address:port" of a connection's far end, "?" when it cannot be read.
-std::string RemotePeerText(int socket) {
+// A connection's far end: its host, and "host:port" for the line ("?" for
+// both when it cannot be read).
+std::pair<std::string, std::string> RemotePeer(int socket) {
     sockaddr_in remote{};
     socklen_t length = sizeof remote;
-    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &length) != 0) return "?";
-    return AddressPortText(remote);
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &length) != 0) return {"?", "?"};
+    const std::string both = AddressPortText(remote);
+    return {both.substr(0, both.rfind(':')), both};
 }
 
 bool SetIntOption(int socket, int level, int name, int value) {
@@ -120,7 +123,7 @@ bool TCP61850::BindServerSocket(int socket, bool logFailures) {
         ::bind(socket, reinterpret_cast<const sockaddr*>(&bindAddress_), sizeof bindAddress_) == 0 &&
         (udp_ || ::listen(socket, kBacklog) == 0);
     if (bound) return true;
-    if (logFailures) LogServerFailure(WinsockErrorText());
+    if (logFailures) LogServerFailure(WinsockErrorText() + " (" + AddressPortText(bindAddress_) + ")");
     return false;
 }
 
@@ -165,6 +168,7 @@ void TCP61850::StopHandler() {
     if (serverInfo_.StopEvent) serverInfo_.StopEvent->Set();
     if (serverInfo_.Handler.joinable()) serverInfo_.Handler.join();
     serverInfo_.StopEvent.reset();
+    serverFaults_.EndAll();
 }
 
 void TCP61850::CloseServerSocket() {
@@ -228,10 +232,19 @@ uint32_t TCP61850::RequestLimitMs() const {
 }
 
 void TCP61850::ReportOverdueRequest(int socket) {
+    const auto [host, peer] = RemotePeer(socket);
     char text[200];
     std::snprintf(text, sizeof text, "Запрос от %s не завершился за %u мс, соединение закрыто",
-                  RemotePeerText(socket).c_str(), unsigned(RequestLimitMs()));
-    LogNodeMessage(Level::Warning, text, Node->NameInTree, Node);
+                  peer.c_str(), unsigned(RequestLimitMs()));
+    serverFaults_.Report("overdue request", host, text);
+}
+
+void TCP61850::ReportRefusedConnection(int socket) {
+    const auto [host, peer] = RemotePeer(socket);
+    char text[200];
+    std::snprintf(text, sizeof text, "Соединение с %s закрыто: открыто %d соединений", peer.c_str(),
+                  kMaxConnections);
+    serverFaults_.Report("connection refused", host, text);
 }
 
 int TCP61850::ServerTransaction(const uint8_t* request, int requestLength, uint8_t* answer,

@@ -139,6 +139,7 @@ private:
         if (socket < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED;
         TConnection* free = Find(-1);
         if (!free) {
+            thread_.ReportRefusedConnection(socket);
             ::close(socket);
             return true;
         }

@@ -175,6 +175,17 @@ TEST_F(TcpSlaveModeTest, SixtyFifthConnectionIsClosedAtOnceAndAll64AreServed) {
     EXPECT_EQ(PeerCount(), TCP61850::kMaxConnections);
     const int extra = ConnectTo(port);
     EXPECT_TRUE(ClosedByPeer(extra, 2000));
+    const int another = ConnectTo(port);
+    EXPECT_TRUE(ClosedByPeer(another, 2000));
+    ::close(another);
+    // One line for the host, the second refusal counted.
+    const std::vector<std::string> lines = messages.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("warn: Соединение с 127.0.0.1:", 0) == 0 &&
+                                       line.find(" закрыто: открыто 64 соединений") != std::string::npos;
+                            }),
+              1);
     SendText(masters.back(), "last");
     EXPECT_EQ(Receive(masters.back()), "tsal");
     SendText(masters.front(), "first");
@@ -308,6 +319,17 @@ TEST_F(TcpSlaveModeTest, SwitchingTheNodeOffAndOnMakesANewServer) {
     SendText(master, "on");
     EXPECT_EQ(Receive(master), "no");
     ::close(master);
+}
+
+TEST_F(TcpSlaveModeTest, APortTakenIsAnErrorWithThePortAndTheReason) {
+    TLoopbackSocket taken(SOCK_STREAM);
+    port = taken.Port();
+    MakeNode("TCPIP", port, true);
+    AddDevice();
+    Start();
+    const std::string failed =
+        "err: Разрешается одно использование адреса сокета (127.0.0.1:" + std::to_string(port) + ")";
+    EXPECT_TRUE(WaitFor([&] { return HasLine(failed); }, 3000)) << ::testing::PrintToString(messages.Lines());
 }
 
 TEST_F(TcpSlaveModeTest, UdpMasterGetsItsAnswerFromTheDevicePlugin) {

@@ -1039,8 +1039,10 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     const std::string log = ServerLog();
     EXPECT_EQ(Occurrences(log, dropped), 2u) << log;
     EXPECT_EQ(Occurrences(log, " oldest ASDUs dropped"), 1u) << log;
-    // Counted for the master's connection: its address and port.
-    const std::string countLine = dropped + " from 127.0.0.1:" + std::to_string(master ? master->localPort() : 0) + ": ";
+    // Counted for the master's host; the first line names its port.
+    EXPECT_NE(log.find("connection 127.0.0.1:" + std::to_string(master ? master->localPort() : 0) + ": " + dropped),
+              std::string::npos) << log;
+    const std::string countLine = dropped + " from 127.0.0.1: ";
     const size_t count = log.find(countLine);
     ASSERT_NE(count, std::string::npos) << log;
     // Two seconds more of a flood: many more overflows.

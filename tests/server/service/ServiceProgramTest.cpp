@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -551,6 +552,47 @@ TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsThePro
     const size_t ending = log.find("Завершение работы ");
     ASSERT_NE(ending, std::string::npos) << log;
     EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
+}
+
+// A peer of a server-mode TCPIP node that sends one byte every 12 ms, never
+// pausing for the node's character interval of 20 ms: SIGTERM still ends
+// the run at once, and no thread is left behind.
+TEST_F(ServiceProgram, SigtermEndsTheRunAtOnceWhileAPeerTricklesIntoAServerNode) {
+    const int port = iec104::test::freeTcpPort();
+    app::testing::TElement project = CountingProject();
+    app::testing::TElement& node = project.children.at(0);
+    node.lines = {"Category=Bus", "NameInTree=T", "Level=1", "TypeNode=TCPIP", "Enabled=true",
+                  "ConnectOfSlave=true", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(port),
+                  "CharacterInterval=20"};
+    StartConfiguration(project);
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    win::TUniqueFd peer;
+    ASSERT_TRUE(WaitFor([&] {
+        peer.Reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        return connect(peer.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }, 30s)) << ServerLog() << Err();
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        while (trickling && send(peer.Get(), "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(12ms);
+    });
+    std::this_thread::sleep_for(1500ms);
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(40000);
+    if (!exit) process.Terminate();
+    trickling = false;
+    trickle.join();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+    EXPECT_EQ(exit->code, 0) << Err();
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("серверное соединение 127.0.0.1 " + std::to_string(port)), std::string::npos) << log;
+    EXPECT_EQ(log.find("не завершился за отведенное время"), std::string::npos) << log;
 }
 
 // Pings a loopback address that never answers for 30 s (see below).

@@ -78,6 +78,14 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
 // A listener on every address of the port that takes one connection, closes
 // it and lets the port go: a server that does not answer, once.
 class TOneRefusal {
@@ -157,6 +165,15 @@ protected:
         const auto exit = process.Wait(timeoutMs);
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
+    }
+    // A run of the counting project that serves Counter over IEC 104 on a
+    // free port; the port.
+    int StartIEC104Run(win::TProcess& process) {
+        const int iecPort = iec104::test::freeTcpPort();
+        StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                           {"IEC104_Connect=true", "IEC104_Address=1"}));
+        EXPECT_EQ(process.Start(Start({"NO"})), 0);
+        return iecPort;
     }
     std::string Out() const { return ReadWholeFile(root / "out.txt"); }
     std::string Err() const { return ReadWholeFile(root / "err.txt"); }
@@ -352,18 +369,13 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     EXPECT_EQ(exit->code, 0) << Err();
 }
 
-// Masters of one host are told apart by their ports: each opening has its
-// line. The connections past the ten the slave takes are refused; the run
-// of refusals from the host is counted, and the count comes before the end
-// of the run in Server.log, as every line of the slave's stop does.
 // The lines of one host are one run per kind, named by the first
-// connection's port, with the count of the others before the end.
+// connection's port. The connections past the ten the slave takes are
+// refused; every count comes before the end of the run in Server.log, as
+// every line of the slave's stop does.
 TEST_F(ServiceProgram, TheMastersOfOneHostAreOneLineOfEachKindAndTheirCountsComeBeforeTheEnd) {
-    const int iecPort = iec104::test::freeTcpPort();
-    StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
-                                       {"IEC104_Connect=true", "IEC104_Address=1"}));
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    const int iecPort = StartIEC104Run(process);
     std::vector<std::unique_ptr<iec104::test::TestMaster>> masters;
     const auto connect = [&] {
         try {
@@ -404,18 +416,12 @@ TEST_F(ServiceProgram, TheMastersOfOneHostAreOneLineOfEachKindAndTheirCountsCome
 // A master that connects and closes in a loop from one host: a handful of
 // lines, not one per connection, and the log keeps its earlier lines.
 TEST_F(ServiceProgram, FiveHundredConnectsAndClosesOfOneHostAddAHandfulOfLines) {
-    const int iecPort = iec104::test::freeTcpPort();
-    StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
-                                       {"IEC104_Connect=true", "IEC104_Address=1"}));
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    const int iecPort = StartIEC104Run(process);
     const std::string listening = "IEC 104 Server listens on 0.0.0.0:" + std::to_string(iecPort);
     ASSERT_TRUE(WaitFor([&] { return ServerLog().find(listening) != std::string::npos; }, 30s)) << ServerLog();
     const size_t before = Occurrences(ServerLog(), "127.0.0.1");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(iecPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = LoopbackAddress(iecPort);
     // Each master closes and waits for the slave's close, so the loop goes
     // at the slave's pace and never fills the listener's backlog.
     for (int i = 0; i < 500; ++i) {
@@ -567,10 +573,7 @@ TEST_F(ServiceProgram, SigtermEndsTheRunAtOnceWhileAPeerTricklesIntoAServerNode)
     StartConfiguration(project);
     win::TProcess process;
     ASSERT_EQ(process.Start(Start({"NO"})), 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = LoopbackAddress(port);
     win::TUniqueFd peer;
     ASSERT_TRUE(WaitFor([&] {
         peer.Reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));

@@ -49,9 +49,10 @@ void TCP61850::LogConnection(const char* level, const char* catalogueText, int e
     reporter.Report(catalogueText, addressText_, text);
 }
 
-// The attempts and failures before it are over: their counts are logged.
+// The failures before it are over: their counts are logged. Attempts and
+// connections run on, so that a device that keeps dropping the connection
+// gives one line of each in its minute.
 void TCP61850::LogConnected() {
-    connectionNotes_.End(kAttempt, addressText_);
     connectionFaults_.End(kFailed, addressText_);
     connectionFaults_.End(kBroken, addressText_);
     LogConnection(Level::Info, kConnected);

@@ -72,6 +72,9 @@ TEST_F(TcpClientModeTest, PollsReconnectsAfterThePeerClosesAndWhenThePeerComesBa
     const size_t before = Results().size();
     ASSERT_TRUE(WaitFor([&] { return server.Accepted() >= 2 && AllResultsPositiveSince(before, 2); },
                         3000));
+    // The reconnect within the minute is counted, not told again.
+    EXPECT_EQ(CountOf("inf: Попытка соединения " + Peer(server.Port())), 1);
+    EXPECT_EQ(CountOf("inf: Соединение установлено " + Peer(server.Port())), 1);
 
     server.Stop();
     ASSERT_TRUE(WaitFor([&] { return Quality(device) == 0; }, 4000));

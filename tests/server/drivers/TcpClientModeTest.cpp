@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AnsweringServer.h"
+#include "LoopbackPeers.h"
 #include "TcpNodeFixture.h"
 #include "core/CommNode.h"
 
@@ -56,6 +57,31 @@ TEST_F(TcpClientModeTest, AGoneDeviceGivesOneLineOfEachKindWithItsReasonAndItsCo
     }
     EXPECT_EQ(Quality(device), kQualityNeverRead);
     EXPECT_TRUE(Results().empty());
+}
+
+// A listener whose queue is full drops the connect: it fails at the
+// connect time-out, and the line says so.
+TEST_F(TcpClientModeTest, AConnectThatGetsNoAnswerIsReportedAtTheTimeOutWithItsReason) {
+    TLoopbackSocket listener(SOCK_STREAM, false);
+    ASSERT_EQ(::listen(listener.Fd(), 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 3; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const sockaddr_in address = LoopbackAddress(listener.Port());
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        queued.push_back(fd);
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    MakeNode("TCPIP", listener.Port());
+    AddDevice();
+    Start();
+    const std::string attempt = "inf: Попытка соединения " + Peer(listener.Port());
+    const std::string failed = "err: ошибка установления соединения " + Peer(listener.Port()) +
+                               "(Соединение не установлено (нет отклика))";
+    ASSERT_TRUE(WaitFor([&] { return CountOf(failed) == 1; }, 3000)) << ::testing::PrintToString(messages.Lines());
+    EXPECT_GE(messages.TimesOf(failed).front() - messages.TimesOf(attempt).front(), milliseconds(950));
+    Stop();
+    for (int fd : queued) ::close(fd);
 }
 
 TEST_F(TcpClientModeTest, PollsReconnectsAfterThePeerClosesAndWhenThePeerComesBack) {

@@ -30,6 +30,7 @@ struct sCS104_Slave {
     iec104::FileDescriptor listenFd;
     iec104::WakeSignal wake;
     std::atomic<bool> isRunning{false};
+    std::string startError;
     std::atomic<bool> stopping{false};
     std::thread listener;
 
@@ -48,12 +49,9 @@ struct sCS104_Slave {
 void sCS104_Slave::start() {
     if (isRunning) return;
     running = settings;
-    std::string error;
-    listenFd = iec104::openListener(running.localAddress, running.localPort, error);
-    if (!listenFd.valid()) {
-        running.logger.log(error);
-        return;
-    }
+    startError.clear();
+    listenFd = iec104::openListener(running.localAddress, running.localPort, startError);
+    if (!listenFd.valid()) return;
     stopping = false;
     isRunning = true;
     listener = std::thread([this] { listen(); });
@@ -101,9 +99,10 @@ void sCS104_Slave::acceptOne() {
                              "connection from " + peer + " refused by the request handler");
         return;
     }
+    const std::string host = socket.peerAddress;
     auto connection =
         std::make_unique<MasterConnection>(std::move(socket), running, [this] { wake.signal(); });
-    running.logger.fault("connection opened", connection->name(), "connection " + connection->name() + " opened");
+    running.logger.fault("connection opened", host, "connection " + connection->name() + " opened");
     // Listed before it runs, so data enqueued once it is open reaches it.
     std::lock_guard lock(connectionsMutex);
     connections.push_back(std::move(connection));
@@ -218,5 +217,7 @@ void CS104_Slave_setFaultHandler(CS104_Slave self, CS104_FaultHandler handler, v
 void CS104_Slave_start(CS104_Slave self) { self->start(); }
 
 bool CS104_Slave_isRunning(CS104_Slave self) { return self->isRunning; }
+
+const char* CS104_Slave_getStartError(CS104_Slave self) { return self->startError.c_str(); }
 
 void CS104_Slave_enqueueASDU(CS104_Slave self, CS101_ASDU asdu) { self->enqueue(*asdu); }

@@ -86,9 +86,13 @@ void CS104_Slave_setConnectionEventHandler(CS104_Slave self, CS104_ConnectionEve
 void CS104_Slave_setLogHandler(CS104_Slave self, CS104_LogHandler handler, void* parameter);
 void CS104_Slave_setFaultHandler(CS104_Slave self, CS104_FaultHandler handler, void* parameter);
 
-// Listens and returns; CS104_Slave_isRunning tells whether that worked.
+// Listens and returns; CS104_Slave_isRunning tells whether that worked,
+// and CS104_Slave_getStartError why not (the address and port and the
+// system's reason; "" after a start that worked). The text belongs to the
+// slave and stays valid until the next start or its destruction.
 void CS104_Slave_start(CS104_Slave self);
 bool CS104_Slave_isRunning(CS104_Slave self);
+const char* CS104_Slave_getStartError(CS104_Slave self);
 
 // Queues the ASDU for every open connection (sent after STARTDT). Never
 // blocks: a full queue drops its oldest ASDU and the drop is logged.

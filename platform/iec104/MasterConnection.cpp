@@ -33,6 +33,7 @@ MasterConnection::MasterConnection(AcceptedSocket socket, const SlaveSettings& s
     : settings_(settings),
       fd_(std::move(socket.fd)),
       name_(peerName(socket)),
+      host_(socket.peerAddress),
       onEnded_(std::move(onEnded)),
       queues_(settings.lowQueueSize, settings.highQueueSize),
       session_(settings.apci, steadyMs()) {}
@@ -66,7 +67,7 @@ bool MasterConnection::send(const sCS101_ASDU& asdu) {
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     encodeAsdu(asdu, *bytes);
     if (!queues_.pushHigh(std::move(bytes), std::chrono::seconds(settings_.apci.t1))) {
-        settings_.logger.fault("ASDU not sent", name_,
+        settings_.logger.fault("ASDU not sent", host_,
                                "connection " + name_ + ": ASDU of type " + std::to_string(asdu.typeId) +
                                    " not sent: connection closed or no room within t1");
         return false;
@@ -77,7 +78,7 @@ bool MasterConnection::send(const sCS101_ASDU& asdu) {
 
 void MasterConnection::runIo() {
     const std::string reason = ioLoop();
-    settings_.logger.fault("connection closed", name_, "connection " + name_ + " closed: " + reason);
+    settings_.logger.fault("connection closed", host_, "connection " + name_ + " closed: " + reason);
     logDrops();
     ::shutdown(fd_.get(), SHUT_RDWR);
     fd_.reset();
@@ -185,7 +186,7 @@ bool MasterConnection::flush() {
 
 void MasterConnection::logDrops() {
     if (const uint64_t dropped = queues_.takeDropped(); dropped > 0)
-        settings_.logger.fault("spontaneous queue full", name_,
+        settings_.logger.fault("spontaneous queue full", host_,
                                "connection " + name_ + ": spontaneous queue full, " + std::to_string(dropped) +
                                    " oldest ASDUs dropped");
 }

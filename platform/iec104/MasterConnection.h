@@ -65,8 +65,10 @@ private:
 
     const SlaveSettings& settings_;
     FileDescriptor fd_;
-    // Address and port: the peer of the connection's log lines.
+    // Address and port: the peer named in the connection's log lines.
     const std::string name_;
+    // Address alone: repeated lines are counted per host, whatever the port.
+    const std::string host_;
     std::function<void()> onEnded_;
     SendQueues queues_;
     WakeSignal wake_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/SignalStack.h"
+#include "win/StopWait.h"
 
 namespace win {
 
@@ -49,6 +50,7 @@ int TThread::TerminationFd() const {
 
 void TThread::Run() {
     TSignalStack signalStack;
+    const TStopScope stopScope(TerminationFd());
     tid_ = int(syscall(SYS_gettid));
     ApplyPriority();
     try {

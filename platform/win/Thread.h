@@ -31,7 +31,8 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_.load(); }
     // A descriptor that is readable from Terminate on, so that a wait on
-    // descriptors (poll) ends on termination too. Made at the first call;
+    // descriptors ends on termination too; it is the thread's stop
+    // descriptor for the waits of win/StopWait.h. Made at the first call;
     // it belongs to the thread object.
     int TerminationFd() const;
     bool Started() const { return started_.load(); }

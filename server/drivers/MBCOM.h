@@ -127,6 +127,7 @@ private:
 
     void SlaveThreadBody();
     void StopSlaveThread();
+    bool RequestGoesOn();
     bool DropRestOfRequest();
     bool SlaveStopping() const;
     void Drain(bool stopAtZero = false);

@@ -7,12 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include "core/Commands.h"
 #include "core/NodeTimeText.h"
 #include "drivers/SocketBasics.h"
 #include "win/DottedAddress.h"
+#include "win/StopWait.h"
 
 namespace qrv::drivers {
 namespace {
@@ -23,32 +23,18 @@ constexpr uint32_t kUdpSliceMs = 100;
 constexpr int kPeekSize = 1023;
 constexpr int kDiscardSize = 1024;
 
-enum class TPoll { Ready, TimedOut, Stopped, Failed };
-
-// Waits for the events on the socket, or for the stop descriptor (the
-// owner's termination; -1 for none) to turn readable.
-TPoll PollFor(int socket, short events, int timeoutMs, int stopFd) {
-    pollfd entries[2] = {{socket, events, 0}, {stopFd, POLLIN, 0}};
-    const int ready = ::poll(entries, 2, timeoutMs);
-    if (ready < 0) return TPoll::Failed;
-    if (entries[1].revents != 0) return TPoll::Stopped;
-    return ready == 0 ? TPoll::TimedOut : TPoll::Ready;
-}
-
-// Sleeps; true when the stop descriptor ended the sleep.
-bool PauseUnlessStopped(uint32_t ms, int stopFd) {
-    pollfd entry{stopFd, POLLIN, 0};
-    return ::poll(&entry, 1, int(ms)) > 0;
-}
+using win::PauseUnlessStopped;
+using win::TWaitEnd;
+using win::WaitForDescriptor;
 
 // The slice rule of the reads: 10 ms waits for the socket, each empty one
 // followed by a 1 ms pause, until `ms` have passed since `start`.
-TPoll WaitReadableSince(int socket, uint32_t start, uint32_t ms, int stopFd) {
+TWaitEnd WaitReadableSince(int socket, uint32_t start, uint32_t ms, int stopFd) {
     for (;;) {
-        const TPoll polled = PollFor(socket, POLLIN, int(kReadSliceMs), stopFd);
-        if (polled != TPoll::TimedOut) return polled;
-        if (PauseUnlessStopped(1, stopFd)) return TPoll::Stopped;
-        if (GetElapsedMs(start, MsOfDay()) >= ms) return TPoll::TimedOut;
+        const TWaitEnd polled = WaitForDescriptor(socket, POLLIN, int(kReadSliceMs), stopFd);
+        if (polled != TWaitEnd::TimedOut) return polled;
+        if (PauseUnlessStopped(1, stopFd)) return TWaitEnd::Stopped;
+        if (GetElapsedMs(start, MsOfDay()) >= ms) return TWaitEnd::TimedOut;
     }
 }
 
@@ -59,9 +45,9 @@ int ReadForAtLeast(int socket, uint8_t* buffer, int size, uint32_t ms, bool& fai
     int count = 0;
     failed = false;
     while (count < size) {
-        const TPoll polled = WaitReadableSince(socket, start, ms, stopFd);
-        failed = polled == TPoll::Failed;
-        if (polled != TPoll::Ready) break;
+        const TWaitEnd polled = WaitReadableSince(socket, start, ms, stopFd);
+        failed = polled == TWaitEnd::Failed;
+        if (polled != TWaitEnd::Ready) break;
         const ssize_t got = ::recv(socket, buffer + count, size_t(size - count), 0);
         failed = got <= 0;
         if (failed) break;
@@ -128,14 +114,19 @@ int MBSOCKET::OpenTcp() {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     Socket.State = Closed;
     Socket.StartTime = MsOfDay();
-    if (socket < 0) return Closed;
+    if (socket < 0) {
+        NoteConnectFailure(errno);
+        return Closed;
+    }
     Socket.Socket = socket;
     SetNonBlocking(socket, true);
     Socket.Opened = true;
     const int connected =
         ::connect(socket, reinterpret_cast<const sockaddr*>(&RemoteAddress), sizeof RemoteAddress);
-    // A refusal known at once waits out the connect time-out like a late one.
+    // A refusal known at once is reported at once, but waits out the
+    // connect time-out like a late one, so attempts come no faster.
     Socket.ConnectFailed = connected != 0 && errno != EINPROGRESS;
+    if (Socket.ConnectFailed) NoteConnectFailure(errno);
     AttemptStarted = true;
     Socket.State = Connecting;
     return Connecting;
@@ -201,9 +192,9 @@ int MBSOCKET::PollConnecting() {
     if (Socket.ConnectFailed) {
         PauseUnlessStopped(kConnectSliceMs, stopFd_);
     } else {
-        const TPoll polled = PollFor(Socket.Socket, POLLOUT, int(kConnectSliceMs), stopFd_);
-        if (polled == TPoll::Failed) return ReconnectTcp();
-        if (polled == TPoll::Ready) {
+        const TWaitEnd polled = WaitForDescriptor(Socket.Socket, POLLOUT, int(kConnectSliceMs), stopFd_);
+        if (polled == TWaitEnd::Failed) return ReconnectTcp();
+        if (polled == TWaitEnd::Ready) {
             int error = 0;
             socklen_t length = sizeof error;
             if (::getsockopt(Socket.Socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
@@ -213,13 +204,26 @@ int MBSOCKET::PollConnecting() {
             }
             // SO_ERROR is cleared by reading it: remember the refusal.
             Socket.ConnectFailed = true;
+            NoteConnectFailure(error != 0 ? error : errno);
         }
     }
     if (GetElapsedMs(Socket.StartTime, MsOfDay()) > ConnectTimeOut * 1000) return GiveUpConnect();
     return Connecting;
 }
 
+void MBSOCKET::NoteConnectFailure(int error) {
+    connectError_ = error;
+    failureNoted_ = true;
+}
+
+int MBSOCKET::TakeConnectFailure() {
+    if (!failureNoted_) return 0;
+    failureNoted_ = false;
+    return connectError_;
+}
+
 int MBSOCKET::GiveUpConnect() {
+    if (!Socket.ConnectFailed) NoteConnectFailure(ETIMEDOUT);
     SetNonBlocking(Socket.Socket, false);
     CloseTcp();
     return Closed;
@@ -263,12 +267,10 @@ int MBSOCKET::DrainUdp() {
 }
 
 int MBSOCKET::PeekReadable(uint32_t seconds, uint32_t microseconds) {
-    pollfd entries[2] = {{Socket.Socket, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-    const timespec limit{time_t(seconds + microseconds / 1000000),
-                         long(microseconds % 1000000) * 1000L};
-    const int ready = ::ppoll(entries, 2, &limit, nullptr);
-    if (ready < 0) return -1;
-    if (ready == 0 || entries[1].revents != 0) return 0;
+    const int ms = int(seconds * 1000 + (microseconds + 999) / 1000);
+    const TWaitEnd polled = WaitForDescriptor(Socket.Socket, POLLIN, ms, stopFd_);
+    if (polled == TWaitEnd::Failed) return -1;
+    if (polled != TWaitEnd::Ready) return 0;
     uint8_t peek[kPeekSize];
     const ssize_t waiting = ::recv(Socket.Socket, peek, sizeof peek, MSG_PEEK | MSG_DONTWAIT);
     return waiting > 0 ? int(waiting) : -1;
@@ -290,10 +292,10 @@ int MBSOCKET::ReceiveTcpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut
         }
         count += taken;
         if (taken > 0) continue;
-        const TPoll polled = WaitReadableSince(Socket.Socket, MsOfDay(),
+        const TWaitEnd polled = WaitReadableSince(Socket.Socket, MsOfDay(),
                                                count == 0 ? answerTimeOut : charInterval, stopFd_);
-        if (polled == TPoll::Failed) ReconnectTcp();
-        if (polled != TPoll::Ready) break;
+        if (polled == TWaitEnd::Failed) ReconnectTcp();
+        if (polled != TWaitEnd::Ready) break;
     }
     return count;
 }
@@ -306,10 +308,10 @@ int MBSOCKET::ReceiveUdp(uint8_t* buffer, int size, uint32_t timeOut) {
     int last = -1;
     for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
         if (IsOwnerTerminated()) return 0;
-        const TPoll polled = PollFor(Socket.Socket, POLLIN, int(wait), stopFd_);
-        if (polled == TPoll::Stopped) return 0;
+        const TWaitEnd polled = WaitForDescriptor(Socket.Socket, POLLIN, int(wait), stopFd_);
+        if (polled == TWaitEnd::Stopped) return 0;
         last = -1;
-        if (polled != TPoll::Ready) continue;
+        if (polled != TWaitEnd::Ready) continue;
         sockaddr_in sender{};
         socklen_t length = sizeof sender;
         const ssize_t got = ::recvfrom(Socket.Socket, buffer, size_t(size), MSG_DONTWAIT,
@@ -329,9 +331,9 @@ int MBSOCKET::ReceiveUdpAnswer(uint8_t* buffer, int size, uint32_t answerTimeOut
 }
 
 int MBSOCKET::WaitSocket(int socket, uint32_t seconds, bool forWrite, int stopFd) {
-    switch (PollFor(socket, forWrite ? POLLOUT : POLLIN, int(seconds * 1000), stopFd)) {
-        case TPoll::Ready: return 1;
-        case TPoll::Failed: return -1;
+    switch (WaitForDescriptor(socket, forWrite ? POLLOUT : POLLIN, int(seconds * 1000), stopFd)) {
+        case TWaitEnd::Ready: return 1;
+        case TWaitEnd::Failed: return -1;
         default: return 0;
     }
 }
@@ -351,25 +353,6 @@ int MBSOCKET::SendAll(int socket, const uint8_t* data, int length, uint32_t wait
         sent += int(done);
     }
     return last < 0 ? -1 : sent;
-}
-
-int MBSOCKET::ReceiveFromSocket(int socket, uint8_t* buffer, int size, uint32_t ms) {
-    PauseUnlessStopped(1, -1);
-    // Bytes read before the peer closed still count; the next read gives 0.
-    bool failed = false;
-    return ReadForAtLeast(socket, buffer, size, ms, failed, -1);
-}
-
-int MBSOCKET::ReadClientRequest(int socket, uint8_t* buffer, int size, uint32_t charInterval) {
-    int count = ReceiveFromSocket(socket, buffer, 1, 100);
-    if (count <= 0) return 0;
-    // The rest in blocks: each read ends at the first pause of the interval.
-    while (count < size) {
-        const int got = ReceiveFromSocket(socket, buffer + count, size - count, charInterval);
-        if (got <= 0) break;
-        count += got;
-    }
-    return count;
 }
 
 }  // namespace qrv::drivers

@@ -3,12 +3,12 @@
 // socket towards the node's IPv4 address and port, keeps its connection
 // state (0 never opened, 1 closed, 2 connecting, 3 connected) and offers
 // the waits, sends and receives the node's transactions are made of. A few
-// operations take a socket of their own; the slave handler thread uses
-// those on its connections and touches nothing else of the object.
+// operations take a socket of their own and touch nothing of the object.
 //
 // Thread use: everything on the owned socket runs on the owner's node
-// thread; the owner's terminate flag is read from there too. No operation
-// logs or throws; failures are results.
+// thread; the owner's terminate flag is read from there too, and every
+// wait ends on the owner's termination. No operation logs or throws;
+// failures are results.
 #include <netinet/in.h>
 
 #include <cstdint>
@@ -60,6 +60,10 @@ public:
     int PollTcpState();
     int PollUdpState();
     int GetSocket() const { return Socket.Socket; }
+    // The system's error of a connect that failed since the last call
+    // (refused, unreachable, ETIMEDOUT when the time-out ended it, or the
+    // socket's creation), taken once; 0 when none failed.
+    int TakeConnectFailure();
     bool IsOwnerTerminated() const;
 
     int SendTcp(const uint8_t* data, int length);
@@ -87,9 +91,6 @@ public:
     static int WaitSocket(int socket, uint32_t seconds, bool forWrite, int stopFd = -1);
     static int SendAll(int socket, const uint8_t* data, int length, uint32_t waitSeconds,
                        int stopFd = -1);
-    // Like ReceiveAvailable; 0 on an error or a closed peer, no reconnect.
-    static int ReceiveFromSocket(int socket, uint8_t* buffer, int size, uint32_t ms);
-    static int ReadClientRequest(int socket, uint8_t* buffer, int size, uint32_t charInterval);
 
     uint32_t ConnectTimeOut = 10;  // seconds
     TSocketState Socket;
@@ -102,10 +103,13 @@ private:
     int PollConnected();
     // Closes after a failed or timed-out connect.
     int GiveUpConnect();
+    void NoteConnectFailure(int error);
 
     const TCommands* owner_ = nullptr;
     int stopFd_ = -1;  // the owner's termination descriptor
     bool addressValid_ = false;
+    int connectError_ = 0;
+    bool failureNoted_ = false;
 };
 
 // The end-marker test: the last bytes of the received ones equal the

@@ -61,18 +61,29 @@ void MBCOM::StopSlaveThread() {
 
 bool MBCOM::SlaveStopping() const { return IsTerminated() || info_->StopEvent->IsSet(); }
 
-// What follows a request cut at the buffer's size belongs to it: dropped up
-// to the line's next pause, with one line saying so. False when the
-// listener is to stop first.
-bool MBCOM::DropRestOfRequest() {
-    uint32_t last = win::GetTickCount();
-    bool reported = false;
+// A request at the buffer's size is longer when a byte follows within the
+// character interval: it is said at once, before the answer's send drains
+// the port, and the rest up to the line's next pause is dropped.
+bool MBCOM::RequestGoesOn() {
+    const uint32_t last = win::GetTickCount();
     while (!SlaveStopping()) {
         if (ports_.Ops.ReadByte(PortNumber) >= 0) {
-            if (!reported)
-                NodeError(Prefix(" ") + Text("Запрос длиннее 32768 байт: обработаны первые 32768, "
-                                             "остаток до паузы на линии отброшен"));
-            reported = true;
+            NodeError(Prefix(" ") + Text("Запрос длиннее 32768 байт: обработаны первые 32768, "
+                                         "остаток до паузы на линии отброшен"));
+            return true;
+        }
+        Pause(1);
+        if (win::GetTickCount() - last > uint32_t(characterInterval_)) return false;
+    }
+    return false;
+}
+
+// What follows an over-long request belongs to it: dropped up to the
+// line's next pause. False when the listener is to stop first.
+bool MBCOM::DropRestOfRequest() {
+    uint32_t last = win::GetTickCount();
+    while (!SlaveStopping()) {
+        if (ports_.Ops.ReadByte(PortNumber) >= 0) {
             last = win::GetTickCount();
             continue;
         }
@@ -98,7 +109,7 @@ int MBCOM::SlaveReceive(MyMBBuf& request) {
             request.Append(&value, 1);
             last = win::GetTickCount();
             if (request.length < kRequestLimit) continue;
-            info_->DroppingRest = true;
+            info_->DroppingRest = RequestGoesOn();
             break;
         }
         Pause(1);

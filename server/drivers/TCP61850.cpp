@@ -37,7 +37,12 @@ TCP61850::TCP61850(TCoreContext& context, int index, TCommNode* node, ITransferT
       charInterval_(std::max(node->CharacterInterval, kMinCharInterval)),
       portText_(std::to_string(node->IPPort)),
       addressText_(node->IPAddress),
-      lastAnswerTick_(MsOfDay()) {
+      lastAnswerTick_(MsOfDay()),
+      connectionNotes_([this](const std::string& text) { LogNodeMessage(Level::Info, text, Node->NameInTree, Node); }),
+      connectionFaults_(
+          [this](const std::string& text) { LogNodeMessage(Level::Error, text, Node->NameInTree, Node); }),
+      serverFaults_(
+          [this](const std::string& text) { LogNodeMessage(Level::Warning, text, Node->NameInTree, Node); }) {
     serverInfo_.Owner = this;
     ClientSocket.SetOwner(this);
     ClientSocket.SetTimeOut(uint32_t(std::max(node->TimeOutConnection, 0)));
@@ -81,6 +86,8 @@ void TCP61850::CloseNode() {
     }
     CloseNodeDevices(*this);
     if (!slaveMode_) udp_ ? ClientSocket.CloseUdp() : ClientSocket.CloseTcp();
+    connectionNotes_.EndAll();
+    connectionFaults_.EndAll();
 }
 
 void TCP61850::OpenConnection() {

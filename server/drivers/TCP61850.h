@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "core/Commands.h"
+#include "core/PeerFaultReporter.h"
 #include "drivers/MBSOCKET.h"
 #include "win/Sync.h"
 
@@ -106,6 +107,14 @@ public:
     // "address:port" of a connection's own end, the node's texts when it
     // cannot be read.
     std::string LocalPeerText(int socket) const;
+    // A peer has as long to deliver one request as a connection may take
+    // to be made (TimeOutConnection, one second at least).
+    uint32_t RequestLimitMs() const;
+    // The lines of a connection cut off because its request went on past
+    // that limit, and of one closed at once because all slots are used;
+    // one run per kind and host. From the handler thread.
+    void ReportOverdueRequest(int socket);
+    void ReportRefusedConnection(int socket);
 
     MBSOCKET ClientSocket;
     std::string LastErrorText;
@@ -125,7 +134,12 @@ private:
     int ReceiveAnswer(uint8_t* answer, int size, const std::string& endMarker);
     void TraceTransfer(const char* direction, const uint8_t* bytes, int count, int hexLimit);
     int PollClient();
-    void LogConnection(const char* level, const char* catalogueText);
+    // A TCP poll that reports a connect failing, when it fails.
+    int PollTcpReporting();
+    // The connection line of the catalogue text with address and port, and
+    // the system's reason for an error.
+    void LogConnection(const char* level, const char* catalogueText, int error = 0);
+    void LogConnected();
     void Pause(uint32_t ms);
 
     void CreateServerSocketLogged();
@@ -153,6 +167,12 @@ private:
     TBaseDevice* currentDevice_ = nullptr;
     uint32_t lastAnswerTick_ = 0;
     TSockInfoServer serverInfo_;
+    // Connection lines, one run per kind and host: attempts and
+    // connections made (inf), failures and losses (err).
+    TPeerFaultReporter connectionNotes_;
+    TPeerFaultReporter connectionFaults_;
+    // The server-mode handler's peer lines (warn).
+    TPeerFaultReporter serverFaults_;
 };
 
 // The handler loops, started by StartServer.

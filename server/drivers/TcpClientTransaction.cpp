@@ -3,6 +3,7 @@
 // pause, discard of stale input, repeats and trace lines.
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/BaseDevice.h"
 #include "core/CommNode.h"
@@ -14,6 +15,7 @@
 #include "drivers/SocketBasics.h"
 #include "drivers/TCP61850.h"
 #include "drivers/TransferTrace.h"
+#include "drivers/WinsockErrors.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers {
@@ -29,18 +31,42 @@ constexpr int32_t kDefaultAnswerTimeOut = 1000;
 
 }  // namespace
 
-void TCP61850::LogConnection(const char* level, const char* catalogueText) {
-    LogNodeMessage(level,
-                   Context.Texts.TranslateTextUtf8(catalogueText) + " " + addressText_ + " " +
-                       portText_ + " ",
-                   Node->NameInTree, Node);
+namespace {
+
+constexpr const char* kAttempt = "Попытка соединения";
+constexpr const char* kFailed = "ошибка установления соединения";
+constexpr const char* kBroken = "разрыв соединения";
+constexpr const char* kConnected = "Соединение установлено";
+
+}  // namespace
+
+void TCP61850::LogConnection(const char* level, const char* catalogueText, int error) {
+    std::string text =
+        Context.Texts.TranslateTextUtf8(catalogueText) + " " + addressText_ + " " + portText_ + " ";
+    if (error != 0) text += "(" + WinsockErrorText(error) + ")";
+    TPeerFaultReporter& reporter =
+        std::string_view(level) == Level::Error ? connectionFaults_ : connectionNotes_;
+    reporter.Report(catalogueText, addressText_, text);
+}
+
+// The failures before it are over: their counts are logged. Attempts and
+// connections run on, so that a device that keeps dropping the connection
+// gives one line of each in its minute.
+void TCP61850::LogConnected() {
+    connectionFaults_.End(kFailed, addressText_);
+    connectionFaults_.End(kBroken, addressText_);
+    LogConnection(Level::Info, kConnected);
+}
+
+int TCP61850::PollTcpReporting() {
+    const int state = ClientSocket.PollTcpState();
+    if (const int error = ClientSocket.TakeConnectFailure()) LogConnection(Level::Error, kFailed, error);
+    return state;
 }
 
 void TCP61850::Pause(uint32_t ms) { SleepUnlessTerminated(ms); }
 
-int TCP61850::PollClient() {
-    return udp_ ? ClientSocket.PollUdpState() : ClientSocket.PollTcpState();
-}
+int TCP61850::PollClient() { return udp_ ? ClientSocket.PollUdpState() : PollTcpReporting(); }
 
 int TCP61850::EnsureConnection() { return udp_ ? EnsureUdpSocket() : EnsureTcpConnection(); }
 
@@ -49,23 +75,21 @@ int TCP61850::EnsureTcpConnection() {
     // Said once when the node started.
     if (IsTerminated() || !ClientSocket.HasAddress()) return -1;
     if (ClientSocket.AttemptStarted) {
-        LogConnection(Level::Info, "Попытка соединения");
+        LogConnection(Level::Info, kAttempt);
         ClientSocket.AttemptStarted = false;
     }
-    int state = ClientSocket.PollTcpState();
+    int state = PollTcpReporting();
     while (state == MBSOCKET::Connecting) {
         Pause(kEnsureStepMs);
         YieldSlice();
         if (IsTerminated()) return -1;
-        state = ClientSocket.PollTcpState();
+        state = PollTcpReporting();
     }
     if (state == MBSOCKET::Connected && ClientSocket.WasConnecting) {
-        LogConnection(Level::Error, "Соединение установлено");
+        LogConnected();
         ClientSocket.WasConnecting = false;
     }
-    if (state != MBSOCKET::Closed) return state;
-    LogConnection(Level::Error, "ошибка установления соединения");
-    return -1;
+    return state == MBSOCKET::Closed ? -1 : state;
 }
 
 int TCP61850::EnsureUdpSocket() {
@@ -83,7 +107,7 @@ int TCP61850::EnsureUdpSocket() {
         ClientSocket.WasConnecting = false;
     }
     if (state != MBSOCKET::Closed) return state;
-    LogConnection(Level::Error, "ошибка установления соединения");
+    LogConnection(Level::Error, kFailed);
     return -1;
 }
 
@@ -140,14 +164,14 @@ int TCP61850::SendRequest(const uint8_t* request, int length) {
         for (;;) {
             if (IsTerminated()) return -1;
             result = PollClient();
+            // The failure itself was reported by the poll.
             if (result == MBSOCKET::Closed) {
-                LogConnection(Level::Info, "ошибка установления соединения");
                 attemptReported_ = true;
                 return result;
             }
             if (result == MBSOCKET::Connecting) {
                 if (attemptReported_) {
-                    LogConnection(Level::Info, "Попытка соединения");
+                    LogConnection(Level::Info, kAttempt);
                     attemptReported_ = false;
                 }
                 YieldSlice();
@@ -161,8 +185,8 @@ int TCP61850::SendRequest(const uint8_t* request, int length) {
                 TraceTransfer("Tx", request, length, kRequestHexLimit);
                 return result;
             }
-            LogConnection(Level::Error, "разрыв соединения");
-            LogConnection(Level::Info, "Попытка соединения");
+            LogConnection(Level::Error, kBroken);
+            LogConnection(Level::Info, kAttempt);
             udp_ ? ClientSocket.ReopenUdp() : ClientSocket.ReconnectTcp();
             YieldSlice();
             Pause(kSendStepMs);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,22 @@ namespace {
 constexpr int kBacklog = 10;
 constexpr uint32_t kServerPauseMs = 100;
 constexpr uint32_t kReceiveTimeOutMs = 2125;
+
+std::string AddressPortText(const sockaddr_in& address) {
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+// A connection's far end: its host, and "host:port" for the line ("?" for
+// both when it cannot be read).
+std::pair<std::string, std::string> RemotePeer(int socket) {
+    sockaddr_in remote{};
+    socklen_t length = sizeof remote;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &length) != 0) return {"?", "?"};
+    const std::string both = AddressPortText(remote);
+    return {both.substr(0, both.rfind(':')), both};
+}
 
 bool SetIntOption(int socket, int level, int name, int value) {
     return ::setsockopt(socket, level, name, &value, sizeof value) == 0;
@@ -110,7 +127,7 @@ bool TCP61850::BindServerSocket(int socket, bool logFailures) {
         ::bind(socket, reinterpret_cast<const sockaddr*>(&bindAddress_), sizeof bindAddress_) == 0 &&
         (udp_ || ::listen(socket, kBacklog) == 0);
     if (bound) return true;
-    if (logFailures) LogServerFailure(WinsockErrorText());
+    if (logFailures) LogServerFailure(WinsockErrorText() + " (" + AddressPortText(bindAddress_) + ")");
     return false;
 }
 
@@ -157,6 +174,7 @@ void TCP61850::StopHandler() {
     if (serverInfo_.StopEvent) serverInfo_.StopEvent->Set();
     if (serverInfo_.Handler.joinable()) serverInfo_.Handler.join();
     serverInfo_.StopEvent.reset();
+    serverFaults_.EndAll();
 }
 
 void TCP61850::CloseServerSocket() {
@@ -212,9 +230,27 @@ std::string TCP61850::LocalPeerText(int socket) const {
     socklen_t length = sizeof local;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return addressText_ + ":" + portText_;
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(local.sin_port));
+    return AddressPortText(local);
+}
+
+uint32_t TCP61850::RequestLimitMs() const {
+    return std::max(ClientSocket.ConnectTimeOut, 1u) * 1000;
+}
+
+void TCP61850::ReportOverdueRequest(int socket) {
+    const auto [host, peer] = RemotePeer(socket);
+    char text[200];
+    std::snprintf(text, sizeof text, "Запрос от %s не завершился за %u мс, соединение закрыто",
+                  peer.c_str(), unsigned(RequestLimitMs()));
+    serverFaults_.Report("overdue request", host, text);
+}
+
+void TCP61850::ReportRefusedConnection(int socket) {
+    const auto [host, peer] = RemotePeer(socket);
+    char text[200];
+    std::snprintf(text, sizeof text, "Соединение с %s закрыто: открыто %d соединений", peer.c_str(),
+                  kMaxConnections);
+    serverFaults_.Report("connection refused", host, text);
 }
 
 int TCP61850::ServerTransaction(const uint8_t* request, int requestLength, uint8_t* answer,

@@ -16,6 +16,7 @@
 #include "drivers/MyMBBuf.h"
 #include "drivers/SocketBasics.h"
 #include "drivers/TCP61850.h"
+#include "win/StopWait.h"
 #include "win/TextCodec.h"
 
 namespace qrv::drivers {
@@ -39,6 +40,8 @@ public:
         : record_(record), thread_(*record.Owner), node_(*thread_.Node) {}
 
     void Run() {
+        // Every wait on the socket ends when the node thread terminates.
+        const win::TStopScope stop(thread_.TerminationFd());
         uint32_t wait = kFirstStopWaitMs;
         while (!thread_.IsTerminated()) {
             if (record_.StopEvent->Wait(wait) == win::WaitResult::Signaled) return;
@@ -53,13 +56,14 @@ private:
         for (int count = 0; count < kBurst; ++count) {
             if (thread_.IsTerminated()) return false;
             const int listening = record_.ListeningSocket;
-            pollfd entry{listening, POLLIN, 0};
-            const int ready = listening < 0 ? -1 : ::poll(&entry, 1, kSelectMs);
-            if (ready < 0) {
+            const win::TWaitEnd ready =
+                listening < 0 ? win::TWaitEnd::Failed : win::WaitForDescriptor(listening, POLLIN, kSelectMs);
+            if (ready == win::TWaitEnd::Stopped) return false;
+            if (ready == win::TWaitEnd::Failed) {
                 thread_.RecreateServerSocket();
                 return true;
             }
-            if (ready == 0) return true;
+            if (ready == win::TWaitEnd::TimedOut) return true;
             if (!ServeOne(listening)) return !thread_.IsTerminated();
         }
         return true;

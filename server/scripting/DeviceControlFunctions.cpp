@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "core/BaseDevice.h"
 #include "core/Commands.h"
@@ -14,6 +13,7 @@
 #include "scripting/ObjectNameTexts.h"
 #include "scripting/TagContext.h"
 #include "scripting/TagValueSteps.h"
+#include "win/StopWait.h"
 
 namespace qrv {
 
@@ -131,17 +131,20 @@ int GetCurrentDeviceCrc(lua_State* L) {
     return 3;
 }
 
-// Waits in 1 ms slices measured on the monotonic clock; true when the wait
-// ended because the node thread is terminating.
+// Waits in 1 ms slices measured on the monotonic clock, each ended at once
+// by the serving thread's termination; true when the wait ended because
+// the node thread is terminating.
 bool SleepSlices(const TBaseDevice& device, int32_t milliseconds) {
     if (Terminating(device)) return true;
+    const TCommands* thread = ServingThread(device);
+    const int stopFd = thread ? thread->TerminationFd() : -1;
     double remaining = milliseconds < 0 ? 1 : milliseconds;
     remaining -= 1;
     if (remaining < 0) return false;
     using Clock = std::chrono::steady_clock;
     for (;;) {
         const Clock::time_point start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        win::PauseUnlessStopped(1, stopFd);
         if (Terminating(device)) return true;
         remaining -= std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (remaining < 0) return false;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "win/StopWait.h"
 #include "win/Time.h"
 #include "win/UniqueFd.h"
 
@@ -31,10 +32,13 @@ public:
         return sendto(fd_.Get(), bytes, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
                ssize_t(length);
     }
+    // A stop of the calling thread ends the wait as a time-out.
     int Wait(int timeoutMs) override {
-        pollfd entry{fd_.Get(), POLLIN, 0};
-        const int result = poll(&entry, 1, std::max(timeoutMs, 0));
-        return result < 0 ? -1 : result > 0 ? 1 : 0;
+        switch (win::WaitForDescriptor(fd_.Get(), POLLIN, std::max(timeoutMs, 0))) {
+            case win::TWaitEnd::Ready: return 1;
+            case win::TWaitEnd::Failed: return -1;
+            default: return 0;
+        }
     }
     int Receive(uint8_t* bytes, size_t capacity, sockaddr_in& from) override {
         socklen_t length = sizeof from;
@@ -68,16 +72,23 @@ std::unique_ptr<IPingSocket> OpenSystemSocket() {
     return nullptr;
 }
 
-std::optional<in_addr> ResolveSystem(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1) return address;
+std::optional<in_addr> LookUp(const std::string& host) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     freeaddrinfo(found);
     return address;
+}
+
+// The resolver has no descriptor to wait on: it runs beside the caller, so
+// that a stop of the calling thread ends the wait for it.
+std::optional<in_addr> ResolveSystem(const std::string& host) {
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1) return address;
+    using TFound = std::optional<in_addr>;
+    return win::RunUnlessStopped<TFound>([host] { return LookUp(host); }).value_or(std::nullopt);
 }
 
 uint16_t ReadBigEndian16(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }

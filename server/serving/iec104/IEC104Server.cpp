@@ -16,6 +16,8 @@ namespace qrv::serving {
 namespace {
 
 constexpr int kQueueSize = 100;
+// Every local address: the side has no setting for one.
+constexpr const char* kListenAddress = "0.0.0.0";
 // The most objects one ASDU holds (measured values with CP56 time).
 constexpr size_t kObjectsPerAsdu = 16;
 
@@ -103,7 +105,7 @@ CS104_Slave TIEC104Server::CreateSlave() {
     apci->t1 = settings.T1;
     apci->t2 = settings.T2;
     apci->t3 = settings.T3;
-    CS104_Slave_setLocalAddress(slave, "0.0.0.0");
+    CS104_Slave_setLocalAddress(slave, kListenAddress);
     CS104_Slave_setLocalPort(slave, settings.Port);
     CS104_Slave_setServerMode(slave, CS104_MODE_CONNECTION_IS_REDUNDANCY_GROUP);
     CS104_Slave_setCommonAddress(slave, settings.Asdu);
@@ -131,9 +133,13 @@ bool TIEC104Server::StartIEC104Server() {
     discreteType_ = DiscreteTypeOf(runtime_.Services.IEC104.DefaultDiscreteType);
     CS104_Slave_start(slave);
     if (!CS104_Slave_isRunning(slave)) {
+        runtime_.Router.LogServerMessage(
+            std::string("IEC 104 Server not started: ") + CS104_Slave_getStartError(slave), "err", "Server");
         CS104_Slave_destroy(slave);
         return true;
     }
+    runtime_.Router.LogServerMessage(
+        std::string("IEC 104 Server listens on ") + kListenAddress + ":" + std::to_string(port), "inf", "Server");
     slave_ = slave;
     {
         win::CriticalSectionLock lock(queueLock_);

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "iec104/CS104_Slave.h"
-#include "runtime/PeerFaultReporter.h"
+#include "core/PeerFaultReporter.h"
 #include "runtime/RunModeService.h"
 #include "runtime/ServingBindings.h"
 #include "serving/ServingOutputs.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/PeerFaultReporter.h"
+#include "core/PeerFaultReporter.h"
 #include "runtime/RunModeService.h"
 #include "serving/ServingOutputs.h"
 #include "serving/mqtt/MQTTFailureReports.h"

@@ -150,6 +150,11 @@ bool TOPCUABinding::LoadLibrary() {
     return true;
 }
 
+// The stack listens on every local address.
+void TOPCUABinding::LogListening() {
+    LogServerMessage("OPC UA server listens on 0.0.0.0:" + nodeSet_.PortText(), Level::Info, kServer);
+}
+
 bool TOPCUABinding::CallServerStart() {
     const TOPCUARunSettings& ua = runtime_.Services.OPCUA;
     TDebugServerLog& debugLog = runtime_.Core.DebugServerLog;
@@ -158,8 +163,10 @@ bool TOPCUABinding::CallServerStart() {
     if (ua.Authentication) {
         debugLog.WriteDebugServerLog("Start OPC UA Sever");
         if (library_->serverstart(folder.c_str(), kOPCUAConfigFileName, 0, OnWrite, OnHistoryRead, nodeSet_.Folders(),
-                                 nodeSet_.Variables(), 1, ua.UserName.c_str(), ua.Password.c_str()) == 0)
+                                 nodeSet_.Variables(), 1, ua.UserName.c_str(), ua.Password.c_str()) == 0) {
+            LogListening();
             return true;
+        }
         debugLog.CloseDebugServerLog();
         ShowMessage("Error OPC UA Server connection");
         return false;
@@ -169,6 +176,7 @@ bool TOPCUABinding::CallServerStart() {
     if (library_->serverstart(folder.c_str(), kOPCUAConfigFileName, 0, OnWrite, OnHistoryRead, nodeSet_.Folders(),
                              nodeSet_.Variables(), 0, nullptr, nullptr) == 0) {
         LogServerMessage("end serverstart", Level::Info, kServer);
+        LogListening();
         return true;
     }
     LogServerMessage("сatch serverstart", Level::Info, kServer);

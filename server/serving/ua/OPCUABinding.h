@@ -118,6 +118,7 @@ public:
 private:
     bool LoadLibrary();
     bool CallServerStart();
+    void LogListening();
     void BindHandles();
     void StopLibrary();
     void ShowMessage(const std::string& text);

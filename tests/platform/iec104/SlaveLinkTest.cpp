@@ -162,8 +162,12 @@ TEST_F(SlaveLinkTest, StartOnAPortInUseLeavesTheSlaveStopped) {
     ASSERT_EQ(::listen(blocker, 1), 0);
     CS104_Slave_start(slave);
     EXPECT_FALSE(CS104_Slave_isRunning(slave));
-    EXPECT_TRUE(logContains("cannot listen"));
+    EXPECT_EQ(std::string(CS104_Slave_getStartError(slave)),
+              "cannot listen on 127.0.0.1:" + std::to_string(port) + ": Address already in use");
     ::close(blocker);
+    CS104_Slave_start(slave);
+    EXPECT_TRUE(CS104_Slave_isRunning(slave));
+    EXPECT_STREQ(CS104_Slave_getStartError(slave), "");
 }
 
 TEST_F(SlaveLinkTest, DestroyClosesEveryConnection) {

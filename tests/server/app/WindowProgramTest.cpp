@@ -3,15 +3,22 @@
 // window manager: how it ends, on its close, on a signal with a dialog
 // open, after a copy of its project; where its window lies on the X
 // server's screen. Its data lies below a temporary PROGRAMDATA.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "DrivenQrv.h"
+#include "TestMaster.h"
+#include "config/ScriptTextCodec.h"
 #include "SavedProjectLines.h"
 #include "support/UiDesktop.h"
 #include "support/XFrames.h"
@@ -41,6 +48,76 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowProgram, qrvtest::kUiDesktops, qrvtest::UiDesktopName);
+
+// Whether a connection to the loopback port is taken; the socket, -1 when not.
+win::TUniqueFd ConnectTo(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    win::TUniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) fd.Reset();
+    return fd;
+}
+
+// A server-mode TCPIP node with a peer that sends a byte every 12 ms, never
+// pausing for the node's character interval: ☰ ▸ Стоп ends the run at once,
+// and the Старт after it listens on the port again.
+TEST_P(WindowProgram, StopWhileAPeerTricklesThenStartServesThePortAgainAtOnce) {
+    const int port = iec104::test::freeTcpPort();
+    const std::string script = "function OnInit() end\r\nfunction OnBeforeReading() end\r\n"
+                               "function OnAfterReading() end\r\nfunction OnClose() end\r\n";
+    const qrv::app::testing::TElement device{
+        {"Category=Device", "NameInTree=S", "Level=2", "Enabled=true", "TypeDevice=PLUGIN", "SubTypeDevice=SCRIPT",
+         "NameDevice=Generic", "EnableScript=true",
+         "SourceCodeScript=" + qrv::config::EncodeScriptText(script)},
+        {}};
+    const qrv::app::testing::TElement node{{"Category=Bus", "NameInTree=Srv", "Level=1", "TypeNode=TCPIP", "TypePlugin=SCRIPT",
+                                            "Enabled=true", "ConnectOfSlave=true", "IPAddress=127.0.0.1",
+                                            "IPPort=" + std::to_string(port), "CharacterInterval=20"},
+                                           {device}};
+    const qrv::app::testing::TElement project{{"Category=Main", "NameInTree=Server", "Level=0", "CreateLogFile=true",
+                                               "MaxSizeRecords=1000", "LogInfo=true", "LogError=true"},
+                                              {node}};
+    ASSERT_TRUE(qrv::app::testing::WriteProject(data + "/SERVERCFG/plant.qxp", project));
+    const std::string stop = root / "stop";
+    const std::string again = root / "again";
+    const std::string done = root / "done";
+    ASSERT_TRUE(Start("cell:Srv|idle:|start:☰|menu:Старт|file:" + stop + "|start:☰|menu:Стоп|see:Конфигурирование" +
+                      "|file:" + again + "|start:☰|menu:Старт|file:" + done +
+                      "|start:☰|menu:Стоп|see:Конфигурирование|start:☰|menu:Выход"));
+    win::TUniqueFd peer;
+    for (auto end = Clock::now() + 60s; Clock::now() < end && !peer.Valid() && !program.Wait(0);)
+        if (!(peer = ConnectTo(port)).Valid()) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(peer.Valid()) << ReadWholeFile(said);
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        while (trickling && ::send(peer.Get(), "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(12ms);
+    });
+    std::this_thread::sleep_for(1s);
+    WriteWholeFile(stop, "stop\n");
+    const auto asked = Clock::now();
+    const bool stopped = Took("see:Конфигурирование", 30s);
+    const auto took = Clock::now() - asked;
+    trickling = false;
+    trickle.join();
+    ASSERT_TRUE(stopped) << ReadWholeFile(said);
+    EXPECT_LT(took, 5s);
+    WriteWholeFile(again, "again\n");
+    win::TUniqueFd next;
+    const auto restarted = Clock::now();
+    for (auto end = Clock::now() + 30s; Clock::now() < end && !next.Valid() && !program.Wait(0);)
+        if (!(next = ConnectTo(port)).Valid()) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(next.Valid()) << ReadWholeFile(said);
+    EXPECT_LT(Clock::now() - restarted, 10s);
+    WriteWholeFile(done, "done\n");
+    EXPECT_EQ(Finish(60s), 0) << ReadWholeFile(said);
+    const std::string log = ReadWholeFile(data + "/SERVERLOGS/Server.log");
+    const std::string listening = "серверное соединение 127.0.0.1 " + std::to_string(port);
+    EXPECT_NE(log.find(listening), std::string::npos) << log;
+    EXPECT_EQ(log.find("не завершился за отведенное время"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Разрешается одно использование адреса сокета"), std::string::npos) << log;
+}
 
 // A copy written elsewhere, through a dialog titled by its command, leaves
 // the project as loaded: closing asks nothing, so the program ends by itself.

@@ -1,7 +1,6 @@
 // The socket layer on loopback: connect states with the time-out of a
 // refused connect, reconnect after the peer closes, answers ended by their
-// marker, UDP answers in 100 ms slices, sends to a closed peer, requests
-// of a slave connection.
+// marker, UDP answers in 100 ms slices, sends to a closed peer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,20 +188,6 @@ TEST_F(MBSOCKETAnswerTest, SendToAClosedPeerFailsWithoutEndingTheProcess) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(result, -1);
-}
-
-TEST_F(MBSOCKETAnswerTest, ClientRequestEndsAtAPauseOfTheCharacterInterval) {
-    SendText(peer, "abc");
-    std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        SendText(peer, "de");
-    });
-    const int socket = client.GetSocket();
-    EXPECT_EQ(MBSOCKET::ReadClientRequest(socket, answer, sizeof answer, 20), 3);
-    late.join();
-    EXPECT_EQ(MBSOCKET::ReadClientRequest(socket, answer, sizeof answer, 20), 2);
-    EXPECT_EQ(answer[0], 'd');
-    EXPECT_EQ(MBSOCKET::ReadClientRequest(socket, answer, sizeof answer, 20), 0);
 }
 
 class MBSOCKETUdpTest : public MBSOCKETTest {

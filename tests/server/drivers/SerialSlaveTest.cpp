@@ -4,6 +4,7 @@
 // silence longer than the character interval or on a pause after 4096 bytes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -218,14 +219,18 @@ TEST_F(SerialSlaveTest, RequestEndsOnSilenceLongerThanTheIntervalOrAPauseAfter40
 
 // A request ends at the listener's buffer size whatever the line does:
 // what an unbroken stream sends beyond it is dropped up to the next pause,
-// with one line, and the next request after the pause is received whole.
+// with one line whether or not the request was answered, and the next
+// request after the pause is received whole.
 TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped) {
     struct Case {
         const char* name;
         size_t stream;
         int reports;
+        bool answered;  // the answer's send drains what waits on the port
     };
-    const Case cases[] = {{"exactly the buffer", 32768, 0}, {"longer stream", 40000, 1}};
+    const Case cases[] = {{"exactly the buffer", 32768, 0, false},
+                          {"longer stream", 40000, 1, false},
+                          {"longer stream, answered", 40000, 1, true}};
     // Long enough that a loaded machine's stall of the pseudo-terminal's
     // relay does not pass for the line's pause.
     node.CharacterInterval = 3000;
@@ -240,7 +245,14 @@ TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped
         "N1 err: (COM7) Запрос длиннее 32768 байт: обработаны первые 32768, остаток до паузы на линии отброшен";
     size_t seen = 0;
     int reports = 0;
+    pair.Peer();
     for (const Case& c : cases) {
+        state->refuseSlave = !c.answered;
+        // The master takes the answers, so that their send is not held up.
+        std::atomic<bool> reading{c.answered};
+        std::thread master([&] {
+            while (reading) pair.PeerRead(65536, 50);
+        });
         pair.PeerWrite(std::vector<uint8_t>(c.stream, 0x41));
         EXPECT_TRUE(WaitFor([&] { return RequestLengths(trace.Get()).size() > seen; }, 30000)) << c.name;
         // Sent after a pause longer than the interval, and again after each
@@ -258,6 +270,8 @@ TEST_F(SerialSlaveTest, RequestEndsAtTheBufferSizeAndTheRestOfTheStreamIsDropped
         EXPECT_EQ(std::vector<int>(lengths.begin() + long(std::min(seen, lengths.size())), lengths.end()),
                   (std::vector<int>{32768, 3}))
             << c.name;
+        reading = false;
+        master.join();
         seen = lengths.size();
         reports += c.reports;
         EXPECT_EQ(CountOf(router.Get(), report), reports) << c.name;

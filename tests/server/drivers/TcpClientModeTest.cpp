@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AnsweringServer.h"
+#include "LoopbackPeers.h"
 #include "TcpNodeFixture.h"
 #include "core/CommNode.h"
 
@@ -27,23 +28,60 @@ protected:
     }
 };
 
-TEST_F(TcpClientModeTest, ClosedPortIsReportedAndRetriedAfterTheConnectTimeOut) {
+// A device that is gone: the refusal is reported when it comes, with its
+// reason, and the attempts go on once per connect time-out (1 s) without
+// a line each; the stop logs how many there were.
+TEST_F(TcpClientModeTest, AGoneDeviceGivesOneLineOfEachKindWithItsReasonAndItsCountsAtTheEnd) {
     const uint16_t port = ClosedPort();
     MakeNode("TCPIP", port);
     TDevice& device = AddDevice();
     Start();
-    const std::string failed = "err: ошибка установления соединения " + Peer(port);
-    ASSERT_TRUE(WaitFor([&] { return CountOf(failed) >= 2; }, 5000));
+    const std::string attempt = "inf: Попытка соединения " + Peer(port);
+    const std::string failed =
+        "err: ошибка установления соединения " + Peer(port) + "(Запрос на подключение отвергнут)";
+    ASSERT_TRUE(WaitFor([&] { return CountOf(failed) == 1; }, 2000)) << ::testing::PrintToString(messages.Lines());
+    EXPECT_LT(messages.TimesOf(failed).front() - messages.TimesOf(attempt).front(), milliseconds(300));
+    std::this_thread::sleep_for(milliseconds(3300));
+    EXPECT_EQ(messages.Lines(), (std::vector<std::string>{attempt, failed}));
     Stop();
     const std::vector<std::string> lines = messages.Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "inf: Попытка соединения " + Peer(port));
-    const auto times = messages.TimesOf(failed);
-    EXPECT_GE(times[1] - times[0], milliseconds(900));
-    const auto attempt = messages.TimesOf("inf: Попытка соединения " + Peer(port)).front();
-    EXPECT_GE(times[0] - attempt, milliseconds(950));
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    for (const std::string kind : {"inf: Попытка соединения", "err: ошибка установления соединения"}) {
+        const auto count = std::find_if(lines.begin() + 2, lines.end(), [&](const std::string& line) {
+            return line.rfind(kind + " from 127.0.0.1: ", 0) == 0;
+        });
+        ASSERT_NE(count, lines.end()) << kind;
+        const int more = std::atoi(count->c_str() + kind.size() + std::strlen(" from 127.0.0.1: "));
+        EXPECT_GE(more, 2) << *count;
+        EXPECT_LE(more, 4) << *count;
+    }
     EXPECT_EQ(Quality(device), kQualityNeverRead);
     EXPECT_TRUE(Results().empty());
+}
+
+// A listener whose queue is full drops the connect: it fails at the
+// connect time-out, and the line says so.
+TEST_F(TcpClientModeTest, AConnectThatGetsNoAnswerIsReportedAtTheTimeOutWithItsReason) {
+    TLoopbackSocket listener(SOCK_STREAM, false);
+    ASSERT_EQ(::listen(listener.Fd(), 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 3; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const sockaddr_in address = LoopbackAddress(listener.Port());
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        queued.push_back(fd);
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    MakeNode("TCPIP", listener.Port());
+    AddDevice();
+    Start();
+    const std::string attempt = "inf: Попытка соединения " + Peer(listener.Port());
+    const std::string failed = "err: ошибка установления соединения " + Peer(listener.Port()) +
+                               "(Соединение не установлено (нет отклика))";
+    ASSERT_TRUE(WaitFor([&] { return CountOf(failed) == 1; }, 3000)) << ::testing::PrintToString(messages.Lines());
+    EXPECT_GE(messages.TimesOf(failed).front() - messages.TimesOf(attempt).front(), milliseconds(950));
+    Stop();
+    for (int fd : queued) ::close(fd);
 }
 
 TEST_F(TcpClientModeTest, PollsReconnectsAfterThePeerClosesAndWhenThePeerComesBack) {
@@ -54,16 +92,20 @@ TEST_F(TcpClientModeTest, PollsReconnectsAfterThePeerClosesAndWhenThePeerComesBa
     ASSERT_TRUE(WaitFor([&] { return AllResultsPositiveSince(0, 2); }, 3000));
     EXPECT_EQ(Results().front(), 4);
     EXPECT_EQ(Quality(device), kQualityGood);
-    EXPECT_EQ(CountOf("err: Соединение установлено " + Peer(server.Port())), 1);
+    EXPECT_EQ(CountOf("inf: Соединение установлено " + Peer(server.Port())), 1);
 
     server.DropConnections();
     const size_t before = Results().size();
     ASSERT_TRUE(WaitFor([&] { return server.Accepted() >= 2 && AllResultsPositiveSince(before, 2); },
                         3000));
+    // The reconnect within the minute is counted, not told again.
+    EXPECT_EQ(CountOf("inf: Попытка соединения " + Peer(server.Port())), 1);
+    EXPECT_EQ(CountOf("inf: Соединение установлено " + Peer(server.Port())), 1);
 
     server.Stop();
     ASSERT_TRUE(WaitFor([&] { return Quality(device) == 0; }, 4000));
-    EXPECT_GE(CountOf("err: ошибка установления соединения " + Peer(server.Port())), 1);
+    EXPECT_EQ(CountOf("err: ошибка установления соединения " + Peer(server.Port()) +
+                      "(Запрос на подключение отвергнут)"), 1);
 
     server.Start();
     ASSERT_TRUE(WaitFor([&] { return Quality(device) == kQualityGood; }, 4000));

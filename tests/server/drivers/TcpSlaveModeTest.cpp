@@ -56,6 +56,35 @@ private:
     std::thread thread_;
 };
 
+// A peer that sends one byte every 12 ms, never pausing for the node's
+// character interval of 20 ms, until it is cut off or told to stop.
+class TTricklingPeer {
+public:
+    explicit TTricklingPeer(uint16_t port) : fd_(ConnectTo(port)), thread_([this] { Run(); }) {}
+    ~TTricklingPeer() {
+        stop_ = true;
+        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool CutOff() const { return cutOff_; }
+
+private:
+    void Run() {
+        while (!stop_ && fd_ >= 0) {
+            if (::send(fd_, "x", 1, MSG_NOSIGNAL) != 1) {
+                cutOff_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        }
+    }
+
+    const int fd_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> cutOff_{false};
+    std::thread thread_;
+};
+
 class TcpSlaveModeTest : public TcpNodeFixture {
 protected:
     void StartSlave(const std::string& type, const PollPlan& plan = {}) {
@@ -69,7 +98,7 @@ protected:
             state.answerSlaves = plan.answerSlaves;
         }
         port = ClosedPort();
-        MakeNode(type, port, true);
+        MakeNode(type, port, true).CharacterInterval = 20;
         AddDevice();
         Start();
         const std::string started = "inf: серверное соединение " + Peer(port);
@@ -170,6 +199,17 @@ TEST_F(TcpSlaveModeTest, SixtyFifthConnectionIsClosedAtOnceAndAll64AreServed) {
     EXPECT_EQ(PeerCount(), TCP61850::kMaxConnections);
     const int extra = ConnectTo(port);
     EXPECT_TRUE(ClosedByPeer(extra, 2000));
+    const int another = ConnectTo(port);
+    EXPECT_TRUE(ClosedByPeer(another, 2000));
+    ::close(another);
+    // One line for the host, the second refusal counted.
+    const std::vector<std::string> lines = messages.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("warn: Соединение с 127.0.0.1:", 0) == 0 &&
+                                       line.find(" закрыто: открыто 64 соединений") != std::string::npos;
+                            }),
+              1);
     SendText(masters.back(), "last");
     EXPECT_EQ(Receive(masters.back()), "tsal");
     SendText(masters.front(), "first");
@@ -250,6 +290,39 @@ TEST_F(TcpSlaveModeTest, AMastersAnswerDoesNotWaitForTheNodeThreadsPass) {
     }
 }
 
+// The limit of a request is the node's connection time-out, 1 s here.
+TEST_F(TcpSlaveModeTest, ATricklingPeerIsReadBesideAMasterAndCutOffAtItsLimit) {
+    StartSlave("TCPIP");
+    TTricklingPeer trickling(port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int master = ConnectTo(port);
+    const auto asked = Clock::now();
+    SendText(master, "abc");
+    EXPECT_EQ(Receive(master, 1000), "cba");
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitFor([&] { return trickling.CutOff(); }, 3000));
+    const std::vector<std::string> lines = messages.Lines();
+    const auto cut = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("warn: Запрос от 127.0.0.1:", 0) == 0 &&
+               line.find(" не завершился за 1000 мс, соединение закрыто") != std::string::npos;
+    });
+    EXPECT_EQ(cut, 1);
+    // The master is still served after the cut-off.
+    SendText(master, "de");
+    EXPECT_EQ(Receive(master), "ed");
+    ::close(master);
+}
+
+TEST_F(TcpSlaveModeTest, AStopEndsTheNodeThreadWhileAPeerTrickles) {
+    StartSlave("TCPIP");
+    TTricklingPeer trickling(port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto stopping = Clock::now();
+    EXPECT_EQ(StopNodeThreads(context, threads, 5000), 0);
+    EXPECT_LT(Clock::now() - stopping, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(threads.empty());
+}
+
 TEST_F(TcpSlaveModeTest, SwitchingTheNodeOffAndOnMakesANewServer) {
     StartSlave("TCPIP");
     const int before = ConnectTo(port);
@@ -270,6 +343,17 @@ TEST_F(TcpSlaveModeTest, SwitchingTheNodeOffAndOnMakesANewServer) {
     SendText(master, "on");
     EXPECT_EQ(Receive(master), "no");
     ::close(master);
+}
+
+TEST_F(TcpSlaveModeTest, APortTakenIsAnErrorWithThePortAndTheReason) {
+    TLoopbackSocket taken(SOCK_STREAM);
+    port = taken.Port();
+    MakeNode("TCPIP", port, true);
+    AddDevice();
+    Start();
+    const std::string failed =
+        "err: Разрешается одно использование адреса сокета (127.0.0.1:" + std::to_string(port) + ")";
+    EXPECT_TRUE(WaitFor([&] { return HasLine(failed); }, 3000)) << ::testing::PrintToString(messages.Lines());
 }
 
 TEST_F(TcpSlaveModeTest, UdpMasterGetsItsAnswerFromTheDevicePlugin) {

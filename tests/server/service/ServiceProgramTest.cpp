@@ -9,12 +9,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -73,6 +75,20 @@ app::testing::TElement CountingProject(std::vector<std::string> main = {},
     return {mainLines, {node}};
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
 // A listener on every address of the port that takes one connection, closes
 // it and lets the port go: a server that does not answer, once.
 class TOneRefusal {
@@ -126,9 +142,12 @@ protected:
         WriteWholeFile(program + "/locale/REG.REG", text);
     }
     void StartConfiguration(const app::testing::TElement& project = CountingProject()) const {
-        fs::create_directories(data + "/SERVERCFG");
-        ASSERT_TRUE(app::testing::WriteProject(data + "/SERVERCFG/count.qxp", project));
-        WriteWholeFile(data + "/SERVERCFG/__startconfigqxp__", "count.qxp");
+        StartConfigurationIn(data, project);
+    }
+    static void StartConfigurationIn(const std::string& folder, const app::testing::TElement& project) {
+        fs::create_directories(folder + "/SERVERCFG");
+        ASSERT_TRUE(app::testing::WriteProject(folder + "/SERVERCFG/count.qxp", project));
+        WriteWholeFile(folder + "/SERVERCFG/__startconfigqxp__", "count.qxp");
     }
 
     win::ProcessStart Start(const std::vector<std::string>& arguments, const std::string& notify = "") {
@@ -161,6 +180,15 @@ protected:
         const auto exit = process.Wait(timeoutMs);
         if (!exit) process.Terminate();
         return exit ? exit->code : -1;
+    }
+    // A run of the counting project that serves Counter over IEC 104 on a
+    // free port; the port.
+    int StartIEC104Run(win::TProcess& process) {
+        const int iecPort = iec104::test::freeTcpPort();
+        StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
+                                           {"IEC104_Connect=true", "IEC104_Address=1"}));
+        EXPECT_EQ(process.Start(Start({"NO"})), 0);
+        return iecPort;
     }
     std::string Out() const { return ReadWholeFile(root / "out.txt"); }
     std::string Err() const { return ReadWholeFile(root / "err.txt"); }
@@ -405,16 +433,13 @@ TEST_F(ServiceProgram, UnderSystemdTheRunFeedsAnIEC104MasterAndTheBroker) {
     EXPECT_EQ(exit->code, 0) << Err();
 }
 
-// Masters of one host are told apart by their ports: each opening has its
-// line. The connections past the ten the slave takes are refused; the run
-// of refusals from the host is counted, and the count comes before the end
-// of the run in Server.log, as every line of the slave's stop does.
-TEST_F(ServiceProgram, EveryMasterOfOneHostIsLoggedAndTheSlavesLastLinesComeBeforeTheEnd) {
-    const int iecPort = iec104::test::freeTcpPort();
-    StartConfiguration(CountingProject({"IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)},
-                                       {"IEC104_Connect=true", "IEC104_Address=1"}));
+// The lines of one host are one run per kind, named by the first
+// connection's port. The connections past the ten the slave takes are
+// refused; every count comes before the end of the run in Server.log, as
+// every line of the slave's stop does.
+TEST_F(ServiceProgram, TheMastersOfOneHostAreOneLineOfEachKindAndTheirCountsComeBeforeTheEnd) {
     win::TProcess process;
-    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    const int iecPort = StartIEC104Run(process);
     std::vector<std::unique_ptr<iec104::test::TestMaster>> masters;
     const auto connect = [&] {
         try {
@@ -432,7 +457,7 @@ TEST_F(ServiceProgram, EveryMasterOfOneHostIsLoggedAndTheSlavesLastLinesComeBefo
     const auto opened = [&](const iec104::test::TestMaster& master) {
         return "connection 127.0.0.1:" + std::to_string(master.localPort()) + " opened";
     };
-    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(opened(*masters[kTaken - 1])) != std::string::npos; }, 10s))
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(opened(*masters[0])) != std::string::npos; }, 10s))
         << ServerLog();
     for (size_t i = kTaken; i < masters.size(); ++i) EXPECT_TRUE(masters[i]->waitClosed(10s)) << i;
 
@@ -443,13 +468,55 @@ TEST_F(ServiceProgram, EveryMasterOfOneHostIsLoggedAndTheSlavesLastLinesComeBefo
     const std::string log = ServerLog();
     const size_t ending = log.find("Завершение работы ");
     ASSERT_NE(ending, std::string::npos) << log;
-    for (size_t i = 0; i < kTaken; ++i) {
-        const std::string peer = "connection 127.0.0.1:" + std::to_string(masters[i]->localPort());
-        EXPECT_LT(log.find(peer + " opened"), ending) << peer << "\n" << log;
-        EXPECT_LT(log.find(peer + " closed: slave stopped"), ending) << peer << "\n" << log;
-    }
+    EXPECT_LT(log.find(opened(*masters[0])), ending) << log;
+    for (size_t i = 1; i < kTaken; ++i) EXPECT_EQ(log.find(opened(*masters[i])), std::string::npos) << i;
+    EXPECT_LT(log.find("connection opened from 127.0.0.1: 9 more in a row"), ending) << log;
+    EXPECT_EQ(Occurrences(log, " closed: slave stopped"), 1u) << log;
+    EXPECT_LT(log.find("connection closed from 127.0.0.1: 9 more in a row"), ending) << log;
     EXPECT_LT(log.find("refused: 10 connections open"), ending) << log;
     EXPECT_LT(log.find("connection refused from 127.0.0.1: 1 more in a row"), ending) << log;
+}
+
+// A master that connects and closes in a loop from one host: a handful of
+// lines, not one per connection, and the log keeps its earlier lines.
+TEST_F(ServiceProgram, FiveHundredConnectsAndClosesOfOneHostAddAHandfulOfLines) {
+    win::TProcess process;
+    const int iecPort = StartIEC104Run(process);
+    const std::string listening = "IEC 104 Server listens on 0.0.0.0:" + std::to_string(iecPort);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find(listening) != std::string::npos; }, 30s)) << ServerLog();
+    const size_t before = Occurrences(ServerLog(), "127.0.0.1");
+    sockaddr_in address = LoopbackAddress(iecPort);
+    // Each master closes and waits for the slave's close, so the loop goes
+    // at the slave's pace and never fills the listener's backlog.
+    for (int i = 0; i < 500; ++i) {
+        win::TUniqueFd master(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(connect(master.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << i;
+        shutdown(master.Get(), SHUT_WR);
+        pollfd p{master.Get(), POLLIN, 0};
+        char byte;
+        while (poll(&p, 1, 2000) == 1 && recv(master.Get(), &byte, 1, 0) > 0) {
+        }
+    }
+    std::this_thread::sleep_for(1s);
+    const std::string log = ServerLog();
+    EXPECT_LE(Occurrences(log, "127.0.0.1") - before, 6u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_NE(log.find(listening), std::string::npos);
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(25000);
+    ASSERT_TRUE(exit.has_value()) << Err();
+    // Every connection is in a line or a count: opened, or refused while
+    // ten were still open.
+    const std::string ended = ServerLog();
+    size_t counted = 0;
+    for (const std::string kind : {"opened", "refused"}) {
+        const std::string count = "connection " + kind + " from 127.0.0.1: ";
+        const size_t at = ended.find(count);
+        const std::regex line(kind == "opened" ? "connection 127\\.0\\.0\\.1:\\d+ opened"
+                                               : "connection from 127\\.0\\.0\\.1:\\d+ refused: 10 connections open");
+        const bool first = std::regex_search(ended, line);
+        counted += (at == std::string::npos ? 0 : std::stoul(ended.substr(at + count.size()))) + (first ? 1 : 0);
+    }
+    EXPECT_EQ(counted, 500u) << ended.substr(ended.size() > 4000 ? ended.size() - 4000 : 0);
 }
 
 // The watchdog starts its probe from the program's own folder: the server
@@ -557,6 +624,78 @@ TEST_F(ServiceProgram, ASecondSignalWhileTheStopWaitsForALoopingScriptEndsThePro
     EXPECT_EQ(log.find("Завершение работы ", ending + 1), std::string::npos) << log;
 }
 
+// A peer of a server-mode TCPIP node that sends one byte every 12 ms, never
+// pausing for the node's character interval of 20 ms: SIGTERM still ends
+// the run at once, and no thread is left behind.
+TEST_F(ServiceProgram, SigtermEndsTheRunAtOnceWhileAPeerTricklesIntoAServerNode) {
+    const int port = iec104::test::freeTcpPort();
+    app::testing::TElement project = CountingProject();
+    app::testing::TElement& node = project.children.at(0);
+    node.lines = {"Category=Bus", "NameInTree=T", "Level=1", "TypeNode=TCPIP", "Enabled=true",
+                  "ConnectOfSlave=true", "IPAddress=127.0.0.1", "IPPort=" + std::to_string(port),
+                  "CharacterInterval=20"};
+    StartConfiguration(project);
+    win::TProcess process;
+    ASSERT_EQ(process.Start(Start({"NO"})), 0);
+    sockaddr_in address = LoopbackAddress(port);
+    win::TUniqueFd peer;
+    ASSERT_TRUE(WaitFor([&] {
+        peer.Reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        return connect(peer.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }, 30s)) << ServerLog() << Err();
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        while (trickling && send(peer.Get(), "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(12ms);
+    });
+    std::this_thread::sleep_for(1500ms);
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(40000);
+    if (!exit) process.Terminate();
+    trickling = false;
+    trickle.join();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+    EXPECT_EQ(exit->code, 0) << Err();
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("серверное соединение 127.0.0.1 " + std::to_string(port)), std::string::npos) << log;
+    EXPECT_EQ(log.find("не завершился за отведенное время"), std::string::npos) << log;
+}
+
+// Pings a loopback address that never answers for 30 s (see below).
+constexpr const char* kPingingScript =
+    "function OnInit() end\r\n"
+    "function OnBeforeReading() end\r\n"
+    "function OnAfterReading() server.Message('ping begins'); local failed = others.Ping('127.0.0.1', 30000);"
+    " server.Message('ping ends ', failed) end\r\n"
+    "function OnClose() end\r\n";
+
+// The run in a network namespace of the test's own, with only a loopback
+// that ignores echo requests: the ping waits and nothing leaves the machine.
+TEST_F(ServiceProgram, SigtermEndsTheRunAtOnceWhileAScriptPingsAHostThatNeverAnswers) {
+    StartConfiguration(CountingProject({"LogScript=true"}, {}, kPingingScript));
+    win::ProcessStart start = Start({"NO"});
+    start.arguments = {"unshare", "-rn", "/bin/sh", "-c",
+                       "/usr/sbin/ip link set lo up && echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all && "
+                       "exec \"$0\" NO",
+                       start.program};
+    start.program = "/usr/bin/unshare";
+    win::TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerLog().find("ping begins") != std::string::npos; }, 30s))
+        << ServerLog() << Err();
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(ServerLog().find("ping ends"), std::string::npos) << "the ping did not wait: " << ServerLog();
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    const auto exit = process.Wait(40000);
+    if (!exit) process.Terminate();
+    ASSERT_TRUE(exit.has_value()) << Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+    EXPECT_EQ(exit->code, 0) << Err();
+    EXPECT_EQ(ServerLog().find("не завершился за отведенное время"), std::string::npos) << ServerLog();
+}
+
 // What clients are served and what they may write.
 
 using app::testing::TElement;
@@ -620,12 +759,6 @@ std::vector<std::string> WithBroker(std::vector<std::string> main, int brokerPor
     main.insert(main.end(), {"MQTTEnable=true", "MQTT_HOST=127.0.0.1", "MQTT_PORT=" + std::to_string(brokerPort),
                              "MQTT_USERNAME=qrv", "MQTT_PASSWORD=secret"});
     return main;
-}
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 using qrvtest::MainThreadTicks;
@@ -1108,6 +1241,43 @@ TEST_F(ServedValuesProgram, AnOPCUAPortTakenNamesTheReasonInTheServerLog) {
     EXPECT_EQ(Occurrences(ServerLog(), reason), 1u);
 }
 
+// A second run with its own data folder on the ports of a first one: each
+// serving side that cannot listen says so at Error with its port, and the
+// first names where it listens.
+TEST_F(ServedValuesProgram, ASecondServerOnTheSamePortsLogsEachFailedBindAtErrorWithItsPort) {
+    const int iecPort = iec104::test::freeTcpPort();
+    const TElement project = ValuesProject({"OPCUAEnable=true", "OPCUAPort=" + std::to_string(uaPort),
+                                            "IEC104Enable=true", "IEC104_PORT=" + std::to_string(iecPort)});
+    StartConfiguration(project);
+    const std::string second = root / "programdata2";
+    const std::string secondData = second + "/Kavro/Plurex SDK Tandil Server";
+    StartConfigurationIn(secondData, project);
+    win::TProcess first;
+    ASSERT_EQ(first.Start(Start({"NO"})), 0);
+    const std::string iecListens = "IEC 104 Server listens on 0.0.0.0:" + std::to_string(iecPort);
+    const std::string uaListens = "OPC UA server listens on 0.0.0.0:" + std::to_string(uaPort);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string log = ServerLog();
+        return log.find(iecListens) != std::string::npos && log.find(uaListens) != std::string::npos;
+    }, 30s)) << ServerLog();
+
+    win::ProcessStart start = Start({"NO"});
+    (*start.environment)["PROGRAMDATA"] = second;
+    win::TProcess process;
+    ASSERT_EQ(process.Start(start), 0);
+    const auto secondLog = [&] { return ReadWholeFile(secondData + "/SERVERLOGS/Server.log"); };
+    const std::string iecFailed = "Error : <<Server>> : IEC 104 Server not started: cannot listen on 0.0.0.0:" +
+                                  std::to_string(iecPort) + ": Address already in use";
+    const std::string uaFailed = "Error : <<Server>> : OPC UA server not started: bind to port " +
+                                 std::to_string(uaPort) + ": Address already in use";
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string log = secondLog();
+        return log.find(iecFailed) != std::string::npos && log.find(uaFailed) != std::string::npos;
+    }, 30s)) << secondLog();
+    StopRun(process);
+    StopRun(first);
+}
+
 // Writes a new count to Counter and to V1 .. V160 each cycle.
 constexpr const char* kManyPointsScript =
     "n = 0\r\n"
@@ -1145,8 +1315,10 @@ TEST_F(ServedValuesProgram, AMasterThatStopsReadingGivesOneLineAndItsCount) {
     const std::string log = ServerLog();
     EXPECT_EQ(Occurrences(log, dropped), 2u) << log;
     EXPECT_EQ(Occurrences(log, " oldest ASDUs dropped"), 1u) << log;
-    // Counted for the master's connection: its address and port.
-    const std::string countLine = dropped + " from 127.0.0.1:" + std::to_string(master ? master->localPort() : 0) + ": ";
+    // Counted for the master's host; the first line names its port.
+    EXPECT_NE(log.find("connection 127.0.0.1:" + std::to_string(master ? master->localPort() : 0) + ": " + dropped),
+              std::string::npos) << log;
+    const std::string countLine = dropped + " from 127.0.0.1: ";
     const size_t count = log.find(countLine);
     ASSERT_NE(count, std::string::npos) << log;
     // Two seconds more of a flood: many more overflows.

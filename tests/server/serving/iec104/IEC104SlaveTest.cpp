@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(IEC104SlaveTest, TwoMastersAreCountedAndBothReceiveTheSpontaneousData) {
+TEST_F(IEC104SlaveTest, TwoMastersAreCountedBothReceiveTheSpontaneousDataAndShareTheLinesOfTheirHost) {
     BuildWithLevel();
     Runtime.Router.CreateMessageLists();
     ASSERT_TRUE(IEC104.StartIEC104Server());
@@ -67,14 +67,17 @@ TEST_F(IEC104SlaveTest, TwoMastersAreCountedAndBothReceiveTheSpontaneousData) {
     IEC104.StopIEC104Server();
     EXPECT_EQ(IEC104.GetIEC104ConnectionCount(), 0);
     EXPECT_TRUE(first->waitClosed(3s));
-    // Each master of the one host has its own lines, none counted as a repeat.
+    // The masters of one host are one line of each kind, the first's, and
+    // the count of the others when the server stops.
     std::string log;
     for (const auto& line : Runtime.Router.IncomingLines(MessageListKind::Main)) log += line.Text + "\n";
     for (const std::string& line :
-         {firstPeer + " opened", secondPeer + " opened", secondPeer + " closed: closed by the master",
-          firstPeer + " closed: slave stopped"})
-        EXPECT_NE(log.find(" Server:connection " + line), std::string::npos) << line << "\n" << log;
-    EXPECT_EQ(log.find("more in a row"), std::string::npos) << log;
+         {"connection " + firstPeer + " opened", "connection " + secondPeer + " closed: closed by the master",
+          std::string("connection opened from 127.0.0.1: 1 more in a row"),
+          std::string("connection closed from 127.0.0.1: 1 more in a row")})
+        EXPECT_NE(log.find(" Server:" + line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find(secondPeer + " opened"), std::string::npos) << log;
+    EXPECT_EQ(log.find(firstPeer + " closed"), std::string::npos) << log;
     Runtime.Router.FreeMessageLists();
 }
 

@@ -45,7 +45,8 @@ TEST_F(OPCUABindingTest, StartHandsTheListsAndBindsEveryTag) {
                                "serverstart 1 [ConfigOPCUA.xml] 0 callbacks 11 lists 10 30 auth 0 null null"});
     EXPECT_EQ(TagOf("T1")->UAHandle, 100);
     EXPECT_EQ(TagOf("Off")->UAHandle, 102);
-    EXPECT_EQ(Messages.Take(), (std::vector<std::string>{"inf Server: serverstart", "inf Server: end serverstart"}));
+    EXPECT_EQ(Messages.Take(), (std::vector<std::string>{"inf Server: serverstart", "inf Server: end serverstart",
+                                                         "inf Server: OPC UA server listens on 0.0.0.0:4840"}));
 
     Binding.StartOpcUaServer();
     EXPECT_EQ(StubCalls()[0].rfind("serverstart 2 ", 0), 0u) << "the loaded library is used again";

@@ -118,6 +118,7 @@ TEST_F(OPCUAWatchdogTest, ARestartUnloadsTheLibraryAndStartsItWithTheSameLists) 
                                                          "inf OPC UA SERVER: end delete opc ua server",
                                                          "inf OPC UA SERVER: begin start opc ua server",
                                                          "inf Server: serverstart", "inf Server: end serverstart",
+                                                         "inf Server: OPC UA server listens on 0.0.0.0:4840",
                                                          "inf OPC UA SERVER: end start opc ua server"}));
     // A reloaded library counts its starts from one again.
     EXPECT_EQ(ReadWholeFile(UAFolder() + "stub-calls.txt"),

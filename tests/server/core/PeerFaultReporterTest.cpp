@@ -1,4 +1,4 @@
-#include "runtime/PeerFaultReporter.h"
+#include "core/PeerFaultReporter.h"
 
 #include <gtest/gtest.h>
 

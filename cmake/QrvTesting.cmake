@@ -1,4 +1,4 @@
-# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE] [INSTALLS] [ALONE])
+# qrv_add_test(<name> SOURCES ... [LIBS ...] [SANITIZE] [INSTALLS] [ALONE] [WHOLE_SHARDS n])
 # One GoogleTest executable per target; SANITIZE also runs it in the sanitizer build.
 # INSTALLS: its tests run programs from the installed tree (qrv_test_installs).
 # ALONE: its tests time what passes through pseudo-terminals, whose relay a
@@ -6,9 +6,11 @@
 # Each test runs in a process of its own; "<name>.whole" (label "whole")
 # runs the program with all its tests in one process, three times over in
 # random orders, so a test that leans on what another left, or on running
-# once, fails there.
+# once, fails there. WHOLE_SHARDS n splits that run into n processes, each
+# with its share of the tests, for a program whose run would otherwise
+# outlast the others by far.
 function(qrv_add_test name)
-  cmake_parse_arguments(T "SANITIZE;INSTALLS;ALONE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;INSTALLS;ALONE" "WHOLE_SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -33,8 +35,17 @@ function(qrv_add_test name)
     TEST_PREFIX "${name}."
     PROPERTIES LABELS ${label} ${fixture} ${alone}
     DISCOVERY_TIMEOUT 60)
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
-  set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture} ${alone})
+  if(NOT T_WHOLE_SHARDS)
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole ${fixture} ${alone})
+    return()
+  endif()
+  math(EXPR last "${T_WHOLE_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.whole.${shard} COMMAND ${name} --gtest_shuffle --gtest_repeat=3)
+    set_tests_properties(${name}.whole.${shard} PROPERTIES LABELS whole ${fixture} ${alone}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # A program that runs programs from the tree the program folder's install

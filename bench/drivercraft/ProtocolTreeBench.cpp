@@ -1,7 +1,9 @@
 // What every edit of a large protocol costs on the tool's GUI thread: the
 // undo snapshot and the rebuilding of the tree from one (goal: under 50 ms
-// each at 10,000 tags), and saving the package (goal: under 1 s); and what
-// the undo ring holds after 256 edits of it (goal: under 200 MB).
+// each at 8,000 tags), and saving the package (goal: under 1 s); and what
+// the undo ring holds after 256 edits of it (goal: under 200 MB). With two
+// extra properties a tag, 8,000 tags keep the package's Properties entry
+// within the entry limit, which a save enforces.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,7 +21,7 @@ namespace {
 
 using namespace qrv::drivercraft;
 
-constexpr int kGroups = 100;
+constexpr int kGroups = 80;
 constexpr int kTagsPerGroup = 100;
 
 const char* const kTagProperties =
@@ -28,7 +30,7 @@ const char* const kTagProperties =
     R"("Region":{"type":"combo","inival":"COILS","minval":"0","maxval":"0",)"
     R"("comboval":"COILS,HOLDING_REGISTERS","description":"Регион","visible":"true","_visr_":"true","_visar_":"false"}}})";
 
-// A new protocol whose device holds 100 groups of 100 tags, each with its
+// A new protocol whose device holds 80 groups of 100 tags, each with its
 // identifier, history settings and two extra properties.
 void FillLargeProtocol(ProtocolDocument& document) {
     BuildNewProtocolTree(document.Tree, document.Services);
@@ -47,12 +49,25 @@ void FillLargeProtocol(ProtocolDocument& document) {
     }
 }
 
+// Keeps the last message the tool would have shown, so a refused save
+// says why.
+class KeptMessages : public ProgramMessages {
+public:
+    void ShowProgramMessage(const std::string& text) override { last = text; }
+    bool ConfirmMessage(const std::string& text) override {
+        last = text;
+        return false;
+    }
+    std::string last;
+};
+
 class LargeProtocol : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
         if (document.Tree.Tree.TotalCount() == 0) FillLargeProtocol(document);
     }
-    ProtocolDocument document{ProgramServices{}};
+    KeptMessages messages;
+    ProtocolDocument document{ProgramServices{nullptr, &messages}};
 };
 
 BENCHMARK_DEFINE_F(LargeProtocol, SaveProtocolUndo)(benchmark::State& state) {
@@ -106,9 +121,13 @@ BENCHMARK_DEFINE_F(LargeProtocol, SaveProtocolFile)(benchmark::State& state) {
     }
     const std::string path = folder + "/qrvplugin-newprotocol.pcf";
     for (auto _ : state) {
-        if (!SaveProtocolFile(document, path)) state.SkipWithError("save failed");
+        if (!SaveProtocolFile(document, path)) {
+            state.SkipWithError(messages.last.c_str());
+            break;
+        }
     }
-    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::error_code error;
+    state.counters["bytes"] = double(std::filesystem::file_size(path, error));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK_REGISTER_F(LargeProtocol, SaveProtocolFile)->Unit(benchmark::kMillisecond);

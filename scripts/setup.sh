@@ -19,6 +19,8 @@ packages=(
   mosquitto mosquitto-clients openssl ca-certificates socat tshark unzip libxlsxwriter-dev xlsx2csv
   # the named time zones of the time tests
   tzdata
+  # the network namespace of the service's unanswered-ping test
+  iproute2
   # the journeys through our windows: an X server with a window manager,
   # and its test extension for the UI driver's pointer and keys
   xvfb openbox libx11-dev libxtst-dev
